@@ -1,0 +1,37 @@
+# Selvane: `make run` builds and starts the program; `make test` runs every test headless.
+JOBS ?= $(shell nproc)
+RELEASE_DIR := build/release
+TEST_DIR := build/test
+BENCH_DIR := build/bench
+APP_DIR := Selvane
+
+.PHONY: run test bench deps release app clean format
+
+deps:
+	@scripts/install-deps.sh
+
+release: deps
+	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DSELVANE_TESTS=OFF
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
+
+app: release
+	@scripts/stage-app.sh $(RELEASE_DIR)/Selvane $(APP_DIR)
+
+run: app
+	cd $(APP_DIR) && ./Selvane
+
+test: deps
+	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DSELVANE_SANITIZE=ON
+	cmake --build $(TEST_DIR) -j $(JOBS)
+	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+bench: deps
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DSELVANE_TESTS=OFF -DSELVANE_BENCH=ON
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target selvane-bench
+	$(BENCH_DIR)/selvane-bench
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf build

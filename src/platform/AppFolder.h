@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QDir>
+#include <QString>
+
+// The application's folder: where the data files, the help folder and "Images" live.
+// It is the executable's folder unless a test has set another.
+class AppFolder
+{
+public:
+    static QString path();
+    static QDir dir();
+    static QString child(const QString& name); // full path of an item directly inside
+    static bool exists(const QString& name);
+    static void setPath(const QString& path); // empty restores the executable's folder
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The program's binary files hold values back to back: a text is one unsigned length byte
+// and that many bytes (UTF-8), a number a 4-byte IEEE single, big-endian, a flag one byte.
+class BinaryWriter
+{
+public:
+    void writeText(const QString& text); // cut to 255 bytes at a character boundary
+    void writeSingle(float value);
+    void writeFlag(bool value);
+    const QByteArray& bytes() const { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+};
+
+// Reads never go past the end: a file too short for what is asked of it is damaged and
+// raises NilObjectError.
+class BinaryReader
+{
+public:
+    explicit BinaryReader(QByteArray bytes);
+    QString readText();
+    float readSingle();
+    bool readFlag();
+    bool atEnd() const { return m_pos >= m_bytes.size(); }
+    qsizetype remaining() const { return m_bytes.size() - m_pos; }
+    qsizetype position() const { return m_pos; }
+
+private:
+    void need(qsizetype count) const;
+    QByteArray m_bytes;
+    qsizetype m_pos = 0;
+};

@@ -1,0 +1,27 @@
+#include "platform/Errors.h"
+
+#include "platform/Seams.h"
+
+NilObjectError::NilObjectError(const QString& what) : std::runtime_error(what.toStdString()) {}
+
+OutOfBoundsError::OutOfBoundsError(const QString& what) : std::runtime_error(what.toStdString()) {}
+
+const QString kNilObjectMessage =
+    QStringLiteral("A nil object exception error occured. Please report how this happened. Thanks, Orvel.");
+const QString kOutOfBoundsMessage =
+    QStringLiteral("An out of bounds exception error occured. Please report how this happened. Thanks, Orvel.");
+
+bool runHandler(const std::function<void()>& handler)
+{
+    try {
+        handler();
+        return true;
+    } catch (const NilObjectError&) {
+        messages().show(kNilObjectMessage);
+    } catch (const OutOfBoundsError&) {
+        messages().show(kOutOfBoundsMessage);
+    } catch (...) {
+        // Other run-time errors pass without a message, as they always have.
+    }
+    return false;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <stdexcept>
+
+// A missing object: a file that cannot be opened, created or read, or a damaged file.
+class NilObjectError : public std::runtime_error
+{
+public:
+    explicit NilObjectError(const QString& what = QStringLiteral("nil object"));
+};
+
+// An index outside a table's bounds.
+class OutOfBoundsError : public std::runtime_error
+{
+public:
+    explicit OutOfBoundsError(const QString& what = QStringLiteral("out of bounds"));
+};
+
+extern const QString kNilObjectMessage;
+extern const QString kOutOfBoundsMessage;
+
+// Runs one event handler. An error that escapes it never crosses Qt code: the two kinds the
+// program knows are told to the user, anything else passes silently. Returns true when the
+// handler finished without an error.
+bool runHandler(const std::function<void()>& handler);

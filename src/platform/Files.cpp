@@ -1,0 +1,45 @@
+#include "platform/Files.h"
+
+#include "platform/Errors.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace files {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw NilObjectError(QStringLiteral("cannot open ") + path);
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw NilObjectError(QStringLiteral("cannot read ") + path);
+    return bytes;
+}
+
+void writeAtomically(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw NilObjectError(QStringLiteral("cannot write ") + path);
+}
+
+QString safeChildName(const QString& name)
+{
+    QString safe = name;
+    safe.replace(QLatin1Char('/'), QLatin1Char('-'));
+    safe.replace(QChar(0), QLatin1Char('-'));
+    if (safe.isEmpty() || safe == QLatin1String(".") || safe == QLatin1String(".."))
+        return {};
+    return safe;
+}
+
+bool isReadableDrop(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() && info.isFile() && info.size() <= kMaxDropBytes;
+}
+
+} // namespace files

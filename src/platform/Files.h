@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Whole-file reads and writes. Every failure raises NilObjectError.
+namespace files {
+
+QByteArray readAll(const QString& path);
+
+// Writes through a temporary file renamed into place: a failed write leaves the old file whole.
+void writeAtomically(const QString& path, const QByteArray& bytes);
+
+// A file name made from data that cannot leave its folder: "/" and NUL become "-"; returns an
+// empty text when the name is empty, "." or "..".
+QString safeChildName(const QString& name);
+
+// A dropped file is read only when it is a regular file of at most 1 MiB.
+bool isReadableDrop(const QString& path);
+inline constexpr qint64 kMaxDropBytes = 1024 * 1024;
+
+} // namespace files

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QColor>
+#include <QPageSize>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QPrinter;
+class QPainter;
+
+// The drawing context of one print job, in points from the top left of the printable area.
+// Its text state stays as last set until changed, also across a new page. A text is drawn from
+// its left end at its baseline; a text of several lines starts a new line at every CR, one line
+// height further down. A wrap width above 0 also breaks lines between words at that width.
+class Graphics
+{
+public:
+    virtual ~Graphics();
+
+    void setTextFont(const QString& name) { m_font = name; }
+    void setTextSize(double size) { m_size = size; }
+    void setBold(bool on) { m_bold = on; }
+    void setItalic(bool on) { m_italic = on; }
+    void setUnderline(bool on) { m_underline = on; }
+    void setForeColor(const QColor& color) { m_color = color; }
+    const QString& textFont() const { return m_font; }
+    double textSize() const { return m_size; }
+    bool bold() const { return m_bold; }
+    bool italic() const { return m_italic; }
+    bool underline() const { return m_underline; }
+    const QColor& foreColor() const { return m_color; }
+
+    virtual void drawString(const QString& text, double x, double y, double wrapWidth = 0) = 0;
+    virtual void drawLine(double x1, double y1, double x2, double y2) = 0;
+    virtual double stringWidth(const QString& text) = 0;
+    virtual double lineHeight() = 0;
+    virtual void nextPage() = 0;
+    virtual double width() const = 0;  // the printable area, in points
+    virtual double height() const = 0;
+
+private:
+    QString m_font = QStringLiteral("System");
+    double m_size = 12;
+    bool m_bold = false;
+    bool m_italic = false;
+    bool m_underline = false;
+    QColor m_color = Qt::black;
+};
+
+// Draws on a printer (or a PDF file) through QPainter. A page is begun only when something is
+// drawn on it, so a job that draws nothing prints nothing and no blank sheet follows the last.
+class PainterGraphics : public Graphics
+{
+public:
+    explicit PainterGraphics(std::unique_ptr<QPrinter> printer);
+    ~PainterGraphics() override;
+
+    // A job that writes a PDF file on the given paper, for printing to a file and for tests.
+    static std::unique_ptr<PainterGraphics> pdf(const QString& path, QPageSize::PageSizeId paper);
+
+    void drawString(const QString& text, double x, double y, double wrapWidth = 0) override;
+    void drawLine(double x1, double y1, double x2, double y2) override;
+    double stringWidth(const QString& text) override;
+    double lineHeight() override;
+    void nextPage() override;
+    double width() const override;
+    double height() const override;
+    QPrinter& printer() { return *m_printer; }
+
+private:
+    QPainter& painterForDrawing();
+    void applyState();
+    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<QPainter> m_painter;
+    bool m_pageBreakPending = false;
+    double m_scale = 1; // device units per point
+};
+
+// Records every call for tests to read. Its text width is fixed and documented:
+// a text is 0.5 × size points wide per character, and a line is 1.2 × size points high.
+class RecordingGraphics : public Graphics
+{
+public:
+    enum class Kind { Text, Line, NewPage };
+    struct Op
+    {
+        Kind kind = Kind::Text;
+        int page = 1;   // 1-based
+        QString text;   // Text
+        double x = 0, y = 0, x2 = 0, y2 = 0, wrap = 0;
+        QString font;
+        double size = 0;
+        bool bold = false, italic = false, underline = false;
+        QColor color;
+    };
+
+    explicit RecordingGraphics(double width = 595 - 36, double height = 842 - 36);
+
+    void drawString(const QString& text, double x, double y, double wrapWidth = 0) override;
+    void drawLine(double x1, double y1, double x2, double y2) override;
+    double stringWidth(const QString& text) override;
+    double lineHeight() override;
+    void nextPage() override;
+    double width() const override { return m_width; }
+    double height() const override { return m_height; }
+
+    const std::vector<Op>& ops() const { return m_ops; }
+    std::vector<Op> texts() const; // only the texts, in order
+    int pageCount() const { return m_page; }
+    // The first text op whose text equals the given one, or nullptr.
+    const Op* findText(const QString& text) const;
+
+private:
+    Op stateOp(Kind kind) const;
+    std::vector<Op> m_ops;
+    int m_page = 1;
+    double m_width;
+    double m_height;
+};

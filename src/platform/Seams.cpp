@@ -1,0 +1,281 @@
+#include "platform/Seams.h"
+
+#include "platform/FileTypes.h"
+#include "platform/Graphics.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRandomGenerator>
+#include <QUrl>
+#include <set>
+
+namespace {
+
+class RealMessages : public Messages
+{
+public:
+    void show(const QString& text) override
+    {
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Selvane"), text, QMessageBox::Ok,
+                        QApplication::activeWindow());
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    }
+    void beep() override { QApplication::beep(); }
+};
+
+class RealConfirmation : public Confirmation
+{
+public:
+    bool ask(const QString& question) override
+    {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Selvane"), question,
+                        QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+        box.setTextFormat(Qt::PlainText);
+        return box.exec() == QMessageBox::Yes;
+    }
+};
+
+QString filterFor(const QString& fileTypeName)
+{
+    const FileType* type = FileTypes::find(fileTypeName);
+    if (!type)
+        return {};
+    return type->Name + QStringLiteral(" (") + type->dialogPatterns().join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
+class RealFileDialogs : public FileDialogs
+{
+public:
+    QString openFile(const QString& fileTypeName, const QString& title) override
+    {
+        const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), title, m_lastFolder,
+                                                          filterFor(fileTypeName));
+        remember(path);
+        return path;
+    }
+    QString saveFile(const QString& suggestedName, const QString& fileTypeName, const QString& title) override
+    {
+        const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), title,
+                                                          QDir(m_lastFolder).filePath(suggestedName),
+                                                          filterFor(fileTypeName));
+        remember(path);
+        return path;
+    }
+    QString chooseFolder(const QString& title) override
+    {
+        const QString path = QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, m_lastFolder);
+        if (!path.isEmpty())
+            m_lastFolder = path;
+        return path;
+    }
+
+private:
+    void remember(const QString& path)
+    {
+        if (!path.isEmpty())
+            m_lastFolder = QFileInfo(path).absolutePath();
+    }
+    QString m_lastFolder = QDir::homePath();
+};
+
+// The page-setup text keeps the paper, orientation and margins in a form the dialog can read back.
+void applySettings(QPrinter& printer, const QString& settings)
+{
+    const QStringList parts = settings.split(QLatin1Char(';'));
+    if (parts.size() != 6)
+        return;
+    const QPageSize size(QPageSize::id(parts[0].toInt()));
+    const auto orientation = parts[1] == QLatin1String("L") ? QPageLayout::Landscape : QPageLayout::Portrait;
+    const QMarginsF margins(parts[2].toDouble(), parts[3].toDouble(), parts[4].toDouble(), parts[5].toDouble());
+    printer.setPageLayout(QPageLayout(size, orientation, margins, QPageLayout::Point));
+}
+
+QString settingsOf(const QPrinter& printer)
+{
+    const QPageLayout layout = printer.pageLayout();
+    const QMarginsF m = layout.margins(QPageLayout::Point);
+    return QStringLiteral("%1;%2;%3;%4;%5;%6")
+        .arg(int(layout.pageSize().id()))
+        .arg(layout.orientation() == QPageLayout::Landscape ? QStringLiteral("L") : QStringLiteral("P"))
+        .arg(m.left())
+        .arg(m.top())
+        .arg(m.right())
+        .arg(m.bottom());
+}
+
+class RealPrintService : public PrintService
+{
+public:
+    std::unique_ptr<Graphics> printDialog() override
+    {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        QPrintDialog dialog(printer.get(), QApplication::activeWindow());
+        if (dialog.exec() != QDialog::Accepted)
+            return nullptr;
+        return std::make_unique<PainterGraphics>(std::move(printer));
+    }
+    std::unique_ptr<Graphics> openPrinter() override
+    {
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (info.isNull())
+            return printDialog(); // no default printer: let the person choose one, or a PDF file
+        auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+        return std::make_unique<PainterGraphics>(std::move(printer));
+    }
+    bool pageSetup(QString& settings) override
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        applySettings(printer, settings);
+        QPageSetupDialog dialog(&printer, QApplication::activeWindow());
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        settings = settingsOf(printer);
+        return true;
+    }
+};
+
+std::set<int>& keysDown()
+{
+    static std::set<int> keys;
+    return keys;
+}
+
+class KeyTracker : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const int code = macKeyCodeFor(key->key());
+            if (code >= 0 && !key->isAutoRepeat()) {
+                if (event->type() == QEvent::KeyPress)
+                    keysDown().insert(code);
+                else
+                    keysDown().erase(code);
+            }
+        } else if (event->type() == QEvent::ApplicationDeactivate) {
+            keysDown().clear(); // releases that happen elsewhere never reach us
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+class RealKeyState : public KeyState
+{
+public:
+    bool keyDown(int macKeyCode) override { return keysDown().count(macKeyCode) > 0; }
+    bool shiftDown() override { return mods() & Qt::ShiftModifier; }
+    bool optionDown() override { return mods() & (Qt::AltModifier | Qt::MetaModifier); }
+    bool commandDown() override { return mods() & Qt::ControlModifier; }
+    bool controlDown() override { return mods() & Qt::ControlModifier; }
+
+private:
+    static Qt::KeyboardModifiers mods() { return QGuiApplication::queryKeyboardModifiers(); }
+};
+
+class RealRandom : public RandomSource
+{
+public:
+    int inRange(int low, int high) override
+    {
+        if (high < low)
+            std::swap(low, high);
+        return int(QRandomGenerator::global()->bounded(qint64(low), qint64(high) + 1));
+    }
+};
+
+class RealClock : public Clock
+{
+public:
+    QDate today() override { return QDate::currentDate(); }
+};
+
+class RealWebOpener : public WebOpener
+{
+public:
+    void open(const QString& address) override { QDesktopServices::openUrl(QUrl(address)); }
+};
+
+template <class T, class Real> struct Slot
+{
+    std::unique_ptr<T> seam;
+    T& get()
+    {
+        if (!seam)
+            seam = std::make_unique<Real>();
+        return *seam;
+    }
+};
+
+Slot<Messages, RealMessages> g_messages;
+Slot<Confirmation, RealConfirmation> g_confirmation;
+Slot<FileDialogs, RealFileDialogs> g_fileDialogs;
+Slot<PrintService, RealPrintService> g_printService;
+Slot<KeyState, RealKeyState> g_keyState;
+Slot<RandomSource, RealRandom> g_random;
+Slot<Clock, RealClock> g_clock;
+Slot<WebOpener, RealWebOpener> g_web;
+
+} // namespace
+
+Messages& messages() { return g_messages.get(); }
+Confirmation& confirmation() { return g_confirmation.get(); }
+FileDialogs& fileDialogs() { return g_fileDialogs.get(); }
+PrintService& printService() { return g_printService.get(); }
+KeyState& keyState() { return g_keyState.get(); }
+RandomSource& randomSource() { return g_random.get(); }
+Clock& systemClock() { return g_clock.get(); }
+WebOpener& webOpener() { return g_web.get(); }
+
+void install(std::unique_ptr<Messages> seam) { g_messages.seam = std::move(seam); }
+void install(std::unique_ptr<Confirmation> seam) { g_confirmation.seam = std::move(seam); }
+void install(std::unique_ptr<FileDialogs> seam) { g_fileDialogs.seam = std::move(seam); }
+void install(std::unique_ptr<PrintService> seam) { g_printService.seam = std::move(seam); }
+void install(std::unique_ptr<KeyState> seam) { g_keyState.seam = std::move(seam); }
+void install(std::unique_ptr<RandomSource> seam) { g_random.seam = std::move(seam); }
+void install(std::unique_ptr<Clock> seam) { g_clock.seam = std::move(seam); }
+void install(std::unique_ptr<WebOpener> seam) { g_web.seam = std::move(seam); }
+
+void installKeyTracker()
+{
+    static KeyTracker* tracker = nullptr;
+    if (!tracker && qApp) {
+        tracker = new KeyTracker(qApp);
+        qApp->installEventFilter(tracker);
+    }
+}
+
+int macKeyCodeFor(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Return: return mackey::Return;
+    case Qt::Key_Tab: return mackey::Tab;
+    case Qt::Key_Space: return mackey::Space;
+    case Qt::Key_Backspace: return mackey::Delete;
+    case Qt::Key_Escape: return mackey::Escape;
+    case Qt::Key_Enter: return mackey::Enter;
+    case Qt::Key_Help:
+    case Qt::Key_F1: return mackey::Help;
+    case Qt::Key_Home: return mackey::Home;
+    case Qt::Key_PageUp: return mackey::PageUp;
+    case Qt::Key_Delete: return mackey::ForwardDelete;
+    case Qt::Key_End: return mackey::End;
+    case Qt::Key_PageDown: return mackey::PageDown;
+    case Qt::Key_Left: return mackey::Left;
+    case Qt::Key_Right: return mackey::Right;
+    case Qt::Key_Down: return mackey::Down;
+    case Qt::Key_Up: return mackey::Up;
+    default: return -1;
+    }
+}

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <memory>
+
+class Graphics;
+
+// The places where the program meets the person or the machine. Each has a real implementation
+// and a test one (TestSeams.h), so that no test opens a modal window or blocks.
+
+class Messages
+{
+public:
+    virtual ~Messages() = default;
+    virtual void show(const QString& text) = 0; // a modal message box
+    virtual void beep() = 0;
+};
+
+class Confirmation
+{
+public:
+    virtual ~Confirmation() = default;
+    virtual bool ask(const QString& question) = 0; // true when the person confirmed
+};
+
+class FileDialogs
+{
+public:
+    virtual ~FileDialogs() = default;
+    // Each returns the chosen path, or an empty text when the person cancelled.
+    virtual QString openFile(const QString& fileTypeName, const QString& title = {}) = 0;
+    virtual QString saveFile(const QString& suggestedName, const QString& fileTypeName = {},
+                             const QString& title = {}) = 0;
+    virtual QString chooseFolder(const QString& title = {}) = 0;
+};
+
+class PrintService
+{
+public:
+    virtual ~PrintService() = default;
+    // The print dialog: a page context for the job, or nothing when cancelled or no printer works.
+    virtual std::unique_ptr<Graphics> printDialog() = 0;
+    // The default printer without a dialog, or nothing.
+    virtual std::unique_ptr<Graphics> openPrinter() = 0;
+    // The page-setup dialog, starting from and returning the opaque setup text; true when confirmed.
+    virtual bool pageSetup(QString& settings) = 0;
+};
+
+// Mac virtual key codes of the keys the program asks about.
+namespace mackey {
+inline constexpr int Return = 0x24;
+inline constexpr int Tab = 0x30;
+inline constexpr int Space = 0x31;
+inline constexpr int Delete = 0x33;
+inline constexpr int Escape = 0x35;
+inline constexpr int Enter = 0x4C;
+inline constexpr int Help = 0x72;
+inline constexpr int Home = 0x73;
+inline constexpr int PageUp = 0x74;
+inline constexpr int ForwardDelete = 0x75;
+inline constexpr int End = 0x77;
+inline constexpr int PageDown = 0x79;
+inline constexpr int Left = 0x7B;
+inline constexpr int Right = 0x7C;
+inline constexpr int Down = 0x7D;
+inline constexpr int Up = 0x7E;
+} // namespace mackey
+
+class KeyState
+{
+public:
+    virtual ~KeyState() = default;
+    virtual bool keyDown(int macKeyCode) = 0;
+    virtual bool shiftDown() = 0;
+    virtual bool optionDown() = 0;  // Alt, or Meta since some window managers take Alt-click
+    virtual bool commandDown() = 0; // Ctrl
+    virtual bool controlDown() = 0; // Ctrl as well: a Ctrl-click is the contextual click
+};
+
+class RandomSource
+{
+public:
+    virtual ~RandomSource() = default;
+    virtual int inRange(int low, int high) = 0; // uniform, both ends included
+};
+
+class Clock
+{
+public:
+    virtual ~Clock() = default;
+    virtual QDate today() = 0;
+};
+
+class WebOpener
+{
+public:
+    virtual ~WebOpener() = default;
+    virtual void open(const QString& address) = 0;
+};
+
+// The seams in use. Each starts as the real one; install() puts another in place (nullptr puts
+// the real one back).
+Messages& messages();
+Confirmation& confirmation();
+FileDialogs& fileDialogs();
+PrintService& printService();
+KeyState& keyState();
+RandomSource& randomSource();
+Clock& systemClock();
+WebOpener& webOpener();
+
+void install(std::unique_ptr<Messages> seam);
+void install(std::unique_ptr<Confirmation> seam);
+void install(std::unique_ptr<FileDialogs> seam);
+void install(std::unique_ptr<PrintService> seam);
+void install(std::unique_ptr<KeyState> seam);
+void install(std::unique_ptr<RandomSource> seam);
+void install(std::unique_ptr<Clock> seam);
+void install(std::unique_ptr<WebOpener> seam);
+
+// Tracks which keys are down from the application's key presses and releases; the real
+// KeyState answers from it. Installed on the application at start-up.
+void installKeyTracker();
+int macKeyCodeFor(int qtKey); // -1 for keys the program never asks about

@@ -1,0 +1,102 @@
+#include "platform/Tables.h"
+
+#include "platform/Errors.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+[[noreturn]] void outOfBounds(int i) { throw OutOfBoundsError(QStringLiteral("index %1 out of bounds").arg(i)); }
+} // namespace
+
+TextTable2::TextTable2(int ub1, int ub2) : m_ub1(ub1), m_ub2(ub2)
+{
+    m_cells.resize(size_t(std::max(0, ub1 + 1)) * size_t(std::max(0, ub2 + 1)));
+}
+
+int TextTable2::index(int i, int j) const
+{
+    if (i < 0 || i > m_ub1)
+        outOfBounds(i);
+    if (j < 0 || j > m_ub2)
+        outOfBounds(j);
+    return j * (m_ub1 + 1) + i;
+}
+
+QString& TextTable2::operator()(int i, int j) { return m_cells[size_t(index(i, j))]; }
+
+const QString& TextTable2::operator()(int i, int j) const { return m_cells[size_t(index(i, j))]; }
+
+int TextTable2::ubound(int dimension) const { return dimension == 1 ? m_ub1 : m_ub2; }
+
+void TextTable2::redim(int ub1, int ub2)
+{
+    ub1 = std::max(-1, ub1);
+    ub2 = std::max(-1, ub2);
+    if (ub1 == m_ub1) {
+        // The common case: records added or removed at the end.
+        m_cells.resize(size_t(ub1 + 1) * size_t(ub2 + 1));
+        m_ub2 = ub2;
+        return;
+    }
+    std::vector<QString> cells(size_t(ub1 + 1) * size_t(ub2 + 1));
+    for (int j = 0; j <= std::min(ub2, m_ub2); ++j)
+        for (int i = 0; i <= std::min(ub1, m_ub1); ++i)
+            cells[size_t(j * (ub1 + 1) + i)] = std::move(m_cells[size_t(j * (m_ub1 + 1) + i)]);
+    m_cells = std::move(cells);
+    m_ub1 = ub1;
+    m_ub2 = ub2;
+}
+
+void TextTable2::swapRecords(int a, int b)
+{
+    for (int i = 0; i <= m_ub1; ++i)
+        std::swap((*this)(i, a), (*this)(i, b));
+}
+
+void TextTable2::removeRecord(int j)
+{
+    index(0, j);
+    const auto width = size_t(m_ub1 + 1);
+    m_cells.erase(m_cells.begin() + ptrdiff_t(size_t(j) * width),
+                  m_cells.begin() + ptrdiff_t(size_t(j + 1) * width));
+    --m_ub2;
+}
+
+TextTable1::TextTable1(int ub) : m_items(size_t(std::max(0, ub + 1))) {}
+
+QString& TextTable1::operator()(int i)
+{
+    if (i < 0 || i > ubound())
+        outOfBounds(i);
+    return m_items[size_t(i)];
+}
+
+const QString& TextTable1::operator()(int i) const
+{
+    if (i < 0 || i > ubound())
+        outOfBounds(i);
+    return m_items[size_t(i)];
+}
+
+void TextTable1::redim(int ub) { m_items.resize(size_t(std::max(0, ub + 1))); }
+
+void TextTable1::insert(int i, const QString& text)
+{
+    if (i < 0 || i > ubound() + 1)
+        outOfBounds(i);
+    m_items.insert(m_items.begin() + i, text);
+}
+
+void TextTable1::remove(int i)
+{
+    (*this)(i);
+    m_items.erase(m_items.begin() + i);
+}
+
+QString& ScratchTable::operator()(int i)
+{
+    if (i > ubound())
+        redim(i);
+    return TextTable1::operator()(i);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Text as the program stores it: files are written in UTF-8; a read that is not valid UTF-8
+// comes from the old Mac system and is decoded as Mac Roman. Multi-line text in memory
+// separates its lines with a single CR; widgets use "\n" and convert at their edge only.
+namespace textcodec {
+
+inline constexpr QChar kCr = QChar(13);
+
+bool isValidUtf8(const QByteArray& bytes);
+QString decodeMacRoman(const QByteArray& bytes);
+QString decode(const QByteArray& bytes); // UTF-8 when valid, Mac Roman otherwise
+QByteArray encode(const QString& text);  // UTF-8
+
+// The first bytes of UTF-8 text, at most maxBytes, never cutting a character in two.
+QByteArray cutUtf8(const QByteArray& utf8, int maxBytes);
+
+// The lines of a text file. A line ends at LF (a CR just before it belongs to the line end);
+// only text that holds no LF at all has its lines end at CR. A last line without an end counts.
+QStringList splitLines(const QString& text);
+
+// CR (and CRLF, LF) to "\n" for a widget, and a widget's text back to CR.
+QString toWidget(const QString& text);
+QString fromWidget(const QString& text);
+
+} // namespace textcodec

@@ -1,0 +1,47 @@
+#include "store/SVmodule.h"
+
+namespace SVmodule {
+
+const FileType pSelvaneBin{QStringLiteral("selvaneBin"), QStringLiteral(".lst;.Rta;.svd"), QStringLiteral("BINA"),
+                           QStringLiteral("sVNe")};
+const FileType pAny{QStringLiteral("any"), QStringLiteral(".1st;.nfo;.readme;readme"), QStringLiteral("TEXT"),
+                    QStringLiteral("sVnE")};
+
+void initialise()
+{
+    personel = TextTable2(4, 0);
+    lyrics = TextTable2(17, 0);
+    temp = ScratchTable(100);
+    chords = ScratchTable(99);
+    songlines = ScratchTable(99);
+    calendar = TextTable2(30, 11);
+    scripture = TextTable1(0);
+
+    songs = 0;
+    records = 0;
+    current = 0;
+    SongHasChanged = false;
+    TextHasChanged = false;
+    calhaschanged = false;
+    prefshavechanged = false;
+    cr.clear();
+    fault.clear();
+    coded = false;
+    sure = false;
+    windowflag = 0;
+    settings.clear();
+    filename.clear();
+    pointsize = 0;
+    count = 0;
+    splitit = 0;
+}
+
+void registerFileTypes()
+{
+    FileTypes::registerType(pSelvaneBin);
+    FileTypes::registerType(pAny);
+}
+
+int recordCount(float counter) { return counter < 0 ? 0 : int(counter) + 1; }
+
+} // namespace SVmodule

@@ -1,0 +1,47 @@
+#include "TestSupport.h"
+
+#include "platform/AppFolder.h"
+#include "store/SVmodule.h"
+
+#include <QFile>
+
+AppTest::AppTest()
+{
+    AppFolder::setPath(m_dir.path());
+    SVmodule::initialise();
+    SVmodule::cr = QString(QChar(13));
+}
+
+AppTest::~AppTest() { AppFolder::setPath({}); }
+
+QString AppTest::appPath(const QString& name) const { return m_dir.filePath(name); }
+
+void AppTest::writeFile(const QString& name, const QByteArray& bytes) const
+{
+    QFile f(appPath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray AppTest::readFile(const QString& name) const
+{
+    QFile f(appPath(name));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void AppTest::copyFixture(const QString& fixture, const QString& asName) const
+{
+    writeFile(asName.isEmpty() ? fixture : asName, fixtureBytes(fixture));
+}
+
+QString fixturePath(const QString& name) { return QStringLiteral(SELVANE_TEST_DATA "/") + name; }
+
+QByteArray fixtureBytes(const QString& name)
+{
+    QFile f(fixturePath(name));
+    if (!f.open(QIODevice::ReadOnly))
+        ADD_FAILURE() << "missing fixture " << name.toStdString();
+    return f.readAll();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/TestSeams.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// A fresh application folder, fresh program-wide state and test seams for every test.
+class AppTest : public ::testing::Test
+{
+protected:
+    AppTest();
+    ~AppTest() override;
+
+    QString appPath(const QString& name) const; // a file inside the application folder
+    void writeFile(const QString& name, const QByteArray& bytes) const;
+    QByteArray readFile(const QString& name) const;
+    void copyFixture(const QString& fixture, const QString& asName = {}) const; // from tests/data
+
+    QTemporaryDir m_dir;
+    ScopedTestSeams seams;
+};
+
+QByteArray fixtureBytes(const QString& name);
+QString fixturePath(const QString& name);

@@ -1,0 +1,17 @@
+#include "platform/Seams.h"
+#include "store/SVmodule.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
+                                                                   : qgetenv("QT_QPA_PLATFORM"));
+    ::testing::InitGoogleTest(&argc, argv);
+    SVmodule::initialise();
+    SVmodule::registerFileTypes();
+    QApplication app(argc, argv);
+    installKeyTracker();
+    return RUN_ALL_TESTS();
+}
