@@ -1,0 +1,12 @@
+#pragma once
+
+// The member cards: "members4.svd" and its backup "membak4.svd", with the older "members.svd"
+// and "membak.svd" read when the newer are missing.
+namespace SVmodule {
+
+void loadmembers();
+void SaveMembers();
+void BakupMembers();
+void Loadmembak();
+
+} // namespace SVmodule

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+// The preferences file "prefs2.svd" as a plain record. Copying it to and from the windows'
+// controls (loadprefs, saveprefs) is the application shell's.
+struct PrefsRecord
+{
+    QString myname;                  // 1
+    QString myrole;                  // 2
+    QString mychurch;                // 3
+    std::array<QString, 5> headings; // 4-8: rota columns 2 to 6
+    QString lyricsFont;              // 9
+    int lyricsSize = 0;              // 10
+    QStringList songTypes;           // 11-12
+    QStringList listNames;           // 13-14
+    bool paperA4 = true;             // 15
+    int top = 0;                     // 16
+    int left = 0;                    // 17
+    int width = 0;                   // 18
+    int height = 0;                  // 19
+};
+
+inline const QString kPrefsFileName = QStringLiteral("prefs2.svd");
+
+QByteArray encodePrefs(const PrefsRecord& record);
+PrefsRecord decodePrefs(const QByteArray& bytes); // a file that does not fit raises NilObjectError
+
+// The file in the application's folder: nothing when it does not exist; a file that exists but
+// cannot be read or does not fit raises NilObjectError.
+std::optional<PrefsRecord> readPrefsFile();
+void writePrefsFile(const PrefsRecord& record); // creates the file when missing

@@ -1,0 +1,16 @@
+#pragma once
+
+// What the data-file routines ask of the windows. The application shell installs the real
+// windows' side at start-up; until then (and in tests that install a recorder) nothing is shown.
+class StoreHooks
+{
+public:
+    virtual ~StoreHooks() = default;
+    virtual void popup() {}                    // refill the song window's title list
+    virtual void hideSongWindow() {}           // hide (creating it when needed) the song window
+    virtual void createAndHideRotaWindow() {}  // after a members file was read
+    virtual bool membersAutoBackupOff() { return false; } // the members window's bakbutt Value
+};
+
+StoreHooks& storeHooks();
+void setStoreHooks(StoreHooks* hooks); // not owned; nullptr restores the silent default
