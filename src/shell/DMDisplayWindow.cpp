@@ -1,0 +1,7 @@
+#include "shell/DMDisplayWindow.h"
+
+DMDisplayWindow::DMDisplayWindow() : SvWindow(QStringLiteral("DMDisplayWindow"))
+{
+    setWindowTitle(QStringLiteral("Selvane Help"));
+    resize(600, 450);
+}

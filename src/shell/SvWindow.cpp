@@ -1,0 +1,196 @@
+#include "shell/SvWindow.h"
+
+#include "platform/Errors.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace appmenu {
+namespace {
+QHash<QString, std::function<void()>>& handlers()
+{
+    static QHash<QString, std::function<void()>> h;
+    return h;
+}
+std::function<void(SvWindow&)>& enabler()
+{
+    static std::function<void(SvWindow&)> e;
+    return e;
+}
+} // namespace
+
+void setHandler(const QString& itemName, std::function<void()> handler)
+{
+    handlers()[itemName.toLower()] = std::move(handler);
+}
+
+bool handle(const QString& itemName)
+{
+    const auto it = handlers().constFind(itemName.toLower());
+    if (it == handlers().constEnd() || !*it)
+        return false;
+    (*it)();
+    return true;
+}
+
+void setEnableHandler(std::function<void(SvWindow&)> handler) { enabler() = std::move(handler); }
+
+void enable(SvWindow& window)
+{
+    if (enabler())
+        enabler()(window);
+}
+} // namespace appmenu
+
+SvWindow::SvWindow(const QString& objectName, QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(objectName);
+}
+
+SvWindow::~SvWindow()
+{
+    if (m_modalLoop)
+        m_modalLoop->quit();
+}
+
+bool SvWindow::onKeyDown(QKeyEvent*) { return false; }
+
+void SvWindow::useMainMenu() { useMenuBar(mainMenuSpec()); }
+
+void SvWindow::useMenuBar(const MenuBarSpec& spec)
+{
+    auto* bar = new QMenuBar(this);
+    bar->setNativeMenuBar(false);
+    buildMenuBar(bar, spec, [this](const QString& name) { dispatchMenuItem(name); });
+    for (QMenu* menu : bar->findChildren<QMenu*>())
+        connect(menu, &QMenu::aboutToShow, this, &SvWindow::updateMenuItems);
+    setMenuBar(bar);
+    updateMenuItems();
+}
+
+QAction* SvWindow::menuItem(const QString& name) const
+{
+    return findMenuItem(qobject_cast<QMenuBar*>(menuWidget()), name);
+}
+
+void SvWindow::addMenuHandler(const QString& itemName, std::function<void()> handler)
+{
+    m_menuHandlers[itemName.toLower()] = std::move(handler);
+}
+
+bool SvWindow::hasMenuHandler(const QString& itemName) const { return m_menuHandlers.contains(itemName.toLower()); }
+
+void SvWindow::chooseMenuItem(const QString& itemName)
+{
+    updateMenuItems();
+    QAction* item = menuItem(itemName);
+    if (item && item->isEnabled())
+        item->trigger();
+}
+
+void SvWindow::updateMenuItems()
+{
+    auto* bar = qobject_cast<QMenuBar*>(menuWidget());
+    if (!bar)
+        return;
+    runHandler([&] {
+        resetMenuEnables(bar);
+        enableStandardEditItems(bar);
+        enableMenuItems();
+        appmenu::enable(*this);
+    });
+}
+
+void SvWindow::dispatchMenuItem(const QString& itemName)
+{
+    runHandler([&] {
+        const auto it = m_menuHandlers.constFind(itemName.toLower());
+        if (it != m_menuHandlers.constEnd() && *it) {
+            (*it)();
+            return;
+        }
+        if (isStandardEditItem(itemName)) {
+            performStandardEditItem(itemName);
+            return;
+        }
+        appmenu::handle(itemName);
+    });
+}
+
+bool SvWindow::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        runHandler([this] { onActivate(); });
+        break;
+    case QEvent::WindowDeactivate:
+        runHandler([this] { onDeactivate(); });
+        break;
+    case QEvent::ShortcutOverride:
+        // Bring the items' enabled states up to date before Qt matches a shortcut against them.
+        updateMenuItems();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::event(event);
+}
+
+void SvWindow::keyPressEvent(QKeyEvent* event)
+{
+    bool handled = false;
+    runHandler([&] { handled = onKeyDown(event); });
+    if (!handled)
+        QMainWindow::keyPressEvent(event);
+}
+
+void SvWindow::closeEvent(QCloseEvent* event)
+{
+    bool close = true;
+    runHandler([&] { close = onClose(); });
+    if (!close) {
+        event->ignore();
+        return;
+    }
+    if (m_hideOnClose) {
+        event->ignore();
+        hide();
+        return;
+    }
+    event->accept();
+    emit hidden();
+}
+
+void SvWindow::hideEvent(QHideEvent* event)
+{
+    QMainWindow::hideEvent(event);
+    if (!event->spontaneous())
+        emit hidden();
+}
+
+void SvWindow::showModal()
+{
+    if (m_modalLoop)
+        return;
+    QEventLoop loop;
+    m_modalLoop = &loop;
+    const Qt::WindowModality before = windowModality();
+    setWindowModality(Qt::ApplicationModal);
+    const auto connection = connect(this, &SvWindow::hidden, &loop, &QEventLoop::quit);
+    show();
+    raise();
+    activateWindow();
+    const QPointer<SvWindow> self(this);
+    loop.exec();
+    if (!self)
+        return; // closed by its close box and already deleted
+    disconnect(connection);
+    m_modalLoop = nullptr;
+    if (!isHidden())
+        hide();
+    setWindowModality(before);
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "shell/MenuBar.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+
+class QAction;
+class QEventLoop;
+
+// The base of every window of the program. It gives:
+// - activation and deactivation handlers (onActivate/onDeactivate; tests may call them),
+//   and a key handler for keys no control took (onKeyDown);
+// - a menu bar of its own, or a copy of the application's bar `Menu`; items are QActions found by
+//   name (letter case ignored), and handlers are installed by item name;
+// - the close box either closes the window (it is made afresh on next use) or only hides it, for
+//   windows that hold settings or unsaved data;
+// - a modal show that returns when the window is hidden or closed.
+// Every handler runs under runHandler, so no error crosses Qt code.
+class SvWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit SvWindow(const QString& objectName, QWidget* parent = nullptr);
+    ~SvWindow() override;
+
+    virtual void onActivate() {}
+    virtual void onDeactivate() {}
+    // A key no control took. Return true when the key was handled.
+    virtual bool onKeyDown(QKeyEvent* event);
+    // Called before the menus are shown or a shortcut is matched; the default enables nothing
+    // beyond the auto-enabled items and the text-editing items.
+    virtual void enableMenuItems() {}
+    // The close box: return false to keep the window open (hideOnClose hides it instead).
+    virtual bool onClose() { return true; }
+
+    // Menu bars.
+    void useMainMenu();                     // a copy of the application's bar
+    void useMenuBar(const MenuBarSpec& spec); // a bar of its own
+    QAction* menuItem(const QString& name) const;
+    void addMenuHandler(const QString& itemName, std::function<void()> handler);
+    bool hasMenuHandler(const QString& itemName) const;
+    void chooseMenuItem(const QString& itemName); // as a person choosing it
+    void updateMenuItems();
+
+    void setHideOnClose(bool hide) { m_hideOnClose = hide; }
+    bool hideOnClose() const { return m_hideOnClose; }
+
+    void showModal(); // returns when the window is hidden or closed
+    bool isShownModally() const { return m_modalLoop != nullptr; }
+
+    // A control of this window by its objectName.
+    template <class T = QWidget> T* control(const QString& name) const { return findChild<T*>(name); }
+
+signals:
+    void hidden();
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void dispatchMenuItem(const QString& itemName);
+    QHash<QString, std::function<void()>> m_menuHandlers; // lower-case item names
+    bool m_hideOnClose = false;
+    QEventLoop* m_modalLoop = nullptr;
+};
+
+// The application's own menu handlers, serving items no window in front handles
+// ("Page set up", "Selvane Help"), and its enable handler.
+namespace appmenu {
+void setHandler(const QString& itemName, std::function<void()> handler);
+bool handle(const QString& itemName);
+void setEnableHandler(std::function<void(SvWindow&)> handler);
+void enable(SvWindow& window);
+} // namespace appmenu
+
+// One instance per window class, created on first use. A window closed by its close box is
+// deleted, and the next use creates it afresh.
+template <class W> class WindowAccessor
+{
+public:
+    static W& get()
+    {
+        if (!slot()) {
+            W* w = new W();
+            w->setAttribute(Qt::WA_DeleteOnClose, true);
+            slot() = w;
+        }
+        return *slot();
+    }
+    static bool exists() { return !slot().isNull(); }
+    static W* ifExists() { return slot().data(); }
+    static void destroy()
+    {
+        if (slot()) {
+            W* w = slot().data();
+            slot().clear();
+            w->setAttribute(Qt::WA_DeleteOnClose, false);
+            delete w;
+        }
+    }
+
+private:
+    static QPointer<W>& slot()
+    {
+        static QPointer<W> s;
+        return s;
+    }
+};
