@@ -37,3 +37,15 @@ void Songwindow::popup()
     for (int i = 0; i <= SVmodule::songs; ++i)
         Titles->addRow(QString::number(i) + QLatin1Char(' ') + SVmodule::lyrics(SVmodule::fTitle, i));
 }
+
+void Songwindow::setLyricsFont(const QString& name)
+{
+    m_lyricsFont = name;
+    LyricsField->setFont(fonts::widgetFont(m_lyricsFont, m_lyricsSize));
+}
+
+void Songwindow::setLyricsSize(int size)
+{
+    m_lyricsSize = size;
+    LyricsField->setFont(fonts::widgetFont(m_lyricsFont, m_lyricsSize));
+}

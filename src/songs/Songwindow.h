@@ -17,6 +17,13 @@ public:
 
     void popup(); // refills the title list, one row per song
 
+    // The lyrics field's font as the program names it ("Courier") and its size; kept in the
+    // preferences.
+    void setLyricsFont(const QString& name);
+    void setLyricsSize(int size);
+    QString lyricsFont() const { return m_lyricsFont; }
+    int lyricsSize() const { return m_lyricsSize; }
+
     ListBox* Titles;
     QPlainTextEdit* LyricsField;
     QLineEdit* splitfield;
@@ -24,4 +31,8 @@ public:
     ContextMenu* typeCM;
     ContextMenu* listfieldCM;
     ContextMenu* typefieldCM;
+
+private:
+    QString m_lyricsFont = QStringLiteral("courier");
+    int m_lyricsSize = 14;
 };

@@ -1,0 +1,6 @@
+#include "calendar/cwindow.h"
+
+cwindow::cwindow() : SvWindow(QStringLiteral("cwindow"))
+{
+    setWindowTitle(QStringLiteral("Calendar"));
+}

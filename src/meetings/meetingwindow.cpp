@@ -1,0 +1,6 @@
+#include "meetings/meetingwindow.h"
+
+meetingwindow::meetingwindow() : SvWindow(QStringLiteral("meetingwindow"))
+{
+    setWindowTitle(QStringLiteral("Meeting Planner"));
+}

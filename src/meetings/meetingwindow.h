@@ -1,0 +1,12 @@
+#pragma once
+
+#include "shell/SvWindow.h"
+
+class meetingwindow : public SvWindow
+{
+    Q_OBJECT
+public:
+    meetingwindow();
+    static meetingwindow& get() { return WindowAccessor<meetingwindow>::get(); }
+    static bool exists() { return WindowAccessor<meetingwindow>::exists(); }
+};

@@ -1,0 +1,6 @@
+#include "printing/pwindow.h"
+
+pwindow::pwindow() : SvWindow(QStringLiteral("pwindow"))
+{
+    setWindowTitle(QStringLiteral("Print Preview - Selvane"));
+}

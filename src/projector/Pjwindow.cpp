@@ -1,0 +1,6 @@
+#include "projector/Pjwindow.h"
+
+Pjwindow::Pjwindow() : SvWindow(QStringLiteral("Pjwindow"))
+{
+    setWindowTitle(QStringLiteral("Projector"));
+}

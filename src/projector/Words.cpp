@@ -1,0 +1,6 @@
+#include "projector/Words.h"
+
+Words::Words() : SvWindow(QStringLiteral("Words"))
+{
+    setWindowTitle(QStringLiteral("Selvane"));
+}

@@ -1,0 +1,12 @@
+#include "shell/Confirm.h"
+
+#include "platform/Seams.h"
+#include "store/SVmodule.h"
+
+namespace SVmodule {
+void checksure(const QString& question)
+{
+    sure = false;
+    sure = confirmation().ask(question);
+}
+} // namespace SVmodule

@@ -1,0 +1,6 @@
+#include "team/RotaWindow.h"
+
+RotaWindow::RotaWindow() : SvWindow(QStringLiteral("RotaWindow"))
+{
+    setWindowTitle(QStringLiteral("Rota"));
+}

@@ -1,0 +1,6 @@
+#include "team/personelwindow.h"
+
+personelwindow::personelwindow() : SvWindow(QStringLiteral("personelwindow"))
+{
+    setWindowTitle(QStringLiteral("Members"));
+}

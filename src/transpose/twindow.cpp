@@ -1,0 +1,6 @@
+#include "transpose/twindow.h"
+
+twindow::twindow() : SvWindow(QStringLiteral("twindow"))
+{
+    setWindowTitle(QStringLiteral("Transpose"));
+}
