@@ -1,5 +1,6 @@
 #include "platform/Graphics.h"
 
+#include "platform/Errors.h"
 #include "platform/Fonts.h"
 #include "platform/TextCodec.h"
 
@@ -58,8 +59,11 @@ std::unique_ptr<PainterGraphics> PainterGraphics::pdf(const QString& path, QPage
 QPainter& PainterGraphics::painterForDrawing()
 {
     if (!m_painter) {
-        m_painter = std::make_unique<QPainter>();
-        m_painter->begin(m_printer.get());
+        // A printer or PDF file that refuses the job is a missing object, not a silent blank job.
+        auto painter = std::make_unique<QPainter>();
+        if (!painter->begin(m_printer.get()))
+            throw NilObjectError(QStringLiteral("cannot start the print job"));
+        m_painter = std::move(painter);
         m_pageBreakPending = false;
     } else if (m_pageBreakPending) {
         m_printer->newPage();

@@ -50,6 +50,7 @@ private:
 
 // Draws on a printer (or a PDF file) through QPainter. A page is begun only when something is
 // drawn on it, so a job that draws nothing prints nothing and no blank sheet follows the last.
+// Drawing raises NilObjectError when the printer or file refuses the job.
 class PainterGraphics : public Graphics
 {
 public:

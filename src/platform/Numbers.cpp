@@ -1,7 +1,8 @@
 #include "platform/Numbers.h"
 
-#include <cmath>
 #include <QByteArray>
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -9,6 +10,28 @@ namespace numbers {
 
 namespace {
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// For a number the conversion could not hold, tells a value too large from one too small: the
+// power of ten just above its first significant digit (0.05 gives -1, 12.5 gives 2), exponent
+// included. Only its sign matters, so a long exponent is clamped.
+long long decimalMagnitude(const std::string& number)
+{
+    const std::size_t e = number.find('e');
+    const std::string mantissa = number.substr(0, e);
+    const std::size_t point = mantissa.find('.');
+    const std::size_t first = mantissa.find_first_of("123456789");
+    const std::size_t intEnd = point == std::string::npos ? mantissa.size() : point;
+    long long magnitude = first < intEnd ? (long long)(intEnd - first) : -(long long)(first - intEnd - 1);
+    if (e != std::string::npos) {
+        long long exponent = 0;
+        const bool negative = number[e + 1] == '-';
+        for (std::size_t k = e + 1; k < number.size(); ++k)
+            if (number[k] >= '0' && number[k] <= '9')
+                exponent = std::min(exponent * 10 + (number[k] - '0'), 1000000000LL);
+        magnitude += negative ? -exponent : exponent;
+    }
+    return magnitude;
+}
 } // namespace
 
 double leadingNumber(const QString& text)
@@ -54,8 +77,10 @@ double leadingNumber(const QString& text)
     // QByteArray's conversion ignores the user's locale, so "1.5" always reads the same.
     bool ok = false;
     double value = QByteArray::fromStdString(number).toDouble(&ok);
-    if (std::isinf(value) || (!ok && value == 0.0 && number.find_first_of("123456789") != std::string::npos &&
-                              number.find("e-") == std::string::npos))
+    // A failed conversion of a number with a significant digit is out of range: too large
+    // saturates, too small stays 0.
+    const bool outOfRange = !ok && value == 0.0 && number.find_first_of("123456789") < number.find('e');
+    if (std::isinf(value) || (outOfRange && decimalMagnitude(number) > 0))
         value = std::copysign(std::numeric_limits<double>::max(), number[0] == '-' ? -1.0 : 1.0);
     return value;
 }

@@ -87,19 +87,30 @@ private:
     QString m_lastFolder = QDir::homePath();
 };
 
-// The page-setup text keeps the paper, orientation and margins in a form the dialog can read back.
-void applySettings(QPrinter& printer, const QString& settings)
+} // namespace
+
+// The page-setup text keeps the paper (its QPageSize id), orientation and margins in points.
+void applyPageSetup(QPrinter& printer, const QString& settings)
 {
     const QStringList parts = settings.split(QLatin1Char(';'));
     if (parts.size() != 6)
         return;
-    const QPageSize size(QPageSize::id(parts[0].toInt()));
+    bool ok = false;
+    const int id = parts[0].toInt(&ok);
+    if (!ok || id < 0 || id > int(QPageSize::LastPageSize) || id == int(QPageSize::Custom))
+        return;
+    double m[4]; // left, top, right, bottom
+    for (int k = 0; k < 4; ++k) {
+        m[k] = parts[2 + k].toDouble(&ok);
+        if (!ok)
+            return;
+    }
     const auto orientation = parts[1] == QLatin1String("L") ? QPageLayout::Landscape : QPageLayout::Portrait;
-    const QMarginsF margins(parts[2].toDouble(), parts[3].toDouble(), parts[4].toDouble(), parts[5].toDouble());
-    printer.setPageLayout(QPageLayout(size, orientation, margins, QPageLayout::Point));
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::PageSizeId(id)), orientation,
+                                      QMarginsF(m[0], m[1], m[2], m[3]), QPageLayout::Point));
 }
 
-QString settingsOf(const QPrinter& printer)
+QString pageSetupOf(const QPrinter& printer)
 {
     const QPageLayout layout = printer.pageLayout();
     const QMarginsF m = layout.margins(QPageLayout::Point);
@@ -111,6 +122,8 @@ QString settingsOf(const QPrinter& printer)
         .arg(m.right())
         .arg(m.bottom());
 }
+
+namespace {
 
 class RealPrintService : public PrintService
 {
@@ -134,11 +147,11 @@ public:
     bool pageSetup(QString& settings) override
     {
         QPrinter printer(QPrinter::HighResolution);
-        applySettings(printer, settings);
+        applyPageSetup(printer, settings);
         QPageSetupDialog dialog(&printer, QApplication::activeWindow());
         if (dialog.exec() != QDialog::Accepted)
             return false;
-        settings = settingsOf(printer);
+        settings = pageSetupOf(printer);
         return true;
     }
 };

@@ -5,6 +5,7 @@
 #include <memory>
 
 class Graphics;
+class QPrinter;
 
 // The places where the program meets the person or the machine. Each has a real implementation
 // and a test one (TestSeams.h), so that no test opens a modal window or blocks.
@@ -46,6 +47,11 @@ public:
     // The page-setup dialog, starting from and returning the opaque setup text; true when confirmed.
     virtual bool pageSetup(QString& settings) = 0;
 };
+
+// The setup text the page-setup dialog starts from and returns. A text that is not one leaves the
+// printer as it is.
+void applyPageSetup(QPrinter& printer, const QString& settings);
+QString pageSetupOf(const QPrinter& printer);
 
 // Mac virtual key codes of the keys the program asks about.
 namespace mackey {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <deque>
 #include <set>
+#include <utility>
 
 // Test implementations of the seams: they record what the program asked and answer from what
 // the test set up, never opening a window.
@@ -112,6 +113,8 @@ public:
     int inRange(int low, int high) override
     {
         ranges.push_back({low, high});
+        if (high < low)
+            std::swap(low, high); // as the real source takes the ends in either order
         int v = values.empty() ? low : values.front();
         if (!values.empty())
             values.pop_front();

@@ -1,5 +1,7 @@
 #include "store/SVmodule.h"
 
+#include <limits>
+
 namespace SVmodule {
 
 const FileType pSelvaneBin{QStringLiteral("selvaneBin"), QStringLiteral(".lst;.Rta;.svd"), QStringLiteral("BINA"),
@@ -42,6 +44,14 @@ void registerFileTypes()
     FileTypes::registerType(pAny);
 }
 
-int recordCount(float counter) { return counter < 0 ? 0 : int(counter) + 1; }
+int recordCount(float counter)
+{
+    // A counter read from a damaged file may hold anything; the conversion must not overflow.
+    if (!(counter >= 0))
+        return 0;
+    if (counter >= float(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return int(counter) + 1;
+}
 
 } // namespace SVmodule

@@ -60,7 +60,8 @@ extern const FileType pAny;
 void initialise();
 void registerFileTypes();
 
-// The number of records a counter stands for: counter + 1, never below 0.
+// The number of records a counter stands for: counter + 1, never below 0 (nor for NaN), and
+// saturated to the int range.
 int recordCount(float counter);
 
 } // namespace SVmodule

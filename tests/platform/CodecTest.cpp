@@ -1,0 +1,284 @@
+#include "TestSupport.h"
+
+#include "platform/Base64.h"
+#include "platform/BinaryStream.h"
+#include "platform/Errors.h"
+#include "platform/TextCodec.h"
+
+#include <functional>
+
+namespace {
+
+QByteArray hex(const char* digits)
+{
+    return QByteArray::fromHex(digits);
+}
+
+const QString kCrText(QChar(13));
+
+// ---- binary values
+
+struct SingleCase
+{
+    float value;
+    const char* bytes;
+};
+
+TEST(BinaryStream, SinglesAreBigEndianIeee)
+{
+    const SingleCase cases[] = {
+        {41.0f, "42240000"}, {-1.0f, "bf800000"},  {0.0f, "00000000"},
+        {1.5f, "3fc00000"},  {255.0f, "437f0000"},
+    };
+    for (const auto& c : cases) {
+        BinaryWriter w;
+        w.writeSingle(c.value);
+        EXPECT_EQ(w.bytes(), hex(c.bytes)) << c.value;
+        BinaryReader r(hex(c.bytes));
+        EXPECT_EQ(r.readSingle(), c.value) << c.bytes;
+        EXPECT_TRUE(r.atEnd());
+    }
+}
+
+TEST(BinaryStream, TextsAndFlagsAreLengthBytesAndSingleBytes)
+{
+    BinaryWriter w;
+    w.writeText(QString());
+    w.writeText(QStringLiteral("Café"));
+    w.writeFlag(true);
+    w.writeFlag(false);
+    EXPECT_EQ(w.bytes(), hex("00"
+                             "05436166c3a9"
+                             "01"
+                             "00"));
+
+    BinaryReader r(w.bytes());
+    EXPECT_EQ(r.readText(), QString());
+    EXPECT_EQ(r.readText(), QStringLiteral("Café"));
+    EXPECT_TRUE(r.readFlag());
+    EXPECT_FALSE(r.readFlag());
+    EXPECT_TRUE(r.atEnd());
+}
+
+TEST(BinaryStream, ReadsAHandMadeRecord)
+{
+    // 05 "Hello", 41.0, -1.0, flag 01, then a text in Mac Roman (8E is é) from the old system.
+    BinaryReader r(fixtureBytes(QStringLiteral("platform/record.bin")));
+    EXPECT_EQ(r.readText(), QStringLiteral("Hello"));
+    EXPECT_EQ(r.readSingle(), 41.0f);
+    EXPECT_EQ(r.readSingle(), -1.0f);
+    EXPECT_TRUE(r.readFlag());
+    EXPECT_EQ(r.readText(), QStringLiteral("Café"));
+    EXPECT_TRUE(r.atEnd());
+}
+
+struct CutCase
+{
+    const char* name;
+    QString text;
+    int writtenBytes; // after the length byte
+};
+
+TEST(BinaryStream, WriterCutsLongTextsAtACharacterBoundary)
+{
+    const QString a253(253, QLatin1Char('a'));
+    const QString a254(254, QLatin1Char('a'));
+    const CutCase cases[] = {
+        {"255 ASCII bytes stay whole", QString(255, QLatin1Char('a')), 255},
+        {"256 ASCII bytes lose the last", QString(256, QLatin1Char('a')), 255},
+        {"255 bytes ending in a 2-byte character", a253 + QStringLiteral("é"), 255},
+        {"2-byte character across the cut", a254 + QStringLiteral("é"), 254},
+        {"3-byte character across the cut", a253 + QStringLiteral("€"), 253},
+        {"4-byte character across the cut", a253 + QStringLiteral("\U0001F600"), 253},
+    };
+    for (const auto& c : cases) {
+        BinaryWriter w;
+        w.writeText(c.text);
+        ASSERT_EQ(w.bytes().size(), 1 + c.writtenBytes) << c.name;
+        EXPECT_EQ(uchar(w.bytes()[0]), c.writtenBytes) << c.name;
+        BinaryReader r(w.bytes());
+        const QString back = r.readText();
+        EXPECT_TRUE(c.text.startsWith(back)) << c.name;
+        EXPECT_EQ(back.toUtf8().size(), c.writtenBytes) << c.name;
+    }
+}
+
+struct ShortCase
+{
+    const char* name;
+    QByteArray bytes;
+    std::function<void(BinaryReader&)> read;
+};
+
+TEST(BinaryStream, ReadingPastTheEndIsADamagedFile)
+{
+    const ShortCase cases[] = {
+        {"text from nothing", {}, [](BinaryReader& r) { r.readText(); }},
+        {"text longer than the file", fixtureBytes(QStringLiteral("platform/short.bin")),
+         [](BinaryReader& r) { r.readText(); }},
+        {"single from three bytes", hex("422400"), [](BinaryReader& r) { r.readSingle(); }},
+        {"flag from nothing", {}, [](BinaryReader& r) { r.readFlag(); }},
+        {"second value missing", hex("01"),
+         [](BinaryReader& r) {
+             r.readFlag();
+             r.readFlag();
+         }},
+    };
+    for (const auto& c : cases) {
+        BinaryReader r(c.bytes);
+        EXPECT_THROW(c.read(r), NilObjectError) << c.name;
+    }
+}
+
+// ---- text
+
+struct DecodeCase
+{
+    const char* name;
+    QByteArray bytes;
+    QString text;
+};
+
+TEST(TextCodec, DecodesUtf8AndFallsBackToMacRoman)
+{
+    const DecodeCase cases[] = {
+        {"plain ASCII", "Amen", QStringLiteral("Amen")},
+        {"UTF-8", hex("436166c3a9"), QStringLiteral("Café")},
+        {"UTF-8 euro and emoji", hex("e282acf09f9880"), QStringLiteral("€\U0001F600")},
+        {"Mac Roman letters", hex("436166 8e 20 4e61 95 7665"), QStringLiteral("Café Naïve")},
+        {"Mac Roman quotes", hex("d2 4869 d3 d5"), QStringLiteral("“Hi”’")},
+        {"Mac Roman high end", hex("a5 c9 ca db f0 ff"), QStringLiteral("•…\u00a0€\uf8ffˇ")},
+        {"overlong form", hex("c0 80"), QStringLiteral("¿Ä")},
+        {"surrogate", hex("eda080"), QStringLiteral("Ì†Ä")},
+        {"cut short", hex("41e282"), QStringLiteral("A‚Ç")},
+        {"past U+10FFFF", hex("f4908080"), QStringLiteral("ÙêÄÄ")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(textcodec::decode(c.bytes), c.text) << c.name;
+}
+
+TEST(TextCodec, AMacRomanFileWithCrLineEnds)
+{
+    const QString text = textcodec::decode(fixtureBytes(QStringLiteral("platform/macroman-cr.txt")));
+    EXPECT_EQ(textcodec::splitLines(text), QStringList({QStringLiteral("Café"), QStringLiteral("Naïve")}));
+}
+
+TEST(TextCodec, WritesUtf8)
+{
+    EXPECT_EQ(textcodec::encode(QStringLiteral("Café")), hex("436166c3a9"));
+}
+
+struct SplitCase
+{
+    const char* name;
+    QString text;
+    QStringList lines;
+};
+
+TEST(TextCodec, SplitsLinesAtLfOrOnlyWithoutLfAtCr)
+{
+    const QString cr = kCrText;
+    const SplitCase cases[] = {
+        {"empty", QString(), {}},
+        {"LF", QStringLiteral("a\nb\n"), {QStringLiteral("a"), QStringLiteral("b")}},
+        {"CRLF", QStringLiteral("a\r\nb\r\n"), {QStringLiteral("a"), QStringLiteral("b")}},
+        {"CR only",
+         QStringLiteral("a\rb\rc"),
+         {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}},
+        {"CR inside a line of an LF file",
+         QStringLiteral("a\rb\nc"),
+         {QStringLiteral("a\rb"), QStringLiteral("c")}},
+        {"only the CR just before LF ends the line",
+         QStringLiteral("a\r\r\nb"),
+         {QStringLiteral("a\r"), QStringLiteral("b")}},
+        {"empty line kept", QStringLiteral("a\n\nb"), {QStringLiteral("a"), QString(), QStringLiteral("b")}},
+        {"last line without an end", QStringLiteral("a\nb"), {QStringLiteral("a"), QStringLiteral("b")}},
+        {"one line end", QStringLiteral("\n"), {QString()}},
+        {"one CR", cr, {QString()}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(textcodec::splitLines(c.text), c.lines) << c.name;
+}
+
+TEST(TextCodec, AnOldSongFileKeepsItsMultiLineValues)
+{
+    // The words are one line of the file, their own lines separated by CR.
+    const QString text = textcodec::decode(fixtureBytes(QStringLiteral("platform/lines-crlf.txt")));
+    EXPECT_EQ(textcodec::splitLines(text),
+              QStringList({QStringLiteral("Amazing Grace"), QStringLiteral("Amazing grace\rhow sweet"),
+                           QStringLiteral("G")}));
+}
+
+struct WidgetCase
+{
+    QString stored;
+    QString shown;
+};
+
+TEST(TextCodec, ConvertsAtTheWidgetEdge)
+{
+    const WidgetCase roundTrips[] = {
+        {QString(), QString()},
+        {QStringLiteral("one"), QStringLiteral("one")},
+        {QStringLiteral("one\rtwo"), QStringLiteral("one\ntwo")},
+        {QStringLiteral("one\r\rthree\r"), QStringLiteral("one\n\nthree\n")},
+    };
+    for (const auto& c : roundTrips) {
+        EXPECT_EQ(textcodec::toWidget(c.stored), c.shown);
+        EXPECT_EQ(textcodec::fromWidget(c.shown), c.stored);
+    }
+    // What widgets or pasted text may hold comes back as CR, one per line end.
+    EXPECT_EQ(textcodec::toWidget(QStringLiteral("a\r\nb\nc")), QStringLiteral("a\nb\nc"));
+    EXPECT_EQ(textcodec::fromWidget(QStringLiteral("a\r\nb\u2029c\u2028d")), QStringLiteral("a\rb\rc\rd"));
+}
+
+// ---- Base64
+
+TEST(Base64, RoundTrips)
+{
+    const QByteArray cases[] = {
+        {},
+        QByteArray("\r"),
+        QByteArray("line one\rline two\r"),
+        QStringLiteral("Café “Amen” €").toUtf8(),
+        hex("00ff80fe"),
+    };
+    for (const QByteArray& bytes : cases) {
+        const QByteArray encoded = base64::encode(bytes);
+        EXPECT_FALSE(encoded.contains('\n'));
+        const auto decoded = base64::decode(encoded);
+        ASSERT_TRUE(decoded.has_value()) << encoded.constData();
+        EXPECT_EQ(*decoded, bytes);
+    }
+    EXPECT_EQ(base64::encode("\r"), QByteArray("DQ=="));
+}
+
+TEST(Base64, RefusesWhatIsNotStrictBase64)
+{
+    const char* invalid[] = {
+        "QQ",       // length not a multiple of four
+        "QQ=",      // the same, padded short
+        "QUJ\n",    // a line break
+        "QU D",     // a blank
+        "QUJ!",     // outside the alphabet
+        "Q=JD",     // padding in the middle
+        "QQ==QUJD", // padding before more groups
+        "Q===",     // three padding characters
+        "====",     // nothing but padding
+        "Amen\r",   // a word with its line end
+    };
+    for (const char* text : invalid)
+        EXPECT_FALSE(base64::decode(text).has_value()) << text;
+}
+
+TEST(Base64, AFourLetterWordIsBase64ButNotText)
+{
+    // "Amen" is well-formed Base64, so the decoder alone cannot tell it from encoded words; what
+    // it decodes to is not UTF-8, which is how the plain word shows itself.
+    const auto decoded = base64::decode("Amen");
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(*decoded, hex("0267a7"));
+    EXPECT_FALSE(textcodec::isValidUtf8(*decoded));
+}
+
+} // namespace

@@ -1,0 +1,191 @@
+#include "platform/Errors.h"
+#include "platform/Graphics.h"
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs one of poppler's tools and gives its output; a tool that fails fails the test.
+QString runTool(const QString& tool, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        ADD_FAILURE() << tool.toStdString() << " failed: " << process.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString pdfInfo(const QString& path, const QString& field)
+{
+    const QRegularExpression line(QStringLiteral("^") + field + QStringLiteral(":\\s*(.*)$"),
+                                  QRegularExpression::MultilineOption);
+    return line.match(runTool(QStringLiteral("pdfinfo"), {path})).captured(1).trimmed();
+}
+
+// The text of each page, laid out as on paper.
+QStringList pdfPages(const QString& path)
+{
+    QStringList pages =
+        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")})
+            .split(QChar(12));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+// Where a word sits on its page, in points from the top left of the sheet.
+struct WordBox
+{
+    double xMin = -1, yMin = -1, xMax = -1, yMax = -1;
+};
+
+WordBox wordBox(const QString& path, const QString& word)
+{
+    const QString html =
+        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    const QRegularExpression re(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"([\\d.]+)\">") +
+        QRegularExpression::escape(word) + QStringLiteral("</word>"));
+    const auto m = re.match(html);
+    if (!m.hasMatch())
+        return {};
+    return {m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+            m.captured(4).toDouble()};
+}
+
+struct Paper
+{
+    QPageSize::PageSizeId id;
+    const char* size; // as pdfinfo gives it
+};
+
+void PrintTo(const Paper& paper, std::ostream* os)
+{
+    *os << paper.size;
+}
+
+class PdfTest : public ::testing::TestWithParam<Paper>
+{
+protected:
+    QString path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+    QTemporaryDir m_dir;
+};
+
+TEST_P(PdfTest, DrawsTextsOnTwoPagesAtTheirPoints)
+{
+    const QString file = path("job.pdf");
+    QPointF origin;
+    {
+        auto g = PainterGraphics::pdf(file, GetParam().id);
+        origin = g->printer().pageLayout().paintRect(QPageLayout::Point).topLeft();
+        g->setTextFont(QStringLiteral("Times"));
+        g->setTextSize(20);
+        g->setBold(true);
+        g->drawString(QStringLiteral("Sunday Worship"), 72, 100);
+        g->setBold(false);
+        g->setTextSize(12);
+        g->drawString(QStringLiteral("Line one\rLine two"), 72, 150);
+        g->drawLine(72, 160, 300, 160);
+        g->nextPage();
+        g->nextPage(); // nothing drawn between: no blank page
+        g->setTextFont(QStringLiteral("Courier"));
+        g->drawString(QStringLiteral("Second page"), 72, 100);
+        g->nextPage(); // nothing drawn after: no blank last page
+    }
+    EXPECT_EQ(pdfInfo(file, QStringLiteral("Pages")), QStringLiteral("2"));
+    EXPECT_TRUE(pdfInfo(file, QStringLiteral("Page size")).startsWith(QString::fromLatin1(GetParam().size)))
+        << pdfInfo(file, QStringLiteral("Page size")).toStdString();
+
+    const QStringList pages = pdfPages(file);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Sunday Worship")));
+    const qsizetype one = pages[0].indexOf(QStringLiteral("Line one"));
+    const qsizetype two = pages[0].indexOf(QStringLiteral("Line two"));
+    EXPECT_GE(one, 0);
+    EXPECT_GT(two, one);
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("Second page")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Second page")));
+
+    // Points from the top left of the printable area, the text's left end at its baseline.
+    const WordBox sunday = wordBox(file, QStringLiteral("Sunday"));
+    EXPECT_NEAR(sunday.xMin, origin.x() + 72, 2.0);
+    EXPECT_LT(sunday.yMin, origin.y() + 100);
+    EXPECT_GT(sunday.yMax, origin.y() + 100 - 5);
+    EXPECT_NEAR(sunday.yMax - sunday.yMin, 20 * 1.15, 4.0); // a 20-point line
+    const WordBox second = wordBox(file, QStringLiteral("two"));
+    EXPECT_NEAR(second.yMin - wordBox(file, QStringLiteral("one")).yMin, 12 * 1.15, 2.0);
+}
+
+TEST_P(PdfTest, AJobThatDrawsNothingMakesNoPages)
+{
+    const QString file = path("empty.pdf");
+    {
+        auto g = PainterGraphics::pdf(file, GetParam().id);
+        g->nextPage();
+        g->nextPage();
+        EXPECT_GT(g->stringWidth(QStringLiteral("measured only")), 0);
+        EXPECT_GT(g->width(), 500);
+    }
+    EXPECT_TRUE(!QFile::exists(file) || QFile(file).size() == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Papers, PdfTest,
+                         ::testing::Values(Paper{QPageSize::A4, "595 x 842 pts (A4)"},
+                                           Paper{QPageSize::Letter, "612 x 792 pts (letter)"}),
+                         [](const auto& info) { return info.param.id == QPageSize::A4 ? "A4" : "Letter"; });
+
+TEST(PainterGraphics, WrapsBetweenWordsAtTheWrapWidth)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("wrap.pdf"));
+    {
+        auto g = PainterGraphics::pdf(file, QPageSize::A4);
+        g->setTextFont(QStringLiteral("Helvetica"));
+        g->setTextSize(12);
+        const double wrap = g->stringWidth(QStringLiteral("Amazing grace how")) + 1;
+        g->drawString(QStringLiteral("Amazing grace how sweet the sound"), 40, 60, wrap);
+    }
+    const QStringList pages = pdfPages(file);
+    ASSERT_EQ(pages.size(), 1);
+    QStringList lines;
+    for (const QString& line : pages[0].split(QLatin1Char('\n')))
+        if (!line.trimmed().isEmpty())
+            lines.append(line.simplified());
+    EXPECT_EQ(lines, QStringList({QStringLiteral("Amazing grace how"), QStringLiteral("sweet the sound")}));
+}
+
+TEST(PainterGraphics, PaperSizesAndMetricsAreInPoints)
+{
+    QTemporaryDir dir;
+    auto a4 = PainterGraphics::pdf(dir.filePath(QStringLiteral("a4.pdf")), QPageSize::A4);
+    auto letter = PainterGraphics::pdf(dir.filePath(QStringLiteral("letter.pdf")), QPageSize::Letter);
+    EXPECT_GT(letter->width(), a4->width());   // 612 against 595 points
+    EXPECT_LT(letter->height(), a4->height()); // 792 against 842
+    EXPECT_LE(a4->height(), 842);
+    EXPECT_GT(a4->height(), 842 - 72);
+    a4->setTextSize(12);
+    EXPECT_GT(a4->lineHeight(), 12);
+    EXPECT_LT(a4->lineHeight(), 16);
+    const double at12 = a4->stringWidth(QStringLiteral("Amen"));
+    a4->setTextSize(24);
+    EXPECT_NEAR(a4->stringWidth(QStringLiteral("Amen")), 2 * at12, 0.5);
+}
+
+TEST(PainterGraphics, AFileThatCannotBeMadeIsANilObject)
+{
+    auto g = PainterGraphics::pdf(QStringLiteral("/nonexistent-folder/job.pdf"), QPageSize::A4);
+    EXPECT_THROW(g->drawString(QStringLiteral("lost"), 10, 10), NilObjectError);
+    EXPECT_THROW(g->drawLine(0, 0, 10, 10), NilObjectError);
+}
+
+} // namespace

@@ -1,0 +1,193 @@
+#include "TestSupport.h"
+
+#include "platform/Fonts.h"
+#include "platform/Seams.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QWidget>
+
+namespace {
+
+struct KeyCase
+{
+    int qtKey;
+    int macCode;
+};
+
+TEST(KeyState, QtKeysMapToMacKeyCodes)
+{
+    const KeyCase cases[] = {
+        {Qt::Key_F1, 0x72},    {Qt::Key_Help, 0x72},      {Qt::Key_Home, 0x73},   {Qt::Key_PageUp, 0x74},
+        {Qt::Key_End, 0x77},   {Qt::Key_PageDown, 0x79},  {Qt::Key_Escape, 0x35}, {Qt::Key_Return, 0x24},
+        {Qt::Key_Enter, 0x4C}, {Qt::Key_Backspace, 0x33}, {Qt::Key_Delete, 0x75}, {Qt::Key_Left, 0x7B},
+        {Qt::Key_Up, 0x7E},    {Qt::Key_A, -1},           {Qt::Key_F2, -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(macKeyCodeFor(c.qtKey), c.macCode) << std::hex << c.qtKey;
+}
+
+// The real key state, fed by the tracker the test main installs on the application.
+class RealKeyStateTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { install(std::unique_ptr<KeyState>()); }
+    void TearDown() override
+    {
+        QEvent deactivate(QEvent::ApplicationDeactivate);
+        QApplication::sendEvent(qApp, &deactivate);
+    }
+    void send(QEvent::Type type, int key, bool autoRepeat = false)
+    {
+        QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
+        QApplication::sendEvent(&m_widget, &event);
+    }
+    QWidget m_widget;
+};
+
+TEST_F(RealKeyStateTest, FollowsPressesAndReleases)
+{
+    const KeyCase cases[] = {
+        {Qt::Key_F1, 0x72},  {Qt::Key_Help, 0x72},     {Qt::Key_Home, 0x73},   {Qt::Key_PageUp, 0x74},
+        {Qt::Key_End, 0x77}, {Qt::Key_PageDown, 0x79}, {Qt::Key_Escape, 0x35},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(keyState().keyDown(c.macCode)) << std::hex << c.macCode;
+        send(QEvent::KeyPress, c.qtKey);
+        EXPECT_TRUE(keyState().keyDown(c.macCode)) << std::hex << c.macCode;
+        send(QEvent::KeyRelease, c.qtKey);
+        EXPECT_FALSE(keyState().keyDown(c.macCode)) << std::hex << c.macCode;
+    }
+}
+
+TEST_F(RealKeyStateTest, AHeldKeyStaysDownThroughAutoRepeatUntilReleased)
+{
+    send(QEvent::KeyPress, Qt::Key_PageDown);
+    send(QEvent::KeyRelease, Qt::Key_PageDown, true);
+    send(QEvent::KeyPress, Qt::Key_PageDown, true);
+    EXPECT_TRUE(keyState().keyDown(mackey::PageDown));
+    EXPECT_FALSE(keyState().keyDown(mackey::PageUp));
+    send(QEvent::KeyRelease, Qt::Key_PageDown);
+    EXPECT_FALSE(keyState().keyDown(mackey::PageDown));
+}
+
+TEST_F(RealKeyStateTest, LeavingTheApplicationForgetsKeysHeld)
+{
+    send(QEvent::KeyPress, Qt::Key_Home);
+    send(QEvent::KeyPress, Qt::Key_End);
+    QEvent deactivate(QEvent::ApplicationDeactivate);
+    QApplication::sendEvent(qApp, &deactivate);
+    EXPECT_FALSE(keyState().keyDown(mackey::Home));
+    EXPECT_FALSE(keyState().keyDown(mackey::End));
+}
+
+TEST(Seams, ScopedTestSeamsPutTheRealOnesBack)
+{
+    {
+        ScopedTestSeams seams;
+        EXPECT_EQ(&messages(), seams.messages);
+        EXPECT_EQ(&keyState(), seams.keyState);
+        EXPECT_EQ(&printService(), seams.printService);
+    }
+    EXPECT_EQ(dynamic_cast<TestMessages*>(&messages()), nullptr);
+    EXPECT_EQ(dynamic_cast<TestKeyState*>(&keyState()), nullptr);
+    EXPECT_EQ(dynamic_cast<TestPrintService*>(&printService()), nullptr);
+}
+
+TEST(Seams, RandomNumbersStayWithinTheRangeWhicheverWayItIsGiven)
+{
+    ScopedTestSeams seams;
+    seams.random->values = {3, 9, -4};
+    EXPECT_EQ(randomSource().inRange(0, 6), 3);
+    EXPECT_EQ(randomSource().inRange(6, 0), 6);
+    EXPECT_EQ(randomSource().inRange(6, 0), 0);
+    EXPECT_EQ(randomSource().inRange(2, 5), 2); // nothing scripted: the low end
+
+    install(std::unique_ptr<RandomSource>());
+    for (int k = 0; k < 50; ++k) {
+        const int v = randomSource().inRange(6, 0);
+        EXPECT_TRUE(v >= 0 && v <= 6) << v;
+    }
+}
+
+struct SetupCase
+{
+    QPageSize::PageSizeId paper;
+    QPageLayout::Orientation orientation;
+    QMarginsF margins;
+};
+
+TEST(PageSetup, TheSetupTextGivesBackThePaperItWasMadeFrom)
+{
+    const SetupCase cases[] = {
+        {QPageSize::A4, QPageLayout::Portrait, {20, 30, 40, 50}},
+        {QPageSize::Letter, QPageLayout::Landscape, {12.5, 18, 12.5, 18}},
+        {QPageSize::Legal, QPageLayout::Portrait, {36, 36, 36, 36}},
+    };
+    for (const auto& c : cases) {
+        QPrinter made;
+        made.setOutputFormat(QPrinter::PdfFormat);
+        made.setPageLayout(QPageLayout(QPageSize(c.paper), c.orientation, c.margins, QPageLayout::Point));
+        const QString text = pageSetupOf(made);
+
+        QPrinter read;
+        read.setOutputFormat(QPrinter::PdfFormat);
+        applyPageSetup(read, text);
+        const QPageLayout layout = read.pageLayout();
+        EXPECT_EQ(layout.pageSize().id(), c.paper) << text.toStdString();
+        EXPECT_EQ(layout.orientation(), c.orientation) << text.toStdString();
+        EXPECT_EQ(layout.margins(QPageLayout::Point), c.margins) << text.toStdString();
+        EXPECT_EQ(pageSetupOf(read), text);
+    }
+}
+
+TEST(PageSetup, ATextThatIsNoSetupLeavesThePrinterAsItIs)
+{
+    const char* texts[] = {"",
+                           "test page setup",
+                           "0;P;1;2;3",
+                           "x;P;1;2;3;4",
+                           "-1;P;1;2;3;4",
+                           "9999;P;1;2;3;4",
+                           "0;P;1;2;three;4"};
+    for (const char* text : texts) {
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::B5), QPageLayout::Landscape,
+                                          QMarginsF(7, 7, 7, 7), QPageLayout::Point));
+        const QString before = pageSetupOf(printer);
+        applyPageSetup(printer, QString::fromLatin1(text));
+        EXPECT_EQ(pageSetupOf(printer), before) << text;
+    }
+}
+
+struct FontCase
+{
+    const char* original;
+    const char* family;
+};
+
+TEST(Fonts, OriginalNamesMapToTheFontsThisSystemHas)
+{
+    const FontCase cases[] = {
+        {"Times", "Liberation Serif"},          {"times", "Liberation Serif"},
+        {"Times CE", "Liberation Serif"},       {"Courier", "Liberation Mono"},
+        {"courier", "Liberation Mono"},         {"Andale Mono", "Liberation Mono"},
+        {"Geneva", "Liberation Sans"},          {"Helvetica", "Liberation Sans"},
+        {"Some Other Font", "Some Other Font"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fonts::family(QString::fromLatin1(c.original)), QString::fromLatin1(c.family))
+            << c.original;
+    EXPECT_EQ(fonts::family(QStringLiteral("System")), QApplication::font().family());
+
+    const QFont f = fonts::widgetFont(QStringLiteral("Geneva"), 14, true);
+    EXPECT_EQ(f.family(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(f.pixelSize(), 14);
+    EXPECT_TRUE(f.bold());
+    EXPECT_FALSE(f.italic());
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+#include "platform/Tables.h"
+#include "platform/Errors.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString cell(int i, int j)
+{
+    return QStringLiteral("%1,%2").arg(i).arg(j);
+}
+
+// A table whose every cell names itself.
+TextTable2 filled(int ub1, int ub2)
+{
+    TextTable2 t(ub1, ub2);
+    for (int j = 0; j <= ub2; ++j)
+        for (int i = 0; i <= ub1; ++i)
+            t(i, j) = cell(i, j);
+    return t;
+}
+
+TEST(TextTable2, ChecksEveryIndex)
+{
+    TextTable2 t = filled(2, 3);
+    const TextTable2& constTable = t;
+    const std::pair<int, int> outside[] = {{-1, 0}, {0, -1}, {3, 0}, {0, 4}, {3, 4}, {-1, -1}};
+    for (const auto& [i, j] : outside) {
+        EXPECT_THROW(t(i, j), OutOfBoundsError) << i << "," << j;
+        EXPECT_THROW(constTable(i, j), OutOfBoundsError) << i << "," << j;
+    }
+    EXPECT_EQ(constTable(2, 3), cell(2, 3));
+    EXPECT_EQ(t.ubound(1), 2);
+    EXPECT_EQ(t.ubound(2), 3);
+}
+
+TEST(TextTable2, RedimKeepsRecordsAndEmptiesNewOnes)
+{
+    TextTable2 t = filled(2, 3);
+    t.redim(2, 1); // fewer records
+    EXPECT_EQ(t.ubound(2), 1);
+    EXPECT_THROW(t(0, 2), OutOfBoundsError);
+    t.redim(2, 4); // more again: the records dropped do not come back
+    for (int j = 0; j <= 4; ++j)
+        for (int i = 0; i <= 2; ++i)
+            EXPECT_EQ(t(i, j), j <= 1 ? cell(i, j) : QString()) << i << "," << j;
+
+    t.redim(4, 4); // a new field bound keeps what fits in both
+    EXPECT_EQ(t(2, 1), cell(2, 1));
+    EXPECT_EQ(t(3, 1), QString());
+    t.redim(1, 4);
+    EXPECT_EQ(t(1, 0), cell(1, 0));
+    EXPECT_THROW(t(2, 0), OutOfBoundsError);
+}
+
+TEST(TextTable2, RedimToMinusOneEmptiesTheTable)
+{
+    TextTable2 t = filled(17, 2);
+    t.redim(17, -1);
+    EXPECT_EQ(t.ubound(2), -1);
+    EXPECT_THROW(t(0, 0), OutOfBoundsError);
+    t.redim(17, 0); // the record that comes back is empty
+    EXPECT_EQ(t(0, 0), QString());
+    t.redim(17, -5);
+    EXPECT_EQ(t.ubound(2), -1);
+}
+
+TEST(TextTable2, SwapsAndRemovesRecords)
+{
+    TextTable2 t = filled(1, 3);
+    t.swapRecords(0, 3);
+    EXPECT_EQ(t(0, 0), cell(0, 3));
+    EXPECT_EQ(t(1, 3), cell(1, 0));
+    t.swapRecords(1, 1);
+    EXPECT_EQ(t(1, 1), cell(1, 1));
+    EXPECT_THROW(t.swapRecords(0, 4), OutOfBoundsError);
+
+    t.removeRecord(1); // records 0, 2, 3 remain, in order
+    EXPECT_EQ(t.ubound(2), 2);
+    EXPECT_EQ(t(0, 0), cell(0, 3));
+    EXPECT_EQ(t(0, 1), cell(0, 2));
+    EXPECT_EQ(t(1, 2), cell(1, 0));
+    EXPECT_THROW(t.removeRecord(3), OutOfBoundsError);
+    EXPECT_THROW(t.removeRecord(-1), OutOfBoundsError);
+    t.removeRecord(2);
+    t.removeRecord(0);
+    t.removeRecord(0);
+    EXPECT_EQ(t.ubound(2), -1);
+}
+
+TEST(TextTable1, ChecksIndicesAndInsertsAndRemoves)
+{
+    TextTable1 t(0);
+    EXPECT_EQ(t.ubound(), 0);
+    EXPECT_THROW(t(1), OutOfBoundsError);
+    EXPECT_THROW(t(-1), OutOfBoundsError);
+    t(0) = QStringLiteral("b");
+    t.append(QStringLiteral("d"));
+    t.insert(0, QStringLiteral("a"));
+    t.insert(2, QStringLiteral("c"));
+    t.insert(4, QStringLiteral("e")); // just past the end appends
+    EXPECT_THROW(t.insert(6, QStringLiteral("x")), OutOfBoundsError);
+    ASSERT_EQ(t.ubound(), 4);
+    QString all;
+    for (int i = 0; i <= t.ubound(); ++i)
+        all += t(i);
+    EXPECT_EQ(all, QStringLiteral("abcde"));
+    t.remove(0);
+    EXPECT_EQ(t(0), QStringLiteral("b"));
+    EXPECT_THROW(t.remove(4), OutOfBoundsError);
+    t.redim(-1);
+    EXPECT_EQ(t.ubound(), -1);
+}
+
+TEST(ScratchTable, GrowsOnAWritePastItsEnd)
+{
+    ScratchTable t(2);
+    t(1) = QStringLiteral("kept");
+    t(150) = QStringLiteral("far");
+    EXPECT_EQ(t.ubound(), 150);
+    EXPECT_EQ(t(1), QStringLiteral("kept"));
+    EXPECT_EQ(t(100), QString());
+    EXPECT_EQ(t(150), QStringLiteral("far"));
+    EXPECT_THROW(t(-1), OutOfBoundsError);
+    t.redim(99); // as the transposer does before each use
+    EXPECT_EQ(t.ubound(), 99);
+    const ScratchTable& constTable = t;
+    EXPECT_THROW(constTable(100), OutOfBoundsError); // reading does not grow
+}
+
+} // namespace
