@@ -1,0 +1,29 @@
+#include "songs/FilterList.h"
+
+FilterList::FilterList(const QString& objectName, const QString& heading, QWidget* parent)
+    : ListBox(objectName, 1, parent)
+{
+    setHeadings({heading});
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                    QAbstractItemView::EditKeyPressed);
+}
+
+void FilterList::makeEditable()
+{
+    for (int i = 0; i < rowCount(); ++i) {
+        QTreeWidgetItem* item = topLevelItem(i);
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+    }
+}
+
+void FilterList::finishEditing(bool keepText)
+{
+    for (int i = 0; i < rowCount(); ++i) {
+        QWidget* editor = indexWidget(indexFromItem(topLevelItem(i)));
+        if (!editor)
+            continue;
+        if (keepText)
+            commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
