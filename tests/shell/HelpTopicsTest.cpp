@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 namespace {
@@ -220,4 +221,28 @@ TEST(HelpTopics, PrintedTopicOnPaper)
     const QString out = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(out.contains(QStringLiteral("Help line 1\n"))) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("Help line 120"))) << out.toStdString();
+}
+
+TEST(HelpTopics, TheShippedHelpHasATopicFileForEveryLineOfItsList)
+{
+    const QString folder = fixturePath(QStringLiteral("../../resources/svne.dmfd"));
+    const std::optional<QStringList> topics = help::readTopicList(folder);
+    ASSERT_TRUE(topics.has_value());
+    EXPECT_EQ(topics->size(), 11);
+    QString all;
+    for (const QString& topic : *topics) {
+        const QString path = help::topicPath(folder, topic);
+        ASSERT_FALSE(path.isEmpty()) << topic.toStdString();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << topic.toStdString();
+        const help::TopicText text = help::topicText(file.readAll());
+        EXPECT_TRUE(text.html) << topic.toStdString();
+        QTextDocument doc;
+        doc.setHtml(text.text);
+        EXPECT_GT(doc.toPlainText().size(), 200) << topic.toStdString();
+        all += doc.toPlainText();
+    }
+    for (const char* name : {"lyrics6.svd", "lybak6.svd", "members4.svd", "membak4.svd", "calendar.svd",
+                             "calendarbak.svd", "prefs2.svd"})
+        EXPECT_TRUE(all.contains(QLatin1String(name))) << name;
 }
