@@ -55,10 +55,16 @@ void PrintFooter(Graphics& g)
 
 namespace {
 
-int lineBreaks(const QString& text) { return cr.isEmpty() ? 0 : int(text.count(cr)); }
+int lineBreaks(const QString& text)
+{
+    return cr.isEmpty() ? 0 : int(text.count(cr));
+}
 
 // A size the page context can print: the size rules give 0 for very long songs.
-int printableSize(int size) { return std::max(1, size); }
+int printableSize(int size)
+{
+    return std::max(1, size);
+}
 
 } // namespace
 

@@ -31,7 +31,10 @@ std::unique_ptr<Graphics> openPrintJob()
     return g;
 }
 
-bool isLast(int song) { return float(song) == songs; }
+bool isLast(int song)
+{
+    return float(song) == songs;
+}
 
 } // namespace
 

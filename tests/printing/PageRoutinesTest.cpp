@@ -47,7 +47,8 @@ void expectLine(const Op& op, double x1, double y1, double x2, double y2)
     EXPECT_EQ(op.y2, y2);
 }
 
-void expectText(const Op& op, const QString& text, double x, double y, const QString& font, double size, bool bold)
+void expectText(const Op& op, const QString& text, double x, double y, const QString& font, double size,
+                bool bold)
 {
     EXPECT_EQ(op.kind, Kind::Text);
     EXPECT_EQ(op.text, text);
@@ -111,8 +112,8 @@ TEST_P(FooterTest, DrawsRuleAndLineInTheCallersFontAtThePapersHeight)
 
     ASSERT_EQ(g.ops().size(), 2u);
     expectLine(g.ops()[0], 10, GetParam().ruleY, 585, GetParam().ruleY);
-    expectText(g.ops()[1], SVmodule::kFooterText, kFooterLeft, GetParam().textY, QStringLiteral("courier"), 10,
-               false);
+    expectText(g.ops()[1], SVmodule::kFooterText, kFooterLeft, GetParam().textY, QStringLiteral("courier"),
+               10, false);
     EXPECT_EQ(g.textFont(), QStringLiteral("courier"));
     EXPECT_EQ(g.textSize(), 10);
     EXPECT_FALSE(g.bold());
@@ -169,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{1, 22, 22}, SizeCase{13, 22, 22}, SizeCase{14, 21, 22}, SizeCase{20, 15, 22},
                       SizeCase{29, 10, 22}, SizeCase{30, 16, 22}, SizeCase{31, 16, 22}, SizeCase{32, 15, 21},
                       SizeCase{40, 12, 17}, SizeCase{50, 10, 13}, SizeCase{100, 5, 6}, SizeCase{500, 1, 1},
-                      SizeCase{501, 1, 1},  // 500 / 501 rounds down to 0: still printable
+                      SizeCase{501, 1, 1},   // 500 / 501 rounds down to 0: still printable
                       SizeCase{700, 1, 1})); // both rules below 1
 
 // ---- Chord sheet
@@ -190,24 +191,26 @@ TEST_P(ChordSheetTest, DrawsOnePageInCourier)
 {
     setPaper(GetParam().a4);
     const QString chords = crLines({QStringLiteral("G       C"), QStringLiteral("Amazing grace")});
-    setLibrary({{QStringLiteral("Amazing Grace"), QStringLiteral("G"), numberedLines(30), QStringLiteral("(c) Trad"),
-                 chords}});
+    setLibrary({{QStringLiteral("Amazing Grace"), QStringLiteral("G"), numberedLines(30),
+                 QStringLiteral("(c) Trad"), chords}});
     SVmodule::fontsize(0, true); // 29 line breaks in the words: 300 / 29
     RecordingGraphics g;
     SVmodule::PrintChordSheet(0, &g);
 
     const auto& ops = g.ops();
     ASSERT_EQ(ops.size(), 8u);
-    expectText(ops[0], QStringLiteral("Chord Sheet...Example Church"), 169, 20, QStringLiteral("Times"), 18, false);
+    expectText(ops[0], QStringLiteral("Chord Sheet...Example Church"), 169, 20, QStringLiteral("Times"), 18,
+               false);
     expectLine(ops[1], 20, 30, 585, 30);
     expectText(ops[2], QStringLiteral("Amazing Grace"), 10, 50, QStringLiteral("courier"), 14, true);
     expectText(ops[3], QStringLiteral("G"), 530, 50, QStringLiteral("courier"), 14, true);
     expectText(ops[4], chords, 10, 80, QStringLiteral("courier"), 10, false);
     EXPECT_EQ(ops[4].wrap, 0);
-    expectText(ops[5], QStringLiteral("(c) Trad"), 10, GetParam().copyrightY, QStringLiteral("courier"), 12, false);
-    expectLine(ops[6], 10, GetParam().footerRuleY, 585, GetParam().footerRuleY);
-    expectText(ops[7], SVmodule::kFooterText, kFooterLeft, GetParam().footerTextY, QStringLiteral("courier"), 10,
+    expectText(ops[5], QStringLiteral("(c) Trad"), 10, GetParam().copyrightY, QStringLiteral("courier"), 12,
                false);
+    expectLine(ops[6], 10, GetParam().footerRuleY, 585, GetParam().footerRuleY);
+    expectText(ops[7], SVmodule::kFooterText, kFooterLeft, GetParam().footerTextY, QStringLiteral("courier"),
+               10, false);
     EXPECT_EQ(g.pageCount(), 1);
 }
 
@@ -244,7 +247,8 @@ TEST_F(PageRoutinesTest, SplitPutsLinesInEvenSlotsAndBreaksInOdd)
                  QStringLiteral("A") + cr + QStringLiteral("B") + cr + cr + QStringLiteral("C")}});
     SVmodule::sectionohp(0);
     EXPECT_EQ(SVmodule::count, 6);
-    const QStringList expected{QStringLiteral("A"), cr, QStringLiteral("B"), cr, QString(), cr, QStringLiteral("C")};
+    const QStringList expected{QStringLiteral("A"), cr, QStringLiteral("B"), cr,
+                               QString(),           cr, QStringLiteral("C")};
     for (int i = 0; i <= 6; ++i)
         EXPECT_EQ(SVmodule::temp(i), expected[i]) << i;
 }
@@ -293,8 +297,8 @@ TEST_P(OhpPagesTest, PagesTheWordsByTheSongsSplit)
     const OhpCase& c = GetParam();
     setLibrary({{QStringLiteral("Other"), QStringLiteral("C"), QStringLiteral("x"), QStringLiteral("x"),
                  QStringLiteral("?"), QString(), QStringLiteral("0"), QStringLiteral("0")},
-                {QStringLiteral("Hymn"), QStringLiteral("D"), c.words, QStringLiteral("(c) Trad"), QStringLiteral("?"),
-                 QString(), QStringLiteral("0"), c.split}});
+                {QStringLiteral("Hymn"), QStringLiteral("D"), c.words, QStringLiteral("(c) Trad"),
+                 QStringLiteral("?"), QString(), QStringLiteral("0"), c.split}});
     SVmodule::sectionohp(1);
     RecordingGraphics g;
     SVmodule::PrintOhp(1, &g);
@@ -348,25 +352,25 @@ TEST_P(OhpPagesTest, PagesTheWordsByTheSongsSplit)
     EXPECT_FALSE(g.bold());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Splits, OhpPagesTest,
-    ::testing::Values(
-        // An even split s gives pages of s + 1 steps: 21 lines with the usual 40.
-        OhpCase{"Default40", QStringLiteral("40"), numberedLines(30), chunk(30, 21)},
-        // An odd split s gives pages of s + 2 steps: 4 lines with 5.
-        OhpCase{"Odd5", QStringLiteral("5"), numberedLines(10), chunk(10, 4)},
-        OhpCase{"Zero", QStringLiteral("0"), numberedLines(3), chunk(3, 1)},
-        OhpCase{"NoNumber", QStringLiteral("none"), numberedLines(3), chunk(3, 1)},
-        OhpCase{"LeadingNumber", QStringLiteral("5 steps"), numberedLines(5), chunk(5, 4)},
-        OhpCase{"OneLine", QStringLiteral("40"), QStringLiteral("L1"), chunk(1, 21)},
-        OhpCase{"EmptyWords", QStringLiteral("40"), QString(), Pages{QStringList{}}},
-        // The break after the last line ends a page: the last page has only its label,
-        // the copyright line and the footer.
-        OhpCase{"EndsOnBreak", QStringLiteral("40"), numberedLines(21) + QChar(13),
-                Pages{chunk(21, 21)[0], QStringList{}}},
-        OhpCase{"FiftyBreaks", QStringLiteral("40"), numberedLines(51), chunk(51, 21)},
-        OhpCase{"LongWords", QStringLiteral("40"), numberedLines(120), chunk(120, 21)}),
-    [](const ::testing::TestParamInfo<OhpCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Splits, OhpPagesTest,
+                         ::testing::Values(
+                             // An even split s gives pages of s + 1 steps: 21 lines with the usual 40.
+                             OhpCase{"Default40", QStringLiteral("40"), numberedLines(30), chunk(30, 21)},
+                             // An odd split s gives pages of s + 2 steps: 4 lines with 5.
+                             OhpCase{"Odd5", QStringLiteral("5"), numberedLines(10), chunk(10, 4)},
+                             OhpCase{"Zero", QStringLiteral("0"), numberedLines(3), chunk(3, 1)},
+                             OhpCase{"NoNumber", QStringLiteral("none"), numberedLines(3), chunk(3, 1)},
+                             OhpCase{"LeadingNumber", QStringLiteral("5 steps"), numberedLines(5),
+                                     chunk(5, 4)},
+                             OhpCase{"OneLine", QStringLiteral("40"), QStringLiteral("L1"), chunk(1, 21)},
+                             OhpCase{"EmptyWords", QStringLiteral("40"), QString(), Pages{QStringList{}}},
+                             // The break after the last line ends a page: the last page has only its label,
+                             // the copyright line and the footer.
+                             OhpCase{"EndsOnBreak", QStringLiteral("40"), numberedLines(21) + QChar(13),
+                                     Pages{chunk(21, 21)[0], QStringList{}}},
+                             OhpCase{"FiftyBreaks", QStringLiteral("40"), numberedLines(51), chunk(51, 21)},
+                             OhpCase{"LongWords", QStringLiteral("40"), numberedLines(120), chunk(120, 21)}),
+                         [](const ::testing::TestParamInfo<OhpCase>& info) { return info.param.name; });
 
 TEST_F(PageRoutinesTest, OhpOnLetterPaperMovesLabelsCopyrightAndFooter)
 {
@@ -407,8 +411,8 @@ TEST_F(PageRoutinesTest, OhpWithoutPrinterBeepsAndSaysSo)
 TEST_F(PageRoutinesTest, ChordSheetPrintsToPdf)
 {
     const QString chords = crLines({QStringLiteral("G       C"), QStringLiteral("Amazing grace")});
-    setLibrary({{QStringLiteral("Amazing Grace"), QStringLiteral("G"), numberedLines(2), QStringLiteral("(c) Trad"),
-                 chords}});
+    setLibrary({{QStringLiteral("Amazing Grace"), QStringLiteral("G"), numberedLines(2),
+                 QStringLiteral("(c) Trad"), chords}});
     const QString path = appPath(QStringLiteral("chords.pdf"));
     {
         auto g = PainterGraphics::pdf(path, QPageSize::A4);
@@ -424,7 +428,8 @@ TEST_F(PageRoutinesTest, ChordSheetPrintsToPdf)
 
 TEST_F(PageRoutinesTest, OhpPagesPrintToPdf)
 {
-    setLibrary({{QStringLiteral("Hymn"), QStringLiteral("D"), numberedLines(30), QStringLiteral("(c) Trad")}});
+    setLibrary(
+        {{QStringLiteral("Hymn"), QStringLiteral("D"), numberedLines(30), QStringLiteral("(c) Trad")}});
     const QString path = appPath(QStringLiteral("ohp.pdf"));
     {
         auto g = PainterGraphics::pdf(path, QPageSize::Letter);

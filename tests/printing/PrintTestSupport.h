@@ -19,7 +19,10 @@
 #include <gtest/gtest.h>
 
 // Readable QStrings in test failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace printtest {
 
@@ -67,7 +70,10 @@ inline void setChordsShown(bool down)
 }
 
 // Lines joined by the program's line separator.
-inline QString crLines(const QStringList& lines) { return lines.join(QChar(13)); }
+inline QString crLines(const QStringList& lines)
+{
+    return lines.join(QChar(13));
+}
 
 // Lines "L1" .. "Ln".
 inline QString numberedLines(int n)
@@ -84,8 +90,9 @@ struct Song
          QString copyright_ = QStringLiteral("Author Unknown"), QString chords_ = QStringLiteral("?"),
          QString ccli_ = QStringLiteral("No CCLi id"), QString sung_ = QStringLiteral("0"),
          QString split_ = QStringLiteral("40"))
-        : title(std::move(title_)), key(std::move(key_)), words(std::move(words_)), copyright(std::move(copyright_)),
-          chords(std::move(chords_)), ccli(std::move(ccli_)), sung(std::move(sung_)), split(std::move(split_))
+        : title(std::move(title_)), key(std::move(key_)), words(std::move(words_)),
+          copyright(std::move(copyright_)), chords(std::move(chords_)), ccli(std::move(ccli_)),
+          sung(std::move(sung_)), split(std::move(split_))
     {
     }
     QString title, key, words, copyright, chords, ccli, sung, split;

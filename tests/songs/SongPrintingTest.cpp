@@ -67,7 +67,8 @@ QStringList titlesOnPages(const RecordingGraphics& g, double x, double y)
 
 int newPages(const RecordingGraphics& g)
 {
-    return int(std::count_if(g.ops().begin(), g.ops().end(), [](const Op& op) { return op.kind == Kind::NewPage; }));
+    return int(
+        std::count_if(g.ops().begin(), g.ops().end(), [](const Op& op) { return op.kind == Kind::NewPage; }));
 }
 
 // ---- Print One
@@ -87,8 +88,9 @@ TEST_P(SongSheetTest, PrintOneWithWordsShownPrintsTheSongSheetOfTheSongOnShow)
 {
     setPaper(GetParam().a4);
     const QString words = numberedLines(33); // 32 line breaks: 685 / 32
-    setLibrary({{QStringLiteral("First")}, {QStringLiteral("Blessed"), QStringLiteral("Eb"), words,
-                                            QStringLiteral("(c) Example Music")}});
+    setLibrary(
+        {{QStringLiteral("First")},
+         {QStringLiteral("Blessed"), QStringLiteral("Eb"), words, QStringLiteral("(c) Example Music")}});
     SVmodule::current = 1;
     SVmodule::print1_Action();
 
@@ -129,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(Papers, SongSheetTest,
 TEST_F(SongPrintingTest, PrintOneWithChordsShownPrintsTheChordSheetEvenWithoutChords)
 {
     setChordsShown(true);
-    setLibrary({{QStringLiteral("First")}, {QStringLiteral("Blessed"), QStringLiteral("Eb"), numberedLines(31)}});
+    setLibrary(
+        {{QStringLiteral("First")}, {QStringLiteral("Blessed"), QStringLiteral("Eb"), numberedLines(31)}});
     SVmodule::current = 1;
     SVmodule::print1_Action();
 
@@ -194,7 +197,8 @@ TEST_F(SongPrintingTest, PrintAllWithWordsShownPrintsEverySongOneToAPage)
     RecordingGraphics& g = onlyJob();
     EXPECT_EQ(g.pageCount(), 3);
     EXPECT_EQ(newPages(g), 2);
-    EXPECT_EQ(titlesOnPages(g, 10, 50), (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
+    EXPECT_EQ(titlesOnPages(g, 10, 50),
+              (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
     for (int p = 1; p <= 3; ++p)
         EXPECT_EQ(textsOnPage(g, p).front().text, QStringLiteral("Song Sheet...Example Church"));
     EXPECT_EQ(g.ops().back().kind, Kind::Text); // no page after the last song
@@ -202,10 +206,13 @@ TEST_F(SongPrintingTest, PrintAllWithWordsShownPrintsEverySongOneToAPage)
 
 std::vector<Song> chordLibrary()
 {
-    return {{QStringLiteral("A"), QStringLiteral("G"), numberedLines(2), QStringLiteral("c"), QStringLiteral("G C")},
-            {QStringLiteral("B"), QStringLiteral("G"), numberedLines(2), QStringLiteral("c"), QStringLiteral("?")},
+    return {{QStringLiteral("A"), QStringLiteral("G"), numberedLines(2), QStringLiteral("c"),
+             QStringLiteral("G C")},
+            {QStringLiteral("B"), QStringLiteral("G"), numberedLines(2), QStringLiteral("c"),
+             QStringLiteral("?")},
             {QStringLiteral("C"), QStringLiteral("G"), numberedLines(2), QStringLiteral("c"), QString()},
-            {QStringLiteral("D"), QStringLiteral("G"), numberedLines(2), QStringLiteral("c"), QStringLiteral("?")}};
+            {QStringLiteral("D"), QStringLiteral("G"), numberedLines(2), QStringLiteral("c"),
+             QStringLiteral("?")}};
 }
 
 TEST_F(SongPrintingTest, PrintAllWithChordsShownLeavesOutSongsWithoutChords)
@@ -349,7 +356,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The page is full when the next song is reached, sung or not.
         CcliCase{"A4FullThenUnsung", true, repeated(QStringLiteral("2"), 45) << QStringLiteral("0"), {45, 0}},
         CcliCase{"LetterTwoPages", false, repeated(QStringLiteral("1"), 43), {42, 1}},
-        CcliCase{"OnlySungSongs", true,
+        CcliCase{"OnlySungSongs",
+                 true,
                  {QStringLiteral("0"), QStringLiteral("3"), QStringLiteral("x"), QStringLiteral("12"),
                   QStringLiteral("-1")},
                  {2}},
@@ -370,8 +378,9 @@ TEST_F(SongPrintingTest, SongSheetPrintsToPdf)
 
     const QStringList pages = pdfPages(path);
     ASSERT_EQ(pages.size(), 1);
-    for (const char* text : {"Song Sheet...Example Church", "Blessed", "Eb", "Blessed be your name", "in the land",
-                             "(c) Example Music", "Selvane - songs for worship - example.org/selvane"})
+    for (const char* text :
+         {"Song Sheet...Example Church", "Blessed", "Eb", "Blessed be your name", "in the land",
+          "(c) Example Music", "Selvane - songs for worship - example.org/selvane"})
         EXPECT_THAT(pages[0].toStdString(), HasSubstr(text));
 }
 
