@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+class Graphics;
+
+// The page routines every printout shares: the heading and footer that frame a page, the text
+// size of a song's chord sheet or song sheet, the chord sheet itself and a song's OHP pages.
+// Positions are whole points from the top left of the printable area; a text's y is its baseline.
+// None of them begins a page before or after what it draws.
+namespace SVmodule {
+
+// The footer line at the bottom of every printed page.
+extern const QString kFooterText;
+
+// The paper choice of the print preview (its radio button `ukbutt`): true for A4, false for US
+// Letter. Read afresh whenever a position depends on it; A4 while the button does not exist.
+bool paperIsA4();
+
+// The church name of the user profile (`mychurch` on the members window) that ends the headings;
+// empty while the field does not exist.
+QString churchName();
+
+// The left end of a text centred on x = 295 in the page context's current font and size; its
+// width is taken as a whole number first, and so is the result.
+int centredLeft(Graphics& g, const QString& text);
+
+// "Times" 18, the text centred on x = 295 at y = 20, and a rule under it at y = 30. Bold,
+// italic and underline stay as the caller left them; the font stays Times 18.
+void PrintHeading(Graphics& g, const QString& s);
+
+// Size 10, bold off, in the caller's font: a rule and the footer line, at y = 770 / 780 on A4
+// and 722 / 730 on US Letter.
+void PrintFooter(Graphics& g);
+
+// Sets `pointsize` from the number of line breaks in the song's words: for a chord sheet (b true)
+// 300 / n below 30 breaks and 500 / n from 30 on, for a song sheet 685 / n; at most 22, at least 1.
+void fontsize(int song, bool b);
+
+// One chord sheet of the song on the current page, at the size `fontsize` left. Without a page
+// context it beeps and says so.
+void PrintChordSheet(int song, Graphics* g);
+
+// Splits the song's words into `temp`: line i in slot 2i, the line break after it in slot 2i + 1;
+// `count` is the last slot. The table grows with the words.
+void sectionohp(int song);
+
+// Prints the slots `sectionohp` left as OHP pages of the song, paged by the song's own OHP split
+// (field 9). Without a page context it beeps and says so.
+void PrintOhp(int song, Graphics* g);
+
+} // namespace SVmodule

@@ -1,0 +1,65 @@
+#include "songs/SongExport.h"
+
+#include "platform/Errors.h"
+#include "platform/Files.h"
+#include "platform/Seams.h"
+#include "platform/TextCodec.h"
+#include "songs/SongPrinting.h"
+#include "store/SVmodule.h"
+
+#include <QDir>
+
+namespace SVmodule {
+
+namespace {
+
+// The line ending written after each part of the file, as the program's text files have always
+// had on the Mac: a CR, like the song's own line breaks.
+const QString kLineEnd = QString(textcodec::kCr);
+
+// The file name of a song's text file inside a chosen folder; never a path out of it.
+QString exportName(int song)
+{
+    const QString name = files::safeChildName(lyrics(fTitle, song) + QStringLiteral(".txt"));
+    if (name.isEmpty())
+        throw NilObjectError(QStringLiteral("no file name for song ") + QString::number(song));
+    return name;
+}
+
+QByteArray songText(int song)
+{
+    const QString body = chordsShown() ? lyrics(fChords, song) : lyrics(fWords, song);
+    const QString text = lyrics(fTitle, song) + QStringLiteral("    Key: ") + lyrics(fKey, song) + cr +
+                         kLineEnd + body + cr + kLineEnd + lyrics(fCopyright, song) + kLineEnd;
+    return textcodec::encode(text);
+}
+
+} // namespace
+
+void ExportAsText(int song, const QString& path)
+{
+    files::writeAtomically(path, songText(song));
+}
+
+void FileExportSong_Action()
+{
+    const QString path = fileDialogs().saveFile(exportName(current));
+    if (path.isEmpty())
+        return;
+    ExportAsText(current, path);
+}
+
+void FileExportAll_Action()
+{
+    const QString folder = fileDialogs().chooseFolder();
+    if (folder.isEmpty()) {
+        messages().beep();
+        messages().show(QStringLiteral("Nothing saved"));
+        return;
+    }
+    const QDir dir(folder);
+    for (int i = 0; i <= songs; ++i)
+        ExportAsText(i, dir.filePath(exportName(i)));
+}
+
+} // namespace SVmodule

@@ -1,0 +1,148 @@
+#include "songs/SongPrinting.h"
+
+#include "platform/Graphics.h"
+#include "platform/Numbers.h"
+#include "platform/Seams.h"
+#include "printing/PageRoutines.h"
+#include "songs/Songwindow.h"
+#include "store/SVmodule.h"
+
+#include <QPushButton>
+#include <algorithm>
+
+namespace SVmodule {
+
+bool chordsShown()
+{
+    const auto* chordButt = Songwindow::get().control<QPushButton>(QStringLiteral("chordButt"));
+    return chordButt && chordButt->isChecked();
+}
+
+namespace {
+
+// The print dialog; without a page context the Print menu's commands beep and say so.
+std::unique_ptr<Graphics> openPrintJob()
+{
+    auto g = printService().printDialog();
+    if (!g) {
+        messages().beep();
+        messages().show(QStringLiteral("Sorry, can't find the printer."));
+    }
+    return g;
+}
+
+bool isLast(int song)
+{
+    return float(song) == songs;
+}
+
+} // namespace
+
+void print1_Action()
+{
+    const auto g = openPrintJob();
+    if (!g)
+        return;
+    if (chordsShown()) {
+        fontsize(current, true);
+        PrintChordSheet(current, g.get());
+    } else {
+        fontsize(current, false);
+        PrintSong(current, g.get());
+    }
+}
+
+void printall_Action()
+{
+    const auto g = openPrintJob();
+    if (!g)
+        return;
+    if (chordsShown()) {
+        for (int i = 0; i <= songs; ++i) {
+            // Songs without a chord version yet are left out.
+            if (lyrics(fChords, i) == QLatin1String("?"))
+                continue;
+            fontsize(i, true);
+            PrintChordSheet(i, g.get());
+            if (!isLast(i))
+                g->nextPage();
+        }
+    } else {
+        for (int i = 0; i <= songs; ++i) {
+            fontsize(i, false);
+            PrintSong(i, g.get());
+            if (!isLast(i))
+                g->nextPage();
+        }
+    }
+}
+
+void printohp_Action()
+{
+    const auto g = openPrintJob();
+    if (!g)
+        return;
+    sectionohp(current);
+    PrintOhp(current, g.get());
+}
+
+void printccli_Action()
+{
+    const QString heading = QStringLiteral("CCLi Songs Sung - ") + churchName();
+    const auto g = printService().printDialog();
+    if (!g)
+        return;
+    const bool a4 = paperIsA4();
+    const int capacity = a4 ? 45 : 42;
+    const int labelY = a4 ? 758 : 718;
+
+    PrintHeading(*g, heading);
+    int y = 50;
+    g->setTextSize(14);
+    int rows = 0;
+    int finishedPages = 0;
+    for (int i = 0; i <= songs; ++i) {
+        if (rows >= capacity) {
+            ++finishedPages;
+            g->drawString(QStringLiteral("page - ") + QString::number(finishedPages), 250, labelY);
+            PrintFooter(*g);
+            g->nextPage();
+            PrintHeading(*g, heading);
+            y = 50;
+            g->setTextSize(14);
+            rows = 0;
+        }
+        if (numbers::leadingInt(lyrics(fSung, i)) > 0) {
+            g->drawString(lyrics(fTitle, i), 20, y);
+            g->drawString(lyrics(fCcli, i), 450, y);
+            g->drawString(lyrics(fSung, i), 550, y);
+            y += 16;
+            ++rows;
+        }
+    }
+    g->drawString(QStringLiteral("page - ") + QString::number(finishedPages + 1), 250, labelY);
+    PrintFooter(*g);
+}
+
+void PrintSong(int song, Graphics* g)
+{
+    const QString heading = QStringLiteral("Song Sheet...") + churchName();
+    if (!g) {
+        messages().beep();
+        messages().show(QStringLiteral("Sorry can't find the printer!"));
+        return;
+    }
+    PrintHeading(*g, heading);
+    g->setBold(true);
+    g->drawString(lyrics(fTitle, song), 10, 50);
+    g->drawString(lyrics(fKey, song), 530, 50);
+    g->setBold(false);
+    g->setTextSize(std::max(1, pointsize));
+    g->drawString(lyrics(fWords, song), 10, 80);
+    g->setTextSize(12);
+    // Song sheets keep their copyright line at 765 on either paper.
+    g->drawString(lyrics(fCopyright, song), 10, 765);
+    PrintFooter(*g);
+}
+
+} // namespace SVmodule

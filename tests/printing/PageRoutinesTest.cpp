@@ -1,0 +1,451 @@
+#include "PrintTestSupport.h"
+#include "TestSupport.h"
+
+#include "platform/Graphics.h"
+#include "printing/PageRoutines.h"
+#include "store/SVmodule.h"
+
+#include <QFile>
+#include <gmock/gmock.h>
+
+using namespace printtest;
+using Op = RecordingGraphics::Op;
+using Kind = RecordingGraphics::Kind;
+
+namespace {
+
+class PageRoutinesTest : public AppTest
+{
+protected:
+    PageRoutinesTest()
+    {
+        setPaper(true);
+        setChurch(QStringLiteral("Example Church"));
+    }
+    ~PageRoutinesTest() override { setPaper(true); }
+};
+
+std::vector<Op> opsOfKind(const RecordingGraphics& g, Kind kind)
+{
+    std::vector<Op> out;
+    for (const Op& op : g.ops())
+        if (op.kind == kind)
+            out.push_back(op);
+    return out;
+}
+
+// "Selvane - songs for worship - example.org/selvane" is 49 characters: 245 points wide at size 10
+// on the recording context, so it starts at 295 - 122.5, taken as 172.
+constexpr int kFooterLeft = 172;
+
+void expectLine(const Op& op, double x1, double y1, double x2, double y2)
+{
+    EXPECT_EQ(op.kind, Kind::Line);
+    EXPECT_EQ(op.x, x1);
+    EXPECT_EQ(op.y, y1);
+    EXPECT_EQ(op.x2, x2);
+    EXPECT_EQ(op.y2, y2);
+}
+
+void expectText(const Op& op, const QString& text, double x, double y, const QString& font, double size,
+                bool bold)
+{
+    EXPECT_EQ(op.kind, Kind::Text);
+    EXPECT_EQ(op.text, text);
+    EXPECT_EQ(op.x, x) << op.text.toStdString();
+    EXPECT_EQ(op.y, y) << op.text.toStdString();
+    EXPECT_EQ(op.font, font) << op.text.toStdString();
+    EXPECT_EQ(op.size, size) << op.text.toStdString();
+    EXPECT_EQ(op.bold, bold) << op.text.toStdString();
+}
+
+// ---- Heading and footer
+
+struct HeadingCase
+{
+    QString text;
+    int left; // 0.5 × 18 points a character on the recording context, centred on 295
+};
+
+class HeadingTest : public PageRoutinesTest, public ::testing::WithParamInterface<HeadingCase>
+{
+};
+
+TEST_P(HeadingTest, CentresTheTextInTimes18AboveTheRule)
+{
+    RecordingGraphics g;
+    g.setBold(true); // the caller's bold stays
+    SVmodule::PrintHeading(g, GetParam().text);
+
+    ASSERT_EQ(g.ops().size(), 2u);
+    expectText(g.ops()[0], GetParam().text, GetParam().left, 20, QStringLiteral("Times"), 18, true);
+    expectLine(g.ops()[1], 20, 30, 585, 30);
+    EXPECT_EQ(g.textFont(), QStringLiteral("Times"));
+    EXPECT_EQ(g.textSize(), 18);
+    EXPECT_EQ(g.pageCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, HeadingTest,
+                         ::testing::Values(HeadingCase{QString(), 295},
+                                           HeadingCase{QStringLiteral("abc"), 281}, // 27 wide: 281.5
+                                           HeadingCase{QStringLiteral("Chord Sheet...Example Church"), 169}));
+
+struct FooterCase
+{
+    bool a4;
+    int ruleY;
+    int textY;
+};
+
+class FooterTest : public PageRoutinesTest, public ::testing::WithParamInterface<FooterCase>
+{
+};
+
+TEST_P(FooterTest, DrawsRuleAndLineInTheCallersFontAtThePapersHeight)
+{
+    setPaper(GetParam().a4);
+    RecordingGraphics g;
+    g.setTextFont(QStringLiteral("courier"));
+    g.setTextSize(14);
+    g.setBold(true);
+    SVmodule::PrintFooter(g);
+
+    ASSERT_EQ(g.ops().size(), 2u);
+    expectLine(g.ops()[0], 10, GetParam().ruleY, 585, GetParam().ruleY);
+    expectText(g.ops()[1], SVmodule::kFooterText, kFooterLeft, GetParam().textY, QStringLiteral("courier"),
+               10, false);
+    EXPECT_EQ(g.textFont(), QStringLiteral("courier"));
+    EXPECT_EQ(g.textSize(), 10);
+    EXPECT_FALSE(g.bold());
+    EXPECT_EQ(g.pageCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Papers, FooterTest,
+                         ::testing::Values(FooterCase{true, 770, 780}, FooterCase{false, 722, 730}));
+
+TEST_F(PageRoutinesTest, FooterNamesTheProductAndNoRealPlace)
+{
+    EXPECT_EQ(SVmodule::kFooterText, QStringLiteral("Selvane - songs for worship - example.org/selvane"));
+}
+
+TEST_F(PageRoutinesTest, PaperIsReadAfreshForEveryFooter)
+{
+    RecordingGraphics g;
+    SVmodule::PrintFooter(g);
+    setPaper(false);
+    SVmodule::PrintFooter(g);
+    const auto lines = opsOfKind(g, Kind::Line);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].y, 770);
+    EXPECT_EQ(lines[1].y, 722);
+}
+
+// ---- Text size
+
+struct SizeCase
+{
+    int lineBreaks;
+    int chordSize;
+    int songSize;
+};
+
+class FontSizeTest : public PageRoutinesTest, public ::testing::WithParamInterface<SizeCase>
+{
+};
+
+TEST_P(FontSizeTest, FollowsTheLineBreaksOfTheWords)
+{
+    // The chord version has a line count of its own; only the words count.
+    setLibrary({{QStringLiteral("Song"), QStringLiteral("G"), numberedLines(GetParam().lineBreaks + 1),
+                 QStringLiteral("c"), numberedLines(3)}});
+    SVmodule::fontsize(0, true);
+    EXPECT_EQ(SVmodule::pointsize, GetParam().chordSize);
+    SVmodule::fontsize(0, false);
+    EXPECT_EQ(SVmodule::pointsize, GetParam().songSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LineBreaks, FontSizeTest,
+    ::testing::Values(SizeCase{0, 22, 22}, // one line: the largest size, not a division by zero
+                      SizeCase{1, 22, 22}, SizeCase{13, 22, 22}, SizeCase{14, 21, 22}, SizeCase{20, 15, 22},
+                      SizeCase{29, 10, 22}, SizeCase{30, 16, 22}, SizeCase{31, 16, 22}, SizeCase{32, 15, 21},
+                      SizeCase{40, 12, 17}, SizeCase{50, 10, 13}, SizeCase{100, 5, 6}, SizeCase{500, 1, 1},
+                      SizeCase{501, 1, 1},   // 500 / 501 rounds down to 0: still printable
+                      SizeCase{700, 1, 1})); // both rules below 1
+
+// ---- Chord sheet
+
+struct PaperCase
+{
+    bool a4;
+    int copyrightY;
+    int footerRuleY;
+    int footerTextY;
+};
+
+class ChordSheetTest : public PageRoutinesTest, public ::testing::WithParamInterface<PaperCase>
+{
+};
+
+TEST_P(ChordSheetTest, DrawsOnePageInCourier)
+{
+    setPaper(GetParam().a4);
+    const QString chords = crLines({QStringLiteral("G       C"), QStringLiteral("Amazing grace")});
+    setLibrary({{QStringLiteral("Amazing Grace"), QStringLiteral("G"), numberedLines(30),
+                 QStringLiteral("(c) Trad"), chords}});
+    SVmodule::fontsize(0, true); // 29 line breaks in the words: 300 / 29
+    RecordingGraphics g;
+    SVmodule::PrintChordSheet(0, &g);
+
+    const auto& ops = g.ops();
+    ASSERT_EQ(ops.size(), 8u);
+    expectText(ops[0], QStringLiteral("Chord Sheet...Example Church"), 169, 20, QStringLiteral("Times"), 18,
+               false);
+    expectLine(ops[1], 20, 30, 585, 30);
+    expectText(ops[2], QStringLiteral("Amazing Grace"), 10, 50, QStringLiteral("courier"), 14, true);
+    expectText(ops[3], QStringLiteral("G"), 530, 50, QStringLiteral("courier"), 14, true);
+    expectText(ops[4], chords, 10, 80, QStringLiteral("courier"), 10, false);
+    EXPECT_EQ(ops[4].wrap, 0);
+    expectText(ops[5], QStringLiteral("(c) Trad"), 10, GetParam().copyrightY, QStringLiteral("courier"), 12,
+               false);
+    expectLine(ops[6], 10, GetParam().footerRuleY, 585, GetParam().footerRuleY);
+    expectText(ops[7], SVmodule::kFooterText, kFooterLeft, GetParam().footerTextY, QStringLiteral("courier"),
+               10, false);
+    EXPECT_EQ(g.pageCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Papers, ChordSheetTest,
+                         ::testing::Values(PaperCase{true, 765, 770, 780}, PaperCase{false, 720, 722, 730}));
+
+TEST_F(PageRoutinesTest, ChordSheetWithoutPrinterBeepsAndSaysSo)
+{
+    setLibrary({{QStringLiteral("Song")}});
+    SVmodule::pointsize = 12;
+    SVmodule::PrintChordSheet(0, nullptr);
+    EXPECT_EQ(seams.messages->beeps, 1);
+    EXPECT_EQ(seams.messages->shown, QStringList{QStringLiteral("Sorry can't find the printer!")});
+    EXPECT_EQ(SVmodule::pointsize, 12);
+}
+
+TEST_F(PageRoutinesTest, ChordSheetNeverPrintsBelowSizeOne)
+{
+    setLibrary({{QStringLiteral("Song"), QStringLiteral("G"), QString(), QString(), QStringLiteral("G")}});
+    SVmodule::pointsize = 0; // as another size rule may leave it
+    RecordingGraphics g;
+    SVmodule::PrintChordSheet(0, &g);
+    ASSERT_NE(g.findText(QStringLiteral("G")), nullptr);
+    const auto texts = g.texts();
+    EXPECT_EQ(texts[3].size, 1); // heading, title, key, chord version
+}
+
+// ---- OHP split
+
+TEST_F(PageRoutinesTest, SplitPutsLinesInEvenSlotsAndBreaksInOdd)
+{
+    const QString cr(QChar(13));
+    setLibrary({{QStringLiteral("Song"), QStringLiteral("G"),
+                 QStringLiteral("A") + cr + QStringLiteral("B") + cr + cr + QStringLiteral("C")}});
+    SVmodule::sectionohp(0);
+    EXPECT_EQ(SVmodule::count, 6);
+    const QStringList expected{QStringLiteral("A"), cr, QStringLiteral("B"), cr,
+                               QString(),           cr, QStringLiteral("C")};
+    for (int i = 0; i <= 6; ++i)
+        EXPECT_EQ(SVmodule::temp(i), expected[i]) << i;
+}
+
+TEST_F(PageRoutinesTest, SplitTakesWordsOfAnyLength)
+{
+    setLibrary({{QStringLiteral("Song"), QStringLiteral("G"), numberedLines(120) + QChar(13)}});
+    SVmodule::temp(5) = QStringLiteral("left by another command");
+    SVmodule::sectionohp(0);
+    EXPECT_EQ(SVmodule::count, 240);
+    EXPECT_EQ(SVmodule::temp(5), QString(QChar(13)));
+    EXPECT_EQ(SVmodule::temp(238), QStringLiteral("L120"));
+    EXPECT_EQ(SVmodule::temp(240), QString());
+}
+
+// ---- OHP pages
+
+// Pages of word lines: each inner list is one page.
+using Pages = std::vector<QStringList>;
+
+Pages chunk(int lines, int perPage)
+{
+    Pages pages;
+    for (int i = 1; i <= lines; ++i) {
+        if ((i - 1) % perPage == 0)
+            pages.emplace_back();
+        pages.back().append(QStringLiteral("L%1").arg(i));
+    }
+    return pages;
+}
+
+struct OhpCase
+{
+    const char* name;
+    QString split;
+    QString words;
+    Pages pages;
+};
+
+class OhpPagesTest : public PageRoutinesTest, public ::testing::WithParamInterface<OhpCase>
+{
+};
+
+TEST_P(OhpPagesTest, PagesTheWordsByTheSongsSplit)
+{
+    const OhpCase& c = GetParam();
+    setLibrary({{QStringLiteral("Other"), QStringLiteral("C"), QStringLiteral("x"), QStringLiteral("x"),
+                 QStringLiteral("?"), QString(), QStringLiteral("0"), QStringLiteral("0")},
+                {QStringLiteral("Hymn"), QStringLiteral("D"), c.words, QStringLiteral("(c) Trad"),
+                 QStringLiteral("?"), QString(), QStringLiteral("0"), c.split}});
+    SVmodule::sectionohp(1);
+    RecordingGraphics g;
+    SVmodule::PrintOhp(1, &g);
+
+    const int pageCount = int(c.pages.size());
+    ASSERT_EQ(g.pageCount(), pageCount);
+    for (int p = 1; p <= pageCount; ++p) {
+        SCOPED_TRACE(p);
+        QStringList lines;
+        QStringList labels;
+        QStringList copyrights;
+        int footers = 0;
+        for (const Op& op : g.ops()) {
+            if (op.page != p)
+                continue;
+            if (op.kind == Kind::Text && op.x == 10) {
+                // Every word line is Times 28 bold, wrapped at 550, one step of 15 points apart,
+                // a line break being a step as well.
+                EXPECT_EQ(op.y, 20 + 30 * lines.size());
+                EXPECT_EQ(op.font, QStringLiteral("Times"));
+                EXPECT_EQ(op.size, 28);
+                EXPECT_TRUE(op.bold);
+                EXPECT_EQ(op.wrap, 550);
+                lines.append(op.text);
+            } else if (op.kind == Kind::Text && op.x == 20 && op.y == 750) {
+                EXPECT_EQ(op.size, 18);
+                EXPECT_TRUE(op.bold);
+                labels.append(op.text);
+            } else if (op.kind == Kind::Text && op.x == 20 && op.y == 765) {
+                EXPECT_EQ(op.size, 12);
+                EXPECT_FALSE(op.bold);
+                copyrights.append(op.text);
+            } else if (op.kind == Kind::Text && op.text == SVmodule::kFooterText) {
+                EXPECT_EQ(op.y, 780);
+                ++footers;
+            }
+        }
+        EXPECT_EQ(lines, c.pages[size_t(p - 1)]);
+        // A song of one page has no label; on more pages every page has its own (a page between
+        // two others gets it when it begins and again when it ends, in the same place).
+        labels.removeDuplicates();
+        if (pageCount == 1)
+            EXPECT_TRUE(labels.isEmpty());
+        else
+            EXPECT_EQ(labels, QStringList{QStringLiteral("Hymn - %1").arg(p)});
+        EXPECT_EQ(copyrights, p == pageCount ? QStringList{QStringLiteral("(c) Trad")} : QStringList{});
+        EXPECT_EQ(footers, 1);
+    }
+    EXPECT_EQ(g.textFont(), QStringLiteral("Times"));
+    EXPECT_EQ(g.textSize(), 10);
+    EXPECT_FALSE(g.bold());
+}
+
+INSTANTIATE_TEST_SUITE_P(Splits, OhpPagesTest,
+                         ::testing::Values(
+                             // An even split s gives pages of s + 1 steps: 21 lines with the usual 40.
+                             OhpCase{"Default40", QStringLiteral("40"), numberedLines(30), chunk(30, 21)},
+                             // An odd split s gives pages of s + 2 steps: 4 lines with 5.
+                             OhpCase{"Odd5", QStringLiteral("5"), numberedLines(10), chunk(10, 4)},
+                             OhpCase{"Zero", QStringLiteral("0"), numberedLines(3), chunk(3, 1)},
+                             OhpCase{"NoNumber", QStringLiteral("none"), numberedLines(3), chunk(3, 1)},
+                             OhpCase{"LeadingNumber", QStringLiteral("5 steps"), numberedLines(5),
+                                     chunk(5, 4)},
+                             OhpCase{"OneLine", QStringLiteral("40"), QStringLiteral("L1"), chunk(1, 21)},
+                             OhpCase{"EmptyWords", QStringLiteral("40"), QString(), Pages{QStringList{}}},
+                             // The break after the last line ends a page: the last page has only its label,
+                             // the copyright line and the footer.
+                             OhpCase{"EndsOnBreak", QStringLiteral("40"), numberedLines(21) + QChar(13),
+                                     Pages{chunk(21, 21)[0], QStringList{}}},
+                             OhpCase{"FiftyBreaks", QStringLiteral("40"), numberedLines(51), chunk(51, 21)},
+                             OhpCase{"LongWords", QStringLiteral("40"), numberedLines(120), chunk(120, 21)}),
+                         [](const ::testing::TestParamInfo<OhpCase>& info) { return info.param.name; });
+
+TEST_F(PageRoutinesTest, OhpOnLetterPaperMovesLabelsCopyrightAndFooter)
+{
+    setPaper(false);
+    setLibrary({{QStringLiteral("Hymn"), QStringLiteral("D"), numberedLines(2), QStringLiteral("(c) Trad"),
+                 QStringLiteral("?"), QString(), QStringLiteral("0"), QStringLiteral("0")}});
+    SVmodule::sectionohp(0);
+    RecordingGraphics g;
+    SVmodule::PrintOhp(0, &g);
+
+    ASSERT_EQ(g.pageCount(), 2);
+    const Op* first = g.findText(QStringLiteral("Hymn - 1"));
+    const Op* second = g.findText(QStringLiteral("Hymn - 2"));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->y, 710);
+    EXPECT_EQ(second->y, 710);
+    EXPECT_EQ(second->page, 2);
+    EXPECT_EQ(g.findText(QStringLiteral("(c) Trad"))->y, 720);
+    const auto lines = opsOfKind(g, Kind::Line);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].y, 722);
+    EXPECT_EQ(g.findText(SVmodule::kFooterText)->y, 730);
+}
+
+TEST_F(PageRoutinesTest, OhpWithoutPrinterBeepsAndSaysSo)
+{
+    setLibrary({{QStringLiteral("Hymn"), QStringLiteral("D"), numberedLines(2), QStringLiteral("c"),
+                 QStringLiteral("?"), QString(), QStringLiteral("0"), QStringLiteral("12")}});
+    SVmodule::sectionohp(0);
+    SVmodule::PrintOhp(0, nullptr);
+    EXPECT_EQ(seams.messages->beeps, 1);
+    EXPECT_EQ(seams.messages->shown, QStringList{QStringLiteral("Sorry, can't find the printer")});
+    EXPECT_EQ(SVmodule::splitit, 12);
+}
+
+// ---- Real PDF files
+
+TEST_F(PageRoutinesTest, ChordSheetPrintsToPdf)
+{
+    const QString chords = crLines({QStringLiteral("G       C"), QStringLiteral("Amazing grace")});
+    setLibrary({{QStringLiteral("Amazing Grace"), QStringLiteral("G"), numberedLines(2),
+                 QStringLiteral("(c) Trad"), chords}});
+    const QString path = appPath(QStringLiteral("chords.pdf"));
+    {
+        auto g = PainterGraphics::pdf(path, QPageSize::A4);
+        SVmodule::fontsize(0, true);
+        SVmodule::PrintChordSheet(0, g.get());
+    }
+    const QStringList pages = pdfPages(path);
+    ASSERT_EQ(pages.size(), 1);
+    for (const char* text : {"Chord Sheet...Example Church", "Amazing Grace", "G       C", "Amazing grace",
+                             "(c) Trad", "Selvane - songs for worship - example.org/selvane"})
+        EXPECT_THAT(pages[0].toStdString(), ::testing::HasSubstr(text));
+}
+
+TEST_F(PageRoutinesTest, OhpPagesPrintToPdf)
+{
+    setLibrary(
+        {{QStringLiteral("Hymn"), QStringLiteral("D"), numberedLines(30), QStringLiteral("(c) Trad")}});
+    const QString path = appPath(QStringLiteral("ohp.pdf"));
+    {
+        auto g = PainterGraphics::pdf(path, QPageSize::Letter);
+        setPaper(false);
+        SVmodule::sectionohp(0);
+        SVmodule::PrintOhp(0, g.get());
+    }
+    const QStringList pages = pdfPages(path);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_THAT(pages[0].toStdString(), ::testing::HasSubstr("L21"));
+    EXPECT_THAT(pages[0].toStdString(), ::testing::HasSubstr("Hymn - 1"));
+    EXPECT_THAT(pages[0].toStdString(), ::testing::Not(::testing::HasSubstr("L22")));
+    EXPECT_THAT(pages[1].toStdString(), ::testing::HasSubstr("L30"));
+    EXPECT_THAT(pages[1].toStdString(), ::testing::HasSubstr("Hymn - 2"));
+    EXPECT_THAT(pages[1].toStdString(), ::testing::HasSubstr("(c) Trad"));
+    EXPECT_THAT(pages[1].toStdString(), ::testing::HasSubstr("example.org/selvane"));
+}
+
+} // namespace

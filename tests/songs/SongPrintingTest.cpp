@@ -1,0 +1,409 @@
+#include "../printing/PrintTestSupport.h"
+#include "TestSupport.h"
+
+#include "platform/Graphics.h"
+#include "platform/Numbers.h"
+#include "printing/PageRoutines.h"
+#include "songs/SongPrinting.h"
+#include "store/SVmodule.h"
+
+#include <QFile>
+#include <algorithm>
+#include <functional>
+#include <gmock/gmock.h>
+
+using namespace printtest;
+using Op = RecordingGraphics::Op;
+using Kind = RecordingGraphics::Kind;
+using ::testing::HasSubstr;
+
+namespace {
+
+class SongPrintingTest : public AppTest
+{
+protected:
+    SongPrintingTest()
+    {
+        setPaper(true);
+        setChurch(QStringLiteral("Example Church"));
+        setChordsShown(false);
+    }
+    ~SongPrintingTest() override
+    {
+        setPaper(true);
+        setChordsShown(false);
+    }
+
+    RecordingGraphics& onlyJob()
+    {
+        EXPECT_EQ(seams.printService->jobs.size(), 1u);
+        return *seams.printService->jobs.at(0);
+    }
+
+    // Every print job from here on is a PDF file at the path.
+    void printToPdf(const QString& path, QPageSize::PageSizeId paper = QPageSize::A4)
+    {
+        install(std::make_unique<PdfPrintService>(path, paper));
+    }
+};
+
+std::vector<Op> textsOnPage(const RecordingGraphics& g, int page)
+{
+    std::vector<Op> out;
+    for (const Op& op : g.texts())
+        if (op.page == page)
+            out.push_back(op);
+    return out;
+}
+
+QStringList titlesOnPages(const RecordingGraphics& g, double x, double y)
+{
+    QStringList out;
+    for (const Op& op : g.texts())
+        if (op.x == x && op.y == y)
+            out.append(op.text);
+    return out;
+}
+
+int newPages(const RecordingGraphics& g)
+{
+    return int(
+        std::count_if(g.ops().begin(), g.ops().end(), [](const Op& op) { return op.kind == Kind::NewPage; }));
+}
+
+// ---- Print One
+
+struct SongSheetCase
+{
+    bool a4;
+    int footerRuleY;
+    int footerTextY;
+};
+
+class SongSheetTest : public SongPrintingTest, public ::testing::WithParamInterface<SongSheetCase>
+{
+};
+
+TEST_P(SongSheetTest, PrintOneWithWordsShownPrintsTheSongSheetOfTheSongOnShow)
+{
+    setPaper(GetParam().a4);
+    const QString words = numberedLines(33); // 32 line breaks: 685 / 32
+    setLibrary(
+        {{QStringLiteral("First")},
+         {QStringLiteral("Blessed"), QStringLiteral("Eb"), words, QStringLiteral("(c) Example Music")}});
+    SVmodule::current = 1;
+    SVmodule::print1_Action();
+
+    const auto& ops = onlyJob().ops();
+    ASSERT_EQ(ops.size(), 8u);
+    EXPECT_EQ(ops[0].text, QStringLiteral("Song Sheet...Example Church"));
+    EXPECT_EQ(ops[0].x, 173); // 27 characters, 243 points: 295 - 121.5
+    EXPECT_EQ(ops[0].y, 20);
+    EXPECT_EQ(ops[1].kind, Kind::Line);
+    const std::vector<std::tuple<QString, double, double, QString, double, bool>> texts{
+        {QStringLiteral("Blessed"), 10, 50, QStringLiteral("Times"), 18, true},
+        {QStringLiteral("Eb"), 530, 50, QStringLiteral("Times"), 18, true},
+        {words, 10, 80, QStringLiteral("Times"), 21, false},
+        // Song sheets keep their copyright line at 765 on either paper.
+        {QStringLiteral("(c) Example Music"), 10, 765, QStringLiteral("Times"), 12, false}};
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const Op& op = ops[i + 2];
+        const auto& [text, x, y, font, size, bold] = texts[i];
+        EXPECT_EQ(op.text, text);
+        EXPECT_EQ(op.x, x);
+        EXPECT_EQ(op.y, y);
+        EXPECT_EQ(op.font, font);
+        EXPECT_EQ(op.size, size);
+        EXPECT_EQ(op.bold, bold);
+        EXPECT_EQ(op.wrap, 0);
+    }
+    EXPECT_EQ(ops[6].kind, Kind::Line);
+    EXPECT_EQ(ops[6].y, GetParam().footerRuleY);
+    EXPECT_EQ(ops[7].text, SVmodule::kFooterText);
+    EXPECT_EQ(ops[7].y, GetParam().footerTextY);
+    EXPECT_EQ(ops[7].size, 10);
+    EXPECT_EQ(onlyJob().pageCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Papers, SongSheetTest,
+                         ::testing::Values(SongSheetCase{true, 770, 780}, SongSheetCase{false, 722, 730}));
+
+TEST_F(SongPrintingTest, PrintOneWithChordsShownPrintsTheChordSheetEvenWithoutChords)
+{
+    setChordsShown(true);
+    setLibrary(
+        {{QStringLiteral("First")}, {QStringLiteral("Blessed"), QStringLiteral("Eb"), numberedLines(31)}});
+    SVmodule::current = 1;
+    SVmodule::print1_Action();
+
+    RecordingGraphics& g = onlyJob();
+    ASSERT_NE(g.findText(QStringLiteral("Chord Sheet...Example Church")), nullptr);
+    const Op* chords = g.findText(QStringLiteral("?"));
+    ASSERT_NE(chords, nullptr);
+    EXPECT_EQ(chords->font, QStringLiteral("courier"));
+    EXPECT_EQ(chords->size, 16); // the words' 30 line breaks: 500 / 30
+    EXPECT_EQ(g.pageCount(), 1);
+}
+
+TEST_F(SongPrintingTest, SongSheetWithoutPrinterBeepsAndSaysSo)
+{
+    setLibrary({{QStringLiteral("Song")}});
+    SVmodule::PrintSong(0, nullptr);
+    EXPECT_EQ(seams.messages->beeps, 1);
+    EXPECT_EQ(seams.messages->shown, QStringList{QStringLiteral("Sorry can't find the printer!")});
+}
+
+struct CancelCase
+{
+    const char* name;
+    std::function<void()> command;
+    bool complains;
+};
+
+class CancelledDialogTest : public SongPrintingTest, public ::testing::WithParamInterface<CancelCase>
+{
+};
+
+TEST_P(CancelledDialogTest, PrintsNothing)
+{
+    setLibrary({{QStringLiteral("Song"), QStringLiteral("G"), numberedLines(3)}});
+    seams.printService->cancelDialog = true;
+    GetParam().command();
+    EXPECT_EQ(seams.printService->dialogs, 1);
+    EXPECT_TRUE(seams.printService->jobs.empty());
+    if (GetParam().complains) {
+        EXPECT_EQ(seams.messages->beeps, 1);
+        EXPECT_EQ(seams.messages->shown, QStringList{QStringLiteral("Sorry, can't find the printer.")});
+    } else {
+        EXPECT_EQ(seams.messages->beeps, 0);
+        EXPECT_TRUE(seams.messages->shown.isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, CancelledDialogTest,
+                         ::testing::Values(CancelCase{"PrintOne", SVmodule::print1_Action, true},
+                                           CancelCase{"PrintAll", SVmodule::printall_Action, true},
+                                           CancelCase{"PrintOhp", SVmodule::printohp_Action, true},
+                                           CancelCase{"PrintCcli", SVmodule::printccli_Action, false}),
+                         [](const ::testing::TestParamInfo<CancelCase>& info) { return info.param.name; });
+
+// ---- Print All
+
+TEST_F(SongPrintingTest, PrintAllWithWordsShownPrintsEverySongOneToAPage)
+{
+    setLibrary({{QStringLiteral("A")}, {QStringLiteral("B")}, {QStringLiteral("C")}});
+    SVmodule::printall_Action();
+
+    RecordingGraphics& g = onlyJob();
+    EXPECT_EQ(g.pageCount(), 3);
+    EXPECT_EQ(newPages(g), 2);
+    EXPECT_EQ(titlesOnPages(g, 10, 50),
+              (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
+    for (int p = 1; p <= 3; ++p)
+        EXPECT_EQ(textsOnPage(g, p).front().text, QStringLiteral("Song Sheet...Example Church"));
+    EXPECT_EQ(g.ops().back().kind, Kind::Text); // no page after the last song
+}
+
+std::vector<Song> chordLibrary()
+{
+    return {{QStringLiteral("A"), QStringLiteral("G"), numberedLines(2), QStringLiteral("c"),
+             QStringLiteral("G C")},
+            {QStringLiteral("B"), QStringLiteral("G"), numberedLines(2), QStringLiteral("c"),
+             QStringLiteral("?")},
+            {QStringLiteral("C"), QStringLiteral("G"), numberedLines(2), QStringLiteral("c"), QString()},
+            {QStringLiteral("D"), QStringLiteral("G"), numberedLines(2), QStringLiteral("c"),
+             QStringLiteral("?")}};
+}
+
+TEST_F(SongPrintingTest, PrintAllWithChordsShownLeavesOutSongsWithoutChords)
+{
+    setChordsShown(true);
+    setLibrary(chordLibrary());
+    SVmodule::printall_Action();
+
+    RecordingGraphics& g = onlyJob();
+    // An empty chord version still prints; "?" does not. A page is asked for after every sheet
+    // but the library's last song, so the job ends with a page break.
+    EXPECT_EQ(titlesOnPages(g, 10, 50), (QStringList{QStringLiteral("A"), QStringLiteral("C")}));
+    EXPECT_EQ(newPages(g), 2);
+    EXPECT_EQ(g.ops().back().kind, Kind::NewPage);
+}
+
+TEST_F(SongPrintingTest, PrintAllToPdfLeavesNoBlankSheetAfterTheLastSong)
+{
+    setChordsShown(true);
+    setLibrary(chordLibrary());
+    const QString path = appPath(QStringLiteral("chords.pdf"));
+    printToPdf(path);
+    SVmodule::printall_Action();
+
+    const QStringList pages = pdfPages(path);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_THAT(pages[0].toStdString(), HasSubstr("G C"));
+    EXPECT_THAT(pages[1].toStdString(), HasSubstr("Chord Sheet...Example Church"));
+}
+
+TEST_F(SongPrintingTest, PrintAllOfAnEmptyLibraryPrintsNothing)
+{
+    setLibrary({});
+    SVmodule::printall_Action();
+    EXPECT_TRUE(onlyJob().ops().empty());
+
+    const QString path = appPath(QStringLiteral("empty.pdf"));
+    printToPdf(path);
+    SVmodule::printall_Action();
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+// ---- Print as OHP
+
+TEST_F(SongPrintingTest, PrintOhpPagesTheSongOnShowByItsOwnSplit)
+{
+    setLibrary({{QStringLiteral("Other"), QStringLiteral("G"), numberedLines(5), QStringLiteral("c"),
+                 QStringLiteral("?"), QString(), QStringLiteral("0"), QStringLiteral("0")},
+                {QStringLiteral("Hymn"), QStringLiteral("G"), numberedLines(5), QStringLiteral("(c) Trad"),
+                 QStringLiteral("?"), QString(), QStringLiteral("0"), QStringLiteral("40")}});
+    SVmodule::current = 1;
+    Songwindow::get().splitfield->setText(QStringLiteral("0"));
+    SVmodule::printohp_Action();
+
+    RecordingGraphics& g = onlyJob();
+    EXPECT_EQ(g.pageCount(), 1);
+    EXPECT_EQ(g.findText(QStringLiteral("Hymn - 1")), nullptr);
+    ASSERT_NE(g.findText(QStringLiteral("L5")), nullptr);
+    EXPECT_EQ(g.findText(QStringLiteral("L5"))->y, 140);
+    EXPECT_EQ(g.findText(QStringLiteral("(c) Trad"))->y, 765);
+    EXPECT_EQ(SVmodule::splitit, 40);
+    Songwindow::get().splitfield->setText(QStringLiteral("40"));
+}
+
+// ---- CCLI report
+
+struct CcliCase
+{
+    const char* name;
+    bool a4;
+    QStringList sung; // times sung of each song, in library order
+    std::vector<int> rowsPerPage;
+};
+
+QStringList repeated(const QString& value, int n)
+{
+    QStringList out;
+    for (int i = 0; i < n; ++i)
+        out.append(value);
+    return out;
+}
+
+class CcliReportTest : public SongPrintingTest, public ::testing::WithParamInterface<CcliCase>
+{
+};
+
+TEST_P(CcliReportTest, ListsTheSungSongsPageByPage)
+{
+    const CcliCase& c = GetParam();
+    setPaper(c.a4);
+    std::vector<Song> library;
+    for (int i = 0; i < c.sung.size(); ++i)
+        library.push_back({QStringLiteral("Song %1").arg(i), QStringLiteral("G"), QString(), QString(),
+                           QStringLiteral("?"), QStringLiteral("CCLI %1").arg(i), c.sung[i]});
+    setLibrary(library);
+    SVmodule::printccli_Action();
+
+    RecordingGraphics& g = onlyJob();
+    const int pages = int(c.rowsPerPage.size());
+    ASSERT_EQ(g.pageCount(), pages);
+    const int labelY = c.a4 ? 758 : 718;
+    int song = 0;
+    for (int p = 1; p <= pages; ++p) {
+        SCOPED_TRACE(p);
+        const auto texts = textsOnPage(g, p);
+        const int rows = c.rowsPerPage[size_t(p - 1)];
+        // heading, three texts a row, the page label, the footer
+        ASSERT_EQ(int(texts.size()), 1 + 3 * rows + 2);
+        EXPECT_EQ(texts[0].text, QStringLiteral("CCLi Songs Sung - Example Church"));
+        for (int r = 0; r < rows; ++r) {
+            while (numbers::leadingInt(c.sung[song]) <= 0)
+                ++song;
+            const int y = 50 + 16 * r;
+            const Op& title = texts[size_t(1 + 3 * r)];
+            const Op& ccli = texts[size_t(2 + 3 * r)];
+            const Op& times = texts[size_t(3 + 3 * r)];
+            EXPECT_EQ(title.text, QStringLiteral("Song %1").arg(song));
+            EXPECT_EQ(ccli.text, QStringLiteral("CCLI %1").arg(song));
+            EXPECT_EQ(times.text, c.sung[song]);
+            EXPECT_EQ(std::make_tuple(title.x, title.y, ccli.x, ccli.y, times.x, times.y),
+                      std::make_tuple(20.0, double(y), 450.0, double(y), 550.0, double(y)));
+            EXPECT_EQ(title.font, QStringLiteral("Times"));
+            EXPECT_EQ(title.size, 14);
+            EXPECT_FALSE(title.bold);
+            ++song;
+        }
+        const Op& label = texts[texts.size() - 2];
+        EXPECT_EQ(label.text, QStringLiteral("page - %1").arg(p));
+        EXPECT_EQ(label.x, 250);
+        EXPECT_EQ(label.y, labelY);
+        EXPECT_EQ(label.size, 14);
+        EXPECT_EQ(texts.back().text, SVmodule::kFooterText);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Libraries, CcliReportTest,
+    ::testing::Values(
+        CcliCase{"A4TwoPages", true, repeated(QStringLiteral("2"), 46), {45, 1}},
+        CcliCase{"A4ExactlyFull", true, repeated(QStringLiteral("2"), 45), {45}},
+        // The page is full when the next song is reached, sung or not.
+        CcliCase{"A4FullThenUnsung", true, repeated(QStringLiteral("2"), 45) << QStringLiteral("0"), {45, 0}},
+        CcliCase{"LetterTwoPages", false, repeated(QStringLiteral("1"), 43), {42, 1}},
+        CcliCase{"OnlySungSongs",
+                 true,
+                 {QStringLiteral("0"), QStringLiteral("3"), QStringLiteral("x"), QStringLiteral("12"),
+                  QStringLiteral("-1")},
+                 {2}},
+        CcliCase{"NoneSung", true, repeated(QStringLiteral("0"), 3), {0}},
+        CcliCase{"EmptyLibrary", true, {}, {0}}),
+    [](const ::testing::TestParamInfo<CcliCase>& info) { return info.param.name; });
+
+// ---- Real PDF files
+
+TEST_F(SongPrintingTest, SongSheetPrintsToPdf)
+{
+    setLibrary({{QStringLiteral("Blessed"), QStringLiteral("Eb"),
+                 crLines({QStringLiteral("Blessed be your name"), QStringLiteral("in the land")}),
+                 QStringLiteral("(c) Example Music")}});
+    const QString path = appPath(QStringLiteral("song.pdf"));
+    printToPdf(path);
+    SVmodule::print1_Action();
+
+    const QStringList pages = pdfPages(path);
+    ASSERT_EQ(pages.size(), 1);
+    for (const char* text :
+         {"Song Sheet...Example Church", "Blessed", "Eb", "Blessed be your name", "in the land",
+          "(c) Example Music", "Selvane - songs for worship - example.org/selvane"})
+        EXPECT_THAT(pages[0].toStdString(), HasSubstr(text));
+}
+
+TEST_F(SongPrintingTest, CcliReportPrintsToPdf)
+{
+    std::vector<Song> library;
+    for (int i = 0; i < 46; ++i)
+        library.push_back({QStringLiteral("Song %1").arg(i), QStringLiteral("G"), QString(), QString(),
+                           QStringLiteral("?"), QStringLiteral("CCLI %1").arg(i), QStringLiteral("2")});
+    setLibrary(library);
+    const QString path = appPath(QStringLiteral("ccli.pdf"));
+    printToPdf(path);
+    SVmodule::printccli_Action();
+
+    const QStringList pages = pdfPages(path);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_THAT(pages[0].toStdString(), HasSubstr("CCLi Songs Sung - Example Church"));
+    EXPECT_THAT(pages[0].toStdString(), HasSubstr("Song 44"));
+    EXPECT_THAT(pages[0].toStdString(), HasSubstr("page - 1"));
+    EXPECT_THAT(pages[1].toStdString(), HasSubstr("CCLi Songs Sung - Example Church"));
+    EXPECT_THAT(pages[1].toStdString(), HasSubstr("Song 45"));
+    EXPECT_THAT(pages[1].toStdString(), HasSubstr("CCLI 45"));
+    EXPECT_THAT(pages[1].toStdString(), HasSubstr("page - 2"));
+}
+
+} // namespace
