@@ -7,6 +7,7 @@
 #include <QString>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 // Whole-file reads and writes of the data files in the application's folder, by file name.
@@ -33,8 +34,44 @@ template <typename Parse> auto readWith(const QString& name, Parse parse)
     }
 }
 
-// Writes the file through a temporary file renamed into place: on failure the old file stays
-// whole and NilObjectError is raised. A file noted unreadable is first copied aside.
+// Writes a file in pieces through a temporary file that commit() renames into place: on any
+// failure, or when commit() is never reached, the old file stays whole. A failure raises
+// NilObjectError. A file noted unreadable is first copied aside. The pieces go out in chunks,
+// so a large file is never held whole in memory.
+class FileWriter
+{
+public:
+    explicit FileWriter(const QString& name);
+    ~FileWriter();
+    FileWriter(const FileWriter&) = delete;
+    FileWriter& operator=(const FileWriter&) = delete;
+
+    // Room for at least `bytes` more bytes; advance() says how many were used.
+    char* room(qsizetype bytes)
+    {
+        if (m_used + bytes > m_buffer.size())
+            makeRoom(bytes);
+        return m_buffer.data() + m_used;
+    }
+    void advance(char* end) { m_used = end - m_buffer.data(); }
+    void append(QByteArrayView bytes);
+    void append(char c)
+    {
+        *room(1) = c;
+        ++m_used;
+    }
+    void commit();
+
+private:
+    void makeRoom(qsizetype bytes);
+    void flush();
+    struct File;
+    std::unique_ptr<File> m_file;
+    QByteArray m_buffer;
+    qsizetype m_used = 0;
+};
+
+// The whole file at once, as FileWriter does it.
 void write(const QString& name, const QByteArray& bytes);
 
 // The lines of a text file's bytes, without their line ends: a line ends at LF, a CR just
@@ -42,6 +79,9 @@ void write(const QString& name, const QByteArray& bytes);
 // A last line without an end counts. LF and CR are single bytes in UTF-8 and Mac Roman alike,
 // so this splits exactly where splitting the decoded text would.
 std::vector<QByteArrayView> splitLines(const QByteArray& bytes);
+
+// The same answer as textcodec::isValidUtf8, quicker over long runs of ASCII.
+bool isValidUtf8(QByteArrayView bytes);
 
 // A count read from a binary file: it must be a finite whole number of at least -1.
 inline bool isLastIndex(float value)

@@ -1,7 +1,6 @@
 #include "store/SongFile.h"
 
 #include "platform/AppFolder.h"
-#include "platform/Base64.h"
 #include "platform/Numbers.h"
 #include "platform/Seams.h"
 #include "platform/TextCodec.h"
@@ -9,7 +8,8 @@
 #include "store/SVmodule.h"
 #include "store/StoreHooks.h"
 
-#include <algorithm>
+#include <QStringEncoder>
+#include <array>
 #include <optional>
 
 namespace SVmodule {
@@ -52,27 +52,82 @@ int lastIndex(float counter)
     return recordCount(counter) - 1;
 }
 
-// The text a stored multi-line field stands for: its Base64 once line ends are taken out. Text
-// that is not Base64 (a plain file decoded by Repair, or a damaged line) stays exactly as it was.
-std::optional<QString> decodeBase64Field(QByteArrayView stored)
+// -1 for a byte outside the Base64 alphabet.
+constexpr std::array<qint8, 256> kBase64Values = [] {
+    std::array<qint8, 256> values{};
+    values.fill(-1);
+    const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (int i = 0; i < 64; ++i)
+        values[uchar(alphabet[i])] = qint8(i);
+    return values;
+}();
+
+// Strict Base64, as base64::decode takes it (a length that is a multiple of four, "=" only as
+// padding at the end), decoded into out in one pass. False when the text is not Base64.
+bool decodeBase64Into(QByteArrayView text, QByteArray& out)
 {
-    QByteArray compact;
-    if (std::find_if(stored.begin(), stored.end(), [](char c) { return c == '\r' || c == '\n'; }) !=
-        stored.end()) {
-        compact.reserve(stored.size());
-        for (const char c : stored)
-            if (c != '\r' && c != '\n')
-                compact.append(c);
-    } else {
-        compact = QByteArray::fromRawData(stored.data(), stored.size());
+    const qsizetype n = text.size();
+    if (n % 4 != 0)
+        return false;
+    qsizetype padding = 0;
+    if (n > 0 && text[n - 1] == '=')
+        padding = (n > 1 && text[n - 2] == '=') ? 2 : 1;
+    out.resize(n / 4 * 3);
+    const auto* in = reinterpret_cast<const uchar*>(text.data());
+    auto* o = reinterpret_cast<uchar*>(out.data());
+    const qsizetype whole = padding ? n - 4 : n;
+    for (qsizetype i = 0; i < whole; i += 4) {
+        const int a = kBase64Values[in[i]], b = kBase64Values[in[i + 1]], c = kBase64Values[in[i + 2]],
+                  d = kBase64Values[in[i + 3]];
+        if ((a | b | c | d) < 0)
+            return false;
+        const quint32 v = quint32(a) << 18 | quint32(b) << 12 | quint32(c) << 6 | quint32(d);
+        *o++ = uchar(v >> 16);
+        *o++ = uchar(v >> 8);
+        *o++ = uchar(v);
     }
-    const std::optional<QByteArray> bytes = base64::decode(compact);
-    if (!bytes)
-        return std::nullopt;
-    return textcodec::decode(*bytes);
+    if (padding) {
+        const qsizetype i = n - 4;
+        const int a = kBase64Values[in[i]], b = kBase64Values[in[i + 1]];
+        const int c = padding == 1 ? kBase64Values[in[i + 2]] : 0;
+        if ((a | b | c) < 0)
+            return false;
+        const quint32 v = quint32(a) << 18 | quint32(b) << 12 | quint32(c) << 6;
+        *o++ = uchar(v >> 16);
+        if (padding == 1)
+            *o++ = uchar(v >> 8);
+    }
+    out.resize(reinterpret_cast<char*>(o) - out.data());
+    return true;
 }
 
-QString decodeStoredField(const QString& stored)
+// Decodes stored multi-line fields, reusing one buffer for the bytes between Base64 and text.
+class FieldDecoder
+{
+public:
+    // The text a stored multi-line field stands for: its Base64 once line ends are taken out.
+    // Nothing when it is not Base64 (a plain file decoded by Repair, or a damaged line).
+    std::optional<QString> decode(QByteArrayView stored)
+    {
+        if (stored.contains('\r') || stored.contains('\n')) {
+            m_compact.clear();
+            for (const char c : stored)
+                if (c != '\r' && c != '\n')
+                    m_compact.append(c);
+            stored = m_compact;
+        }
+        if (!decodeBase64Into(stored, m_bytes))
+            return std::nullopt;
+        return datafiles::isValidUtf8(m_bytes) ? QString::fromUtf8(m_bytes)
+                                               : textcodec::decodeMacRoman(m_bytes);
+    }
+
+private:
+    QByteArray m_compact;
+    QByteArray m_bytes;
+};
+
+QString decodeStoredField(FieldDecoder& decoder, const QString& stored)
 {
     // Base64 is ASCII; anything else cannot decode and is kept.
     QByteArray ascii;
@@ -82,72 +137,98 @@ QString decodeStoredField(const QString& stored)
             return stored;
         ascii.append(char(c.unicode()));
     }
-    return decodeBase64Field(ascii).value_or(stored);
+    return decoder.decode(ascii).value_or(stored);
 }
 
-// Appends the Base64 of bytes to out without a temporary.
-void appendBase64(QByteArray& out, QByteArrayView bytes)
+constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+qsizetype base64Size(qsizetype bytes)
 {
-    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    const qsizetype n = bytes.size();
-    const qsizetype start = out.size();
-    out.resize(start + (n + 2) / 3 * 4);
-    char* o = out.data() + start;
-    const auto* p = reinterpret_cast<const uchar*>(bytes.data());
+    return (bytes + 2) / 3 * 4;
+}
+
+// Writes the Base64 of n bytes at out, which has room for base64Size(n); returns the end.
+char* putBase64(char* out, const char* bytes, qsizetype n)
+{
+    const auto* p = reinterpret_cast<const uchar*>(bytes);
     qsizetype i = 0;
     for (; i + 3 <= n; i += 3) {
         const quint32 v = quint32(p[i]) << 16 | quint32(p[i + 1]) << 8 | p[i + 2];
-        *o++ = kAlphabet[v >> 18];
-        *o++ = kAlphabet[(v >> 12) & 63];
-        *o++ = kAlphabet[(v >> 6) & 63];
-        *o++ = kAlphabet[v & 63];
+        *out++ = kBase64Alphabet[v >> 18];
+        *out++ = kBase64Alphabet[(v >> 12) & 63];
+        *out++ = kBase64Alphabet[(v >> 6) & 63];
+        *out++ = kBase64Alphabet[v & 63];
     }
     if (i < n) {
         const quint32 v = quint32(p[i]) << 16 | (i + 1 < n ? quint32(p[i + 1]) << 8 : 0);
-        *o++ = kAlphabet[v >> 18];
-        *o++ = kAlphabet[(v >> 12) & 63];
-        *o++ = i + 1 < n ? kAlphabet[(v >> 6) & 63] : '=';
-        *o++ = '=';
-    }
-}
-
-// A single-line field in the file: a stray CR or LF would shift every line after it.
-void appendSingleLine(QByteArray& out, const QString& text)
-{
-    if (!text.contains(QChar(13)) && !text.contains(QChar(10))) {
-        out.append(textcodec::encode(text));
-        return;
-    }
-    QString line = text;
-    line.remove(QChar(13));
-    line.remove(QChar(10));
-    out.append(textcodec::encode(line));
-}
-
-// The whole song file for a library, in the current format. The library itself is left as it is.
-QByteArray encodeSongFile(const TextTable2& table, float counter)
-{
-    const int last = lastIndex(counter);
-    qsizetype estimate = 16;
-    for (int i = 0; i <= last; ++i)
-        for (int f = 0; f < kSongFields; ++f)
-            estimate += table(f, i).size() * (isMultiLine(f) ? 4 : 1) / (isMultiLine(f) ? 3 : 1) + 4;
-
-    QByteArray out;
-    out.reserve(estimate + estimate / 8);
-    out.append(numbers::wholeText(counter).toLatin1());
-    out.append('\n');
-    for (int i = 0; i <= last; ++i) {
-        for (int f = 0; f < kSongFields; ++f) {
-            const QString& text = table(f, i);
-            if (isMultiLine(f))
-                appendBase64(out, textcodec::encode(text));
-            else
-                appendSingleLine(out, text);
-            out.append('\n');
-        }
+        *out++ = kBase64Alphabet[v >> 18];
+        *out++ = kBase64Alphabet[(v >> 12) & 63];
+        *out++ = i + 1 < n ? kBase64Alphabet[(v >> 6) & 63] : '=';
+        *out++ = '=';
     }
     return out;
+}
+
+// Writes the current format of a library straight into the file, field by field, without
+// touching the library and without building the whole file in memory first.
+class SongFileWriter
+{
+public:
+    explicit SongFileWriter(const QString& name) : m_out(name) {}
+
+    void write(const TextTable2& table, float counter)
+    {
+        m_out.append(numbers::wholeText(counter).toLatin1());
+        m_out.append('\n');
+        const int last = lastIndex(counter);
+        for (int i = 0; i <= last; ++i) {
+            for (int f = 0; f < kSongFields; ++f) {
+                if (isMultiLine(f))
+                    putMultiLine(table(f, i));
+                else
+                    putSingleLine(table(f, i));
+                m_out.append('\n');
+            }
+        }
+        m_out.commit();
+    }
+
+private:
+    void putMultiLine(const QString& text)
+    {
+        const qsizetype most = m_utf8.requiredSpace(text.size());
+        if (m_scratch.size() < most)
+            m_scratch.resize(most);
+        const qsizetype n = m_utf8.appendToBuffer(m_scratch.data(), text) - m_scratch.data();
+        m_out.advance(putBase64(m_out.room(base64Size(n)), m_scratch.constData(), n));
+    }
+
+    // A stray CR or LF in a single-line field would shift every line after it.
+    void putSingleLine(const QString& text)
+    {
+        if (text.contains(QChar(13)) || text.contains(QChar(10))) {
+            QString line = text;
+            line.remove(QChar(13));
+            line.remove(QChar(10));
+            putText(line);
+        } else {
+            putText(text);
+        }
+    }
+
+    void putText(QStringView text)
+    {
+        m_out.advance(m_utf8.appendToBuffer(m_out.room(m_utf8.requiredSpace(text.size())), text));
+    }
+
+    datafiles::FileWriter m_out;
+    QStringEncoder m_utf8{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
+    QByteArray m_scratch;
+};
+
+void writeSongFile(const QString& name)
+{
+    SongFileWriter(name).write(lyrics, songs);
 }
 
 struct ParsedLibrary
@@ -164,7 +245,7 @@ enum class Layout { Current, Previous, Oldest };
 ParsedLibrary parseSongFile(const QString& name, const QByteArray& bytes, Layout layout, bool checkFaults)
 {
     const std::vector<QByteArrayView> lines = datafiles::splitLines(bytes);
-    const bool utf8 = textcodec::isValidUtf8(bytes);
+    const bool utf8 = datafiles::isValidUtf8(bytes);
     const auto text = [utf8](QByteArrayView v) {
         return utf8 ? QString::fromUtf8(v) : textcodec::decodeMacRoman(v.toByteArray());
     };
@@ -183,24 +264,21 @@ ParsedLibrary parseSongFile(const QString& name, const QByteArray& bytes, Layout
 
     const int last = lastIndex(lib.counter);
     lib.table = TextTable2(kSongFields - 1, last);
+    FieldDecoder decoder;
     size_t next = 1;
     for (int i = 0; i <= last; ++i) {
         for (int f = 0; f < fields; ++f, ++next) {
             const QByteArrayView raw = next < lines.size() ? lines[next] : QByteArrayView();
+            std::optional<QString> decoded;
+            if (layout == Layout::Current && isMultiLine(f))
+                decoded = decoder.decode(raw);
             // Lost characters show as "?" in the text as read; a chord version that starts with
-            // "?" is the new-song placeholder, whatever follows.
-            if (checkFaults && f == fWords && raw.contains('?'))
+            // "?" is the new-song placeholder, whatever follows. Base64 holds no "?".
+            if (checkFaults && !decoded && f == fWords && raw.contains('?'))
                 lib.fault += QString::number(i) + cr;
-            if (checkFaults && f == fChords && raw.indexOf('?') >= 1)
+            if (checkFaults && !decoded && f == fChords && raw.indexOf('?') >= 1)
                 lib.fault += QString::number(i) + QStringLiteral(" in the chords") + cr;
-            QString value;
-            if (layout == Layout::Current && isMultiLine(f)) {
-                std::optional<QString> decoded = decodeBase64Field(raw);
-                value = decoded ? std::move(*decoded) : text(raw);
-            } else {
-                value = text(raw);
-            }
-            lib.table(f, i) = std::move(value);
+            lib.table(f, i) = decoded ? std::move(*decoded) : text(raw);
         }
         for (int f = fields; f < kSongFields; ++f)
             lib.table(f, i) = QString::fromLatin1(kOldestDefaults[f - kOldestFields]);
@@ -275,14 +353,14 @@ void loadsongs()
 
 void saveLyrics()
 {
-    datafiles::write(mainFiles().current, encodeSongFile(lyrics, songs));
+    writeSongFile(mainFiles().current);
     SongHasChanged = false;
 }
 
 void BakupLyrics()
 {
     // A backup is not the song file: what the user changed still has to reach it.
-    datafiles::write(backupFiles().current, encodeSongFile(lyrics, songs));
+    writeSongFile(backupFiles().current);
 }
 
 void LoadLybak()
@@ -312,8 +390,9 @@ void stripcr()
     const int last = lastIndex(songs);
     for (const int field : {int(fWords), int(fChords)}) {
         for (int i = 0; i <= last; ++i) {
-            QByteArray encoded;
-            appendBase64(encoded, textcodec::encode(lyrics(field, i)));
+            const QByteArray bytes = textcodec::encode(lyrics(field, i));
+            QByteArray encoded(base64Size(bytes.size()), Qt::Uninitialized);
+            putBase64(encoded.data(), bytes.constData(), bytes.size());
             lyrics(field, i) = QString::fromLatin1(encoded);
         }
     }
@@ -324,9 +403,10 @@ void addcr()
     if (!coded)
         return;
     const int last = lastIndex(songs);
+    FieldDecoder decoder;
     for (const int field : {int(fWords), int(fChords)})
         for (int i = 0; i <= last; ++i)
-            lyrics(field, i) = decodeStoredField(lyrics(field, i));
+            lyrics(field, i) = decodeStoredField(decoder, lyrics(field, i));
 }
 
 } // namespace SVmodule

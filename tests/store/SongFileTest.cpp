@@ -468,3 +468,45 @@ TEST_F(SongFileTest, StripThenAddGivesBackTheSameText)
         EXPECT_EQ(lyrics(4, i), words[size_t(i)] + kCr + words[size_t(i)]);
     }
 }
+
+TEST_F(SongFileTest, FieldsLargerThanOneWriteChunkRoundTrip)
+{
+    QStringList big = plainSong("Big");
+    big[fWords] = QString(1500000, QChar('w')) + kCr + QString(1000, QChar(0x00e9));
+    big[fCcli] = QString(1200000, QChar('c'));
+    setLibrary({plainSong("a"), big, plainSong("z")});
+    saveLyrics();
+    setLibrary({});
+    loadsongs();
+    ASSERT_EQ(songs, 2.0f);
+    EXPECT_EQ(song(1), big);
+    EXPECT_EQ(song(2), plainSong("z"));
+}
+
+TEST_F(SongFileTest, StoredFieldDecodesExactlyWhenStrictBase64)
+{
+    // Each stored text with what it decodes to; nothing means it is kept as stored.
+    const std::vector<std::pair<QString, std::optional<QString>>> cases = {
+        {"", QString()},        {"QQ==", "A"},
+        {"QUI=", "AB"},         {"QUJD", "ABC"},
+        {"QR==", "A"}, // bits beyond the last byte are ignored
+        {"QQ", std::nullopt},   {"Q===", std::nullopt},
+        {"====", std::nullopt}, {"QQ==QQ==", std::nullopt},
+        {"QU=D", std::nullopt}, {"QU-_", std::nullopt},
+        {"w6k=", "é"},          {"jg==", "é"}, // Mac Roman when the decoded bytes are not UTF-8
+        {"Q\rQ\n==", "A"},
+    };
+    std::vector<QStringList> library;
+    for (const auto& c : cases) {
+        QStringList s = plainSong("t");
+        s[fWords] = c.first;
+        library.push_back(s);
+    }
+    setLibrary(library);
+    coded = true;
+    addcr();
+    for (int i = 0; i < int(cases.size()); ++i) {
+        SCOPED_TRACE(cases[size_t(i)].first.toStdString());
+        EXPECT_EQ(lyrics(2, i), cases[size_t(i)].second.value_or(cases[size_t(i)].first));
+    }
+}
