@@ -5,6 +5,7 @@
 #include "store/SongFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 using namespace SVmodule;
 
@@ -509,4 +510,18 @@ TEST_F(SongFileTest, StoredFieldDecodesExactlyWhenStrictBase64)
         SCOPED_TRACE(cases[size_t(i)].first.toStdString());
         EXPECT_EQ(lyrics(2, i), cases[size_t(i)].second.value_or(cases[size_t(i)].first));
     }
+}
+
+TEST_F(SongFileTest, SongFileThatCannotBeOpenedIsMovedAsideByTheNextSave)
+{
+    QDir(m_dir.path()).mkdir(QStringLiteral("lyrics6.svd"));
+    setLibrary({plainSong("Mine")});
+    EXPECT_THROW(loadsongs(), NilObjectError);
+    EXPECT_EQ(song(0), plainSong("Mine"));
+    EXPECT_TRUE(hooks.calls.isEmpty());
+
+    saveLyrics();
+    EXPECT_TRUE(QFileInfo(appPath(QStringLiteral("lyrics6.svd.unreadable"))).isDir());
+    loadsongs();
+    EXPECT_EQ(song(0), plainSong("Mine"));
 }
