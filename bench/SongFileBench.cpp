@@ -156,10 +156,10 @@ void BM_SaveSongs(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * library().bytes.size());
 }
 
-BENCHMARK(BM_ReadLines)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LoadSongs)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WriteBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SaveSongs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadLines)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_LoadSongs)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_WriteBytes)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_SaveSongs)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
 // Keeps each benchmark's mean real time so that the ratios can be told after the table.
 class RatioReporter : public benchmark::ConsoleReporter
