@@ -1,0 +1,188 @@
+#include "store/DataFileIo.h"
+
+#include "platform/AppFolder.h"
+#include "platform/Files.h"
+#include "platform/TextCodec.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSet>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace datafiles {
+
+namespace {
+// Full paths, so that a change of application folder (tests) never confuses two files.
+QSet<QString>& unreadable()
+{
+    static QSet<QString> paths;
+    return paths;
+}
+
+constexpr qsizetype kChunk = 1 << 20;
+
+// QSaveFile unbuffered: through Qt's buffer, a write cut short by a full disk goes unreported,
+// and the shortened file would be renamed into place.
+void writeWhole(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() ||
+        !file.commit())
+        throw NilObjectError(QStringLiteral("cannot write ") + path);
+}
+
+void copyAside(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return;
+    const QString aside = path + QStringLiteral(".unreadable");
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        if (file.error() == QFileDevice::NoError) {
+            writeWhole(aside, bytes);
+            return;
+        }
+    }
+    // A file that cannot even be read is moved aside whole; the write puts a new one in its place.
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(path).toStdString(), QFile::encodeName(aside).toStdString(),
+                            error);
+    if (error)
+        throw NilObjectError(QStringLiteral("cannot keep ") + path);
+}
+} // namespace
+
+void noteUnreadable(const QString& name)
+{
+    unreadable().insert(AppFolder::child(name));
+}
+
+bool isNotedUnreadable(const QString& name)
+{
+    return unreadable().contains(AppFolder::child(name));
+}
+
+QByteArray read(const QString& name)
+{
+    return files::readAll(AppFolder::child(name));
+}
+
+struct FileWriter::File
+{
+    explicit File(const QString& path) : file(path), path(path) {}
+    QSaveFile file;
+    QString path;
+};
+
+FileWriter::FileWriter(const QString& name) : m_file(std::make_unique<File>(AppFolder::child(name)))
+{
+    if (unreadable().contains(m_file->path)) {
+        copyAside(m_file->path);
+        unreadable().remove(m_file->path);
+    }
+    if (!m_file->file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw NilObjectError(QStringLiteral("cannot create ") + m_file->path);
+    m_buffer.resize(kChunk);
+}
+
+// Without commit() the temporary file is thrown away and the old file stays.
+FileWriter::~FileWriter() = default;
+
+void FileWriter::flush()
+{
+    if (m_used > 0 && m_file->file.write(m_buffer.constData(), m_used) != m_used)
+        throw NilObjectError(QStringLiteral("cannot write ") + m_file->path);
+    m_used = 0;
+}
+
+void FileWriter::makeRoom(qsizetype bytes)
+{
+    flush();
+    if (bytes > m_buffer.size())
+        m_buffer.resize(bytes);
+}
+
+void FileWriter::append(QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
+        return;
+    char* out = room(bytes.size());
+    std::memcpy(out, bytes.data(), size_t(bytes.size()));
+    m_used += bytes.size();
+}
+
+void FileWriter::commit()
+{
+    flush();
+    if (!m_file->file.commit())
+        throw NilObjectError(QStringLiteral("cannot write ") + m_file->path);
+}
+
+void write(const QString& name, const QByteArray& bytes)
+{
+    FileWriter out(name);
+    out.append(bytes);
+    out.commit();
+}
+
+std::vector<QByteArrayView> splitLines(const QByteArray& bytes)
+{
+    std::vector<QByteArrayView> lines;
+    const char* const data = bytes.constData();
+    const qsizetype size = bytes.size();
+    if (size == 0)
+        return lines;
+    const bool lf = std::memchr(data, '\n', size_t(size)) != nullptr;
+    const char sep = lf ? '\n' : '\r';
+    qsizetype start = 0;
+    while (start < size) {
+        const void* hit = std::memchr(data + start, sep, size_t(size - start));
+        const qsizetype end = hit ? static_cast<const char*>(hit) - data : size;
+        qsizetype lineEnd = end;
+        if (hit && lf && lineEnd > start && data[lineEnd - 1] == '\r')
+            --lineEnd;
+        lines.emplace_back(data + start, lineEnd - start);
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool isValidUtf8(QByteArrayView bytes)
+{
+    // A UTF-8 sequence never holds an ASCII byte, so the text is valid when every run of other
+    // bytes is; the runs are checked by the platform's own rule.
+    const char* const data = bytes.data();
+    const qsizetype size = bytes.size();
+    qsizetype i = 0;
+    while (i < size) {
+        while (i + 8 <= size) {
+            quint64 word;
+            std::memcpy(&word, data + i, 8);
+            if (word & 0x8080808080808080ULL)
+                break;
+            i += 8;
+        }
+        while (i < size && uchar(data[i]) < 0x80)
+            ++i;
+        if (i == size)
+            break;
+        qsizetype end = i;
+        while (end < size && uchar(data[end]) >= 0x80)
+            ++end;
+        if (!textcodec::isValidUtf8(QByteArray::fromRawData(data + i, end - i)))
+            return false;
+        i = end;
+    }
+    return true;
+}
+
+void damaged(const QString& name, const char* what)
+{
+    throw NilObjectError(QStringLiteral("damaged file ") + name + QStringLiteral(": ") + QLatin1String(what));
+}
+
+} // namespace datafiles

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "platform/Errors.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+// Whole-file reads and writes of the data files in the application's folder, by file name.
+namespace datafiles {
+
+// Remembers that a file exists but could not be read, or did not fit its format, so that the
+// first write over it keeps the old bytes as "NAME.unreadable". Nothing the user had is lost
+// because the program could not make sense of it.
+void noteUnreadable(const QString& name);
+bool isNotedUnreadable(const QString& name);
+
+// The file's bytes; a file that cannot be opened or read raises NilObjectError.
+QByteArray read(const QString& name);
+
+// Reads the file and hands its bytes to parse. Any NilObjectError on the way (the file cannot be
+// read, or parse finds it damaged) marks the file unreadable before it travels on.
+template <typename Parse> auto readWith(const QString& name, Parse parse)
+{
+    try {
+        return parse(read(name));
+    } catch (const NilObjectError&) {
+        noteUnreadable(name);
+        throw;
+    }
+}
+
+// Writes a file in pieces through a temporary file that commit() renames into place: on any
+// failure, or when commit() is never reached, the old file stays whole. A failure raises
+// NilObjectError. A file noted unreadable is first copied aside. The pieces go out in chunks,
+// so a large file is never held whole in memory.
+class FileWriter
+{
+public:
+    explicit FileWriter(const QString& name);
+    ~FileWriter();
+    FileWriter(const FileWriter&) = delete;
+    FileWriter& operator=(const FileWriter&) = delete;
+
+    // Room for at least `bytes` more bytes; advance() says how many were used.
+    char* room(qsizetype bytes)
+    {
+        if (m_used + bytes > m_buffer.size())
+            makeRoom(bytes);
+        return m_buffer.data() + m_used;
+    }
+    void advance(char* end) { m_used = end - m_buffer.data(); }
+    void append(QByteArrayView bytes);
+    void append(char c)
+    {
+        *room(1) = c;
+        ++m_used;
+    }
+    void commit();
+
+private:
+    void makeRoom(qsizetype bytes);
+    void flush();
+    struct File;
+    std::unique_ptr<File> m_file;
+    QByteArray m_buffer;
+    qsizetype m_used = 0;
+};
+
+// The whole file at once, as FileWriter does it.
+void write(const QString& name, const QByteArray& bytes);
+
+// The lines of a text file's bytes, without their line ends: a line ends at LF, a CR just
+// before it belonging to the line end; only bytes with no LF at all have their lines end at CR.
+// A last line without an end counts. LF and CR are single bytes in UTF-8 and Mac Roman alike,
+// so this splits exactly where splitting the decoded text would.
+std::vector<QByteArrayView> splitLines(const QByteArray& bytes);
+
+// The same answer as textcodec::isValidUtf8, quicker over long runs of ASCII.
+bool isValidUtf8(QByteArrayView bytes);
+
+// A count read from a binary file: it must be a finite whole number of at least -1.
+inline bool isLastIndex(float value)
+{
+    return std::isfinite(value) && value == std::trunc(value) && value >= -1.0f;
+}
+
+// A whole number read from a binary file as an int, saturating; not a number gives 0.
+inline int toInt(float value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= float(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (value <= float(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return int(value);
+}
+
+[[noreturn]] void damaged(const QString& name, const char* what);
+
+} // namespace datafiles

@@ -1,0 +1,136 @@
+#include "store/MembersFile.h"
+
+#include "platform/AppFolder.h"
+#include "platform/BinaryStream.h"
+#include "platform/Seams.h"
+#include "store/DataFileIo.h"
+#include "store/SVmodule.h"
+#include "store/StoreHooks.h"
+
+#include <optional>
+
+namespace SVmodule {
+
+namespace {
+
+struct MemberFileNames
+{
+    QString current; // five fields a card
+    QString older;   // four, without the e-mail
+};
+
+const MemberFileNames& mainFiles()
+{
+    static const MemberFileNames names{QStringLiteral("members4.svd"), QStringLiteral("members.svd")};
+    return names;
+}
+
+const MemberFileNames& backupFiles()
+{
+    static const MemberFileNames names{QStringLiteral("membak4.svd"), QStringLiteral("membak.svd")};
+    return names;
+}
+
+constexpr int kOlderFields = 4;
+
+struct Cards
+{
+    TextTable2 table{kMemberFields - 1, 0};
+    float last = 0;
+};
+
+// Reads the cards into a table of their own, so that a damaged file changes nothing.
+Cards parseMembers(const QString& name, const QByteArray& bytes, int fields)
+{
+    BinaryReader in(bytes);
+    Cards cards;
+    cards.last = in.readSingle();
+    if (!datafiles::isLastIndex(cards.last))
+        datafiles::damaged(name, "card count");
+    if (cards.last == 0)
+        cards.last = 0; // never "-0"
+    // Every text takes at least its length byte.
+    if ((double(cards.last) + 1) * fields > double(in.remaining()))
+        datafiles::damaged(name, "more cards than the file holds");
+    const int last = int(cards.last);
+    cards.table = TextTable2(kMemberFields - 1, last);
+    for (int i = 0; i <= last; ++i) {
+        for (int f = 0; f < fields; ++f)
+            cards.table(f, i) = in.readText();
+        if (fields == kOlderFields)
+            cards.table(4, i) = QStringLiteral("No e-mail data");
+    }
+    return cards;
+}
+
+// The cards of the newer file of a set, or of the older one when it is missing; nothing when
+// neither exists.
+std::optional<Cards> readMemberFiles(const MemberFileNames& names)
+{
+    const bool current = AppFolder::exists(names.current);
+    const QString& name = current ? names.current : names.older;
+    if (!current && !AppFolder::exists(name))
+        return std::nullopt;
+    return datafiles::readWith(name, [&](const QByteArray& bytes) {
+        return parseMembers(name, bytes, current ? kMemberFields : kOlderFields);
+    });
+}
+
+void commit(Cards& cards)
+{
+    records = cards.last;
+    personel = std::move(cards.table);
+}
+
+QByteArray encodeMembers()
+{
+    BinaryWriter out;
+    out.writeSingle(records);
+    const int last = recordCount(records) - 1;
+    for (int i = 0; i <= last; ++i)
+        for (int f = 0; f < kMemberFields; ++f)
+            out.writeText(personel(f, i));
+    return out.bytes();
+}
+
+} // namespace
+
+void loadmembers()
+{
+    std::optional<Cards> cards = readMemberFiles(mainFiles());
+    if (!cards) {
+        messages().show(QStringLiteral("Can't find the members file!\n"
+                                       "If you know where it is, please put it in the Selvane folder.\n"
+                                       "Else create a new one by entering some data in the members window."));
+        return;
+    }
+    commit(*cards);
+    storeHooks().createAndHideRotaWindow();
+}
+
+void SaveMembers()
+{
+    datafiles::write(mainFiles().current, encodeMembers());
+    TextHasChanged = false;
+}
+
+void BakupMembers()
+{
+    if (storeHooks().membersAutoBackupOff())
+        return;
+    datafiles::write(backupFiles().current, encodeMembers());
+}
+
+void Loadmembak()
+{
+    std::optional<Cards> cards = readMemberFiles(backupFiles());
+    if (!cards) {
+        messages().show(QStringLiteral("Can't find a backup file!"));
+        return;
+    }
+    commit(*cards);
+    // The cards now differ from the members file; the next save must write them.
+    TextHasChanged = true;
+}
+
+} // namespace SVmodule

@@ -1,0 +1,173 @@
+#include "StoreTest.h"
+
+#include "platform/BinaryStream.h"
+#include "platform/Errors.h"
+#include "store/PrefsFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <limits>
+
+namespace {
+
+PrefsRecord sampleRecord()
+{
+    PrefsRecord r;
+    r.myname = QStringLiteral("Jo");
+    r.myrole = QStringLiteral("Lead");
+    r.mychurch = QStringLiteral("St A");
+    r.headings = {QStringLiteral("d1"), QStringLiteral("d2"), QStringLiteral("d3"), QStringLiteral("d4"),
+                  QStringLiteral("note")};
+    r.lyricsFont = QStringLiteral("Courier");
+    r.lyricsSize = 14;
+    r.songTypes = {QStringLiteral("Any"), QStringLiteral("Praise")};
+    r.listNames = {QStringLiteral("Every song")};
+    r.paperA4 = false;
+    r.top = 30;
+    r.left = 10;
+    r.width = 640;
+    r.height = 480;
+    return r;
+}
+
+void expectSame(const PrefsRecord& a, const PrefsRecord& b)
+{
+    EXPECT_EQ(a.myname, b.myname);
+    EXPECT_EQ(a.myrole, b.myrole);
+    EXPECT_EQ(a.mychurch, b.mychurch);
+    EXPECT_EQ(a.headings, b.headings);
+    EXPECT_EQ(a.lyricsFont, b.lyricsFont);
+    EXPECT_EQ(a.lyricsSize, b.lyricsSize);
+    EXPECT_EQ(a.songTypes, b.songTypes);
+    EXPECT_EQ(a.listNames, b.listNames);
+    EXPECT_EQ(a.paperA4, b.paperA4);
+    EXPECT_EQ(a.top, b.top);
+    EXPECT_EQ(a.left, b.left);
+    EXPECT_EQ(a.width, b.width);
+    EXPECT_EQ(a.height, b.height);
+}
+
+// The bytes of the record up to value 10, after which the tests put lists of their own.
+QByteArray headBytes()
+{
+    const QByteArray all = fixtureBytes(QStringLiteral("prefs2.svd"));
+    return all.left(all.indexOf("Courier") + 7 + 4);
+}
+
+QByteArray single(float value)
+{
+    BinaryWriter w;
+    w.writeSingle(value);
+    return w.bytes();
+}
+
+} // namespace
+
+using PrefsFileTest = StoreTest;
+
+TEST_F(PrefsFileTest, DecodesTheNineteenValuesInOrder)
+{
+    expectSame(decodePrefs(fixtureBytes(QStringLiteral("prefs2.svd"))), sampleRecord());
+    EXPECT_EQ(encodePrefs(sampleRecord()), fixtureBytes(QStringLiteral("prefs2.svd")));
+}
+
+TEST_F(PrefsFileTest, RoundTripKeepsEveryValue)
+{
+    PrefsRecord r;
+    r.myname = QString(255, QChar('n'));
+    r.myrole = QStringLiteral("Leiter ü");
+    r.mychurch = QString();
+    r.headings = {"", "✝", "date 3", "date 4", QString(255, QChar('h'))};
+    r.lyricsFont = QStringLiteral("Times");
+    r.lyricsSize = 9;
+    r.songTypes = {"Any", "Praise", "Worship", "Hymns", "Ministry", "Solos"};
+    r.listNames = {};
+    r.paperA4 = true;
+    r.top = 5; // a stored top below 20 is given back as it is
+    r.left = -1200;
+    r.width = 1;
+    r.height = 16777216;
+    expectSame(decodePrefs(encodePrefs(r)), r);
+
+    r.paperA4 = false;
+    r.listNames = {""};
+    expectSame(decodePrefs(encodePrefs(r)), r);
+}
+
+TEST_F(PrefsFileTest, ListCountsGiveThatManyRowsPlusOne)
+{
+    const QByteArray tail = QByteArray::fromHex("01") + single(0) + single(0) + single(0) + single(0);
+    QByteArray six = single(5);
+    for (int i = 0; i < 6; ++i)
+        six += QByteArray::fromHex("0178");
+    const PrefsRecord r = decodePrefs(headBytes() + six + single(-1) + tail);
+    EXPECT_EQ(r.songTypes.size(), 6);
+    EXPECT_TRUE(r.listNames.isEmpty());
+    EXPECT_TRUE(r.paperA4);
+}
+
+TEST_F(PrefsFileTest, DamagedRecordIsRefused)
+{
+    const QByteArray tail =
+        single(0) + QByteArray::fromHex("01") + single(0) + single(0) + single(0) + single(0);
+    const QByteArray row = QByteArray::fromHex("0178");
+    const std::vector<QByteArray> damaged = {
+        headBytes() + QByteArray::fromHex("7fc00000") + row + tail, // count not a number
+        headBytes() + single(0.5f) + row + tail,                    // not whole
+        headBytes() + single(-2) + tail,                            // below -1
+        headBytes() + single(1e9f) + row + tail,                    // more rows than bytes
+        fixtureBytes(QStringLiteral("prefs2.svd")).chopped(1),      // a number cut short
+        QByteArray::fromHex("05414243"),                            // a text cut short
+        QByteArray(),
+    };
+    for (const QByteArray& bytes : damaged) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        EXPECT_THROW(decodePrefs(bytes), NilObjectError);
+    }
+}
+
+TEST_F(PrefsFileTest, NumbersThatAreNotWholeIntsReadSafely)
+{
+    QByteArray bytes = fixtureBytes(QStringLiteral("prefs2.svd"));
+    bytes.chop(16);
+    bytes += QByteArray::fromHex("7fc00000") + single(1e20f) + single(-1e20f) + single(12.75f);
+    const PrefsRecord r = decodePrefs(bytes);
+    EXPECT_EQ(r.top, 0);
+    EXPECT_EQ(r.left, std::numeric_limits<int>::max());
+    EXPECT_EQ(r.width, std::numeric_limits<int>::min());
+    EXPECT_EQ(r.height, 12);
+}
+
+TEST_F(PrefsFileTest, FileIsReadAndWrittenInTheApplicationFolder)
+{
+    EXPECT_FALSE(readPrefsFile().has_value());
+
+    writePrefsFile(sampleRecord()); // creates the file when it is missing
+    EXPECT_EQ(readFile(kPrefsFileName), fixtureBytes(QStringLiteral("prefs2.svd")));
+    const std::optional<PrefsRecord> read = readPrefsFile();
+    ASSERT_TRUE(read.has_value());
+    expectSame(*read, sampleRecord());
+}
+
+TEST_F(PrefsFileTest, DamagedFileIsKeptAsideBeforeItIsOverwritten)
+{
+    const QByteArray bytes = QByteArray::fromHex("02414243");
+    writeFile(kPrefsFileName, bytes);
+    EXPECT_THROW(readPrefsFile(), NilObjectError);
+    writePrefsFile(sampleRecord());
+    EXPECT_EQ(readFile(kPrefsFileName + QStringLiteral(".unreadable")), bytes);
+    EXPECT_EQ(readFile(kPrefsFileName), fixtureBytes(QStringLiteral("prefs2.svd")));
+}
+
+TEST_F(PrefsFileTest, FailedWriteKeepsTheOldFile)
+{
+    writePrefsFile(sampleRecord());
+    PrefsRecord r = sampleRecord();
+    r.songTypes.append(QStringLiteral("More"));
+    {
+        ScopedFileSizeLimit limit(50);
+        EXPECT_THROW(writePrefsFile(r), NilObjectError);
+    }
+    EXPECT_EQ(readFile(kPrefsFileName), fixtureBytes(QStringLiteral("prefs2.svd")));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), 1);
+}

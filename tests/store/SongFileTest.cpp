@@ -1,0 +1,527 @@
+#include "StoreTest.h"
+
+#include "platform/Errors.h"
+#include "store/SVmodule.h"
+#include "store/SongFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace SVmodule;
+
+namespace {
+
+const QString kCr(QChar(13));
+
+const QString kMissingMessage =
+    QStringLiteral("The lyrics file (lyrics6.svd or lyrics5.svd) is missing.\n"
+                   "please locate it and put it in the same folder as Selvane.\n"
+                   "Else create a new one by enetring some data in the songs page and saving.");
+
+// A library of the given songs, each a list of up to 18 fields (the rest empty).
+void setLibrary(const std::vector<QStringList>& library)
+{
+    songs = float(library.size()) - 1;
+    lyrics.redim(17, int(library.size()) - 1);
+    for (int i = 0; i < int(library.size()); ++i)
+        for (int f = 0; f < kSongFields; ++f)
+            lyrics(f, i) = f < library[size_t(i)].size() ? library[size_t(i)][f] : QString();
+}
+
+QStringList song(int i)
+{
+    QStringList fields;
+    for (int f = 0; f < kSongFields; ++f)
+        fields.append(lyrics(f, i));
+    return fields;
+}
+
+// A song file of the given lines, each ended by LF.
+QByteArray textFile(const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += line.toUtf8() + '\n';
+    return bytes;
+}
+
+QStringList plainSong(const QString& title)
+{
+    return {title,
+            QStringLiteral("C"),
+            QStringLiteral("w"),
+            QStringLiteral("c"),
+            QStringLiteral("ch"),
+            QStringLiteral("l"),
+            QStringLiteral("t"),
+            QStringLiteral("1"),
+            QStringLiteral("0"),
+            QStringLiteral("40"),
+            QStringLiteral("10"),
+            QStringLiteral("10"),
+            QStringLiteral("20"),
+            QStringLiteral("10"),
+            QStringLiteral("10"),
+            QStringLiteral("20"),
+            QStringLiteral("0"),
+            QStringLiteral("0")};
+}
+
+} // namespace
+
+using SongFileTest = StoreTest;
+
+TEST_F(SongFileTest, LoadsTheCurrentFormatDecodingWordsAndChords)
+{
+    copyFixture(QStringLiteral("lyrics6-two.svd"), QStringLiteral("lyrics6.svd"));
+    loadsongs();
+
+    EXPECT_EQ(songs, 1.0f);
+    EXPECT_TRUE(coded);
+    EXPECT_EQ(song(0), (QStringList{"Amazing", "G", "Line one\rLine two", "Public domain",
+                                    "G\rLine one\rD\rLine two", "A list", "Hymns", "22", "3", "40", "10",
+                                    "10", "20", "10", "10", "20", "0", "0"}));
+    EXPECT_EQ(lyrics(0, 1), QStringLiteral("Café"));
+    EXPECT_EQ(lyrics(2, 1), QStringLiteral("Café – nöël"));
+    EXPECT_EQ(lyrics(3, 1), QString());
+    EXPECT_EQ(lyrics(4, 1), QStringLiteral("?"));
+    EXPECT_EQ(lyrics(17, 1), QStringLiteral("4"));
+    EXPECT_TRUE(fault.isEmpty());
+    EXPECT_TRUE(seams.messages->shown.isEmpty());
+    EXPECT_EQ(seams.messages->beeps, 0);
+    EXPECT_EQ(hooks.calls, (QStringList{"popup", "hideSongWindow"}));
+    EXPECT_FALSE(SongHasChanged);
+}
+
+TEST_F(SongFileTest, TakesTheNewestSongFilePresent)
+{
+    struct Case
+    {
+        QStringList present;
+        QString titleRead;
+        bool coded;
+    };
+    const std::vector<Case> cases = {
+        {{"lyrics6.svd", "lyrics5.svd", "lyrics4.svd"}, "six", true},
+        {{"lyrics5.svd", "lyrics4.svd"}, "five", false},
+        {{"lyrics4.svd"}, "four", false},
+        {{"lyrics6.svd", "lyrics4.svd"}, "six", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.present.join(QLatin1Char(' ')).toStdString());
+        QDir(m_dir.path()).removeRecursively();
+        QDir().mkpath(m_dir.path());
+        for (const QString& name : c.present) {
+            const QString title = name == "lyrics6.svd" ? "six" : name == "lyrics5.svd" ? "five" : "four";
+            writeFile(name, textFile({"0", title}));
+        }
+        coded = !c.coded;
+        loadsongs();
+        EXPECT_EQ(lyrics(0, 0), c.titleRead);
+        EXPECT_EQ(coded, c.coded);
+    }
+}
+
+TEST_F(SongFileTest, PreviousFormatListsSongsThatMayHaveLostCharacters)
+{
+    copyFixture(QStringLiteral("lyrics5-faults.svd"), QStringLiteral("lyrics5.svd"));
+    fault = QStringLiteral("left from before");
+    loadsongs();
+
+    // Words with "?" anywhere; chord versions only when the first "?" is not the first character.
+    EXPECT_EQ(fault, QStringLiteral("0\r1 in the chords\r2\r2 in the chords\r"));
+    EXPECT_EQ(seams.messages->beeps, 1);
+    ASSERT_EQ(seams.messages->shown.size(), 1);
+    EXPECT_EQ(seams.messages->shown[0],
+              QStringLiteral("These songs may have missing Lyrics: \n0\n1 in the chords\n2\n"
+                             "2 in the chords\nLook for a ? in the lyrics."));
+    // Nothing is converted in a previous-format file.
+    EXPECT_FALSE(coded);
+    EXPECT_EQ(lyrics(2, 0), QStringLiteral("Bless the L?rd\rmy soul"));
+    EXPECT_EQ(lyrics(4, 0), QStringLiteral("?C\rL?rd"));
+    EXPECT_EQ(hooks.calls, (QStringList{"popup", "hideSongWindow"}));
+}
+
+TEST_F(SongFileTest, OldestFormatGetsTheDefaultPrintSettingsAndIsNotChecked)
+{
+    copyFixture(QStringLiteral("lyrics4-macroman.svd"), QStringLiteral("lyrics4.svd"));
+    loadsongs();
+
+    // Mac Roman bytes and CR line ends, as the old Mac wrote them.
+    EXPECT_EQ(song(0), (QStringList{"Café", "E", "Only line", "Anon", "?", "A list", "Praise", "77", "2",
+                                    "40", "10", "10", "20", "10", "10", "20", "0", "2"}));
+    EXPECT_TRUE(fault.isEmpty());
+    EXPECT_TRUE(seams.messages->shown.isEmpty());
+}
+
+TEST_F(SongFileTest, MissingSongFileIsAnnouncedAndTheLibraryStaysEmpty)
+{
+    loadsongs();
+
+    EXPECT_EQ(seams.messages->beeps, 1);
+    EXPECT_EQ(seams.messages->shown, QStringList{kMissingMessage});
+    EXPECT_EQ(songs, 0.0f);
+    EXPECT_EQ(lyrics.ubound(2), 0);
+    EXPECT_EQ(song(0), QStringList(kSongFields, QString()));
+    EXPECT_EQ(hooks.calls, QStringList{"hideSongWindow"});
+}
+
+TEST_F(SongFileTest, CountLineRules)
+{
+    struct Case
+    {
+        QByteArray file;
+        float songs;
+        QStringList firstSong; // empty when there is none
+    };
+    const QStringList empty(kSongFields, QString());
+    QStringList partial = empty;
+    partial[0] = "A";
+    partial[1] = "B";
+    const std::vector<Case> cases = {
+        // Not a number: read as 0, so one song, read from what lines there are.
+        {"abc\n", 0, empty},
+        {"", 0, empty},
+        // An empty library.
+        {"-1\n", -1, {}},
+        // A file that ends within its last song: the missing fields read as empty.
+        {"0\nA\nB\n", 0, partial},
+        // Extra text after the number and CRLF line ends.
+        {"0 songs\r\nA\r\nB\r\n", 0, partial},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        writeFile(QStringLiteral("lyrics5.svd"), c.file);
+        hooks.calls.clear();
+        loadsongs();
+        EXPECT_EQ(songs, c.songs);
+        EXPECT_EQ(lyrics.ubound(2), int(c.songs));
+        if (!c.firstSong.isEmpty()) {
+            EXPECT_EQ(song(0), c.firstSong);
+        }
+        EXPECT_EQ(hooks.calls, (QStringList{"popup", "hideSongWindow"}));
+    }
+}
+
+TEST_F(SongFileTest, DamagedSongFileChangesNothingAndIsKeptAsideBeforeItIsOverwritten)
+{
+    const std::vector<QByteArray> damaged = {
+        textFile({"5", "only", "one", "line"}), // asks for more songs than the file has lines
+        textFile({"1", "A"}),                   // the first of two songs is not whole
+        textFile({"2.5"}),                      // not a whole number
+        textFile({"-3"}),                       // below -1
+        textFile({"1e30"}),
+    };
+    for (const QByteArray& bytes : damaged) {
+        SCOPED_TRACE(bytes.toStdString());
+        setLibrary({plainSong("Mine")});
+        fault = QStringLiteral("3\r");
+        coded = false;
+        writeFile(QStringLiteral("lyrics6.svd"), bytes);
+        EXPECT_THROW(loadsongs(), NilObjectError);
+        EXPECT_EQ(songs, 0.0f);
+        EXPECT_EQ(song(0), plainSong("Mine"));
+        EXPECT_EQ(fault, QStringLiteral("3\r"));
+        EXPECT_FALSE(coded);
+
+        // The first write over it keeps the damaged file's bytes aside.
+        saveLyrics();
+        EXPECT_EQ(readFile(QStringLiteral("lyrics6.svd.unreadable")), bytes);
+        EXPECT_NE(readFile(QStringLiteral("lyrics6.svd")), bytes);
+        QFile::remove(appPath(QStringLiteral("lyrics6.svd.unreadable")));
+    }
+    // Later writes do not copy the good file over what was kept.
+    saveLyrics();
+    EXPECT_FALSE(QFile::exists(appPath(QStringLiteral("lyrics6.svd.unreadable"))));
+}
+
+TEST_F(SongFileTest, SavingWritesTheCurrentFormatAndLeavesTheLibraryAsItWas)
+{
+    copyFixture(QStringLiteral("lyrics6-two.svd"), QStringLiteral("lyrics6.svd"));
+    loadsongs();
+    const QStringList first = song(0);
+    SongHasChanged = true;
+
+    QFile::remove(appPath(QStringLiteral("lyrics6.svd")));
+    saveLyrics();
+
+    EXPECT_EQ(readFile(QStringLiteral("lyrics6.svd")), fixtureBytes(QStringLiteral("lyrics6-two.svd")));
+    EXPECT_EQ(song(0), first);
+    EXPECT_FALSE(SongHasChanged);
+}
+
+TEST_F(SongFileTest, PreviousFormatSavedOnceIsEncodedAndSavingAgainWritesTheSameBytes)
+{
+    copyFixture(QStringLiteral("lyrics5-faults.svd"), QStringLiteral("lyrics5.svd"));
+    loadsongs();
+    saveLyrics();
+    const QByteArray once = readFile(QStringLiteral("lyrics6.svd"));
+    EXPECT_TRUE(once.startsWith("2\nOne\nC\nQmxlc3MgdGhlIEw/cmQNbXkgc291bA==\nX\n"));
+    EXPECT_EQ(lyrics(2, 0), QStringLiteral("Bless the L?rd\rmy soul")); // the window still shows the words
+    EXPECT_EQ(readFile(QStringLiteral("lyrics5.svd")), fixtureBytes(QStringLiteral("lyrics5-faults.svd")));
+
+    saveLyrics();
+    EXPECT_EQ(readFile(QStringLiteral("lyrics6.svd")), once);
+}
+
+TEST_F(SongFileTest, RoundTripKeepsLineBreaksEmptyAndNonAsciiText)
+{
+    const std::vector<QStringList> library = {
+        {"Ünïcödé ✝", "F#m", "one\rtwo\r\rfour\r", "© 2001", "\rG  D\rone", "", "", "", "", ""},
+        {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""},
+        {"日本語", "Bb", "Zeile mit ümlaut\r" + QString(300, QChar(0x00e9)), "x", "?", "y"},
+    };
+    setLibrary(library);
+    const QStringList before = song(0);
+    saveLyrics();
+    BakupLyrics();
+    setLibrary({plainSong("other")});
+
+    loadsongs();
+    ASSERT_EQ(songs, 2.0f);
+    for (int i = 0; i < 3; ++i)
+        for (int f = 0; f < kSongFields; ++f)
+            EXPECT_EQ(lyrics(f, i), f < library[size_t(i)].size() ? library[size_t(i)][f] : QString())
+                << "song " << i << " field " << f;
+
+    setLibrary({plainSong("other")});
+    LoadLybak();
+    EXPECT_EQ(song(0), before);
+}
+
+TEST_F(SongFileTest, WritersKeepEverySingleLineFieldOnOneLine)
+{
+    QStringList fields = plainSong("Title\rwith\nbreaks");
+    fields[fCopyright] = QStringLiteral("\r\n(c) me\r");
+    fields[fWords] = QStringLiteral("a\rb\nc");
+    setLibrary({fields, plainSong("Second")});
+    saveLyrics();
+
+    const QByteArray file = readFile(QStringLiteral("lyrics6.svd"));
+    EXPECT_EQ(file.count('\n'), 1 + 2 * kSongFields);
+    EXPECT_FALSE(file.contains('\r'));
+    // The library itself keeps what the user typed.
+    EXPECT_EQ(lyrics(0, 0), QStringLiteral("Title\rwith\nbreaks"));
+
+    loadsongs();
+    EXPECT_EQ(lyrics(0, 0), QStringLiteral("Titlewithbreaks"));
+    EXPECT_EQ(lyrics(3, 0), QStringLiteral("(c) me"));
+    EXPECT_EQ(lyrics(2, 0), QStringLiteral("a\rb\nc"));
+    EXPECT_EQ(lyrics(0, 1), QStringLiteral("Second"));
+}
+
+TEST_F(SongFileTest, EmptyLibraryIsWrittenAsMinusOne)
+{
+    setLibrary({});
+    saveLyrics();
+    EXPECT_EQ(readFile(QStringLiteral("lyrics6.svd")), QByteArray("-1\n"));
+    setLibrary({plainSong("x")});
+    loadsongs();
+    EXPECT_EQ(songs, -1.0f);
+    EXPECT_EQ(lyrics.ubound(2), -1);
+}
+
+TEST_F(SongFileTest, ChangeFlagAcrossSavesAndBackups)
+{
+    setLibrary({plainSong("x")});
+    for (const bool changed : {true, false}) {
+        SongHasChanged = changed;
+        BakupLyrics(); // a backup does not stand for the song file
+        EXPECT_EQ(SongHasChanged, changed);
+    }
+    SongHasChanged = true;
+    saveLyrics();
+    EXPECT_FALSE(SongHasChanged);
+}
+
+TEST_F(SongFileTest, FailedWriteKeepsTheOldFileTheFlagAndTheLibrary)
+{
+    setLibrary({plainSong("Old")});
+    saveLyrics();
+    BakupLyrics();
+    const QByteArray oldFile = readFile(QStringLiteral("lyrics6.svd"));
+    const QByteArray oldBackup = readFile(QStringLiteral("lybak6.svd"));
+
+    setLibrary({plainSong("New"), plainSong("Newer")});
+    SongHasChanged = true;
+    {
+        ScopedFileSizeLimit limit(8);
+        EXPECT_THROW(saveLyrics(), NilObjectError);
+        EXPECT_THROW(BakupLyrics(), NilObjectError);
+    }
+    EXPECT_EQ(readFile(QStringLiteral("lyrics6.svd")), oldFile);
+    EXPECT_EQ(readFile(QStringLiteral("lybak6.svd")), oldBackup);
+    EXPECT_TRUE(SongHasChanged);
+    EXPECT_EQ(song(0), plainSong("New"));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), 2); // no temporary file left behind
+}
+
+TEST_F(SongFileTest, LoadingTheBackupTakesTheNewestPresentAndMarksTheLibraryChanged)
+{
+    struct Case
+    {
+        QStringList present;
+        QString titleRead;
+    };
+    const std::vector<Case> cases = {
+        {{"lybak6.svd", "lybak5.svd", "lybak4.svd"}, "six"},
+        {{"lybak5.svd", "lybak4.svd"}, "five"},
+        {{"lybak4.svd"}, "four"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.present.join(QLatin1Char(' ')).toStdString());
+        QDir(m_dir.path()).removeRecursively();
+        QDir().mkpath(m_dir.path());
+        for (const QString& name : c.present) {
+            const QString title = name == "lybak6.svd" ? "six" : name == "lybak5.svd" ? "five" : "four";
+            writeFile(name, textFile({"0", title, "", "", "", "", "", "", "", "", "", "a", "b", "c", "d", "e",
+                                      "f", "g", "h"}));
+        }
+        setLibrary({plainSong("x"), plainSong("y")});
+        SongHasChanged = false;
+        fault = QStringLiteral("1\r");
+        current = 1;
+        hooks.calls.clear();
+        LoadLybak();
+        EXPECT_EQ(songs, 0.0f);
+        EXPECT_EQ(lyrics(0, 0), c.titleRead);
+        if (c.titleRead == "four") {
+            EXPECT_EQ(song(0).mid(10), (QStringList{"10", "10", "20", "10", "10", "20", "0", "2"}));
+        } else {
+            EXPECT_EQ(lyrics(17, 0), QStringLiteral("h"));
+        }
+        EXPECT_TRUE(SongHasChanged);
+        EXPECT_EQ(fault, QStringLiteral("1\r"));
+        EXPECT_EQ(current, 1);
+        EXPECT_EQ(hooks.calls, QStringList{"popup"});
+        EXPECT_TRUE(seams.messages->shown.isEmpty());
+    }
+}
+
+TEST_F(SongFileTest, LoadingAMissingBackupChangesNothing)
+{
+    setLibrary({plainSong("x")});
+    coded = true;
+    LoadLybak();
+    EXPECT_EQ(seams.messages->beeps, 1);
+    EXPECT_EQ(seams.messages->shown, QStringList{"Sorry no songs bakup file exists"});
+    EXPECT_EQ(song(0), plainSong("x"));
+    EXPECT_FALSE(SongHasChanged);
+    EXPECT_TRUE(hooks.calls.isEmpty());
+}
+
+TEST_F(SongFileTest, DamagedBackupChangesNothing)
+{
+    setLibrary({plainSong("x")});
+    writeFile(QStringLiteral("lybak6.svd"), textFile({"3", "a"}));
+    EXPECT_THROW(LoadLybak(), NilObjectError);
+    EXPECT_EQ(song(0), plainSong("x"));
+    EXPECT_FALSE(SongHasChanged);
+    EXPECT_TRUE(hooks.calls.isEmpty());
+}
+
+TEST_F(SongFileTest, DecodingKeepsTextThatIsNotBase64ExactlyAsItWas)
+{
+    setLibrary({plainSong("a"), plainSong("b")});
+    lyrics(2, 0) = QStringLiteral("Plain words\rline two"); // as Repair finds a plain file
+    lyrics(4, 0) = QStringLiteral("QUJD\r\nREVG");          // Base64 broken over lines
+    lyrics(2, 1) = QStringLiteral("Zm8=YmFy");              // padding in the middle
+    lyrics(4, 1) = QStringLiteral("w6k=é");                 // not ASCII
+
+    coded = false;
+    addcr();
+    EXPECT_EQ(lyrics(4, 0), QStringLiteral("QUJD\r\nREVG"));
+
+    coded = true;
+    addcr();
+    EXPECT_EQ(lyrics(2, 0), QStringLiteral("Plain words\rline two"));
+    EXPECT_EQ(lyrics(4, 0), QStringLiteral("ABCDEF"));
+    EXPECT_EQ(lyrics(2, 1), QStringLiteral("Zm8=YmFy"));
+    EXPECT_EQ(lyrics(4, 1), QStringLiteral("w6k=é"));
+}
+
+TEST_F(SongFileTest, CurrentFormatFieldThatIsNotBase64IsKeptAsRead)
+{
+    writeFile(QStringLiteral("lyrics6.svd"), textFile({"0", "T", "K", "not base64!", "C", "Pw=="}));
+    loadsongs();
+    EXPECT_EQ(lyrics(2, 0), QStringLiteral("not base64!"));
+    EXPECT_EQ(lyrics(4, 0), QStringLiteral("?"));
+}
+
+TEST_F(SongFileTest, StripThenAddGivesBackTheSameText)
+{
+    const QStringList words = {"", "one\rtwo", "ünï ✝\r\r", QString(1000, QChar('x'))};
+    std::vector<QStringList> library;
+    for (const QString& w : words) {
+        QStringList s = plainSong("t");
+        s[fWords] = w;
+        s[fChords] = w + kCr + w;
+        library.push_back(s);
+    }
+    setLibrary(library);
+    stripcr();
+    EXPECT_EQ(lyrics(2, 1), QStringLiteral("b25lDXR3bw=="));
+    EXPECT_EQ(lyrics(2, 0), QString());
+    coded = true;
+    addcr();
+    for (int i = 0; i < int(words.size()); ++i) {
+        EXPECT_EQ(lyrics(2, i), words[size_t(i)]);
+        EXPECT_EQ(lyrics(4, i), words[size_t(i)] + kCr + words[size_t(i)]);
+    }
+}
+
+TEST_F(SongFileTest, FieldsLargerThanOneWriteChunkRoundTrip)
+{
+    QStringList big = plainSong("Big");
+    big[fWords] = QString(1500000, QChar('w')) + kCr + QString(1000, QChar(0x00e9));
+    big[fCcli] = QString(1200000, QChar('c'));
+    setLibrary({plainSong("a"), big, plainSong("z")});
+    saveLyrics();
+    setLibrary({});
+    loadsongs();
+    ASSERT_EQ(songs, 2.0f);
+    EXPECT_EQ(song(1), big);
+    EXPECT_EQ(song(2), plainSong("z"));
+}
+
+TEST_F(SongFileTest, StoredFieldDecodesExactlyWhenStrictBase64)
+{
+    // Each stored text with what it decodes to; nothing means it is kept as stored.
+    const std::vector<std::pair<QString, std::optional<QString>>> cases = {
+        {"", QString()},        {"QQ==", "A"},
+        {"QUI=", "AB"},         {"QUJD", "ABC"},
+        {"QR==", "A"}, // bits beyond the last byte are ignored
+        {"QQ", std::nullopt},   {"Q===", std::nullopt},
+        {"====", std::nullopt}, {"QQ==QQ==", std::nullopt},
+        {"QU=D", std::nullopt}, {"QU-_", std::nullopt},
+        {"w6k=", "é"},          {"jg==", "é"}, // Mac Roman when the decoded bytes are not UTF-8
+        {"Q\rQ\n==", "A"},
+    };
+    std::vector<QStringList> library;
+    for (const auto& c : cases) {
+        QStringList s = plainSong("t");
+        s[fWords] = c.first;
+        library.push_back(s);
+    }
+    setLibrary(library);
+    coded = true;
+    addcr();
+    for (int i = 0; i < int(cases.size()); ++i) {
+        SCOPED_TRACE(cases[size_t(i)].first.toStdString());
+        EXPECT_EQ(lyrics(2, i), cases[size_t(i)].second.value_or(cases[size_t(i)].first));
+    }
+}
+
+TEST_F(SongFileTest, SongFileThatCannotBeOpenedIsMovedAsideByTheNextSave)
+{
+    QDir(m_dir.path()).mkdir(QStringLiteral("lyrics6.svd"));
+    setLibrary({plainSong("Mine")});
+    EXPECT_THROW(loadsongs(), NilObjectError);
+    EXPECT_EQ(song(0), plainSong("Mine"));
+    EXPECT_TRUE(hooks.calls.isEmpty());
+
+    saveLyrics();
+    EXPECT_TRUE(QFileInfo(appPath(QStringLiteral("lyrics6.svd.unreadable"))).isDir());
+    loadsongs();
+    EXPECT_EQ(song(0), plainSong("Mine"));
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "TestSupport.h"
+#include "store/StoreHooks.h"
+
+#include <QStringList>
+#include <csignal>
+#include <sys/resource.h>
+
+// Records what the data-file routines asked of the windows.
+class RecordingHooks : public StoreHooks
+{
+public:
+    void popup() override { calls.append(QStringLiteral("popup")); }
+    void hideSongWindow() override { calls.append(QStringLiteral("hideSongWindow")); }
+    void createAndHideRotaWindow() override { calls.append(QStringLiteral("createAndHideRotaWindow")); }
+    bool membersAutoBackupOff() override { return autoBackupOff; }
+
+    QStringList calls;
+    bool autoBackupOff = false;
+};
+
+class StoreTest : public AppTest
+{
+protected:
+    StoreTest() { setStoreHooks(&hooks); }
+    ~StoreTest() override { setStoreHooks(nullptr); }
+
+    RecordingHooks hooks;
+};
+
+// Makes every file write beyond a few bytes fail for its lifetime, as a full disk would; root
+// ignores permissions, so a read-only folder would not do.
+class ScopedFileSizeLimit
+{
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~ScopedFileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+    ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
