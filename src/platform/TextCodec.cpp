@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 #include <array>
+#include <cstring>
 
 namespace textcodec {
 
@@ -24,12 +25,22 @@ constexpr std::array<char16_t, 128> kMacRoman = {
 bool startsCharacter(const QByteArray& s, qsizetype i) { return (static_cast<uchar>(s[i]) & 0xC0) != 0x80; }
 } // namespace
 
-bool isValidUtf8(const QByteArray& bytes)
+bool isValidUtf8(QByteArrayView bytes)
 {
-    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
+    const auto* p = reinterpret_cast<const uchar*>(bytes.data());
     const qsizetype n = bytes.size();
     qsizetype i = 0;
     while (i < n) {
+        // Long files are mostly ASCII: skip it eight bytes at a time.
+        while (i + 8 <= n) {
+            quint64 word;
+            std::memcpy(&word, p + i, 8);
+            if (word & 0x8080808080808080ULL)
+                break;
+            i += 8;
+        }
+        if (i >= n)
+            break;
         const uchar c = p[i];
         if (c < 0x80) {
             ++i;

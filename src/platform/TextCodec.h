@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -11,7 +12,7 @@ namespace textcodec {
 
 inline constexpr QChar kCr = QChar(13);
 
-bool isValidUtf8(const QByteArray& bytes);
+bool isValidUtf8(QByteArrayView bytes);
 QString decodeMacRoman(const QByteArray& bytes);
 QString decode(const QByteArray& bytes); // UTF-8 when valid, Mac Roman otherwise
 QByteArray encode(const QString& text);  // UTF-8

@@ -24,16 +24,6 @@ QSet<QString>& unreadable()
 
 constexpr qsizetype kChunk = 1 << 20;
 
-// QSaveFile unbuffered: through Qt's buffer, a write cut short by a full disk goes unreported,
-// and the shortened file would be renamed into place.
-void writeWhole(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() ||
-        !file.commit())
-        throw NilObjectError(QStringLiteral("cannot write ") + path);
-}
-
 void copyAside(const QString& path)
 {
     if (!QFileInfo::exists(path))
@@ -43,7 +33,7 @@ void copyAside(const QString& path)
     if (file.open(QIODevice::ReadOnly)) {
         const QByteArray bytes = file.readAll();
         if (file.error() == QFileDevice::NoError) {
-            writeWhole(aside, bytes);
+            files::writeAtomically(aside, bytes);
             return;
         }
     }
@@ -149,35 +139,6 @@ std::vector<QByteArrayView> splitLines(const QByteArray& bytes)
         start = end + 1;
     }
     return lines;
-}
-
-bool isValidUtf8(QByteArrayView bytes)
-{
-    // A UTF-8 sequence never holds an ASCII byte, so the text is valid when every run of other
-    // bytes is; the runs are checked by the platform's own rule.
-    const char* const data = bytes.data();
-    const qsizetype size = bytes.size();
-    qsizetype i = 0;
-    while (i < size) {
-        while (i + 8 <= size) {
-            quint64 word;
-            std::memcpy(&word, data + i, 8);
-            if (word & 0x8080808080808080ULL)
-                break;
-            i += 8;
-        }
-        while (i < size && uchar(data[i]) < 0x80)
-            ++i;
-        if (i == size)
-            break;
-        qsizetype end = i;
-        while (end < size && uchar(data[end]) >= 0x80)
-            ++end;
-        if (!textcodec::isValidUtf8(QByteArray::fromRawData(data + i, end - i)))
-            return false;
-        i = end;
-    }
-    return true;
 }
 
 void damaged(const QString& name, const char* what)

@@ -80,9 +80,6 @@ void write(const QString& name, const QByteArray& bytes);
 // so this splits exactly where splitting the decoded text would.
 std::vector<QByteArrayView> splitLines(const QByteArray& bytes);
 
-// The same answer as textcodec::isValidUtf8, quicker over long runs of ASCII.
-bool isValidUtf8(QByteArrayView bytes);
-
 // A count read from a binary file: it must be a finite whole number of at least -1.
 inline bool isLastIndex(float value)
 {

@@ -118,7 +118,7 @@ public:
         }
         if (!decodeBase64Into(stored, m_bytes))
             return std::nullopt;
-        return datafiles::isValidUtf8(m_bytes) ? QString::fromUtf8(m_bytes)
+        return textcodec::isValidUtf8(m_bytes) ? QString::fromUtf8(m_bytes)
                                                : textcodec::decodeMacRoman(m_bytes);
     }
 
@@ -245,7 +245,7 @@ enum class Layout { Current, Previous, Oldest };
 ParsedLibrary parseSongFile(const QString& name, const QByteArray& bytes, Layout layout, bool checkFaults)
 {
     const std::vector<QByteArrayView> lines = datafiles::splitLines(bytes);
-    const bool utf8 = datafiles::isValidUtf8(bytes);
+    const bool utf8 = textcodec::isValidUtf8(bytes);
     const auto text = [utf8](QByteArrayView v) {
         return utf8 ? QString::fromUtf8(v) : textcodec::decodeMacRoman(v.toByteArray());
     };

@@ -282,3 +282,26 @@ TEST(Base64, AFourLetterWordIsBase64ButNotText)
 }
 
 } // namespace
+
+// The check skips ASCII eight bytes at a time: sequences placed around those runs still count.
+TEST(TextCodec, Utf8CheckAcrossLongAsciiRuns)
+{
+    const QByteArray ascii(40, 'a');
+    const std::vector<std::pair<QByteArray, bool>> cases = {
+        {"", true},
+        {ascii, true},
+        {ascii + "\xc3\xa9" + ascii, true},
+        {ascii + "\xe2\x80\x93\xc3\xa9" + ascii + "\xf0\x9f\x8e\xb5", true},
+        {ascii + "\xc3", false},         // cut short at the end
+        {ascii + "\xc3" + ascii, false}, // cut short before ASCII
+        {"\xe2\x80" + ascii, false},
+        {ascii + "\xc0\xaf" + ascii, false},     // overlong
+        {ascii + "\xed\xa0\x80" + ascii, false}, // a surrogate
+        {ascii + "\x8e" + ascii, false},         // Mac Roman
+        {"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", true},
+    };
+    for (const auto& [bytes, valid] : cases) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        EXPECT_EQ(textcodec::isValidUtf8(bytes), valid);
+    }
+}
