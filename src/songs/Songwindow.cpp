@@ -49,6 +49,8 @@ QString crText()
     return QString(textcodec::kCr);
 }
 
+using Widgets = std::initializer_list<QWidget*>;
+
 // A field's typing limit. It holds back what the person types or pastes beyond the limit, but
 // never a text the program put in, however long: that text may still be shortened.
 class TypingLimit : public QValidator
@@ -357,19 +359,14 @@ void Songwindow::alloff()
 {
     editbutt->setEnabled(false);
     confirmbutt->setEnabled(true);
-    for (QWidget* w :
-         {static_cast<QWidget*>(cancel), static_cast<QWidget*>(Titles), static_cast<QWidget*>(listbutt),
-          static_cast<QWidget*>(personelbutt), static_cast<QWidget*>(meetingbutt),
-          static_cast<QWidget*>(rotabutt), static_cast<QWidget*>(calbutt)})
+    for (QWidget* w : Widgets{cancel, Titles, listbutt, personelbutt, meetingbutt, rotabutt, calbutt})
         w->setEnabled(false);
 }
 
 void Songwindow::allon()
 {
-    for (QWidget* w : {static_cast<QWidget*>(editbutt), static_cast<QWidget*>(cancel),
-                       static_cast<QWidget*>(Titles), static_cast<QWidget*>(listbutt),
-                       static_cast<QWidget*>(personelbutt), static_cast<QWidget*>(meetingbutt),
-                       static_cast<QWidget*>(rotabutt), static_cast<QWidget*>(calbutt)})
+    for (QWidget* w :
+         Widgets{editbutt, cancel, Titles, listbutt, personelbutt, meetingbutt, rotabutt, calbutt})
         w->setEnabled(true);
 }
 
@@ -377,11 +374,8 @@ void Songwindow::fieldcolour(const QString& mode)
 {
     const QColor colour =
         mode.compare(QLatin1String("on"), Qt::CaseInsensitive) == 0 ? kEditColour : kBrowseColour;
-    for (QWidget* w : {static_cast<QWidget*>(titlefield), static_cast<QWidget*>(keyfield),
-                       static_cast<QWidget*>(LyricsField), static_cast<QWidget*>(copyrightField),
-                       static_cast<QWidget*>(cclifield), static_cast<QWidget*>(sungfield),
-                       static_cast<QWidget*>(typefield), static_cast<QWidget*>(listfield),
-                       static_cast<QWidget*>(splitfield)})
+    for (QWidget* w : Widgets{titlefield, keyfield, LyricsField, copyrightField, cclifield, sungfield,
+                              typefield, listfield, splitfield})
         setBackground(w, colour);
 }
 

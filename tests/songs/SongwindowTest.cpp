@@ -843,3 +843,32 @@ TEST_F(SongwindowTest, MultiLineTextKeepsWhatTheWidgetWouldChange)
     QTest::keyClicks(w.LyricsField, "s");
     EXPECT_EQ(lyrics(fWords, 0), QStringLiteral("non\u00a0breaking\rspaces"));
 }
+
+TEST_F(SongwindowTest, LeavingTheReportPaneTakesTheFocusAway)
+{
+    Songwindow& w = shown();
+    click(w.editbutt);
+    QTest::keyClicks(w.titlefield, " again");
+    ASSERT_EQ(QApplication::focusWidget(), w.titlefield);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(w.Report, &leave);
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(lyrics(fTitle, 0), QStringLiteral("Shine Jesus Shine Again")); // the field was left
+}
+
+TEST_F(SongwindowTest, FieldColourIsPinkOnlyForOn)
+{
+    Songwindow& w = shown();
+    const std::vector<std::pair<QString, bool>> modes = {{"on", true},   {"ON", true}, {"On", true},
+                                                         {"off", false}, {"", false},  {"pink", false}};
+    for (const auto& [mode, pink] : modes) {
+        w.fieldcolour(mode);
+        for (QWidget* f : {static_cast<QWidget*>(w.titlefield), static_cast<QWidget*>(w.keyfield),
+                           static_cast<QWidget*>(w.LyricsField), static_cast<QWidget*>(w.copyrightField),
+                           static_cast<QWidget*>(w.cclifield), static_cast<QWidget*>(w.sungfield),
+                           static_cast<QWidget*>(w.typefield), static_cast<QWidget*>(w.listfield),
+                           static_cast<QWidget*>(w.splitfield)})
+            EXPECT_EQ(isPink(f), pink) << mode.toStdString() << " " << f->objectName().toStdString();
+        EXPECT_EQ(w.Report->palette().color(QPalette::Base), QColor(204, 204, 204));
+    }
+}
