@@ -553,7 +553,7 @@ bool Songwindow::eventFilter(QObject* watched, QEvent* event)
             // Focus that only goes to a menu or another window comes back: the field is not left.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if (rule->titleCaseOnLeave && isEditable(rule->widget) && reason != Qt::PopupFocusReason &&
-                reason != Qt::ActiveWindowFocusReason) {
+                reason != Qt::MenuBarFocusReason && reason != Qt::ActiveWindowFocusReason) {
                 const QString text = fieldText(rule->widget);
                 const QString cased = songlogic::titleCase(text);
                 if (cased != text)
