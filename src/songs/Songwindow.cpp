@@ -1,42 +1,828 @@
 #include "songs/Songwindow.h"
 
+#include "calendar/cwindow.h"
+#include "meetings/meetingwindow.h"
+#include "platform/Errors.h"
+#include "platform/FileTypes.h"
+#include "platform/Files.h"
 #include "platform/Fonts.h"
 #include "platform/Numbers.h"
+#include "platform/Seams.h"
+#include "platform/TextCodec.h"
+#include "shell/DMDisplayWindow.h"
+#include "shell/mainwindow.h"
+#include "songs/SongLogic.h"
+#include "songs/songsmenu.h"
 #include "store/SVmodule.h"
+#include "store/SongFile.h"
+#include "team/RotaWindow.h"
+#include "team/personelwindow.h"
+
+#include <QAction>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QUrl>
+#include <QValidator>
+
+using namespace SVmodule;
+
+namespace {
+
+const QColor kEditColour(255, 169, 178);
+const QColor kBrowseColour(255, 255, 255);
+const QString kRedLineReport = QStringLiteral("The red line is the OHP maximum width.");
+const QString kWordsHint = QStringLiteral("Don't add chords to this display...");
+const QString kChordsHint = QStringLiteral("Any editing here will affect the chords display only");
+
+QString crText()
+{
+    return QString(textcodec::kCr);
+}
+
+using Widgets = std::initializer_list<QWidget*>;
+
+// A field's typing limit. It holds back what the person types or pastes beyond the limit, but
+// never a text the program put in, however long: that text may still be shortened.
+class TypingLimit : public QValidator
+{
+public:
+    TypingLimit(int limit, QLineEdit* field) : QValidator(field), m_limit(limit), m_base(field->text())
+    {
+        connect(field, &QLineEdit::textChanged, this, [this](const QString& text) { m_base = text; });
+    }
+    void setBase(const QString& text) { m_base = text; }
+    State validate(QString& input, int&) const override
+    {
+        if (input.size() > m_limit && input.size() > m_base.size())
+            return Invalid;
+        return Acceptable;
+    }
+
+private:
+    int m_limit;
+    QString m_base; // the text before the change being checked
+};
+
+void setBackground(QWidget* w, const QColor& colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, colour);
+    w->setPalette(p);
+}
+
+QLineEdit* lineField(QWidget* parent, const char* name, const QString& text, const QRect& at)
+{
+    auto* f = new QLineEdit(text, parent);
+    f->setObjectName(QLatin1String(name));
+    f->setFont(fonts::widgetFont(QStringLiteral("System"), 12));
+    f->setGeometry(at);
+    f->setReadOnly(true);
+    setBackground(f, kBrowseColour);
+    return f;
+}
+
+// Buttons take no focus from a click, so a click leaves the focus in the field being typed in.
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QRect& at,
+                    const QString& font = QStringLiteral("times"), int size = 12)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setFont(fonts::widgetFont(font, size));
+    b->setGeometry(at);
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    b->setFocusPolicy(Qt::TabFocus);
+    return b;
+}
+
+QGroupBox* groupBox(QWidget* parent, const char* name, const QString& caption, const QRect& at)
+{
+    auto* g = new QGroupBox(caption, parent);
+    g->setObjectName(QLatin1String(name));
+    g->setFont(fonts::widgetFont(QStringLiteral("Times CE"), 12));
+    g->setGeometry(at);
+    g->lower(); // a frame behind the controls it surrounds
+    return g;
+}
+
+void addLabel(QWidget* parent, int index, const QString& caption, Qt::Alignment align, const QRect& at)
+{
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(QStringLiteral("label_%1").arg(index));
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(fonts::widgetFont(QStringLiteral("times"), 0));
+    l->setAlignment(align | Qt::AlignVCenter);
+    l->setGeometry(at);
+}
+
+} // namespace
+
+std::function<void(const QString&)>& Songwindow::songFileWatcher()
+{
+    static std::function<void(const QString&)> watcher;
+    return watcher;
+}
 
 Songwindow::Songwindow() : SvWindow(QStringLiteral("Songwindow"))
 {
     setWindowTitle(QStringLiteral("Selvane - Song Window"));
+    setHideOnClose(true); // it holds the edit in progress and the filter menus
     auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("central"));
     setCentralWidget(central);
-    setFixedSize(792, 543);
+    central->setMinimumSize(792, 543);
+    useMenuBar(songsmenu());
+    buildControls();
+    setMaximumSize(32000, 32000);
+    resize(minimumSizeHint());
 
-    LyricsField = new QPlainTextEdit(central);
+    // Open.
+    move(x(), 46);
+    menuItem(QStringLiteral("FontsCourier"))->setChecked(true);
+    menuItem(QStringLiteral("size14"))->setChecked(true);
+    show();
+}
+
+void Songwindow::buildControls()
+{
+    QWidget* c = centralWidget();
+
+    titlefield = lineField(c, "titlefield", {}, {17, 36, 322, 22});
+    keyfield = lineField(c, "keyfield", {}, {355, 36, 50, 22});
+    keyfield->setValidator(new TypingLimit(3, keyfield));
+
+    LyricsField = new QPlainTextEdit(c);
     LyricsField->setObjectName(QStringLiteral("LyricsField"));
     LyricsField->setGeometry(16, 81, 389, 378);
-    LyricsField->setFont(fonts::widgetFont(QStringLiteral("courier"), 14));
+    LyricsField->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    LyricsField->setTabChangesFocus(false);
+    LyricsField->setFont(fonts::widgetFont(m_lyricsFont, m_lyricsSize));
     LyricsField->setReadOnly(true);
+    setBackground(LyricsField, kBrowseColour);
+    // Plain-text documents dropped onto the field are appended to it.
+    LyricsField->setAcceptDrops(true);
+    LyricsField->viewport()->setAcceptDrops(true);
 
-    splitfield = new QLineEdit(QStringLiteral("40"), central);
-    splitfield->setObjectName(QStringLiteral("splitfield"));
-    splitfield->setGeometry(497, 36, 30, 22);
+    copyrightField = lineField(c, "copyrightField", QStringLiteral("Author unknown"), {77, 470, 328, 21});
+    cclifield = lineField(c, "cclifield", QStringLiteral("ccli id"), {421, 328, 106, 21});
+    cclifield->setAlignment(Qt::AlignCenter);
+    cclifield->setValidator(new TypingLimit(15, cclifield));
+    sungfield = lineField(c, "sungfield", QStringLiteral("0"), {491, 281, 36, 21});
+    sungfield->setAlignment(Qt::AlignLeft);
+    sungfield->setValidator(new TypingLimit(3, sungfield));
+    splitfield = lineField(c, "splitfield", QStringLiteral("40"), {497, 36, 30, 22});
+    splitfield->setValidator(new TypingLimit(2, splitfield));
+    splitfield->setToolTip(QStringLiteral("changes the split point for OHPs. See help file."));
+
+    confirmbutt = button(c, "confirmbutt", QStringLiteral("Safe Mode"), {424, 130, 100, 22});
+    confirmbutt->setEnabled(false);
+    editbutt = button(c, "editbutt", QStringLiteral("&Edit Mode"), {424, 93, 100, 22});
+    chordButt = button(c, "chordButt", QStringLiteral("Show Chords"), {153, 509, 100, 22});
+    chordButt->setCheckable(true);
+    chordButt->setFocusPolicy(Qt::NoFocus);
+    cancel = button(c, "cancel", QStringLiteral("Close"), {291, 509, 100, 22}, QStringLiteral("system"), 0);
+    personelbutt = button(c, "personelbutt", QStringLiteral("&P"), {546, 509, 45, 22});
+    meetingbutt = button(c, "meetingbutt", QStringLiteral("&M"), {606, 509, 45, 22});
+    rotabutt = button(c, "rotabutt", QStringLiteral("&R"), {666, 509, 45, 22});
+    bakbutt = button(c, "bakbutt", QStringLiteral("Auto bakup ON"), {16, 509, 100, 22});
+    bakbutt->setCheckable(true);
+    bakbutt->setFocusPolicy(Qt::NoFocus);
+    calbutt = button(c, "calbutt", QStringLiteral("&C"), {727, 509, 45, 22});
+
+    listfield = lineField(c, "listfield", QStringLiteral("A list"), {459, 187, 68, 21});
+    listfield->setAlignment(Qt::AlignLeft);
+    listfield->setReadOnly(false);
+    listfield->setEnabled(false);
+    typefield = lineField(c, "typefield", QStringLiteral("Any"), {459, 220, 68, 21});
+    typefield->setAlignment(Qt::AlignCenter);
+    typefield->setEnabled(false);
 
     listCM = new ContextMenu(QStringLiteral("listCM"), this);
     typeCM = new ContextMenu(QStringLiteral("typeCM"), this);
+    listbutt =
+        button(c, "listbutt", QStringLiteral("Every song"), {556, 30, 99, 22}, QStringLiteral("System"));
+    typebutt =
+        button(c, "typebutt", QStringLiteral("Select Type"), {664, 30, 99, 22}, QStringLiteral("System"));
+    typebutt->setEnabled(false);
+    GroupBox1 = groupBox(c, "GroupBox1", QStringLiteral("Editing"), {414, 73, 120, 89});
+    GroupBox2 = groupBox(c, "GroupBox2", QStringLiteral("Library Filter"), {546, 11, 226, 48});
     listfieldCM = new ContextMenu(QStringLiteral("listfieldCM"), this);
     typefieldCM = new ContextMenu(QStringLiteral("typefieldCM"), this);
 
-    Titles = new ListBox(QStringLiteral("Titles"), 1, central);
+    Titles = new ListBox(QStringLiteral("Titles"), 1, c);
     Titles->setHeadings({QStringLiteral("Library")});
+    Titles->setFont(fonts::widgetFont(QStringLiteral("Courier"), 12));
+    Titles->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Titles->setDragEnabled(false);
     Titles->setGeometry(546, 65, 226, 425);
+
+    Report = new QPlainTextEdit(QStringLiteral("Reports"), c);
+    Report->setObjectName(QStringLiteral("Report"));
+    Report->setFont(fonts::widgetFont(QStringLiteral("Times CE"), 12));
+    Report->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Report->setReadOnly(true);
+    {
+        QPalette p = Report->palette();
+        p.setColor(QPalette::Text, QColor(45, 45, 45));
+        p.setColor(QPalette::Base, QColor(204, 204, 204));
+        Report->setPalette(p);
+    }
+    Report->setGeometry(414, 371, 120, 120);
+
+    GroupBox3 = groupBox(c, "GroupBox3", QStringLiteral("Filter Settings"), {414, 166, 120, 89});
+    GroupBox4 = groupBox(c, "GroupBox4", QStringLiteral("CCLi Info"), {414, 260, 120, 99});
+    checkbutt = button(c, "checkbutt", QStringLiteral("Check Songs"), {421, 509, 105, 22},
+                       QStringLiteral("system"), 0);
+
+    addLabel(c, 2, QStringLiteral("Song Title:"), Qt::AlignLeft, {17, 17, 70, 20});
+    addLabel(c, 3, QStringLiteral("Lyrics:"), Qt::AlignLeft, {16, 62, 45, 20});
+    addLabel(c, 4, QStringLiteral("Copyright:"), Qt::AlignLeft, {16, 470, 70, 20});
+    addLabel(c, 5, QStringLiteral("Key:"), Qt::AlignLeft, {356, 17, 30, 20});
+    addLabel(c, 6, kWordsHint, Qt::AlignHCenter, {61, 62, 341, 20});
+    addLabel(c, 10, QStringLiteral("List:"), Qt::AlignHCenter, {421, 188, 29, 20});
+    addLabel(c, 11, QStringLiteral("Type:"), Qt::AlignHCenter, {421, 221, 35, 20});
+    addLabel(c, 12, QStringLiteral("CCLI:"), Qt::AlignRight, {421, 308, 35, 20});
+    addLabel(c, 13, QStringLiteral("Sung count:"), Qt::AlignHCenter, {417, 282, 70, 20});
+    addLabel(c, 14, QStringLiteral("OHP split at"), Qt::AlignHCenter, {424, 37, 68, 20});
+
+    // The red line over the lyrics field: the OHP maximum width, shown while editing.
+    Line1 = new QWidget(c);
+    Line1->setObjectName(QStringLiteral("Line1"));
+    Line1->setGeometry(372, 74, 1, 391);
+    Line1->setAutoFillBackground(true);
+    {
+        QPalette p = Line1->palette();
+        p.setColor(QPalette::Window, QColor(255, 6, 6));
+        Line1->setPalette(p);
+    }
+    Line1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Line1->hide();
+
+    m_fields = {
+        {titlefield, fTitle, 1, true, true, true},     {keyfield, fKey, 2, true, true, true},
+        {LyricsField, fWords, 3, false, true, false},  {copyrightField, fCopyright, 4, true, true, true},
+        {cclifield, fCcli, 5, true, true, false},      {sungfield, fSung, 6, true, false, false},
+        {splitfield, fOhpSplit, 2, false, true, true},
+    };
+    for (const FieldRule& rule : m_fields) {
+        rule.widget->installEventFilter(this);
+        QWidget* w = rule.widget;
+        if (auto* line = qobject_cast<QLineEdit*>(w))
+            connect(line, &QLineEdit::textChanged, this, [this, w] { runHandler([&] { storeField(w); }); });
+    }
+    connect(LyricsField, &QPlainTextEdit::textChanged, this,
+            [this] { runHandler([&] { storeField(LyricsField); }); });
+    LyricsField->viewport()->installEventFilter(this);
+    Report->installEventFilter(this);
+    Report->viewport()->installEventFilter(this);
+
+    connect(Titles, &QTreeWidget::itemSelectionChanged, this,
+            [this] { runHandler([this] { Titles_Change(); }); });
+    const auto onClick = [this](QPushButton* b, void (Songwindow::*handler)()) {
+        connect(b, &QPushButton::clicked, this, [this, handler] { runHandler([&] { (this->*handler)(); }); });
+    };
+    onClick(editbutt, &Songwindow::editbutt_Action);
+    onClick(confirmbutt, &Songwindow::confirmbutt_Action);
+    onClick(chordButt, &Songwindow::chordButt_Action);
+    onClick(bakbutt, &Songwindow::bakbutt_Action);
+    onClick(cancel, &Songwindow::cancel_Action);
+    onClick(personelbutt, &Songwindow::personelbutt_Action);
+    onClick(meetingbutt, &Songwindow::meetingbutt_Action);
+    onClick(rotabutt, &Songwindow::rotabutt_Action);
+    onClick(calbutt, &Songwindow::calbutt_Action);
+}
+
+QLabel* Songwindow::label(int i) const
+{
+    return findChild<QLabel*>(QStringLiteral("label_%1").arg(i));
+}
+
+// --- Showing a song ---------------------------------------------------------------------------
+
+namespace {
+bool namesSong(int index)
+{
+    return songs >= 0 && index >= 0 && index <= int(songs) && index <= lyrics.ubound(2);
+}
+} // namespace
+
+void Songwindow::display()
+{
+    const bool shown = namesSong(current);
+    const auto field = [&](int f) { return shown ? lyrics(f, current) : QString(); };
+    putText(titlefield, field(fTitle), false);
+    putText(keyfield, field(fKey), false);
+    putText(LyricsField, field(chordButt->isChecked() ? fChords : fWords), false);
+    putText(copyrightField, field(fCopyright), false);
+    putText(listfield, field(fList), false);
+    putText(typefield, field(fType), false);
+    putText(cclifield, field(fCcli), false);
+    putText(sungfield, field(fSung), false);
+    putText(splitfield, field(fOhpSplit), false);
+    clearFocusOfControls();
 }
 
 void Songwindow::popup()
 {
+    // The list's own selection change must not pick a song while the rows are replaced.
+    const QSignalBlocker block(Titles);
+    Titles->setUpdatesEnabled(false);
     Titles->deleteAllRows();
-    for (int i = 0; i <= SVmodule::songs; ++i)
-        Titles->addRow(QString::number(i) + QLatin1Char(' ') + SVmodule::lyrics(SVmodule::fTitle, i));
+    for (int i = 0; i <= int(songs) && i <= lyrics.ubound(2); ++i)
+        Titles->addRow(songlogic::songRow(i, lyrics(fTitle, i)));
+    Titles->setUpdatesEnabled(true);
 }
+
+void Songwindow::Titles_Change()
+{
+    const int row = Titles->listIndex();
+    if (row < 0)
+        return; // the list was emptied or refilled: the song on show stays
+    const int index = numbers::leadingInt(Titles->cell(row));
+    if (!namesSong(index))
+        return;
+    current = index;
+    display();
+}
+
+void Songwindow::alloff()
+{
+    editbutt->setEnabled(false);
+    confirmbutt->setEnabled(true);
+    for (QWidget* w : Widgets{cancel, Titles, listbutt, personelbutt, meetingbutt, rotabutt, calbutt})
+        w->setEnabled(false);
+}
+
+void Songwindow::allon()
+{
+    for (QWidget* w :
+         Widgets{editbutt, cancel, Titles, listbutt, personelbutt, meetingbutt, rotabutt, calbutt})
+        w->setEnabled(true);
+}
+
+void Songwindow::fieldcolour(const QString& mode)
+{
+    const QColor colour =
+        mode.compare(QLatin1String("on"), Qt::CaseInsensitive) == 0 ? kEditColour : kBrowseColour;
+    for (QWidget* w : Widgets{titlefield, keyfield, LyricsField, copyrightField, cclifield, sungfield,
+                              typefield, listfield, splitfield})
+        setBackground(w, colour);
+}
+
+void Songwindow::sort()
+{
+    songlogic::sortLibrary(lyrics, int(songs));
+}
+
+void Songwindow::setReport(const QString& text)
+{
+    Report->setPlainText(textcodec::toWidget(text));
+}
+
+QString Songwindow::report() const
+{
+    return textcodec::fromWidget(Report->document()->toRawText());
+}
+
+void Songwindow::clearFocusOfControls()
+{
+    if (QWidget* w = focusWidget())
+        w->clearFocus();
+}
+
+// --- The window's events -----------------------------------------------------------------------
+
+void Songwindow::onActivate()
+{
+    if (!fault.isEmpty())
+        setReport(QStringLiteral("Check these songs:") + crText() + fault);
+    clearFocusOfControls();
+    if (current > songs)
+        current = int(songs);
+    display();
+}
+
+void Songwindow::onDeactivate()
+{
+    if (SongHasChanged)
+        saveLyricsNow();
+}
+
+bool Songwindow::onClose()
+{
+    if (SongHasChanged)
+        saveLyricsNow();
+    return true;
+}
+
+void Songwindow::saveLyricsNow()
+{
+    if (songFileWatcher())
+        songFileWatcher()(QStringLiteral("saveLyrics"));
+    SVmodule::saveLyrics();
+}
+
+void Songwindow::bakupLyricsNow()
+{
+    if (songFileWatcher())
+        songFileWatcher()(QStringLiteral("BakupLyrics"));
+    SVmodule::BakupLyrics();
+}
+
+void Songwindow::enableMenuItems()
+{
+    // Every command item is enabled automatically, as long as the window carries its command.
+    for (const MenuSpec& menu : songsmenu())
+        for (const MenuItemSpec& item : menu.items)
+            if (item.autoEnable)
+                if (QAction* a = menuItem(item.name))
+                    a->setEnabled(hasMenuHandler(item.name));
+    // The clipboard commands are the fields' own.
+    for (const char* name : {"editcopy", "editcut", "EditPaste"})
+        if (QAction* a = menuItem(QLatin1String(name)))
+            a->setEnabled(true);
+}
+
+// --- Fields -------------------------------------------------------------------------------------
+
+const Songwindow::FieldRule* Songwindow::ruleOf(const QObject* widget) const
+{
+    for (const FieldRule& rule : m_fields)
+        if (rule.widget == widget)
+            return &rule;
+    return nullptr;
+}
+
+bool Songwindow::isEditable(const QWidget* field) const
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(field))
+        return !line->isReadOnly();
+    if (const auto* edit = qobject_cast<const QPlainTextEdit*>(field))
+        return !edit->isReadOnly();
+    return false;
+}
+
+QString Songwindow::fieldText(const QWidget* field) const
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(field))
+        return line->text();
+    if (const auto* edit = qobject_cast<const QPlainTextEdit*>(field))
+        return textcodec::fromWidget(edit->document()->toRawText());
+    return {};
+}
+
+void Songwindow::putText(QWidget* field, const QString& text, bool store)
+{
+    struct Quiet
+    {
+        int& count;
+        bool on;
+        Quiet(int& c, bool o) : count(c), on(o) { count += on ? 1 : 0; }
+        ~Quiet() { count -= on ? 1 : 0; }
+    } quiet(m_programSets, !store);
+    if (auto* line = qobject_cast<QLineEdit*>(field)) {
+        if (auto* limit = dynamic_cast<TypingLimit*>(const_cast<QValidator*>(line->validator())))
+            limit->setBase(text);
+        line->setText(text);
+    } else if (auto* edit = qobject_cast<QPlainTextEdit*>(field)) {
+        edit->setPlainText(textcodec::toWidget(text));
+    }
+}
+
+// Every change of a field's text goes into the song on show, unless the field is read-only.
+void Songwindow::storeField(QWidget* field)
+{
+    if (m_programSets > 0)
+        return;
+    const FieldRule* rule = ruleOf(field);
+    if (!rule || !isEditable(field) || !namesSong(current))
+        return;
+    QString text = fieldText(field);
+    if (rule->removeCr)
+        text.remove(textcodec::kCr);
+    int recordField = rule->recordField;
+    if (field == LyricsField && chordButt->isChecked())
+        recordField = fChords;
+    lyrics(recordField, current) = text;
+}
+
+bool Songwindow::eventFilter(QObject* watched, QEvent* event)
+{
+    bool consumed = false;
+    runHandler([&] {
+        if (watched == Report || watched == Report->viewport()) {
+            if (event->type() == QEvent::Leave && watched == Report)
+                clearFocusOfControls();
+            else if (event->type() == QEvent::MouseButtonPress && keyState().shiftDown())
+                setReport(QStringLiteral("Nothing to report"));
+            return;
+        }
+        if (watched == LyricsField->viewport()) {
+            switch (event->type()) {
+            case QEvent::DragEnter:
+            case QEvent::DragMove:
+            case QEvent::Drop:
+                consumed = handleLyricsDrag(event);
+                return;
+            case QEvent::MouseButtonPress:
+                if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && keyState().shiftDown())
+                    putText(LyricsField, {}, true);
+                return;
+            default:
+                return;
+            }
+        }
+        const FieldRule* rule = ruleOf(watched);
+        if (!rule)
+            return;
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            windowflag = rule->focusCode;
+            break;
+        case QEvent::FocusOut: {
+            // Focus that only goes to a menu or another window comes back: the field is not left.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (rule->titleCaseOnLeave && isEditable(rule->widget) && reason != Qt::PopupFocusReason &&
+                reason != Qt::MenuBarFocusReason && reason != Qt::ActiveWindowFocusReason) {
+                const QString text = fieldText(rule->widget);
+                const QString cased = songlogic::titleCase(text);
+                if (cased != text)
+                    putText(rule->widget, cased, true);
+            }
+            break;
+        }
+        case QEvent::MouseButtonPress:
+            if (rule->shiftEmpties && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+                keyState().shiftDown())
+                putText(rule->widget, {}, true);
+            break;
+        case QEvent::KeyPress:
+            if (rule->widget == LyricsField)
+                consumed = handleLyricsKey(static_cast<QKeyEvent*>(event));
+            else
+                consumed =
+                    handleLineKey(static_cast<QLineEdit*>(rule->widget), static_cast<QKeyEvent*>(event));
+            break;
+        default:
+            break;
+        }
+    });
+    return consumed || SvWindow::eventFilter(watched, event);
+}
+
+// The one-line fields: control characters are refused; the times-sung field starts afresh with a
+// key typed while Shift is held. Returns true when the key is consumed.
+bool Songwindow::handleLineKey(QLineEdit* field, QKeyEvent* event)
+{
+    if (songlogic::isModifierKey(event->key()) || songlogic::isCommandKey(*event))
+        return false;
+    if (field == sungfield && keyState().shiftDown())
+        putText(sungfield, {}, true);
+    if (!songlogic::oneLineFieldTakes(songlogic::charCode(*event)))
+        return true;
+    if (field == titlefield)
+        titlehaschanged = true;
+    return false;
+}
+
+namespace {
+// The first position of the laid-out line that holds position pos, and of the line after it (for
+// the last line of a paragraph, the start of the next paragraph, or one past the end).
+std::pair<int, int> lineAround(QTextDocument* doc, int pos)
+{
+    const QTextBlock block = doc->findBlock(pos);
+    if (!block.isValid())
+        return {0, 0};
+    const int blockEnd = block.position() + block.length();
+    const QTextLayout* layout = block.layout();
+    if (layout && layout->lineCount() > 0) {
+        const QTextLine line = layout->lineForTextPosition(pos - block.position());
+        if (line.isValid()) {
+            const int n = line.lineNumber();
+            const int next =
+                n + 1 < layout->lineCount() ? block.position() + layout->lineAt(n + 1).textStart() : blockEnd;
+            return {block.position() + line.textStart(), next};
+        }
+    }
+    return {block.position(), blockEnd};
+}
+} // namespace
+
+bool Songwindow::handleLyricsKey(QKeyEvent* event)
+{
+    if (songlogic::isModifierKey(event->key()))
+        return false;
+    KeyState& keys = keyState();
+    QTextCursor cursor = LyricsField->textCursor();
+    const int length = int(fieldText(LyricsField).size());
+    const auto moveTo = [&](int pos) {
+        cursor.setPosition(std::clamp(pos, 0, length));
+        LyricsField->setTextCursor(cursor);
+    };
+
+    bool spaced = false;
+    if (keys.keyDown(mackey::Tab)) {
+        cursor.setPosition(cursor.selectionStart());
+        cursor.insertText(QStringLiteral("     "));
+        LyricsField->setTextCursor(cursor);
+        spaced = true;
+    }
+    if (keys.keyDown(mackey::Help)) {
+        const QPointer<Songwindow> self(this);
+        DMDisplayWindow::get().showModal();
+        if (!self)
+            return true;
+    }
+    if (keys.controlDown()) {
+        if (keys.keyDown(mackey::Up)) {
+            moveTo(0);
+            LyricsField->verticalScrollBar()->setValue(0);
+            return true;
+        }
+        if (keys.keyDown(mackey::Down)) {
+            moveTo(length);
+            LyricsField->verticalScrollBar()->setValue(LyricsField->verticalScrollBar()->maximum());
+            return true;
+        }
+        if (keys.keyDown(mackey::Left)) {
+            moveTo(lineAround(LyricsField->document(), cursor.position()).first - 1);
+            return true;
+        }
+        if (keys.keyDown(mackey::Right)) {
+            const int p = std::min(cursor.position() + 1, length);
+            moveTo(lineAround(LyricsField->document(), p).second - 2);
+            return true;
+        }
+    }
+    // The five spaces stand in for the tab character.
+    if (spaced && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab))
+        return true;
+    if (songlogic::isCommandKey(*event))
+        return false;
+    return !songlogic::lyricsFieldTakes(songlogic::charCode(*event));
+}
+
+// --- Dropped files ------------------------------------------------------------------------------
+
+QString Songwindow::droppableFile(const QMimeData* mime) const
+{
+    if (!mime || !mime->hasUrls())
+        return {};
+    const FileType* any = FileTypes::find(QStringLiteral("any"));
+    if (!any)
+        return {};
+    for (const QUrl& url : mime->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QString path = url.toLocalFile();
+        if (any->matches(QFileInfo(path).fileName()) && files::isReadableDrop(path))
+            return path;
+    }
+    return {};
+}
+
+// Plain-text documents are taken; other files are refused rather than dropped in as their names.
+// Drags of text itself are left to the field.
+bool Songwindow::handleLyricsDrag(QEvent* event)
+{
+    auto* drop = static_cast<QDropEvent*>(event);
+    const QMimeData* mime = drop->mimeData();
+    if (!mime || !mime->hasUrls())
+        return false;
+    const QString path = droppableFile(mime);
+    if (path.isEmpty()) {
+        drop->ignore();
+        return true;
+    }
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    if (event->type() == QEvent::Drop)
+        dropFile(path);
+    return true;
+}
+
+void Songwindow::dropFile(const QString& path)
+{
+    const QString content = textcodec::fromWidget(textcodec::decode(files::readAll(path)));
+    putText(LyricsField, fieldText(LyricsField) + content + crText(), true);
+}
+
+// --- Buttons ------------------------------------------------------------------------------------
+
+void Songwindow::editbutt_Action()
+{
+    if (!namesSong(current)) {
+        messages().beep(); // nothing to edit
+        return;
+    }
+    alloff();
+    for (QLineEdit* f : {splitfield, titlefield, keyfield})
+        f->setReadOnly(false);
+    LyricsField->setReadOnly(false);
+    for (QLineEdit* f : {copyrightField, sungfield})
+        f->setReadOnly(false);
+    listfield->setEnabled(true);
+    typefield->setEnabled(true);
+    cclifield->setReadOnly(false);
+    titlefield->setFocus(Qt::OtherFocusReason);
+    if (!bakbutt->isChecked())
+        bakupLyricsNow();
+    titlehaschanged = false;
+    fieldcolour(QStringLiteral("on"));
+    setLyricsSize(14);
+    Line1->show();
+    setReport(kRedLineReport);
+}
+
+void Songwindow::confirmbutt_Action()
+{
+    if (namesSong(current) && !songlogic::hasChordVersion(lyrics(fChords, current)))
+        lyrics(fChords, current) = songlogic::newChordVersion(lyrics(fWords, current), crText());
+    confirmbutt->setEnabled(false);
+    allon();
+    for (QLineEdit* f : {splitfield, titlefield, keyfield})
+        f->setReadOnly(true);
+    LyricsField->setReadOnly(true);
+    copyrightField->setReadOnly(true);
+    listfield->setEnabled(false);
+    typefield->setEnabled(false);
+    cclifield->setReadOnly(true);
+    sungfield->setReadOnly(true);
+    if (titlehaschanged) {
+        sort();
+        popup();
+        Titles->setListIndex(current);
+        if (QTreeWidgetItem* item = Titles->currentItem())
+            Titles->scrollToItem(item);
+    }
+    SongHasChanged = true;
+    fieldcolour(QStringLiteral("off"));
+    Line1->hide();
+    setReport(fault);
+    clearFocusOfControls();
+    display();
+}
+
+void Songwindow::chordButt_Action()
+{
+    if (chordButt->isChecked()) {
+        chordButt->setText(QStringLiteral("Hide Chords"));
+        label(6)->setText(kChordsHint);
+    } else {
+        chordButt->setText(QStringLiteral("Show Chords"));
+        label(6)->setText(kWordsHint);
+    }
+    display();
+}
+
+// The button's value has flipped with the click: checked means automatic backup is off.
+void Songwindow::bakbutt_Action()
+{
+    bakbutt->setText(bakbutt->isChecked() ? QStringLiteral("Auto bakup OFF")
+                                          : QStringLiteral("Auto bakup ON"));
+}
+
+void Songwindow::cancel_Action()
+{
+    hide();
+    mainwindow::get().show();
+}
+
+void Songwindow::personelbutt_Action()
+{
+    hide();
+    personelwindow::get().show();
+}
+
+void Songwindow::meetingbutt_Action()
+{
+    hide();
+    meetingwindow::get().show();
+}
+
+void Songwindow::rotabutt_Action()
+{
+    hide();
+    RotaWindow::get().show();
+}
+
+void Songwindow::calbutt_Action()
+{
+    hide();
+    cwindow::get().show();
+}
+
+// --- Lyrics font --------------------------------------------------------------------------------
 
 void Songwindow::setLyricsFont(const QString& name)
 {

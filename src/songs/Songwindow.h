@@ -5,8 +5,16 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <functional>
 
-// The song window: browse and edit the song library.
+class QGroupBox;
+class QLabel;
+class QMimeData;
+class QPushButton;
+
+// The song window: browse the song library one song at a time, and edit it between "&Edit Mode"
+// and "Safe Mode". The mode lives in the controls: the window is editing while "Safe Mode"
+// (`confirmbutt`) is enabled.
 class Songwindow : public SvWindow
 {
     Q_OBJECT
@@ -15,7 +23,30 @@ public:
     static Songwindow& get() { return WindowAccessor<Songwindow>::get(); }
     static bool exists() { return WindowAccessor<Songwindow>::exists(); }
 
-    void popup(); // refills the title list, one row per song
+    // Puts song `current` into the fields (empty fields while `current` names no song).
+    void display();
+    void popup();                          // refills the title list, one row per song
+    void alloff();                         // the buttons and the list for editing
+    void allon();                          // ... and for browsing
+    void fieldcolour(const QString& mode); // "on": the edit fields pink, otherwise white
+    void sort();                           // the library by title
+    void Titles_Change();
+
+    // The buttons' handlers, as a click runs them.
+    void editbutt_Action();
+    void confirmbutt_Action();
+    void chordButt_Action();
+    void bakbutt_Action();
+    void cancel_Action();
+    void personelbutt_Action();
+    void meetingbutt_Action();
+    void rotabutt_Action();
+    void calbutt_Action();
+
+    void onActivate() override;
+    void onDeactivate() override;
+    bool onClose() override;
+    void enableMenuItems() override;
 
     // The lyrics field's font as the program names it ("Courier") and its size; kept in the
     // preferences.
@@ -24,15 +55,87 @@ public:
     QString lyricsFont() const { return m_lyricsFont; }
     int lyricsSize() const { return m_lyricsSize; }
 
-    ListBox* Titles;
+    // The report pane's text, lines separated by CR.
+    void setReport(const QString& text);
+    QString report() const;
+
+    // A field's text as the program sets it. With store false the field only shows it (the
+    // change handlers do not run, and no typing limit cuts it); with store true it is a change
+    // like one typed, stored by the field's rule. Multi-line text is given with CR line ends.
+    void putText(QWidget* field, const QString& text, bool store);
+    QString fieldText(const QWidget* field) const; // CR line ends
+
+    // The captions label(2) ... label(14); nullptr for the indices that do not exist.
+    QLabel* label(int i) const;
+
+    bool titlehaschanged = false;
+
+    QLineEdit* titlefield;
+    QLineEdit* keyfield;
     QPlainTextEdit* LyricsField;
+    QLineEdit* copyrightField;
+    QLineEdit* cclifield;
+    QLineEdit* sungfield;
     QLineEdit* splitfield;
+    QPushButton* confirmbutt;
+    QPushButton* editbutt;
+    QPushButton* chordButt; // checked: the lyrics field shows the chord version
+    QPushButton* cancel;
+    QPushButton* personelbutt;
+    QPushButton* meetingbutt;
+    QPushButton* rotabutt;
+    QPushButton* bakbutt; // checked: automatic backup is off
+    QPushButton* calbutt;
+    QLineEdit* listfield;
+    QLineEdit* typefield;
     ContextMenu* listCM;
     ContextMenu* typeCM;
+    QPushButton* listbutt;
+    QPushButton* typebutt;
+    QGroupBox* GroupBox1;
+    QGroupBox* GroupBox2;
     ContextMenu* listfieldCM;
     ContextMenu* typefieldCM;
+    ListBox* Titles;
+    QPlainTextEdit* Report;
+    QGroupBox* GroupBox3;
+    QGroupBox* GroupBox4;
+    QPushButton* checkbutt;
+    QWidget* Line1;
+
+    // Told the name of each song-file routine the window is about to call ("saveLyrics",
+    // "BakupLyrics"); for tests.
+    static std::function<void(const QString&)>& songFileWatcher();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct FieldRule
+    {
+        QWidget* widget;
+        int recordField;   // the lyrics field's is the words or the chord version
+        int focusCode;     // windowflag
+        bool removeCr;     // one-line fields keep no line ends
+        bool shiftEmpties; // a Shift-click empties the field
+        bool titleCaseOnLeave;
+    };
+
+    void buildControls();
+    const FieldRule* ruleOf(const QObject* widget) const;
+    void storeField(QWidget* field);
+    bool isEditable(const QWidget* field) const;
+    void clearFocusOfControls();
+    bool handleLineKey(QLineEdit* field, QKeyEvent* event);
+    bool handleLyricsKey(QKeyEvent* event);
+    bool handleLyricsDrag(QEvent* event);
+    QString droppableFile(const QMimeData* mime) const;
+    void dropFile(const QString& path);
+    void saveLyricsNow();
+    void bakupLyricsNow();
+
+    std::vector<FieldRule> m_fields;
+    int m_programSets = 0; // the program is putting text into a field: nothing is stored
     QString m_lyricsFont = QStringLiteral("courier");
     int m_lyricsSize = 14;
 };
