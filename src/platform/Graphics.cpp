@@ -73,14 +73,19 @@ QPainter& PainterGraphics::painterForDrawing()
     return *m_painter;
 }
 
-void PainterGraphics::applyState()
+QFont PainterGraphics::currentFont() const
 {
     QFont font(fonts::family(textFont()));
     font.setPointSizeF(textSize() > 0 ? textSize() : 1);
     font.setBold(bold());
     font.setItalic(italic());
     font.setUnderline(underline());
-    m_painter->setFont(font);
+    return font;
+}
+
+void PainterGraphics::applyState()
+{
+    m_painter->setFont(currentFont());
     m_painter->setPen(QPen(foreColor(), m_scale * 0.5));
 }
 
@@ -107,19 +112,12 @@ void PainterGraphics::drawLine(double x1, double y1, double x2, double y2)
 
 double PainterGraphics::stringWidth(const QString& text)
 {
-    QFont font(fonts::family(textFont()));
-    font.setPointSizeF(textSize() > 0 ? textSize() : 1);
-    font.setBold(bold());
-    font.setItalic(italic());
-    return QFontMetricsF(font, m_printer.get()).horizontalAdvance(text) / m_scale;
+    return QFontMetricsF(currentFont(), m_printer.get()).horizontalAdvance(text) / m_scale;
 }
 
 double PainterGraphics::lineHeight()
 {
-    QFont font(fonts::family(textFont()));
-    font.setPointSizeF(textSize() > 0 ? textSize() : 1);
-    font.setBold(bold());
-    return QFontMetricsF(font, m_printer.get()).lineSpacing() / m_scale;
+    return QFontMetricsF(currentFont(), m_printer.get()).lineSpacing() / m_scale;
 }
 
 void PainterGraphics::nextPage()

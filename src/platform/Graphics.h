@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QPageSize>
 #include <QString>
 #include <memory>
@@ -71,6 +72,7 @@ public:
 
 private:
     QPainter& painterForDrawing();
+    QFont currentFont() const;
     void applyState();
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QPainter> m_painter;
