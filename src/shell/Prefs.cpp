@@ -16,7 +16,7 @@
 
 namespace prefs {
 namespace {
-bool g_loading = false;
+int g_loading = 0;
 
 PrefsRecord& lastLoaded()
 {
@@ -28,8 +28,10 @@ PrefsRecord& lastLoaded()
 // half-filled controls while it is being read.
 struct LoadingGuard
 {
-    LoadingGuard() { g_loading = true; }
-    ~LoadingGuard() { g_loading = false; }
+    LoadingGuard() { ++g_loading; }
+    ~LoadingGuard() { --g_loading; }
+    LoadingGuard(const LoadingGuard&) = delete;
+    LoadingGuard& operator=(const LoadingGuard&) = delete;
 };
 
 void fill(ListBox* list, ContextMenu* menu1, ContextMenu* menu2, const QStringList& rows)
@@ -86,6 +88,7 @@ void forgetLoaded()
 
 void apply(const PrefsRecord& rec)
 {
+    LoadingGuard guard;
     personelwindow& members = personelwindow::get();
     members.myname->setText(rec.myname);
     members.myrole->setText(rec.myrole);
@@ -122,6 +125,7 @@ void apply(const PrefsRecord& rec)
 
 void applyDefaults()
 {
+    LoadingGuard guard;
     const PrefsRecord d = defaults();
     personelwindow::get().mychurch->setText(d.mychurch);
 

@@ -112,6 +112,7 @@ TEST_F(PrefsTest, WithoutAFileOnlyALowTopOfTheOutputWindowIsCorrected)
     for (const auto& [before, after] : cases) {
         Words& w = Words::get();
         w.setGeometry(70, before, 333, 222);
+        QFile::remove(appPath(kPrefsFileName)); // moving the window wrote one
         SVmodule::loadprefs();
         EXPECT_EQ(w.Top(), after);
         EXPECT_EQ(QRect(w.Left(), 0, w.Width(), w.Height()), QRect(70, 0, 333, 222));
