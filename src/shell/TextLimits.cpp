@@ -11,10 +11,12 @@ namespace {
 class TypingLimit : public QValidator
 {
 public:
-    TypingLimit(QLineEdit* field, int maxChars) : QValidator(field), m_length(field->text().size()), m_max(maxChars)
+    TypingLimit(QLineEdit* field, int maxChars)
+        : QValidator(field), m_length(field->text().size()), m_max(maxChars)
     {
         // The field's text is already the edited one while an edit is checked: remember the last.
-        connect(field, &QLineEdit::textChanged, this, [this](const QString& text) { m_length = text.size(); });
+        connect(field, &QLineEdit::textChanged, this,
+                [this](const QString& text) { m_length = text.size(); });
     }
     State validate(QString& input, int&) const override
     {

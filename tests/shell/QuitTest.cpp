@@ -8,6 +8,7 @@
 #include "store/SVmodule.h"
 #include "team/personelwindow.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -93,9 +94,18 @@ TEST_F(QuitTest, EndingTheProgramAnyOtherWaySavesWithoutSayingGoodbye)
 {
     App app;
     setFlags(true, true, true, true);
-    app.programEnding(); // the last window closed, or the desktop session ending
+    // The application about to quit: its last window closed, or the desktop session ending.
+    ASSERT_TRUE(QMetaObject::invokeMethod(qApp, "aboutToQuit", Qt::DirectConnection));
     EXPECT_EQ(saved, QStringList({"prefs", "members", "songs", "calendar"}));
     EXPECT_FALSE(goodbye::exists());
+    EXPECT_EQ(programEnds, 0);
+
+    saved.clear();
+    SVmodule::calhaschanged = true;
+    failing = QStringLiteral("calendar");
+    app.programEnding(); // a failed save is told, never thrown into Qt
+    EXPECT_EQ(saved, QStringList({"calendar"}));
+    EXPECT_EQ(seams.messages->shown, QStringList({kNilObjectMessage}));
 }
 
 TEST_F(QuitTest, TheGreetingTakesTheNameUpToItsFirstBlank)

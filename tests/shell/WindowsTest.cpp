@@ -207,8 +207,8 @@ TEST_F(WindowsTest, TheTransposeWindowWorksOnTheCurrentSong)
     QStringList rows;
     for (int i = 0; i < t.tmenu->count(); ++i)
         rows.append(t.tmenu->itemText(i));
-    EXPECT_EQ(rows, QStringList({"none", "up 1", "up 2", "up 3", "up 4", "up 5", "up 6", "up 7", "up 8", "up 9",
-                                 "up 10", "up 11"}));
+    EXPECT_EQ(rows, QStringList({"none", "up 1", "up 2", "up 3", "up 4", "up 5", "up 6", "up 7", "up 8",
+                                 "up 9", "up 10", "up 11"}));
     EXPECT_EQ(t.y(), Songwindow::get().y());
 
     t.nkfield->setText(QStringLiteral("Ab"));
@@ -224,7 +224,8 @@ TEST_F(WindowsTest, TheTransposeWindowWorksOnTheCurrentSong)
     t.nkfield->setText(QStringLiteral("A"));
     t.show();
     click(t.keepbutt);
-    EXPECT_EQ(SVmodule::lyrics(SVmodule::fChords, 1), QStringLiteral("A") + SVmodule::cr + QStringLiteral("Line"));
+    EXPECT_EQ(SVmodule::lyrics(SVmodule::fChords, 1),
+              QStringLiteral("A") + SVmodule::cr + QStringLiteral("Line"));
     EXPECT_EQ(SVmodule::lyrics(SVmodule::fKey, 1), QStringLiteral("A"));
     EXPECT_FALSE(t.isVisible());
 
