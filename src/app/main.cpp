@@ -1,20 +1,26 @@
 #include "platform/Seams.h"
+#include "shell/App.h"
+#include "shell/SureWindow.h"
+#include "shell/mainwindow.h"
 #include "store/SVmodule.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QTimer>
 
 int main(int argc, char* argv[])
 {
     SVmodule::initialise();
     SVmodule::registerFileTypes();
-    QApplication app(argc, argv);
+    QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Selvane"));
     installKeyTracker();
+    install(std::make_unique<WindowConfirmation>());
 
-    QMainWindow welcome;
-    welcome.setWindowTitle(QStringLiteral("Welcome to Selvane"));
-    welcome.resize(600, 400);
-    welcome.show();
-    return QApplication::exec();
+    App app;
+    mainwindow::get().show();
+    // The Open event comes once the event loop runs, before the person's first command.
+    QTimer::singleShot(0, &app, &App::Event_Open);
+    const int result = QApplication::exec();
+    install(std::unique_ptr<Confirmation>());
+    return result;
 }

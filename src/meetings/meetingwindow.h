@@ -2,6 +2,9 @@
 
 #include "shell/SvWindow.h"
 
+class QPushButton;
+
+// The meeting planner.
 class meetingwindow : public SvWindow
 {
     Q_OBJECT
@@ -9,4 +12,6 @@ public:
     meetingwindow();
     static meetingwindow& get() { return WindowAccessor<meetingwindow>::get(); }
     static bool exists() { return WindowAccessor<meetingwindow>::exists(); }
+
+    QPushButton* ExitButt;
 };

@@ -1,6 +1,80 @@
 #include "projector/Pjwindow.h"
 
+#include "meetings/meetingwindow.h"
+#include "platform/Errors.h"
+#include "projector/Words.h"
+#include "shell/Confirm.h"
+#include "shell/mainwindow.h"
+#include "store/SVmodule.h"
+#include "store/SongFile.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+
 Pjwindow::Pjwindow() : SvWindow(QStringLiteral("Pjwindow"))
 {
     setWindowTitle(QStringLiteral("Projector"));
+    useMainMenu();
+    addMenuHandler(QStringLiteral("FileLoadBackup"), [this] { _FileLoadBackup_Action(); });
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    resize(790, 560);
+
+    backdrops = new QComboBox(central);
+    backdrops->setObjectName(QStringLiteral("backdrops"));
+    backdrops->setGeometry(20, 20, 200, 24);
+
+    fontpopup = new QComboBox(central);
+    fontpopup->setObjectName(QStringLiteral("fontpopup"));
+    fontpopup->setGeometry(240, 20, 200, 24);
+
+    Slider1 = new QSlider(Qt::Horizontal, central);
+    Slider1->setObjectName(QStringLiteral("Slider1"));
+    Slider1->setRange(10, 120);
+    Slider1->setValue(30);
+    Slider1->setGeometry(460, 20, 160, 24);
+
+    fontsizetext = new QLabel(central);
+    fontsizetext->setObjectName(QStringLiteral("fontsizetext"));
+    fontsizetext->setTextFormat(Qt::PlainText);
+    fontsizetext->setGeometry(630, 20, 140, 24);
+
+    closeallbutt = new QPushButton(QStringLiteral("Close All"), central);
+    closeallbutt->setObjectName(QStringLiteral("closeallbutt"));
+    closeallbutt->setGeometry(680, 520, 90, 24);
+    closeallbutt->setAutoDefault(false);
+    connect(closeallbutt, &QPushButton::clicked, this,
+            [this] { runHandler([this] { closeallbutt_Action(); }); });
+
+    // Open
+    move(5, 50);
+    fontsizetext->setText(QStringLiteral("Font size:") + QString::number(Slider1->value()));
+    meetingwindow::get().hide();
+}
+
+bool Pjwindow::onKeyDown(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Escape)
+        return false;
+    hide();
+    if (Words::exists())
+        Words::get().hide();
+    mainwindow::get().show();
+    return true;
+}
+
+void Pjwindow::_FileLoadBackup_Action()
+{
+    SVmodule::checksure(QStringLiteral("Load the bakup file?"));
+    if (SVmodule::sure)
+        SVmodule::LoadLybak();
+}
+
+void Pjwindow::closeallbutt_Action()
+{
+    mainwindow::get().show();
+    close(); // the desk is made afresh the next time it is used
 }

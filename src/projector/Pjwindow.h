@@ -2,6 +2,12 @@
 
 #include "shell/SvWindow.h"
 
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSlider;
+
+// The projector's operator's desk.
 class Pjwindow : public SvWindow
 {
     Q_OBJECT
@@ -9,4 +15,14 @@ public:
     Pjwindow();
     static Pjwindow& get() { return WindowAccessor<Pjwindow>::get(); }
     static bool exists() { return WindowAccessor<Pjwindow>::exists(); }
+
+    bool onKeyDown(QKeyEvent* event) override;
+    void _FileLoadBackup_Action();
+    void closeallbutt_Action();
+
+    QComboBox* backdrops;
+    QComboBox* fontpopup;
+    QSlider* Slider1;
+    QLabel* fontsizetext;
+    QPushButton* closeallbutt;
 };

@@ -2,6 +2,12 @@
 
 #include "shell/SvWindow.h"
 
+class QLabel;
+class QPushButton;
+class StaticTextButton;
+
+// The welcome window: the hub every main window returns to, with the six launchers, "Quit" and
+// the link label.
 class mainwindow : public SvWindow
 {
     Q_OBJECT
@@ -9,4 +15,43 @@ public:
     mainwindow();
     static mainwindow& get() { return WindowAccessor<mainwindow>::get(); }
     static bool exists() { return WindowAccessor<mainwindow>::exists(); }
+
+    void onActivate() override;
+    bool onKeyDown(QKeyEvent* event) override;
+
+    void PushButton1_Action();
+    void StaticText6_MouseEnter();
+    void StaticText6_MouseExit();
+    void StaticText6_Action();
+
+    QLabel* personel;
+    QLabel* rota;
+    QLabel* songs;
+    QLabel* meeting;
+    QLabel* StaticText1;
+    QLabel* StaticText2;
+    QLabel* StaticText3;
+    QLabel* myname;
+    QLabel* mychurch;
+    QLabel* scripture;
+    QPushButton* PushButton1;
+    QLabel* calendar;
+    StaticTextButton* StaticText6;
+    QLabel* StaticText7;
+
+    int h = 0; // the height at Open; every activation puts it back
+
+    static const QColor kLauncherHover;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void launch(QLabel* launcher);
 };
+
+// The address the link label shows and opens.
+inline const QString kSelvaneWebAddress = QStringLiteral("https://example.org/selvane");
+
+// Only web addresses leave the program for the browser.
+bool isWebAddress(const QString& text);

@@ -1,6 +1,101 @@
 #include "transpose/twindow.h"
 
+#include "platform/Errors.h"
+#include "platform/Fonts.h"
+#include "platform/TextCodec.h"
+#include "songs/Songwindow.h"
+#include "store/SVmodule.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+QLabel* plainLabel(QWidget* parent, const char* name, const QRect& geometry)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setGeometry(geometry);
+    return label;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QRect& geometry)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    b->setGeometry(geometry);
+    return b;
+}
+} // namespace
+
 twindow::twindow() : SvWindow(QStringLiteral("twindow"))
 {
     setWindowTitle(QStringLiteral("Transpose"));
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    resize(790, 540);
+
+    tfield = plainLabel(central, "tfield", QRect(20, 10, 400, 22));
+    kfield = plainLabel(central, "kfield", QRect(440, 10, 60, 22));
+    tmenu = new QComboBox(central);
+    tmenu->setObjectName(QStringLiteral("tmenu"));
+    tmenu->addItem(QStringLiteral("none"));
+    for (int i = 1; i <= 11; ++i)
+        tmenu->addItem(QStringLiteral("up %1").arg(i));
+    tmenu->setGeometry(520, 10, 100, 24);
+    nkfield = plainLabel(central, "nkfield", QRect(640, 10, 60, 22));
+
+    const QFont fixed = fonts::widgetFont(QStringLiteral("Courier"), 12);
+    viewfield = new QPlainTextEdit(central);
+    viewfield->setObjectName(QStringLiteral("viewfield"));
+    viewfield->setFont(fixed);
+    viewfield->setGeometry(20, 44, 370, 440);
+    newfield = new QPlainTextEdit(central);
+    newfield->setObjectName(QStringLiteral("newfield"));
+    newfield->setFont(fixed);
+    newfield->setGeometry(400, 44, 370, 440);
+
+    closebutt = button(central, "closebutt", QStringLiteral("Close - Abort"), QRect(20, 500, 120, 24));
+    keepbutt = button(central, "keepbutt", QStringLiteral("Keep these changes"), QRect(400, 500, 160, 24));
+    printbutt = button(central, "printbutt", QStringLiteral("Print"), QRect(690, 500, 80, 24));
+    keepbutt->setEnabled(false);
+    printbutt->setEnabled(false);
+
+    connect(newfield, &QPlainTextEdit::textChanged, this, [this] {
+        const bool any = !newfield->toPlainText().isEmpty();
+        keepbutt->setEnabled(any);
+        printbutt->setEnabled(any);
+    });
+    connect(closebutt, &QPushButton::clicked, this, [this] { runHandler([this] { closebutt_Action(); }); });
+    connect(keepbutt, &QPushButton::clicked, this, [this] { runHandler([this] { keepbutt_Action(); }); });
+
+    // Open
+    move(x(), Songwindow::get().y());
+}
+
+void twindow::onActivate()
+{
+    if (!viewfield->toPlainText().isEmpty())
+        return;
+    viewfield->setPlainText(textcodec::toWidget(SVmodule::lyrics(SVmodule::fChords, SVmodule::current)));
+    nkfield->clear();
+}
+
+void twindow::closebutt_Action()
+{
+    viewfield->clear();
+    hide();
+}
+
+void twindow::keepbutt_Action()
+{
+    QString chords = textcodec::fromWidget(newfield->toPlainText());
+    if (chords.endsWith(SVmodule::cr) && !SVmodule::cr.isEmpty())
+        chords.chop(SVmodule::cr.size());
+    SVmodule::lyrics(SVmodule::fChords, SVmodule::current) = chords;
+    SVmodule::lyrics(SVmodule::fKey, SVmodule::current) = nkfield->text();
+    hide();
 }

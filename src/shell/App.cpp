@@ -1,0 +1,196 @@
+#include "shell/App.h"
+
+#include "calendar/cwindow.h"
+#include "platform/Errors.h"
+#include "platform/Seams.h"
+#include "projector/Pjwindow.h"
+#include "projector/ProjectorSetup.h"
+#include "shell/DMDisplayWindow.h"
+#include "shell/Prefs.h"
+#include "shell/Quit.h"
+#include "shell/SvWindow.h"
+#include "shell/mainwindow.h"
+#include "songs/Songwindow.h"
+#include "store/CalendarFile.h"
+#include "store/MembersFile.h"
+#include "store/SVmodule.h"
+#include "store/SongFile.h"
+#include "team/RotaWindow.h"
+#include "team/personelwindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QSessionManager>
+#include <QTimer>
+
+void ShellStoreHooks::popup()
+{
+    Songwindow::get().popup();
+}
+
+void ShellStoreHooks::hideSongWindow()
+{
+    Songwindow::get().hide();
+}
+
+void ShellStoreHooks::createAndHideRotaWindow()
+{
+    RotaWindow::get().hide();
+}
+
+bool ShellStoreHooks::membersAutoBackupOff()
+{
+    return personelwindow::get().bakbutt->isChecked();
+}
+
+namespace {
+App* g_app = nullptr;
+} // namespace
+
+App::App()
+{
+    g_app = this;
+    setStoreHooks(&m_hooks);
+    appmenu::setHandler(QStringLiteral("FilePrintsetup"), [this] { _FilePrintsetup_Action(); });
+    appmenu::setHandler(QStringLiteral("helpsvhelp"), [this] { _helpsvhelp_Action(); });
+    appmenu::setEnableHandler([this](SvWindow& window) { Event_EnableMenuItems(window); });
+    if (qApp) {
+        connect(qApp, &QCoreApplication::aboutToQuit, this, &App::programEnding);
+        connect(qApp, &QGuiApplication::commitDataRequest, this,
+                [this](QSessionManager&) { programEnding(); });
+        qApp->installEventFilter(this);
+    }
+}
+
+App::~App()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+    appmenu::setHandler(QStringLiteral("FilePrintsetup"), nullptr);
+    appmenu::setHandler(QStringLiteral("helpsvhelp"), nullptr);
+    appmenu::setEnableHandler(nullptr);
+    setStoreHooks(nullptr);
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+App* App::instance()
+{
+    return g_app;
+}
+
+void App::Event_Open()
+{
+    const auto step = [this](const QString& name, const std::function<void()>& body) {
+        runHandler([&] {
+            if (stepObserver)
+                stepObserver(name);
+            body();
+        });
+    };
+    step(QStringLiteral("cr"), [] { SVmodule::cr = QString(QChar(13)); });
+    step(QStringLiteral("loadmembers"), [] { SVmodule::loadmembers(); });
+    step(QStringLiteral("personelwindow"), [] { personelwindow::get().hide(); });
+    step(QStringLiteral("loadprefs"), [] { SVmodule::loadprefs(); });
+    step(QStringLiteral("loadsongs"), [] { SVmodule::loadsongs(); });
+    step(QStringLiteral("Songwindow"), [] { Songwindow::get().hide(); });
+    step(QStringLiteral("loadcalendar"), [] { SVmodule::loadcalendar(); });
+    step(QStringLiteral("cwindow"), [] { cwindow::get().hide(); });
+    step(QStringLiteral("loadimages"), [] { SVmodule::loadimages(); });
+    step(QStringLiteral("getfonts"), [] { SVmodule::getfonts(); });
+    step(QStringLiteral("Pjwindow"), [] { Pjwindow::get().hide(); });
+    step(QStringLiteral("scripture"), [] { SVmodule::fillscripture(); });
+}
+
+bool App::Event_UnhandledException(std::exception_ptr error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const NilObjectError&) {
+        messages().show(kNilObjectMessage);
+    } catch (const OutOfBoundsError&) {
+        messages().show(kOutOfBoundsMessage);
+    } catch (...) {
+        // Any other kind of error passes without a message.
+    }
+    return true;
+}
+
+void App::Event_EnableMenuItems(SvWindow& window)
+{
+    for (const char* name : {"FilePrintsetup", "helpsvhelp"})
+        if (QAction* item = window.menuItem(QLatin1String(name)))
+            item->setEnabled(true);
+}
+
+void App::_FilePrintsetup_Action()
+{
+    QString setup = settings;
+    if (printService().pageSetup(setup))
+        settings = setup;
+}
+
+void App::_helpsvhelp_Action()
+{
+    DMDisplayWindow::get().showModal();
+}
+
+void App::programEnding()
+{
+    runHandler([] { SVmodule::saveChangedData(); });
+}
+
+bool App::eventFilter(QObject* watched, QEvent* event)
+{
+    // A window that only hides on its close box would otherwise leave nothing on screen and the
+    // program running out of reach; the welcome window comes back instead.
+    if (event->type() == QEvent::Close) {
+        auto* window = qobject_cast<SvWindow*>(watched);
+        if (window && window->isWindow() && window->hideOnClose())
+            QTimer::singleShot(0, this, [this] { showWelcomeIfNothingOnShow(); });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void App::showWelcomeIfNothingOnShow()
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows)
+        if (w->isVisible() && qobject_cast<SvWindow*>(w))
+            return;
+    mainwindow::get().show();
+}
+
+namespace SVmodule {
+
+const QStringList& verses()
+{
+    static const QStringList v = {
+        QStringLiteral("Sing a fresh song to the Lord; let the whole earth lift its voice to him."),
+        QStringLiteral("The Lord watches over me as a shepherd over his flock, and I will not go without."),
+        QStringLiteral("Thank the Lord, for he is kind; his faithful love never comes to an end."),
+        QStringLiteral("Let every living thing that draws breath give praise to the Lord."),
+        QStringLiteral("Come into his presence with joyful singing, and serve the Lord with a glad heart."),
+        QStringLiteral("Be quiet before him and know that he is God, lifted high over all the earth."),
+        QStringLiteral(
+            "In all you say and all you do, act in the name of the Lord Jesus, giving thanks to God "
+            "through him."),
+    };
+    return v;
+}
+
+void fillscripture()
+{
+    const QStringList& v = verses();
+    scripture(0) = v.first();
+    for (qsizetype i = 1; i < v.size(); ++i) {
+        scripture.redim(scripture.ubound() + 1);
+        scripture(scripture.ubound()) = v[i];
+    }
+}
+
+} // namespace SVmodule

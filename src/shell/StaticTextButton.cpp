@@ -1,0 +1,80 @@
+#include "shell/StaticTextButton.h"
+
+#include "platform/Errors.h"
+#include "platform/Fonts.h"
+
+#include <QMouseEvent>
+
+void setTextColour(QWidget* label, const QColor& colour)
+{
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, colour);
+    label->setPalette(p);
+}
+
+QColor textColour(const QWidget* label)
+{
+    return label->palette().color(QPalette::WindowText);
+}
+
+StaticTextButton::StaticTextButton(const QString& objectName, QWidget* parent) : QLabel(parent)
+{
+    setObjectName(objectName);
+    setTextFormat(Qt::PlainText);
+    setAcceptDrops(false);
+}
+
+void StaticTextButton::open()
+{
+    QFont f = font();
+    f.setFamily(fonts::family(QStringLiteral("geneva")));
+    setFont(f);
+    runHandler([this] { emit Open(); });
+}
+
+void StaticTextButton::setLook(const QColor& colour, bool underline)
+{
+    setTextColour(this, colour);
+    QFont f = font();
+    f.setUnderline(underline);
+    setFont(f);
+}
+
+void StaticTextButton::enterEvent(QEnterEvent*)
+{
+    setLook(QColor(0, 0, 255), true);
+    runHandler([this] { emit MouseEnter(); });
+}
+
+void StaticTextButton::leaveEvent(QEvent*)
+{
+    setLook(QColor(0, 0, 0), false);
+    runHandler([this] { emit MouseExit(); });
+}
+
+void StaticTextButton::mousePressEvent(QMouseEvent* event)
+{
+    // Accepting the press keeps the release with this label, wherever the pointer goes.
+    event->accept();
+    setLook(QColor(255, 0, 0), true);
+    runHandler([this] { emit MouseEnter(); });
+}
+
+void StaticTextButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    setLook(QColor(0, 0, 255), true);
+    runHandler([this] { emit MouseEnter(); });
+    runHandler([this] { emit Action(); });
+}
+
+void StaticTextButton::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void StaticTextButton::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second press of a double click is a press like any other.
+    mousePressEvent(event);
+}

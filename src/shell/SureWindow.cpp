@@ -1,0 +1,84 @@
+#include "shell/SureWindow.h"
+
+#include "platform/Errors.h"
+#include "platform/Fonts.h"
+#include "shell/StaticTextButton.h"
+#include "store/SVmodule.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+
+SureWindow::SureWindow() : SvWindow(QStringLiteral("SureWindow"))
+{
+    setWindowTitle(QStringLiteral("Untitled"));
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    resize(408, 132);
+    setMinimumSize(64, 64);
+
+    Canvas1 = new QLabel(central);
+    Canvas1->setObjectName(QStringLiteral("Canvas1"));
+    Canvas1->setGeometry(15, 18, 40, 40);
+    Canvas1->setPixmap(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(40, 40));
+    Canvas1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    surefield = new QLabel(QStringLiteral("Label:"), central);
+    surefield->setObjectName(QStringLiteral("surefield"));
+    surefield->setTextFormat(Qt::PlainText);
+    surefield->setWordWrap(false); // a long question is cut at the label's edge
+    surefield->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    surefield->setFont(fonts::widgetFont(QStringLiteral("Times CE"), 16));
+    setTextColour(surefield, Qt::black);
+    surefield->setGeometry(73, 30, 316, 20);
+
+    cancelbutt = new QPushButton(QStringLiteral("Cancel"), central);
+    cancelbutt->setObjectName(QStringLiteral("cancelbutt"));
+    cancelbutt->setGeometry(73, 92, 69, 20);
+    cancelbutt->setAutoDefault(false);
+
+    doitbutt = new QPushButton(QStringLiteral("Do it!"), central);
+    doitbutt->setObjectName(QStringLiteral("doitbutt"));
+    doitbutt->setGeometry(228, 93, 69, 20);
+    doitbutt->setAutoDefault(false);
+
+    connect(doitbutt, &QPushButton::clicked, this, [this] { runHandler([this] { doitbutt_Action(); }); });
+    connect(cancelbutt, &QPushButton::clicked, this, [this] { runHandler([this] { cancelbutt_Action(); }); });
+}
+
+void SureWindow::prepare(const QString& question)
+{
+    SVmodule::sure = false;
+    surefield->setText(question);
+}
+
+void SureWindow::doitbutt_Action()
+{
+    SVmodule::sure = true;
+    hide();
+}
+
+void SureWindow::cancelbutt_Action()
+{
+    hide();
+}
+
+bool SureWindow::onKeyDown(QKeyEvent* event)
+{
+    // Escape is the cancel button's; Return answers nothing.
+    if (event->key() == Qt::Key_Escape) {
+        cancelbutt->click();
+        return true;
+    }
+    return false;
+}
+
+bool WindowConfirmation::ask(const QString& question)
+{
+    SureWindow& window = SureWindow::get();
+    window.prepare(question);
+    window.showModal(); // may come back with the window deleted by its close box
+    return SVmodule::sure;
+}

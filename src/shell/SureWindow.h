@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/Seams.h"
+#include "shell/SvWindow.h"
+
+class QLabel;
+class QPushButton;
+
+// The yes/no question window. One instance, reused for every question; answering hides it, the
+// close box closes it and the next question makes it afresh.
+class SureWindow : public SvWindow
+{
+    Q_OBJECT
+public:
+    SureWindow();
+    static SureWindow& get() { return WindowAccessor<SureWindow>::get(); }
+    static bool exists() { return WindowAccessor<SureWindow>::exists(); }
+
+    // The first steps of a question: `sure` cleared, the question put in place.
+    void prepare(const QString& question);
+
+    void doitbutt_Action();
+    void cancelbutt_Action();
+
+    QLabel* Canvas1;
+    QLabel* surefield;
+    QPushButton* cancelbutt;
+    QPushButton* doitbutt;
+
+protected:
+    bool onKeyDown(QKeyEvent* event) override;
+};
+
+// The confirmation the program uses at run time: the question window, shown modally.
+class WindowConfirmation : public Confirmation
+{
+public:
+    bool ask(const QString& question) override;
+};

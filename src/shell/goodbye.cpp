@@ -1,0 +1,90 @@
+#include "shell/goodbye.h"
+
+#include "platform/Errors.h"
+#include "platform/Fonts.h"
+#include "platform/TextCodec.h"
+#include "shell/Quit.h"
+#include "shell/StaticTextButton.h"
+#include "shell/mainwindow.h"
+#include "team/personelwindow.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace {
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int size, const QColor& colour,
+                  const QRect& geometry, bool underline = false)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QFont f = fonts::widgetFont(QStringLiteral("Times"), size);
+    f.setUnderline(underline);
+    label->setFont(f);
+    setTextColour(label, colour);
+    label->setGeometry(geometry);
+    return label;
+}
+} // namespace
+
+QString goodbyeGreeting(const QString& name)
+{
+    const qsizetype blank = name.indexOf(QLatin1Char(' '));
+    return QStringLiteral("Goodbye ") + (blank < 0 ? QString() : name.left(blank + 1));
+}
+
+goodbye::goodbye() : SvWindow(QStringLiteral("goodbye"))
+{
+    setWindowTitle(QStringLiteral("Untitled"));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    setFixedSize(300, 192);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(0xFF, 0x0E, 0x1B));
+    setPalette(p);
+    setAutoFillBackground(true);
+
+    const QString cr = QString(textcodec::kCr);
+    StaticText1 = makeLabel(central, "StaticText1",
+                            textcodec::toWidget(QStringLiteral("To God be the glory") + cr +
+                                                QStringLiteral("Great things He has done") + cr +
+                                                QStringLiteral("So loved He the world") + cr +
+                                                QStringLiteral("That He gave us His Son...")),
+                            16, QColor(0x19, 0xF7, 0xFF), QRect(6, 54, 288, 96));
+    StaticText2 = makeLabel(central, "StaticText2", QStringLiteral("Praise the Lord!"), 24,
+                            QColor(0x19, 0xF7, 0xFF), QRect(20, 150, 260, 37));
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1500);
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, [this] { runHandler([this] { Timer1_Action(); }); });
+
+    StaticText3 = makeLabel(central, "StaticText3", QStringLiteral("Goodbye"), 24, QColor(0xDB, 0xFC, 0xFF),
+                            QRect(6, 6, 288, 37), true);
+}
+
+void goodbye::onActivate()
+{
+    StaticText3->setText(goodbyeGreeting(personelwindow::get().myname->text()));
+    Timer1->start();
+}
+
+void goodbye::showEvent(QShowEvent* event)
+{
+    SvWindow::showEvent(event);
+    // A window manager may not make a new window active; the farewell must end the program anyway.
+    runHandler([this] { onActivate(); });
+}
+
+void goodbye::Timer1_Action()
+{
+    hide();
+    if (mainwindow::exists())
+        mainwindow::get().hide();
+    shell::endProgram();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "shell/SvWindow.h"
+
+class QLabel;
+class QTimer;
+
+// The last window: greets the user by the first word of the profile name and ends the program
+// one and a half seconds later.
+class goodbye : public SvWindow
+{
+    Q_OBJECT
+public:
+    goodbye();
+    static goodbye& get() { return WindowAccessor<goodbye>::get(); }
+    static bool exists() { return WindowAccessor<goodbye>::exists(); }
+
+    void onActivate() override;
+    void Timer1_Action();
+
+    QLabel* StaticText1;
+    QLabel* StaticText2;
+    QTimer* Timer1;
+    QLabel* StaticText3;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
+// "Goodbye " and the leading characters of the name up to and including its first blank.
+QString goodbyeGreeting(const QString& name);
