@@ -233,7 +233,6 @@ TEST_F(PrefsTest, TheRotaResetWantsAShiftClick)
 
 TEST_F(PrefsTest, TheFileIsReadIntoTheControls)
 {
-    SKIP_WITHOUT_DATA_FILES();
     copyFixture(QStringLiteral("shell/full/prefs2.svd"), kPrefsFileName);
     SVmodule::prefshavechanged = true;
     SVmodule::loadprefs();
@@ -247,7 +246,6 @@ TEST_F(PrefsTest, TheFileIsReadIntoTheControls)
 
 TEST_F(PrefsTest, StoredEmptyListsAndA4)
 {
-    SKIP_WITHOUT_DATA_FILES();
     copyFixture(QStringLiteral("shell/prefs-empty-lists.svd"), kPrefsFileName);
     SVmodule::loadprefs();
     expectLists({}, {});
@@ -257,7 +255,6 @@ TEST_F(PrefsTest, StoredEmptyListsAndA4)
 
 TEST_F(PrefsTest, WrittenThenReadGivesEverythingBack)
 {
-    SKIP_WITHOUT_DATA_FILES();
     PrefsRecord r = sample();
     r.myname = QString(255, QLatin1Char('n'));
     r.songTypes.append(QStringLiteral("Ünïcode"));
@@ -273,7 +270,6 @@ TEST_F(PrefsTest, WrittenThenReadGivesEverythingBack)
 
 TEST_F(PrefsTest, AnUnreadableFileStopsTheLoadWithItsMessage)
 {
-    SKIP_WITHOUT_DATA_FILES();
     writeFile(kPrefsFileName, QByteArray("\x05"
                                          "ab",
                                          3)); // shorter than its first text says

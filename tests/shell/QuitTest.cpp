@@ -167,7 +167,6 @@ TEST_F(QuitTest, TheGoodbyeWindowShowsItsFixedTexts)
 
 TEST_F(QuitTest, RealFilesAreWrittenByFlag)
 {
-    SKIP_WITHOUT_DATA_FILES();
     shell::resetDataSavers();
     SVmodule::records = 0;
     SVmodule::personel(0, 0) = QStringLiteral("Anna Example");

@@ -63,7 +63,3 @@ void ShellTest::copyFixtureFolder(const QString& folder)
         copyFixture(QStringLiteral("shell/") + folder + QLatin1Char('/') + name, name);
 }
 
-bool ShellTest::dataFilesArePlaceholders()
-{
-    return encodePrefs(PrefsRecord{}).isEmpty();
-}

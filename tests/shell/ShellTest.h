@@ -18,17 +18,9 @@ protected:
 
     static void destroyAllWindows();
     void copyFixtureFolder(const QString& folder); // every file of tests/data/shell/<folder>
-    // The data-file routines are still placeholders on this branch: nothing is read or written.
-    static bool dataFilesArePlaceholders();
 
     int programEnds = 0;
 };
-
-#define SKIP_WITHOUT_DATA_FILES()                                                                            \
-    do {                                                                                                     \
-        if (dataFilesArePlaceholders())                                                                      \
-            GTEST_SKIP() << "the data-file routines are not in this build yet";                              \
-    } while (false)
 
 // A left click as a person makes it, on a widget.
 inline void click(QWidget* w)

@@ -87,7 +87,6 @@ TEST_F(StartupTest, WithoutAnyFileOnlyTheWelcomeAndOutputWindowsAreOnShow)
 
 TEST_F(StartupTest, WithoutAnyFileTheMembersThenTheSongsAreAnnounced)
 {
-    SKIP_WITHOUT_DATA_FILES();
     App app;
     start(app);
     ASSERT_EQ(seams.messages->shown.size(), 2);
@@ -159,7 +158,6 @@ TEST_F(StartupTest, SevenVersesOfFortyToOneHundredAndTwentyFiveCharacters)
 
 TEST_F(StartupTest, WithEveryFileTheDataAndProfileAreOnShowInTheirWindows)
 {
-    SKIP_WITHOUT_DATA_FILES();
     copyFixtureFolder(QStringLiteral("full"));
     App app;
     start(app);
@@ -183,7 +181,6 @@ TEST_F(StartupTest, WithEveryFileTheDataAndProfileAreOnShowInTheirWindows)
 
 TEST_F(StartupTest, OnlyOlderFormatsAreReadWithoutAMessage)
 {
-    SKIP_WITHOUT_DATA_FILES();
     copyFixtureFolder(QStringLiteral("older"));
     App app;
     start(app);

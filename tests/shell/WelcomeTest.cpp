@@ -264,12 +264,10 @@ TEST_F(WelcomeTest, SaveFileServesOnlyTheCalendarWindow)
     Pjwindow& desk = Pjwindow::get();
     desk.updateMenuItems();
     EXPECT_FALSE(desk.menuItem(QStringLiteral("FileSave"))->isEnabled());
-    if (!dataFilesArePlaceholders()) {
-        SVmodule::calhaschanged = true;
-        c.chooseMenuItem(QStringLiteral("FileSave"));
-        EXPECT_EQ(readFile(QStringLiteral("calendar.svd")).size(), 372);
-        EXPECT_FALSE(SVmodule::calhaschanged);
-    }
+    SVmodule::calhaschanged = true;
+    c.chooseMenuItem(QStringLiteral("FileSave"));
+    EXPECT_EQ(readFile(QStringLiteral("calendar.svd")).size(), 372);
+    EXPECT_FALSE(SVmodule::calhaschanged);
 }
 
 TEST_F(WelcomeTest, LoadSongsBackUpAsksOnlyOnTheDesk)
@@ -286,7 +284,6 @@ TEST_F(WelcomeTest, LoadSongsBackUpAsksOnlyOnTheDesk)
 
 TEST_F(WelcomeTest, TheDeskLoadsTheSongBackupOnYes)
 {
-    SKIP_WITHOUT_DATA_FILES();
     copyFixture(QStringLiteral("shell/full/lyrics6.svd"), QStringLiteral("lybak6.svd"));
     seams.confirmation->answer = true;
     Pjwindow::get().chooseMenuItem(QStringLiteral("FileLoadBackup"));
