@@ -5,6 +5,9 @@
 #include "songs/SongLogic.h"
 #include "store/SVmodule.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace songcheck {
 
 using SVmodule::fChords;
@@ -36,23 +39,33 @@ CheckResult checkLibrary(TextTable2& table, int last, const QString& cr)
                 r += cr + QStringLiteral("Found in: ") + QString::number(i);
     r += cr + QStringLiteral("End of search") + cr;
 
+    // The repaired fields as they were (shared copies), to tell whether the pass changed any.
+    std::vector<QString> before;
+    before.reserve(size_t(std::max(0, last + 1)) * 2);
+    for (int i = 0; i <= last; ++i) {
+        before.push_back(table(fWords, i));
+        before.push_back(table(fChords, i));
+    }
+
     r += QStringLiteral("Checking for empty chords.") + cr;
     for (int i = 0; i <= last; ++i)
         if (!songlogic::hasChordVersion(table(fChords, i)))
-            result.changed |= put(table(fChords, i), songlogic::newChordVersion(table(fWords, i), cr));
+            table(fChords, i) = songlogic::newChordVersion(table(fWords, i), cr);
     r += cr + QStringLiteral("Lyrics copied to empty chord fields and spaced.") + cr;
 
     r += QStringLiteral("Checking for trailing blank lines.") + cr;
     for (const int field : {int(fWords), int(fChords)}) {
         for (int i = 0; i <= last; ++i) {
             QString& text = table(field, i);
-            const qsizetype before = text.size();
             while (!cr.isEmpty() && text.endsWith(cr))
                 text.chop(cr.size());
-            result.changed |= text.size() != before;
         }
     }
     r += QStringLiteral("All Checks done.") + cr;
+
+    for (int i = 0; i <= last && !result.changed; ++i)
+        result.changed =
+            table(fWords, i) != before[size_t(i) * 2] || table(fChords, i) != before[size_t(i) * 2 + 1];
     return result;
 }
 

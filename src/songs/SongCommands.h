@@ -29,7 +29,7 @@ void songwipe_Action(Songwindow& w);
 void songdelete_Action(Songwindow& w);
 void printpreview_Action();
 void help_Action();
-void size_Action(Songwindow& w, int size);        // size10 ... size24
+void size_Action(Songwindow& w, int size);            // size10 ... size24
 void font_Action(Songwindow& w, const QString& item); // FontsCourier, FontsAndale
 
 } // namespace songcommands
