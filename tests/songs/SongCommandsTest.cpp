@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 
 using namespace SVmodule;
 
@@ -312,24 +313,43 @@ TEST_F(SongCommandsTest, NewSongInAnEmptyLibraryMakesItsFirstSong)
 
 // --- Transpose, preview, help -------------------------------------------------------------------
 
+namespace {
+// The text of an edit field of whichever kind.
+QString editText(QWidget* field)
+{
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(field))
+        return plain->toPlainText();
+    if (auto* styled = qobject_cast<QTextEdit*>(field))
+        return styled->toPlainText();
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+        return line->text();
+    return QStringLiteral("<no edit field>");
+}
+} // namespace
+
 TEST_F(SongCommandsTest, TransposeHandsTheTitleAndKeyOnShowToTheTransposeWindow)
 {
     // The transpose window's controls, made here where the window does not have them yet.
     twindow& t = twindow::get();
-    if (!t.control<QLabel>(QStringLiteral("tfield")))
-        (new QLabel(&t))->setObjectName(QStringLiteral("tfield"));
-    if (!t.control<QLabel>(QStringLiteral("kfield")))
-        (new QLabel(&t))->setObjectName(QStringLiteral("kfield"));
+    for (const char* name : {"tfield", "kfield"})
+        if (!t.control<QLabel>(QLatin1String(name)))
+            (new QLabel(&t))->setObjectName(QLatin1String(name));
     auto* tmenu = t.control<QComboBox>(QStringLiteral("tmenu"));
     if (!tmenu) {
         tmenu = new QComboBox(&t);
         tmenu->setObjectName(QStringLiteral("tmenu"));
         tmenu->addItems({"none", "up 1", "up 2"});
     }
-    if (!t.control<QPlainTextEdit>(QStringLiteral("newfield")))
-        (new QPlainTextEdit(&t))->setObjectName(QStringLiteral("newfield"));
+    QWidget* newfield = t.control(QStringLiteral("newfield"));
+    if (!newfield) {
+        newfield = new QPlainTextEdit(&t);
+        newfield->setObjectName(QStringLiteral("newfield"));
+    }
     tmenu->setCurrentIndex(2);
-    t.control<QPlainTextEdit>(QStringLiteral("newfield"))->setPlainText(QStringLiteral("old result"));
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(newfield))
+        plain->setPlainText(QStringLiteral("old result"));
+    else if (auto* styled = qobject_cast<QTextEdit*>(newfield))
+        styled->setPlainText(QStringLiteral("old result"));
 
     Songwindow& w = shown();
     w.Titles->setListIndex(1);
@@ -342,7 +362,7 @@ TEST_F(SongCommandsTest, TransposeHandsTheTitleAndKeyOnShowToTheTransposeWindow)
         handedOver << window.control<QLabel>(QStringLiteral("tfield"))->text()
                    << window.control<QLabel>(QStringLiteral("kfield"))->text()
                    << QString::number(window.control<QComboBox>(QStringLiteral("tmenu"))->currentIndex())
-                   << window.control<QPlainTextEdit>(QStringLiteral("newfield"))->toPlainText();
+                   << editText(window.control(QStringLiteral("newfield")));
     };
     choose(w, "songtranspose");
     EXPECT_EQ(shownModally, QStringList({"twindow"}));
