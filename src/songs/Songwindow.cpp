@@ -127,12 +127,6 @@ void addLabel(QWidget* parent, int index, const QString& caption, Qt::Alignment 
 
 } // namespace
 
-std::function<void(const QString&)>& Songwindow::songFileWatcher()
-{
-    static std::function<void(const QString&)> watcher;
-    return watcher;
-}
-
 Songwindow::Songwindow() : SvWindow(QStringLiteral("Songwindow"))
 {
     setWindowTitle(QStringLiteral("Selvane - Song Window"));
@@ -143,6 +137,7 @@ Songwindow::Songwindow() : SvWindow(QStringLiteral("Songwindow"))
     central->setMinimumSize(792, 543);
     useMenuBar(songsmenu());
     buildControls();
+    installSongCommands();
     setMaximumSize(32000, 32000);
     resize(minimumSizeHint());
 
@@ -415,28 +410,14 @@ void Songwindow::onActivate()
 void Songwindow::onDeactivate()
 {
     if (SongHasChanged)
-        saveLyricsNow();
+        saveLyrics();
 }
 
 bool Songwindow::onClose()
 {
     if (SongHasChanged)
-        saveLyricsNow();
+        saveLyrics();
     return true;
-}
-
-void Songwindow::saveLyricsNow()
-{
-    if (songFileWatcher())
-        songFileWatcher()(QStringLiteral("saveLyrics"));
-    SVmodule::saveLyrics();
-}
-
-void Songwindow::bakupLyricsNow()
-{
-    if (songFileWatcher())
-        songFileWatcher()(QStringLiteral("BakupLyrics"));
-    SVmodule::BakupLyrics();
 }
 
 void Songwindow::enableMenuItems()
@@ -736,7 +717,7 @@ void Songwindow::editbutt_Action()
     cclifield->setReadOnly(false);
     titlefield->setFocus(Qt::OtherFocusReason);
     if (!bakbutt->isChecked())
-        bakupLyricsNow();
+        BakupLyrics();
     titlehaschanged = false;
     fieldcolour(QStringLiteral("on"));
     setLyricsSize(14);

@@ -103,9 +103,9 @@ public:
     QPushButton* checkbutt;
     QWidget* Line1;
 
-    // Told the name of each song-file routine the window is about to call ("saveLyrics",
-    // "BakupLyrics"); for tests.
-    static std::function<void(const QString&)>& songFileWatcher();
+    // Song commands (SongCommands.cpp): the menu commands and the "Check Songs" button.
+    void installSongCommands();
+    void checkbutt_Action();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -131,8 +131,6 @@ private:
     bool handleLyricsDrag(QEvent* event);
     QString droppableFile(const QMimeData* mime) const;
     void dropFile(const QString& path);
-    void saveLyricsNow();
-    void bakupLyricsNow();
 
     std::vector<FieldRule> m_fields;
     int m_programSets = 0; // the program is putting text into a field: nothing is stored

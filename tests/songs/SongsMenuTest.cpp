@@ -97,33 +97,28 @@ TEST_F(SongsMenuTest, EveryItemStandsInItsMenuWithItsShortcut)
     }
 }
 
-TEST_F(SongsMenuTest, ItemsAreEnabledOnceTheWindowCarriesTheirCommand)
+TEST_F(SongsMenuTest, EveryItemIsEnabledInBothModes)
 {
     Songwindow& w = Songwindow::get();
-    w.updateMenuItems();
-    for (const Item& item : kItems) {
-        QAction* a = w.menuItem(QLatin1String(item.name));
-        if (a->isSeparator())
-            continue;
-        const bool clipboard = QLatin1String(item.name) == QLatin1String("editcopy") ||
-                               QLatin1String(item.name) == QLatin1String("editcut") ||
-                               QLatin1String(item.name) == QLatin1String("EditPaste");
-        EXPECT_EQ(a->isEnabled(), clipboard) << item.name;
+    for (const bool editing : {false, true}) {
+        if (editing)
+            w.editbutt->click();
+        w.updateMenuItems();
+        for (const Item& item : kItems) {
+            QAction* a = w.menuItem(QLatin1String(item.name));
+            if (!a->isSeparator()) {
+                EXPECT_TRUE(a->isEnabled()) << item.name << (editing ? " editing" : " browsing");
+            }
+        }
     }
 
-    // A command installed under the item's name, letter case ignored, is enabled in both modes
-    // and runs when chosen.
+    // Commands are found by item name, letter case ignored, and run in both modes.
     int saved = 0;
     w.addMenuHandler(QStringLiteral("FileSave"), [&] { ++saved; });
-    w.addMenuHandler(QStringLiteral("filepagesetup"), [] {});
-    w.updateMenuItems();
-    EXPECT_TRUE(w.menuItem(QStringLiteral("filesave"))->isEnabled());
-    EXPECT_TRUE(w.menuItem(QStringLiteral("FilePageSetup"))->isEnabled());
     w.chooseMenuItem(QStringLiteral("filesave"));
-    w.editbutt->click();
+    w.confirmbutt->click();
     w.chooseMenuItem(QStringLiteral("filesave"));
     EXPECT_EQ(saved, 2);
-    w.chooseMenuItem(QStringLiteral("songdelete")); // no command yet: nothing happens
 }
 
 TEST_F(SongsMenuTest, ShortcutRunsTheCommand)

@@ -45,11 +45,9 @@ protected:
             {"Be Still", "Eb", "Be still", ""},
             {"10,000 Reasons", "G", "Bless the Lord", "?"},
         });
-        Songwindow::songFileWatcher() = [this](const QString& name) { fileCalls.append(name); };
     }
     ~SongwindowTest() override
     {
-        Songwindow::songFileWatcher() = nullptr;
         WindowAccessor<Songwindow>::destroy();
         WindowAccessor<mainwindow>::destroy();
         WindowAccessor<personelwindow>::destroy();
@@ -123,7 +121,14 @@ protected:
 
     static bool isPink(QWidget* w) { return w->palette().color(QPalette::Base) == QColor(255, 169, 178); }
 
-    QStringList fileCalls;
+    // Whether the window wrote the song file ("lyrics6.svd") or its backup ("lybak6.svd") since
+    // the last look; the file is taken away, so the next look sees only a new writing.
+    bool wrote(const QString& name)
+    {
+        return QFile::exists(appPath(name)) && QFile::remove(appPath(name));
+    }
+    bool wroteSongFile() { return wrote(QStringLiteral("lyrics6.svd")); }
+    bool wroteBackup() { return wrote(QStringLiteral("lybak6.svd")); }
 };
 
 } // namespace
@@ -337,16 +342,21 @@ TEST_F(SongwindowTest, SavesOnDeactivationAndCloseOnlyWhenTheLibraryChanged)
     Songwindow& w = shown();
     w.onDeactivate();
     w.close();
-    EXPECT_TRUE(fileCalls.isEmpty());
+    EXPECT_FALSE(wroteSongFile());
 
     Songwindow& again = shown();
     SongHasChanged = true;
     again.onDeactivate();
-    EXPECT_EQ(fileCalls, QStringList({"saveLyrics"}));
-    fileCalls.clear();
+    EXPECT_TRUE(readFile(QStringLiteral("lyrics6.svd")).startsWith("3\nShine Jesus Shine\nA\n"));
+    EXPECT_TRUE(wroteSongFile());
+    EXPECT_FALSE(SongHasChanged);
+    again.onDeactivate();
+    EXPECT_FALSE(wroteSongFile()); // written once
     SongHasChanged = true;
     again.close();
-    EXPECT_TRUE(fileCalls.contains(QStringLiteral("saveLyrics")));
+    EXPECT_TRUE(wroteSongFile());
+    EXPECT_FALSE(SongHasChanged);
+    EXPECT_FALSE(wroteBackup());
 }
 
 TEST_F(SongwindowTest, CloseBoxHidesTheWindowAndKeepsTheEditInProgress)
@@ -392,7 +402,9 @@ TEST_F(SongwindowTest, EditModeUnlocksTheFieldsAndBacksUp)
     EXPECT_EQ(QApplication::focusWidget(), w.titlefield);
     EXPECT_EQ(windowflag, 1);
     EXPECT_FALSE(w.titlehaschanged);
-    EXPECT_EQ(fileCalls, QStringList({"BakupLyrics"}));
+    EXPECT_TRUE(readFile(QStringLiteral("lybak6.svd")).startsWith("3\nShine Jesus Shine\n"));
+    EXPECT_TRUE(wroteBackup());
+    EXPECT_FALSE(wroteSongFile());
 }
 
 TEST_F(SongwindowTest, AutoBackupButtonTurnsTheBackupOff)
@@ -401,13 +413,12 @@ TEST_F(SongwindowTest, AutoBackupButtonTurnsTheBackupOff)
     click(w.bakbutt);
     EXPECT_EQ(w.bakbutt->text(), QStringLiteral("Auto bakup OFF"));
     click(w.editbutt);
-    EXPECT_TRUE(fileCalls.isEmpty());
+    EXPECT_FALSE(wroteBackup());
     click(w.confirmbutt);
     click(w.bakbutt);
     EXPECT_EQ(w.bakbutt->text(), QStringLiteral("Auto bakup ON"));
-    fileCalls.clear();
     click(w.editbutt);
-    EXPECT_EQ(fileCalls, QStringList({"BakupLyrics"}));
+    EXPECT_TRUE(wroteBackup());
 }
 
 TEST_F(SongwindowTest, TypingInEachFieldStoresIntoTheSongOnShow)
@@ -780,7 +791,7 @@ TEST_F(SongwindowTest, EmptyLibraryShowsEmptyFieldsAndCannotBeEdited)
     EXPECT_TRUE(w.editbutt->isEnabled());
     EXPECT_FALSE(w.confirmbutt->isEnabled());
     EXPECT_TRUE(w.titlefield->isReadOnly());
-    EXPECT_TRUE(fileCalls.isEmpty());
+    EXPECT_FALSE(wroteBackup());
     click(w.chordButt);
     EXPECT_EQ(lyricsText(w), QString());
 }

@@ -1,0 +1,301 @@
+#include "songs/SongCommands.h"
+
+#include "platform/Errors.h"
+#include "platform/Seams.h"
+#include "printing/pwindow.h"
+#include "shell/Confirm.h"
+#include "shell/DMDisplayWindow.h"
+#include "songs/Filters.h"
+#include "songs/SongCheck.h"
+#include "songs/SongExport.h"
+#include "songs/SongPrinting.h"
+#include "songs/Songwindow.h"
+#include "store/SVmodule.h"
+#include "store/SongFile.h"
+#include "transpose/twindow.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <algorithm>
+
+using namespace SVmodule;
+
+namespace songcommands {
+
+namespace {
+
+// The last song the table holds, as the loops over the library run to it.
+int lastSong()
+{
+    return std::min(recordCount(songs) - 1, lyrics.ubound(2));
+}
+
+bool namesSong(int index)
+{
+    return index >= 0 && index <= lastSong();
+}
+
+// Written before the library changes while "Auto bakup ON" is showing (the button is up).
+void autoBackup(Songwindow& w)
+{
+    if (!w.bakbutt->isChecked())
+        BakupLyrics();
+}
+
+void showModally(SvWindow& window)
+{
+    modalShow()(window);
+}
+
+const int kSizes[] = {10, 12, 14, 16, 18, 24};
+const char* const kFontItems[] = {"FontsCourier", "FontsAndale"};
+
+} // namespace
+
+std::function<void(SvWindow&)>& modalShow()
+{
+    static std::function<void(SvWindow&)> show = [](SvWindow& window) { window.showModal(); };
+    return show;
+}
+
+void filesave_Action()
+{
+    saveLyrics();
+}
+
+void filebakup_Action()
+{
+    BakupLyrics();
+}
+
+void fileloadbackup_Action(Songwindow& w)
+{
+    checksure(QStringLiteral("Load the bakup file?"));
+    if (!sure)
+        return;
+    LoadLybak();
+    w.Titles->setListIndex(0);
+    w.display();
+}
+
+void FilePageSetup_Action()
+{
+    printService().pageSetup(settings);
+}
+
+void EditSelectAll_Action(Songwindow& w)
+{
+    switch (windowflag) {
+    case 1:
+        w.titlefield->selectAll();
+        break;
+    case 2:
+        w.keyfield->selectAll();
+        break;
+    case 3:
+        w.LyricsField->selectAll();
+        break;
+    case 4:
+        w.copyrightField->selectAll();
+        break;
+    default:
+        break;
+    }
+}
+
+void editfilters_Action()
+{
+    showModally(Filters::get());
+}
+
+void songnewsong_Action(Songwindow& w)
+{
+    autoBackup(w);
+    w.alloff();
+    songs = songs + 1;
+    current = int(songs);
+    lyrics.redim(kSongFields - 1, current);
+    lyrics(fChords, current) = QStringLiteral("?");
+
+    for (QLineEdit* f : {w.splitfield, w.titlefield, w.keyfield, w.copyrightField, w.cclifield, w.sungfield})
+        f->setReadOnly(false);
+    w.LyricsField->setReadOnly(false);
+    w.listfield->setEnabled(true);
+    w.typefield->setEnabled(true);
+    // The new song's own values, whether or not the fields' texts change as they are put in.
+    lyrics(fCopyright, current) = QStringLiteral("Author Unknown");
+    lyrics(fCcli, current) = QStringLiteral("No CCLi id");
+    lyrics(fSung, current) = QStringLiteral("0");
+    lyrics(fOhpSplit, current) = QStringLiteral("40");
+    const char* const printDefaults[] = {"10", "10", "20", "10", "10", "20", "0", "0"};
+    for (int f = fChordSize; f <= fTextFont; ++f)
+        lyrics(f, current) = QLatin1String(printDefaults[f - fChordSize]);
+    // A song was added: it must reach the song file even if nothing is typed into it.
+    SongHasChanged = true;
+
+    w.label(6)->setText(QString());
+    w.chordButt->setChecked(false);
+    w.chordButt->setText(QStringLiteral("Show Chords"));
+    w.display();
+    w.titlehaschanged = false;
+    w.fieldcolour(QStringLiteral("on"));
+    w.setLyricsSize(14);
+    w.Line1->show();
+    w.setReport(QStringLiteral("The red line is the OHP maximum width."));
+    w.titlefield->setFocus(Qt::OtherFocusReason);
+}
+
+// The transpose window works on the song `current`, under the title and key on show.
+void songtranspose_Action(Songwindow& w)
+{
+    twindow& t = twindow::get();
+    if (auto* title = t.control<QLabel>(QStringLiteral("tfield")))
+        title->setText(w.titlefield->text());
+    if (auto* key = t.control<QLabel>(QStringLiteral("kfield")))
+        key->setText(w.keyfield->text());
+    if (auto* amount = t.control<QComboBox>(QStringLiteral("tmenu")))
+        amount->setCurrentIndex(0);
+    if (auto* plain = t.control<QPlainTextEdit>(QStringLiteral("newfield")))
+        plain->setPlainText(QString());
+    else if (auto* styled = t.control<QTextEdit>(QStringLiteral("newfield")))
+        styled->setPlainText(QString());
+    else if (auto* line = t.control<QLineEdit>(QStringLiteral("newfield")))
+        line->setText(QString());
+    showModally(t);
+}
+
+void songfix_Action()
+{
+    if (songcheck::fixStars(lyrics, lastSong(), cr))
+        SongHasChanged = true;
+}
+
+void songrepair_Action()
+{
+    checksure(QStringLiteral("Only attempt this if your lyrics are gibberish!"));
+    if (!sure)
+        return;
+    coded = true;
+    if (songcheck::repairLibrary(lyrics, lastSong()))
+        SongHasChanged = true;
+}
+
+void songwipe_Action(Songwindow& w)
+{
+    checksure(QStringLiteral("Delete all songs sung count?"));
+    if (!sure)
+        return;
+    autoBackup(w);
+    for (int i = 0; i <= lastSong(); ++i) {
+        if (lyrics(fSung, i) != QLatin1String("0")) {
+            lyrics(fSung, i) = QStringLiteral("0");
+            SongHasChanged = true;
+        }
+    }
+    w.display();
+}
+
+void songdelete_Action(Songwindow& w)
+{
+    // An empty library, or no song on show, has nothing to delete.
+    if (!namesSong(current)) {
+        messages().beep();
+        return;
+    }
+    checksure(QStringLiteral("Delete: ") + lyrics(fTitle, current) + QStringLiteral(" ?"));
+    if (!sure)
+        return;
+    autoBackup(w);
+    lyrics.removeRecord(current);
+    songs = songs - 1;
+    SongHasChanged = true;
+    w.popup();
+    w.Titles->setListIndex(0);
+    w.display();
+}
+
+void printpreview_Action()
+{
+    showModally(pwindow::get());
+}
+
+void help_Action()
+{
+    showModally(DMDisplayWindow::get());
+}
+
+void size_Action(Songwindow& w, int size)
+{
+    w.setLyricsSize(size);
+    for (const int s : kSizes)
+        if (QAction* item = w.menuItem(QStringLiteral("size%1").arg(s)))
+            item->setChecked(s == size);
+    prefshavechanged = true;
+}
+
+void font_Action(Songwindow& w, const QString& item)
+{
+    w.setLyricsFont(item.compare(QLatin1String("FontsAndale"), Qt::CaseInsensitive) == 0
+                        ? QStringLiteral("Andale Mono")
+                        : QStringLiteral("Courier"));
+    for (const char* name : kFontItems)
+        if (QAction* a = w.menuItem(QLatin1String(name)))
+            a->setChecked(item.compare(QLatin1String(name), Qt::CaseInsensitive) == 0);
+    prefshavechanged = true;
+}
+
+} // namespace songcommands
+
+using namespace songcommands;
+
+// The menu commands by item name (letter case ignored), and the "Check Songs" button.
+void Songwindow::installSongCommands()
+{
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"filesave", filesave_Action},
+        {"EditSelectAll", [this] { EditSelectAll_Action(*this); }},
+        {"songdelete", [this] { songdelete_Action(*this); }},
+        {"fileloadbackup", [this] { fileloadbackup_Action(*this); }},
+        {"print1", print1_Action},
+        {"printall", printall_Action},
+        {"printohp", printohp_Action},
+        {"printccli", printccli_Action},
+        {"songwipe", [this] { songwipe_Action(*this); }},
+        {"songnewsong", [this] { songnewsong_Action(*this); }},
+        {"songtranspose", [this] { songtranspose_Action(*this); }},
+        {"songfix", songfix_Action},
+        {"printpreview", printpreview_Action},
+        {"FilePageSetup", FilePageSetup_Action},
+        {"help", help_Action},
+        {"FontsCourier", [this] { font_Action(*this, QStringLiteral("FontsCourier")); }},
+        {"FontsAndale", [this] { font_Action(*this, QStringLiteral("FontsAndale")); }},
+        {"filebakup", filebakup_Action},
+        {"editfilters", editfilters_Action},
+        {"FileExportSong", FileExportSong_Action},
+        {"FileExportAll", FileExportAll_Action},
+        {"songrepair", songrepair_Action},
+    };
+    for (const auto& [name, handler] : commands)
+        addMenuHandler(QLatin1String(name), handler);
+    for (const int size : kSizes)
+        addMenuHandler(QStringLiteral("size%1").arg(size), [this, size] { size_Action(*this, size); });
+
+    connect(checkbutt, &QPushButton::clicked, this, [this] { runHandler([this] { checkbutt_Action(); }); });
+}
+
+// Check Songs: only while browsing.
+void Songwindow::checkbutt_Action()
+{
+    if (confirmbutt->isEnabled())
+        return;
+    const songcheck::CheckResult result = songcheck::checkLibrary(lyrics, lastSong(), cr);
+    if (result.changed)
+        SongHasChanged = true; // the repairs must reach the song file
+    setReport(result.report);
+    display();
+}

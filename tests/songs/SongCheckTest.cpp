@@ -1,0 +1,165 @@
+#include "songs/SongCheck.h"
+#include "platform/Base64.h"
+#include "store/SVmodule.h"
+
+#include <gtest/gtest.h>
+
+using namespace SVmodule;
+
+namespace {
+
+const QString CR(QChar(13));
+
+// A library of complete songs: every one of the first ten fields filled.
+TextTable2 library(int count)
+{
+    TextTable2 t(kSongFields - 1, count - 1);
+    for (int i = 0; i < count; ++i)
+        for (int f = 0; f < kSongFields; ++f)
+            t(f, i) = QStringLiteral("field %1").arg(f);
+    return t;
+}
+
+QString b64(const QByteArray& bytes)
+{
+    return QString::fromLatin1(base64::encode(bytes));
+}
+
+} // namespace
+
+TEST(SongCheckTest, ReportListsEveryEmptyFieldOnceThenTheSteps)
+{
+    TextTable2 t = library(3);
+    t(fTitle, 1).clear();
+    t(fKey, 1).clear();
+    t(fWords, 1).clear();
+    t(fList, 2).clear();
+    t(fChordSize, 0).clear(); // beyond the ten fields checked
+    const songcheck::CheckResult result = songcheck::checkLibrary(t, 2, CR);
+    EXPECT_EQ(result.report, QStringLiteral("Checking for empty fields.\r"
+                                            "Found in: 1\rFound in: 1\rFound in: 1\r"
+                                            "Found in: 2\r"
+                                            "End of search\r"
+                                            "Checking for empty chords.\r"
+                                            "\r"
+                                            "Lyrics copied to empty chord fields and spaced.\r"
+                                            "Checking for trailing blank lines.\r"
+                                            "All Checks done.\r"));
+    EXPECT_FALSE(result.changed);
+    EXPECT_EQ(t(fChordSize, 0), QString()); // untouched
+}
+
+TEST(SongCheckTest, CleanLibraryGivesNoFoundLinesAndChangesNothing)
+{
+    TextTable2 t = library(2);
+    const TextTable2 before = t;
+    const songcheck::CheckResult result = songcheck::checkLibrary(t, 1, CR);
+    EXPECT_FALSE(result.report.contains(QStringLiteral("Found in")));
+    EXPECT_FALSE(result.changed);
+    for (int f = 0; f < kSongFields; ++f)
+        EXPECT_EQ(t(f, 1), before(f, 1));
+}
+
+TEST(SongCheckTest, BuildsMissingChordVersionsThenTrimsTrailingLineEnds)
+{
+    struct Case
+    {
+        QString words, chords, wordsAfter, chordsAfter;
+        bool listedForChords;
+    };
+    const std::vector<Case> cases = {
+        // A new song's placeholder and a too-short chord version are built from the words.
+        {"a\rb", "?", "a\rb", "\ra\r\rb", false},
+        {"a", "xy", "a", "\ra", false},
+        // Built before the words are trimmed: the doubled ends are trimmed off again.
+        {"a\rb\r\r", "?", "a\rb", "\ra\r\rb", false},
+        // Empty words give "\r", which trims to nothing.
+        {"", "?", "", "", false},
+        {"", "", "", "", true},
+        // A chord version of three characters or more is kept, less its trailing CRs.
+        {"w\r", "C\rw\r\r", "w", "C\rw", false},
+        // Only CR is trimmed, not LF.
+        {"w\n", "C\rw\n", "w\n", "C\rw\n", false},
+    };
+    for (const Case& c : cases) {
+        TextTable2 t = library(1);
+        t(fWords, 0) = c.words;
+        t(fChords, 0) = c.chords;
+        const songcheck::CheckResult result = songcheck::checkLibrary(t, 0, CR);
+        EXPECT_EQ(t(fWords, 0), c.wordsAfter) << c.words.toStdString() << "|" << c.chords.toStdString();
+        EXPECT_EQ(t(fChords, 0), c.chordsAfter) << c.words.toStdString() << "|" << c.chords.toStdString();
+        EXPECT_EQ(result.changed, t(fWords, 0) != c.words || t(fChords, 0) != c.chords);
+        // The report shows the library as it was before the repairs.
+        const int found = int(result.report.count(QStringLiteral("Found in: 0")));
+        EXPECT_EQ(found, int(c.words.isEmpty()) + int(c.listedForChords)) << c.words.toStdString();
+    }
+}
+
+TEST(SongCheckTest, EmptyLibraryGivesTheBareReport)
+{
+    TextTable2 t(kSongFields - 1, -1);
+    const songcheck::CheckResult result = songcheck::checkLibrary(t, -1, CR);
+    EXPECT_TRUE(result.report.startsWith(QStringLiteral("Checking for empty fields.\rEnd of search\r")));
+    EXPECT_FALSE(result.changed);
+}
+
+TEST(SongCheckTest, FixStarsTurnsStarsIntoLineEndsInWordsAndChordsOnly)
+{
+    TextTable2 t = library(2);
+    t(fWords, 0) = QStringLiteral("one*two**");
+    t(fChords, 1) = QStringLiteral("*G");
+    t(fTitle, 0) = QStringLiteral("Star*");
+    EXPECT_TRUE(songcheck::fixStars(t, 1, CR));
+    EXPECT_EQ(t(fWords, 0), QStringLiteral("one\rtwo\r\r"));
+    EXPECT_EQ(t(fChords, 1), QStringLiteral("\rG"));
+    EXPECT_EQ(t(fTitle, 0), QStringLiteral("Star*"));
+    EXPECT_FALSE(songcheck::fixStars(t, 1, CR)); // nothing left to fix
+}
+
+TEST(SongCheckTest, DecodesOnlyBase64OfPlainText)
+{
+    struct Case
+    {
+        const char* name;
+        QString stored;
+        std::optional<QString> decoded;
+    };
+    const std::vector<Case> cases = {
+        {"lines", b64("Amazing grace\rhow sweet"), QStringLiteral("Amazing grace\rhow sweet")},
+        {"tab and line feed", b64("a\tb\nc\r\n"), QStringLiteral("a\tb\nc\r\n")},
+        {"UTF-8", b64("No\xC3\xABl"), QString::fromUtf8("No\xC3\xABl")},
+        {"line ends inside", QStringLiteral("SGVs\rbG8=\r\n"), QStringLiteral("Hello")},
+        {"empty", QString(), QString()},
+        // Words that happen to be Base64 of other bytes stay words.
+        {"Amen", QStringLiteral("Amen"), std::nullopt}, // 02 67 A7
+        {"Word", QStringLiteral("Word"), std::nullopt}, // 5A 8A DD
+        {"control", b64(QByteArray("a\0b", 3)), std::nullopt},
+        {"escape", b64("\x1b[0m"), std::nullopt},
+        {"delete", b64("ab\x7f"), std::nullopt},
+        {"C1 control", b64("a\xC2\x85"), std::nullopt},
+        {"Latin-1", b64("Caf\xE9"), std::nullopt},
+        {"bad length", QStringLiteral("SGVsbG8"), std::nullopt},
+        {"bad padding", QStringLiteral("SG=sbG8="), std::nullopt},
+        {"not ASCII", QStringLiteral("SGVs\u00e9bG8="), std::nullopt},
+        {"plain words", QStringLiteral("Amazing grace\rhow sweet"), std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(songcheck::decodedText(c.stored), c.decoded) << c.name;
+}
+
+TEST(SongCheckTest, RepairDecodesWordsAndChordVersionsOnly)
+{
+    TextTable2 t = library(2);
+    t(fWords, 0) = b64("Be still\rand know");
+    t(fChords, 0) = QStringLiteral("Amen");
+    t(fWords, 1) = QStringLiteral("Amen");
+    t(fChords, 1) = b64("\rBe still");
+    t(fCopyright, 1) = b64("not decoded");
+    EXPECT_TRUE(songcheck::repairLibrary(t, 1));
+    EXPECT_EQ(t(fWords, 0), QStringLiteral("Be still\rand know"));
+    EXPECT_EQ(t(fChords, 0), QStringLiteral("Amen"));
+    EXPECT_EQ(t(fWords, 1), QStringLiteral("Amen"));
+    EXPECT_EQ(t(fChords, 1), QStringLiteral("\rBe still"));
+    EXPECT_EQ(t(fCopyright, 1), b64("not decoded"));
+    EXPECT_FALSE(songcheck::repairLibrary(t, 1)); // the plain text left is not Base64 of text
+}

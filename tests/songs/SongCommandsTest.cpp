@@ -1,0 +1,651 @@
+#include "TestSupport.h"
+
+#include "platform/Base64.h"
+#include "printing/pwindow.h"
+#include "shell/DMDisplayWindow.h"
+#include "songs/Filters.h"
+#include "songs/SongCommands.h"
+#include "songs/Songwindow.h"
+#include "store/SVmodule.h"
+#include "store/SongFile.h"
+#include "store/StoreHooks.h"
+#include "transpose/twindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+
+using namespace SVmodule;
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+// The song window's side of the song file routines: refilling its list.
+class SongListHooks : public StoreHooks
+{
+public:
+    void popup() override { Songwindow::get().popup(); }
+};
+
+class SongCommandsTest : public AppTest
+{
+protected:
+    SongCommandsTest()
+    {
+        // Four songs; every field of song i holds its own text "f<field>s<i>", apart from those set.
+        setLibrary({"Shine Jesus Shine", "amazing grace", "Be Still", "10,000 Reasons"});
+        setStoreHooks(&m_hooks);
+        m_realShow = songcommands::modalShow();
+        songcommands::modalShow() = [this](SvWindow& window) {
+            shownModally << window.objectName();
+            if (onModal)
+                onModal(window);
+        };
+    }
+    ~SongCommandsTest() override
+    {
+        songcommands::modalShow() = m_realShow;
+        setStoreHooks(nullptr);
+        WindowAccessor<Songwindow>::destroy();
+        WindowAccessor<Filters>::destroy();
+        WindowAccessor<twindow>::destroy();
+        WindowAccessor<pwindow>::destroy();
+        WindowAccessor<DMDisplayWindow>::destroy();
+    }
+
+    static void setLibrary(const QStringList& titles)
+    {
+        songs = float(titles.size() - 1);
+        lyrics.redim(kSongFields - 1, int(titles.size()) - 1);
+        for (int i = 0; i < int(titles.size()); ++i) {
+            for (int f = 0; f < kSongFields; ++f)
+                lyrics(f, i) = QStringLiteral("f%1s%2").arg(f).arg(i);
+            lyrics(fTitle, i) = titles[i];
+            lyrics(fWords, i) = QStringLiteral("words %1\rline two").arg(i);
+            lyrics(fSung, i) = QString::number(i + 1);
+        }
+    }
+
+    static QStringList titles()
+    {
+        QStringList list;
+        for (int i = 0; i < recordCount(songs); ++i)
+            list << lyrics(fTitle, i);
+        return list;
+    }
+
+    // The window on show and in front, its list filled.
+    Songwindow& shown()
+    {
+        Songwindow& w = Songwindow::get();
+        w.popup();
+        w.show();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.onActivate();
+        return w;
+    }
+
+    static void choose(Songwindow& w, const char* item) { w.chooseMenuItem(QLatin1String(item)); }
+
+    bool exists(const char* name) const { return QFile::exists(appPath(QLatin1String(name))); }
+
+    SongListHooks m_hooks;
+    std::function<void(SvWindow&)> m_realShow;
+    QStringList shownModally;
+    std::function<void(SvWindow&)> onModal;
+};
+
+} // namespace
+
+// --- Files --------------------------------------------------------------------------------------
+
+TEST_F(SongCommandsTest, SaveFileWritesTheSongFileEvenWhenNothingChanged)
+{
+    Songwindow& w = shown();
+    ASSERT_FALSE(SongHasChanged);
+    choose(w, "filesave");
+    EXPECT_TRUE(readFile(QStringLiteral("lyrics6.svd")).startsWith("3\nShine Jesus Shine\nf1s0\n"));
+    EXPECT_FALSE(SongHasChanged);
+    SongHasChanged = true;
+    choose(w, "filesave");
+    EXPECT_FALSE(SongHasChanged);
+    EXPECT_FALSE(exists("lybak6.svd"));
+}
+
+TEST_F(SongCommandsTest, SaveBackupWritesTheBackupWhateverTheAutoBackupButtonShows)
+{
+    Songwindow& w = shown();
+    w.bakbutt->click(); // "Auto bakup OFF"
+    SongHasChanged = true;
+    choose(w, "filebakup");
+    EXPECT_TRUE(readFile(QStringLiteral("lybak6.svd")).startsWith("3\nShine Jesus Shine\n"));
+    EXPECT_TRUE(SongHasChanged); // the song file itself still has to be written
+    EXPECT_FALSE(exists("lyrics6.svd"));
+}
+
+TEST_F(SongCommandsTest, LoadBackupAsksThenPutsTheBackupInPlaceAndShowsItsFirstSong)
+{
+    BakupLyrics();
+    setLibrary({"Other", "Songs"});
+    Songwindow& w = shown();
+    w.Titles->setListIndex(1);
+
+    seams.confirmation->answer = false;
+    choose(w, "fileloadbackup");
+    EXPECT_EQ(seams.confirmation->questions, QStringList({"Load the bakup file?"}));
+    EXPECT_EQ(titles(), QStringList({"Other", "Songs"}));
+    EXPECT_EQ(w.Titles->rowCount(), 2);
+    EXPECT_EQ(current, 1);
+
+    seams.confirmation->answer = true;
+    choose(w, "fileloadbackup");
+    EXPECT_EQ(titles(), QStringList({"Shine Jesus Shine", "amazing grace", "Be Still", "10,000 Reasons"}));
+    EXPECT_EQ(lyrics(fWords, 1), QStringLiteral("words 1\rline two"));
+    EXPECT_EQ(w.Titles->rows(),
+              QStringList({"0 Shine Jesus Shine", "1 amazing grace", "2 Be Still", "3 10,000 Reasons"}));
+    EXPECT_EQ(w.Titles->listIndex(), 0);
+    EXPECT_EQ(current, 0);
+    EXPECT_EQ(w.titlefield->text(), QStringLiteral("Shine Jesus Shine"));
+    EXPECT_TRUE(seams.messages->shown.isEmpty());
+}
+
+TEST_F(SongCommandsTest, LoadBackupWithoutABackupSaysSoAndShowsTheFirstRow)
+{
+    Songwindow& w = shown();
+    w.Titles->setListIndex(2);
+    seams.confirmation->answer = true;
+    choose(w, "fileloadbackup");
+    EXPECT_EQ(seams.messages->shown, QStringList({"Sorry no songs bakup file exists"}));
+    EXPECT_EQ(seams.messages->beeps, 1);
+    EXPECT_EQ(titles().size(), 4);
+    EXPECT_EQ(current, 0);
+    EXPECT_EQ(w.titlefield->text(), QStringLiteral("Shine Jesus Shine"));
+}
+
+TEST_F(SongCommandsTest, PageSetupKeepsTheSetupOnlyWhenConfirmed)
+{
+    Songwindow& w = shown();
+    settings = QStringLiteral("before");
+    seams.printService->confirmPageSetup = false;
+    choose(w, "FilePageSetup");
+    EXPECT_EQ(settings, QStringLiteral("before"));
+    seams.printService->confirmPageSetup = true;
+    choose(w, "FilePageSetup");
+    EXPECT_EQ(settings, QStringLiteral("test page setup"));
+    EXPECT_EQ(seams.printService->pageSetupStarts, QStringList({"before", "before"}));
+}
+
+// --- Edit menu ----------------------------------------------------------------------------------
+
+TEST_F(SongCommandsTest, SelectAllSelectsTheFieldLastFocusedWithoutMovingTheFocus)
+{
+    Songwindow& w = shown();
+    w.editbutt->click();
+    struct Case
+    {
+        int flag;
+        QWidget* selected; // nullptr: nothing selected
+    };
+    const std::vector<Case> cases = {
+        {1, w.titlefield}, {2, w.keyfield}, {3, w.LyricsField}, {4, w.copyrightField},
+        {5, nullptr},      {6, nullptr},    {0, nullptr},
+    };
+    const auto selectedText = [&](QWidget* f) {
+        if (auto* line = qobject_cast<QLineEdit*>(f))
+            return line->selectedText();
+        return static_cast<QPlainTextEdit*>(f)->textCursor().selectedText();
+    };
+    const std::vector<QWidget*> fields = {w.titlefield,     w.keyfield,  w.LyricsField,
+                                          w.copyrightField, w.cclifield, w.sungfield};
+    for (const Case& c : cases) {
+        w.display(); // no selection anywhere
+        w.sungfield->setFocus();
+        windowflag = c.flag;
+        choose(w, "EditSelectAll");
+        EXPECT_EQ(QApplication::focusWidget(), w.sungfield) << c.flag;
+        for (QWidget* f : fields) {
+            const QString expected = f == c.selected ? w.fieldText(f) : QString();
+            EXPECT_EQ(selectedText(f).replace(QChar(0x2029), QChar(13)), expected)
+                << c.flag << " " << f->objectName().toStdString();
+        }
+    }
+
+    // The split field sets the key field's code.
+    w.splitfield->setFocus();
+    choose(w, "EditSelectAll");
+    EXPECT_EQ(w.keyfield->selectedText(), w.keyfield->text());
+}
+
+TEST_F(SongCommandsTest, EditFiltersShowsTheFilterEditorModally)
+{
+    Songwindow& w = shown();
+    choose(w, "editfilters");
+    EXPECT_EQ(shownModally, QStringList({"Filters"}));
+}
+
+// --- New Song -----------------------------------------------------------------------------------
+
+TEST_F(SongCommandsTest, NewSongAddsASongWithItsDefaultsInEditMode)
+{
+    Songwindow& w = shown();
+    w.Titles->setListIndex(1);
+    w.chordButt->click(); // the chord version on show
+    choose(w, "size18");
+
+    choose(w, "songnewsong");
+    // The backup holds the library as it was.
+    EXPECT_TRUE(readFile(QStringLiteral("lybak6.svd")).startsWith("3\n"));
+    EXPECT_EQ(songs, 4.0f);
+    EXPECT_EQ(current, 4);
+    EXPECT_EQ(lyrics.ubound(2), 4);
+    const QStringList expected = {
+        "",   "",  "", "Author Unknown", "?", "", "", "No CCLi id", "0", "40", "10", "10", "20", "10", "10",
+        "20", "0", "0"};
+    for (int f = 0; f < kSongFields; ++f)
+        EXPECT_EQ(lyrics(f, 4), expected[f]) << f;
+    EXPECT_TRUE(SongHasChanged);
+
+    // Edit mode on the new song, showing its words.
+    EXPECT_FALSE(w.chordButt->isChecked());
+    EXPECT_EQ(w.chordButt->text(), QStringLiteral("Show Chords"));
+    EXPECT_EQ(w.label(6)->text(), QString());
+    EXPECT_EQ(w.titlefield->text(), QString());
+    EXPECT_EQ(w.copyrightField->text(), QStringLiteral("Author Unknown"));
+    EXPECT_EQ(w.cclifield->text(), QStringLiteral("No CCLi id"));
+    EXPECT_EQ(w.sungfield->text(), QStringLiteral("0"));
+    EXPECT_EQ(w.splitfield->text(), QStringLiteral("40"));
+    EXPECT_EQ(w.fieldText(w.LyricsField), QString());
+    EXPECT_TRUE(w.confirmbutt->isEnabled());
+    EXPECT_FALSE(w.editbutt->isEnabled());
+    EXPECT_FALSE(w.Titles->isEnabled());
+    for (QLineEdit* f : {w.titlefield, w.keyfield, w.copyrightField, w.cclifield, w.sungfield, w.splitfield})
+        EXPECT_FALSE(f->isReadOnly()) << f->objectName().toStdString();
+    EXPECT_FALSE(w.LyricsField->isReadOnly());
+    EXPECT_TRUE(w.listfield->isEnabled());
+    EXPECT_TRUE(w.typefield->isEnabled());
+    EXPECT_EQ(w.titlefield->palette().color(QPalette::Base), QColor(255, 169, 178));
+    EXPECT_TRUE(w.Line1->isVisible());
+    EXPECT_EQ(w.report(), QStringLiteral("The red line is the OHP maximum width."));
+    EXPECT_EQ(w.LyricsField->font().pixelSize(), 14);
+    EXPECT_TRUE(w.menuItem(QStringLiteral("size18"))->isChecked()); // the mark stays
+    EXPECT_EQ(QApplication::focusWidget(), w.titlefield);
+    EXPECT_EQ(windowflag, 1);
+    EXPECT_FALSE(w.titlehaschanged);
+    EXPECT_EQ(w.Titles->rowCount(), 4); // the list is not refilled
+
+    // What is typed goes into the new song.
+    QTest::keyClicks(w.titlefield, "Ancient Words");
+    EXPECT_EQ(lyrics(fTitle, 4), QStringLiteral("Ancient Words"));
+    EXPECT_EQ(lyrics(fTitle, 1), QStringLiteral("amazing grace"));
+}
+
+TEST_F(SongCommandsTest, NewSongWritesNoBackupWhileAutoBackupIsOff)
+{
+    Songwindow& w = shown();
+    w.bakbutt->click();
+    choose(w, "songnewsong");
+    EXPECT_FALSE(exists("lybak6.svd"));
+    EXPECT_EQ(songs, 4.0f);
+}
+
+TEST_F(SongCommandsTest, NewSongInAnEmptyLibraryMakesItsFirstSong)
+{
+    songs = -1;
+    lyrics.redim(kSongFields - 1, -1);
+    Songwindow& w = shown();
+    choose(w, "songnewsong");
+    EXPECT_EQ(songs, 0.0f);
+    EXPECT_EQ(current, 0);
+    EXPECT_EQ(lyrics(fCcli, 0), QStringLiteral("No CCLi id"));
+    EXPECT_TRUE(w.confirmbutt->isEnabled());
+}
+
+// --- Transpose, preview, help -------------------------------------------------------------------
+
+namespace {
+// The text of an edit field of whichever kind.
+QString editText(QWidget* field)
+{
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(field))
+        return plain->toPlainText();
+    if (auto* styled = qobject_cast<QTextEdit*>(field))
+        return styled->toPlainText();
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+        return line->text();
+    return QStringLiteral("<no edit field>");
+}
+} // namespace
+
+TEST_F(SongCommandsTest, TransposeHandsTheTitleAndKeyOnShowToTheTransposeWindow)
+{
+    // The transpose window's controls, made here where the window does not have them yet.
+    twindow& t = twindow::get();
+    for (const char* name : {"tfield", "kfield"})
+        if (!t.control<QLabel>(QLatin1String(name)))
+            (new QLabel(&t))->setObjectName(QLatin1String(name));
+    auto* tmenu = t.control<QComboBox>(QStringLiteral("tmenu"));
+    if (!tmenu) {
+        tmenu = new QComboBox(&t);
+        tmenu->setObjectName(QStringLiteral("tmenu"));
+        tmenu->addItems({"none", "up 1", "up 2"});
+    }
+    QWidget* newfield = t.control(QStringLiteral("newfield"));
+    if (!newfield) {
+        newfield = new QPlainTextEdit(&t);
+        newfield->setObjectName(QStringLiteral("newfield"));
+    }
+    tmenu->setCurrentIndex(2);
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(newfield))
+        plain->setPlainText(QStringLiteral("old result"));
+    else if (auto* styled = qobject_cast<QTextEdit*>(newfield))
+        styled->setPlainText(QStringLiteral("old result"));
+
+    Songwindow& w = shown();
+    w.Titles->setListIndex(1);
+    w.editbutt->click();
+    w.keyfield->selectAll();
+    QTest::keyClicks(w.keyfield, "Ab"); // as typed, not as stored
+
+    QStringList handedOver;
+    onModal = [&](SvWindow& window) {
+        handedOver << window.control<QLabel>(QStringLiteral("tfield"))->text()
+                   << window.control<QLabel>(QStringLiteral("kfield"))->text()
+                   << QString::number(window.control<QComboBox>(QStringLiteral("tmenu"))->currentIndex())
+                   << editText(window.control(QStringLiteral("newfield")));
+    };
+    choose(w, "songtranspose");
+    EXPECT_EQ(shownModally, QStringList({"twindow"}));
+    EXPECT_EQ(handedOver, QStringList({"amazing grace", "Ab", "0", ""}));
+}
+
+TEST_F(SongCommandsTest, PreviewAndHelpShowTheirWindowsModally)
+{
+    Songwindow& w = shown();
+    choose(w, "printpreview");
+    choose(w, "help");
+    EXPECT_EQ(shownModally, QStringList({"pwindow", "DMDisplayWindow"}));
+
+    // Ctrl+H, typed while the song window is in front.
+    QTest::keyClick(&w, Qt::Key_H, Qt::ControlModifier);
+    EXPECT_EQ(shownModally.size(), 3);
+    EXPECT_EQ(shownModally.last(), QStringLiteral("DMDisplayWindow"));
+}
+
+// --- Fix, Repair --------------------------------------------------------------------------------
+
+TEST_F(SongCommandsTest, FixTurnsStarsIntoLineEndsInEverySong)
+{
+    Songwindow& w = shown();
+    lyrics(fWords, 0) = QStringLiteral("one*two");
+    lyrics(fChords, 3) = QStringLiteral("*G*");
+    lyrics(fTitle, 2) = QStringLiteral("Still*");
+    w.display();
+    choose(w, "songfix");
+    EXPECT_EQ(lyrics(fWords, 0), QStringLiteral("one\rtwo"));
+    EXPECT_EQ(lyrics(fChords, 3), QStringLiteral("\rG\r"));
+    EXPECT_EQ(lyrics(fTitle, 2), QStringLiteral("Still*"));
+    EXPECT_TRUE(SongHasChanged);
+    EXPECT_TRUE(seams.confirmation->questions.isEmpty());
+    EXPECT_EQ(w.fieldText(w.LyricsField), QStringLiteral("one*two")); // shown until the next display
+}
+
+TEST_F(SongCommandsTest, FixWithoutStarsChangesNothing)
+{
+    Songwindow& w = shown();
+    choose(w, "songfix");
+    EXPECT_EQ(lyrics(fWords, 2), QStringLiteral("words 2\rline two"));
+    EXPECT_FALSE(SongHasChanged);
+}
+
+TEST_F(SongCommandsTest, RepairDecodesGibberishOnlyWhenConfirmed)
+{
+    // A library whose words and chord versions were read as plain text from Base64.
+    songs = -1;
+    lyrics.redim(kSongFields - 1, -1);
+    copyFixture(QStringLiteral("songs/lyrics5-base64.svd"), QStringLiteral("lyrics5.svd"));
+    loadsongs();
+    ASSERT_EQ(songs, 2.0f);
+    ASSERT_FALSE(coded);
+    Songwindow& w = shown();
+
+    seams.confirmation->answer = false;
+    choose(w, "songrepair");
+    EXPECT_EQ(seams.confirmation->questions,
+              QStringList({"Only attempt this if your lyrics are gibberish!"}));
+    EXPECT_EQ(lyrics(fWords, 0), QStringLiteral("QW1hemluZyBncmFjZQ1ob3cgc3dlZXQ="));
+    EXPECT_FALSE(coded);
+    EXPECT_FALSE(SongHasChanged);
+
+    seams.confirmation->answer = true;
+    choose(w, "songrepair");
+    EXPECT_TRUE(coded);
+    EXPECT_EQ(lyrics(fWords, 0), QStringLiteral("Amazing grace\rhow sweet"));
+    EXPECT_EQ(lyrics(fChords, 0), QStringLiteral("G\rAmazing grace"));
+    EXPECT_EQ(lyrics(fWords, 1), QStringLiteral("Amen"));     // plain words are never garbled
+    EXPECT_EQ(lyrics(fCopyright, 1), QStringLiteral("QUJD")); // only words and chord versions
+    EXPECT_EQ(lyrics(fWords, 2), QStringLiteral("AAEC"));     // Base64 of bytes that are no text
+    EXPECT_TRUE(SongHasChanged);
+    EXPECT_EQ(w.titlefield->text(), QStringLiteral("Amazing Grace"));
+    EXPECT_EQ(w.fieldText(w.LyricsField),
+              QStringLiteral("QW1hemluZyBncmFjZQ1ob3cgc3dlZXQ=")); // until display
+
+    // Saved, the repaired library reads back as it is now.
+    choose(w, "filesave");
+    songs = -1;
+    lyrics.redim(kSongFields - 1, -1);
+    loadsongs();
+    EXPECT_EQ(lyrics(fWords, 0), QStringLiteral("Amazing grace\rhow sweet"));
+    EXPECT_EQ(lyrics(fWords, 1), QStringLiteral("Amen"));
+}
+
+// --- Sung counts ------------------------------------------------------------------------------
+
+TEST_F(SongCommandsTest, DeleteSungCountAsksThenBacksUpAndWipesEveryCount)
+{
+    Songwindow& w = shown();
+    w.Titles->setListIndex(2);
+    seams.confirmation->answers = {false, true};
+
+    choose(w, "songwipe");
+    EXPECT_EQ(lyrics(fSung, 2), QStringLiteral("3"));
+    EXPECT_FALSE(exists("lybak6.svd"));
+    EXPECT_FALSE(SongHasChanged);
+
+    choose(w, "songwipe");
+    EXPECT_EQ(seams.confirmation->questions,
+              QStringList({"Delete all songs sung count?", "Delete all songs sung count?"}));
+    for (int i = 0; i <= 3; ++i)
+        EXPECT_EQ(lyrics(fSung, i), QStringLiteral("0")) << i;
+    EXPECT_EQ(w.sungfield->text(), QStringLiteral("0"));
+    EXPECT_TRUE(SongHasChanged);
+    // The backup was written before the counts were wiped.
+    const QByteArray backup = readFile(QStringLiteral("lybak6.svd"));
+    EXPECT_TRUE(backup.contains("\nf7s2\n3\n")) << backup.constData();
+}
+
+TEST_F(SongCommandsTest, DeleteSungCountWritesNoBackupWhileAutoBackupIsOff)
+{
+    Songwindow& w = shown();
+    w.bakbutt->click();
+    seams.confirmation->answer = true;
+    choose(w, "songwipe");
+    EXPECT_EQ(lyrics(fSung, 3), QStringLiteral("0"));
+    EXPECT_FALSE(exists("lybak6.svd"));
+}
+
+// --- Delete Song --------------------------------------------------------------------------------
+
+TEST_F(SongCommandsTest, DeleteSongAsksWithTheTitleAndKeepsTheSongWhenAnsweredNo)
+{
+    Songwindow& w = shown();
+    w.Titles->setListIndex(1);
+    seams.confirmation->answer = false;
+    choose(w, "songdelete");
+    EXPECT_EQ(seams.confirmation->questions, QStringList({"Delete: amazing grace ?"}));
+    EXPECT_EQ(titles().size(), 4);
+    EXPECT_EQ(current, 1);
+    EXPECT_FALSE(exists("lybak6.svd"));
+    EXPECT_FALSE(SongHasChanged);
+}
+
+TEST_F(SongCommandsTest, DeleteSongMovesEveryLaterSongDownWithAllItsFields)
+{
+    Songwindow& w = shown();
+    w.Titles->setListIndex(1);
+    seams.confirmation->answer = true;
+    choose(w, "songdelete");
+
+    EXPECT_TRUE(readFile(QStringLiteral("lybak6.svd")).startsWith("3\n")); // written first
+    EXPECT_EQ(songs, 2.0f);
+    EXPECT_EQ(lyrics.ubound(2), 2);
+    EXPECT_EQ(titles(), QStringList({"Shine Jesus Shine", "Be Still", "10,000 Reasons"}));
+    for (int f : {int(fKey), int(fChordSize), int(fTextFont)})
+        EXPECT_EQ(lyrics(f, 2), QStringLiteral("f%1s3").arg(f)) << f;
+    EXPECT_TRUE(SongHasChanged);
+    EXPECT_EQ(w.Titles->rows(), QStringList({"0 Shine Jesus Shine", "1 Be Still", "2 10,000 Reasons"}));
+    EXPECT_EQ(w.Titles->listIndex(), 0);
+    EXPECT_EQ(current, 0);
+    EXPECT_EQ(w.titlefield->text(), QStringLiteral("Shine Jesus Shine"));
+}
+
+TEST_F(SongCommandsTest, DeletingTheLastSongOfTheTableDropsItAndShowsSongZero)
+{
+    Songwindow& w = shown();
+    w.bakbutt->click();
+    w.Titles->setListIndex(3);
+    seams.confirmation->answer = true;
+    choose(w, "songdelete");
+    EXPECT_FALSE(exists("lybak6.svd"));
+    EXPECT_EQ(titles(), QStringList({"Shine Jesus Shine", "amazing grace", "Be Still"}));
+    EXPECT_EQ(lyrics(fKey, 2), QStringLiteral("f1s2"));
+    EXPECT_EQ(current, 0);
+    EXPECT_EQ(w.titlefield->text(), QStringLiteral("Shine Jesus Shine"));
+}
+
+TEST_F(SongCommandsTest, DeletingTheOnlySongLeavesAnEmptyLibraryThatTakesNewSongs)
+{
+    setLibrary({"Only"});
+    Songwindow& w = shown();
+    seams.confirmation->answer = true;
+    choose(w, "songdelete");
+    EXPECT_EQ(songs, -1.0f);
+    EXPECT_EQ(lyrics.ubound(2), -1);
+    EXPECT_EQ(w.Titles->rowCount(), 0);
+    EXPECT_EQ(w.titlefield->text(), QString());
+    EXPECT_EQ(w.fieldText(w.LyricsField), QString());
+
+    // With nothing left, Delete Song only beeps; it asks nothing and writes nothing.
+    QFile::remove(appPath(QStringLiteral("lybak6.svd")));
+    choose(w, "songdelete");
+    EXPECT_EQ(seams.messages->beeps, 1);
+    EXPECT_EQ(seams.confirmation->questions.size(), 1);
+    EXPECT_FALSE(exists("lybak6.svd"));
+    EXPECT_EQ(songs, -1.0f);
+
+    choose(w, "songnewsong");
+    EXPECT_EQ(songs, 0.0f);
+    EXPECT_EQ(current, 0);
+    EXPECT_EQ(lyrics(fChords, 0), QStringLiteral("?"));
+}
+
+// --- Fonts and sizes ----------------------------------------------------------------------------
+
+TEST_F(SongCommandsTest, TextSizeAndFontItemsSetTheLyricsFieldAndMoveTheirCheckMarks)
+{
+    Songwindow& w = shown();
+    const QStringList sizes = {"size10", "size12", "size14", "size16", "size18", "size24"};
+    for (const QString& item : sizes) {
+        prefshavechanged = false;
+        w.chooseMenuItem(item);
+        EXPECT_EQ(w.lyricsSize(), item.mid(4).toInt());
+        EXPECT_EQ(w.LyricsField->font().pixelSize(), item.mid(4).toInt());
+        for (const QString& other : sizes)
+            EXPECT_EQ(w.menuItem(other)->isChecked(), other == item) << item.toStdString();
+        EXPECT_TRUE(prefshavechanged);
+    }
+    // Choosing the checked item again keeps its mark and still marks the preferences.
+    prefshavechanged = false;
+    choose(w, "size24");
+    EXPECT_TRUE(w.menuItem(QStringLiteral("size24"))->isChecked());
+    EXPECT_TRUE(prefshavechanged);
+
+    prefshavechanged = false;
+    choose(w, "FontsAndale");
+    EXPECT_EQ(w.lyricsFont(), QStringLiteral("Andale Mono"));
+    EXPECT_TRUE(w.menuItem(QStringLiteral("FontsAndale"))->isChecked());
+    EXPECT_FALSE(w.menuItem(QStringLiteral("FontsCourier"))->isChecked());
+    EXPECT_TRUE(prefshavechanged);
+    EXPECT_EQ(w.LyricsField->font().pixelSize(), 24);
+
+    prefshavechanged = false;
+    choose(w, "FontsCourier");
+    EXPECT_EQ(w.lyricsFont(), QStringLiteral("Courier"));
+    EXPECT_TRUE(w.menuItem(QStringLiteral("FontsCourier"))->isChecked());
+    EXPECT_FALSE(w.menuItem(QStringLiteral("FontsAndale"))->isChecked());
+    EXPECT_TRUE(prefshavechanged);
+}
+
+// --- Printing and export items ------------------------------------------------------------------
+
+TEST_F(SongCommandsTest, PrintAndExportItemsReachTheirCommands)
+{
+    Songwindow& w = shown();
+    for (const char* item : {"print1", "printall", "printohp", "printccli"}) {
+        const int before = seams.printService->dialogs;
+        choose(w, item);
+        EXPECT_EQ(seams.printService->dialogs, before + 1) << item;
+    }
+    EXPECT_EQ(seams.printService->jobs.size(), 4u);
+    EXPECT_TRUE(seams.messages->shown.isEmpty());
+
+    choose(w, "FileExportSong");
+    choose(w, "FileExportAll");
+    EXPECT_EQ(seams.fileDialogs->requests, QStringList({"save:Shine Jesus Shine.txt::", "folder:"}));
+    EXPECT_EQ(seams.messages->shown, QStringList({"Nothing saved"})); // the folder chooser was cancelled
+}
+
+// --- Check Songs --------------------------------------------------------------------------------
+
+TEST_F(SongCommandsTest, CheckSongsReportsRepairsAndShowsTheSongAgain)
+{
+    lyrics(fKey, 2).clear();
+    lyrics(fWords, 0) = QStringLiteral("Lord the light\r\r");
+    lyrics(fChords, 0) = QStringLiteral("?");
+    Songwindow& w = shown();
+    QTest::mouseClick(w.checkbutt, Qt::LeftButton);
+    EXPECT_EQ(w.report(), QStringLiteral("Checking for empty fields.\rFound in: 2\rEnd of search\r"
+                                         "Checking for empty chords.\r\r"
+                                         "Lyrics copied to empty chord fields and spaced.\r"
+                                         "Checking for trailing blank lines.\rAll Checks done.\r"));
+    EXPECT_EQ(lyrics(fWords, 0), QStringLiteral("Lord the light"));
+    EXPECT_EQ(lyrics(fChords, 0), QStringLiteral("\rLord the light"));
+    EXPECT_EQ(w.fieldText(w.LyricsField), QStringLiteral("Lord the light"));
+    EXPECT_TRUE(SongHasChanged);
+    EXPECT_EQ(current, 0);
+
+    // A second pass finds nothing to repair.
+    SongHasChanged = false;
+    QTest::mouseClick(w.checkbutt, Qt::LeftButton);
+    EXPECT_FALSE(SongHasChanged);
+}
+
+TEST_F(SongCommandsTest, CheckSongsDoesNothingWhileEditing)
+{
+    lyrics(fWords, 0) = QStringLiteral("trailing\r");
+    Songwindow& w = shown();
+    w.editbutt->click();
+    QTest::mouseClick(w.checkbutt, Qt::LeftButton);
+    EXPECT_EQ(w.report(), QStringLiteral("The red line is the OHP maximum width."));
+    EXPECT_EQ(lyrics(fWords, 0), QStringLiteral("trailing\r"));
+}
