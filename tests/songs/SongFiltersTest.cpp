@@ -260,17 +260,19 @@ TEST_F(SongFiltersTest, TheSongsListAndTypeFieldsTakeNoTyping)
     EXPECT_FALSE(w.listfield->hasFocus());
 }
 
-TEST_F(SongFiltersTest, ShowingASongWritesItsListAndTypeIntoTheFieldsOnly)
+TEST_F(SongFiltersTest, AnEmptyLibraryFiltersToAnEmptyList)
 {
+    setFixtureLibrary({});
     Songwindow& w = shown();
-    current = 3;
-    w.display();
-    EXPECT_EQ(w.listfield->text(), QStringLiteral("A list"));
-    EXPECT_EQ(w.typefield->text(), QString());
-    current = 4;
-    w.display();
-    EXPECT_EQ(w.listfield->text(), QString());
-    EXPECT_EQ(w.typefield->text(), QStringLiteral("Praise"));
-    EXPECT_EQ(lyrics(fList, 3), QStringLiteral("A list"));
-    EXPECT_EQ(lyrics(fType, 3), QString());
+    current = 0;
+    for (const char* list : {"A list", "Every song"}) {
+        choose(w.listCM, QLatin1String(list));
+        EXPECT_EQ(w.Titles->rowCount(), 0) << list;
+        EXPECT_EQ(w.Titles->listIndex(), -1) << list;
+        EXPECT_EQ(w.titlefield->text(), QString()) << list;
+    }
+    choose(w.listCM, "B list");
+    choose(w.typeCM, "Hymns");
+    EXPECT_EQ(w.Titles->rowCount(), 0);
+    EXPECT_EQ(current, 0);
 }

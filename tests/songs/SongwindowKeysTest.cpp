@@ -42,18 +42,28 @@ protected:
         QTest::mouseClick(w.Titles->viewport(), Qt::LeftButton, {}, w.Titles->visualItemRect(item).center());
     }
 
-    // A key no control takes, pressed and let go while the song window is in front.
+    // Where the keyboard sends a key: the control with the focus, or else the window.
+    static QWidget* keyTarget(Songwindow& w)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        return focus ? focus : &w;
+    }
+
+    // A key pressed and let go while the song window is in front.
     void pressKey(Songwindow& w, Qt::Key key, int macCode)
     {
         seams.keyState->down = {macCode};
-        QTest::keyClick(&w, key);
+        QTest::keyClick(keyTarget(w), key);
         seams.keyState->down.clear();
     }
 
+    static void typeKey(Songwindow& w, char c) { QTest::keyClick(keyTarget(w), c); }
+
+    // A key whose text QTest cannot make.
     static void type(Songwindow& w, const QString& text)
     {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
-        QApplication::sendEvent(&w, &press);
+        QApplication::sendEvent(keyTarget(w), &press);
     }
 
     static QString title(int song) { return lyrics(fTitle, song); }
@@ -160,40 +170,40 @@ TEST_F(SongwindowKeysTest, TypedKeysSearchTheTitleList)
     Songwindow& w = shown();
     clickRow(w, 2);
 
-    QTest::keyClick(&w, 'a');
+    typeKey(w, 'a');
     EXPECT_EQ(w.Titles->heading(0), QStringLiteral("Songs beginning with a"));
     EXPECT_EQ(w.Titles->rows(), QStringList({"0 Amazing Grace", "1 all hail the power"}));
     EXPECT_EQ(w.Titles->listIndex(), -1);
     EXPECT_EQ(current, 2); // a search picks no song
     EXPECT_EQ(w.titlefield->text(), title(2));
 
-    QTest::keyClick(&w, 'A');
+    typeKey(w, 'A');
     EXPECT_EQ(w.Titles->heading(0), QStringLiteral("Songs in: A"));
     EXPECT_EQ(w.Titles->rows(), QStringList({"1 all hail the power", "3 ", "7 \u00c4ngel"}));
 
-    QTest::keyClick(&w, 'H');
+    typeKey(w, 'H');
     EXPECT_EQ(w.Titles->heading(0), QStringLiteral("Songs beginning with H"));
     EXPECT_EQ(w.Titles->rows(), QStringList({"5 Holy Holy Holy"}));
 
     // Keys that are no search leave the list as it is.
-    QTest::keyClick(&w, '7');
+    typeKey(w, '7');
     type(w, QStringLiteral("\u00e4"));
-    QTest::keyClick(&w, '{');
+    typeKey(w, '{');
     EXPECT_EQ(w.Titles->heading(0), QStringLiteral("Songs beginning with H"));
     EXPECT_EQ(w.Titles->rows(), QStringList({"5 Holy Holy Holy"}));
 
-    QTest::keyClick(&w, 'q');
+    typeKey(w, 'q');
     EXPECT_EQ(w.Titles->heading(0), QStringLiteral("Songs beginning with q"));
     EXPECT_EQ(w.Titles->rowCount(), 0);
 
-    QTest::keyClick(&w, Qt::Key_Space);
+    typeKey(w, ' ');
     EXPECT_EQ(w.Titles->heading(0), QStringLiteral("Library"));
     EXPECT_EQ(w.Titles->rowCount(), 8);
     EXPECT_EQ(w.Titles->cell(7), QStringLiteral("7 \u00c4ngel"));
     EXPECT_EQ(current, 2);
 
     // A row of a search result shows its own song.
-    QTest::keyClick(&w, 'b');
+    typeKey(w, 'b');
     clickRow(w, 0);
     EXPECT_EQ(current, 2);
     EXPECT_EQ(w.titlefield->text(), title(2));
@@ -217,9 +227,9 @@ TEST_F(SongwindowKeysTest, WhileAListIsChosenOnlyThePageKeysAndHelpAct)
     ASSERT_EQ(w.Titles->rows(), QStringList()); // no type chosen yet
     w.Titles->setHeading(0, QStringLiteral("Library"));
 
-    QTest::keyClick(&w, 'a');
-    QTest::keyClick(&w, 'G');
-    QTest::keyClick(&w, Qt::Key_Space);
+    typeKey(w, 'a');
+    typeKey(w, 'G');
+    typeKey(w, ' ');
     EXPECT_EQ(w.Titles->rowCount(), 0);
     EXPECT_EQ(w.Titles->heading(0), QStringLiteral("Library"));
 
@@ -233,7 +243,7 @@ TEST_F(SongwindowKeysTest, WhileAListIsChosenOnlyThePageKeysAndHelpAct)
     // The gate reads the caption with letter case ignored.
     w.listCM->addRow(QStringLiteral("EVERY SONG"));
     w.listCM->actions()[2]->trigger();
-    QTest::keyClick(&w, 'h');
+    typeKey(w, 'h');
     EXPECT_EQ(w.Titles->rows(), QStringList({"5 Holy Holy Holy"}));
 }
 
@@ -248,8 +258,8 @@ TEST_F(SongwindowKeysTest, NoKeyActsWhileASongIsEdited)
     pressKey(w, Qt::Key_PageUp, mackey::PageUp);
     pressKey(w, Qt::Key_End, mackey::End);
     pressKey(w, Qt::Key_F1, mackey::Help);
-    QTest::keyClick(&w, 'a');
-    QTest::keyClick(&w, Qt::Key_Space);
+    typeKey(w, 'a');
+    typeKey(w, ' ');
     EXPECT_EQ(current, 2);
     EXPECT_EQ(w.titlefield->text(), title(2));
     EXPECT_FALSE(DMDisplayWindow::exists());
