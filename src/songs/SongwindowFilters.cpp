@@ -43,7 +43,8 @@ protected:
         bool consumed = false;
         runHandler([&] {
             switch (event->type()) {
-            case QEvent::MouseButtonPress: {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick: { // the second press of a double click
                 const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
                 if (control == w.listbutt)
                     w.listbutt_MouseDown(at);
