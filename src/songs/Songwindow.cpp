@@ -295,6 +295,7 @@ void Songwindow::buildControls()
     onClick(meetingbutt, &Songwindow::meetingbutt_Action);
     onClick(rotabutt, &Songwindow::rotabutt_Action);
     onClick(calbutt, &Songwindow::calbutt_Action);
+    setUpLibraryFilters();
 }
 
 QLabel* Songwindow::label(int i) const

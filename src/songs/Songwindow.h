@@ -136,4 +136,38 @@ private:
     int m_programSets = 0; // the program is putting text into a field: nothing is stored
     QString m_lyricsFont = QStringLiteral("courier");
     int m_lyricsSize = 14;
+
+    // Library keys, search and filters
+public:
+    // Browse mode only: the page keys step through the library, Help shows the help viewer, and
+    // while the list filter shows every song a letter, a capital "A" to "G" or the space bar
+    // searches the title list. No key is reported as handled.
+    bool onKeyDown(QKeyEvent* event) override;
+
+    // The filter buttons and the list and type fields open their menus where the mouse is.
+    void listbutt_MouseDown(const QPoint& globalPos);
+    void typebutt_MouseDown(const QPoint& globalPos);
+    void listfield_MouseDown(const QPoint& globalPos);
+    void typefield_MouseDown(const QPoint& globalPos);
+    void listCM_Action(const QString& item);      // the list filter
+    void typeCM_Action(const QString& item);      // the type filter
+    void listfieldCM_Action(const QString& item); // the song's list name
+    void typefieldCM_Action(const QString& item); // the song's type
+    void listfield_TextChange();
+    void typefield_TextChange();
+    void listfield_MouseExit();
+    void typefield_MouseExit();
+
+    // A filter button's caption as the user chose it (a "&" in it is shown, not a mnemonic).
+    static QString buttonCaption(const QPushButton* button);
+    static void setButtonCaption(QPushButton* button, const QString& caption);
+
+    // Replaces the rows of the title list in one go; no row is selected afterwards and the song on
+    // show stays.
+    void fillTitles(const QStringList& rows);
+
+private:
+    void setUpLibraryFilters();
+    bool searchesAllowed() const; // the list filter shows every song
+    void showSteppedSong();
 };

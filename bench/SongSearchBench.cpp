@@ -1,0 +1,339 @@
+// Answering a key press in the song window with a library of 10,000 songs: the letter and key
+// searches, the space bar, the page keys and the list and type filters, each on its own (the
+// search alone) and as the window answers it (the search, the title list refilled and the window
+// brought up to date on screen). Every answer must take less than 50 ms.
+
+#include "platform/Seams.h"
+#include "shell/SvWindow.h"
+#include "songs/SongSearch.h"
+#include "songs/Songwindow.h"
+#include "store/SVmodule.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QRandomGenerator>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <memory>
+
+namespace {
+
+constexpr int kSongs = 10000;
+constexpr double kLimitSeconds = 0.050;
+
+// A benchmark must never stop at a message box.
+class QuietMessages : public Messages
+{
+public:
+    void show(const QString&) override {}
+    void beep() override {}
+};
+
+// The key state a benchmark sets, as a person holding a key down.
+class HeldKeys : public KeyState
+{
+public:
+    bool keyDown(int macKeyCode) override { return macKeyCode == held; }
+    bool shiftDown() override { return false; }
+    bool optionDown() override { return false; }
+    bool commandDown() override { return false; }
+    bool controlDown() override { return false; }
+    int held = -1;
+};
+HeldKeys* heldKeys = nullptr;
+
+// Titles of two to five words, keys, list names and types drawn at random (the same every run).
+TextTable2 makeLibrary()
+{
+    static const char* const words[] = {"amazing", "grace", "how",     "great", "thou",   "art",   "be",
+                                        "still",   "holy",  "lord",    "shine", "jesus",  "in",    "christ",
+                                        "alone",   "come",  "now",     "is",    "the",    "time",  "to",
+                                        "worship", "open",  "eyes",    "of",    "my",     "heart", "king",
+                                        "[intro]", "10000", "reasons", "oh",    "praise", "yes",   "victory"};
+    static const char* const keys[] = {"C", "C#", "Db", "D",  "Eb", "E",  "F",  "F#",  "G",   "Ab",
+                                       "A", "Bb", "B",  "Am", "Em", "Dm", "Bm", "F#m", "C#m", ""};
+    static const char* const lists[] = {"A list", "B list", "C list", ""};
+    static const char* const types[] = {"Praise", "Worship", "Hymns", "Ministry", "Solos", ""};
+    QRandomGenerator random(20240707);
+    const auto pick = [&](const auto& from) {
+        return QString::fromUtf8(from[random.bounded(int(std::size(from)))]);
+    };
+    TextTable2 table(SVmodule::kSongFields - 1, kSongs - 1);
+    for (int i = 0; i < kSongs; ++i) {
+        QStringList title;
+        const int count = 2 + int(random.bounded(4));
+        for (int w = 0; w < count; ++w)
+            title.append(pick(words));
+        title.first()[0] = title.first()[0].toUpper();
+        table(SVmodule::fTitle, i) = title.join(QLatin1Char(' '));
+        table(SVmodule::fKey, i) = pick(keys);
+        table(SVmodule::fWords, i) = QStringLiteral("Words of the song\rover two lines");
+        table(SVmodule::fList, i) = pick(lists);
+        table(SVmodule::fType, i) = pick(types);
+    }
+    return table;
+}
+
+// Puts the library into the program's state before each benchmark: the song file benchmarks in
+// this executable load their own.
+void useLibrary()
+{
+    static const TextTable2 library = makeLibrary();
+    SVmodule::lyrics = library;
+    SVmodule::songs = float(kSongs - 1);
+    SVmodule::current = 0;
+    SVmodule::SongHasChanged = false;
+}
+
+// The seams every window benchmark uses, installed once.
+void installSeams()
+{
+    static bool installed = [] {
+        install(std::make_unique<QuietMessages>());
+        auto keys = std::make_unique<HeldKeys>();
+        heldKeys = keys.get();
+        install(std::move(keys));
+        return true;
+    }();
+    (void)installed;
+}
+
+// Times each answer itself and marks the benchmark failed when the slowest one took 50 ms or more.
+class AnswerTimer
+{
+public:
+    explicit AnswerTimer(benchmark::State& state) : m_state(state) {}
+    ~AnswerTimer()
+    {
+        m_state.counters["slowest_ms"] = m_slowest * 1e3;
+        if (m_slowest >= kLimitSeconds)
+            m_state.SkipWithError("a key press took 50 ms or more");
+    }
+    template <class F> void answer(F&& f)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        f();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        m_slowest = std::max(m_slowest, took.count());
+    }
+
+private:
+    benchmark::State& m_state;
+    double m_slowest = 0;
+};
+
+// An application of its own and the song window on show in it, with its four filter menus filled
+// and the whole library listed. Both go at the end of the benchmark, the window first: an
+// application left to the end of the program would be torn down after the libraries it needs.
+class WindowBench
+{
+public:
+    WindowBench()
+    {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        installSeams();
+        m_app = std::make_unique<QApplication>(m_argc, m_argv);
+        Songwindow& w = Songwindow::get();
+        for (const char* row : {"Any", "Praise", "Worship", "Hymns", "Ministry", "Solos"})
+            w.typeCM->addRow(QLatin1String(row));
+        for (const char* row : {"Every song", "A list", "B list", "C list"})
+            w.listCM->addRow(QLatin1String(row));
+        w.popup();
+        w.show();
+        QApplication::processEvents();
+    }
+    ~WindowBench()
+    {
+        WindowAccessor<Songwindow>::destroy();
+        m_app.reset();
+    }
+    Songwindow& window() { return Songwindow::get(); }
+
+private:
+    char m_name[14] = "selvane-bench";
+    char* m_argv[2] = {m_name, nullptr};
+    int m_argc = 1;
+    std::unique_ptr<QApplication> m_app;
+};
+
+// A key press reaching the window, and everything it leaves for the screen done.
+void pressKey(Songwindow& w, int key, const QString& text, int macCode = -1)
+{
+    heldKeys->held = macCode;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(&w, &press);
+    QApplication::processEvents();
+    heldKeys->held = -1;
+}
+
+const QString kLetters = QStringLiteral("abcdefghijklmnopqrstuvwxyzH[");
+const QString kKeyLetters = QStringLiteral("ABCDEFG");
+
+// --- The searches alone ---------------------------------------------------------------------------
+
+void BM_SearchTitles(benchmark::State& state)
+{
+    useLibrary();
+    AnswerTimer timer(state);
+    int n = 0;
+    for (auto _ : state)
+        timer.answer([&] {
+            const auto list =
+                songsearch::searchFor(SVmodule::lyrics, kSongs - 1, kLetters.mid(n++ % kLetters.size(), 1));
+            benchmark::DoNotOptimize(list->rows.size());
+        });
+}
+
+void BM_SearchKeys(benchmark::State& state)
+{
+    useLibrary();
+    AnswerTimer timer(state);
+    int n = 0;
+    for (auto _ : state)
+        timer.answer([&] {
+            const auto list = songsearch::searchFor(SVmodule::lyrics, kSongs - 1,
+                                                    kKeyLetters.mid(n++ % kKeyLetters.size(), 1));
+            benchmark::DoNotOptimize(list->rows.size());
+        });
+}
+
+void BM_WholeLibraryRows(benchmark::State& state)
+{
+    useLibrary();
+    AnswerTimer timer(state);
+    for (auto _ : state)
+        timer.answer(
+            [&] { benchmark::DoNotOptimize(songsearch::libraryRows(SVmodule::lyrics, kSongs - 1).size()); });
+}
+
+void BM_FilterSongs(benchmark::State& state)
+{
+    useLibrary();
+    AnswerTimer timer(state);
+    const QString types[] = {QStringLiteral("Any"), QStringLiteral("Worship"), QStringLiteral("hymns")};
+    int n = 0;
+    for (auto _ : state)
+        timer.answer([&] {
+            benchmark::DoNotOptimize(
+                songsearch::songsOf(SVmodule::lyrics, kSongs - 1, QStringLiteral("b LIST"), types[n++ % 3])
+                    .size());
+        });
+}
+
+// --- The window's answers -------------------------------------------------------------------------
+
+void BM_WindowLetterKey(benchmark::State& state)
+{
+    useLibrary();
+    WindowBench bench;
+    Songwindow& w = bench.window();
+    AnswerTimer timer(state);
+    int n = 0;
+    for (auto _ : state)
+        timer.answer([&] { pressKey(w, Qt::Key_unknown, kLetters.mid(n++ % kLetters.size(), 1)); });
+}
+
+void BM_WindowKeySearch(benchmark::State& state)
+{
+    useLibrary();
+    WindowBench bench;
+    Songwindow& w = bench.window();
+    AnswerTimer timer(state);
+    int n = 0;
+    for (auto _ : state)
+        timer.answer([&] { pressKey(w, Qt::Key_unknown, kKeyLetters.mid(n++ % kKeyLetters.size(), 1)); });
+}
+
+// The largest refill: every song back in the list, after a letter search emptied most of it.
+void BM_WindowSpaceBar(benchmark::State& state)
+{
+    useLibrary();
+    WindowBench bench;
+    Songwindow& w = bench.window();
+    AnswerTimer timer(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        pressKey(w, Qt::Key_Q, QStringLiteral("q"));
+        state.ResumeTiming();
+        timer.answer([&] { pressKey(w, Qt::Key_Space, QStringLiteral(" ")); });
+    }
+}
+
+void BM_WindowPageKeys(benchmark::State& state)
+{
+    useLibrary();
+    WindowBench bench;
+    Songwindow& w = bench.window();
+    AnswerTimer timer(state);
+    const std::pair<int, int> keys[] = {{Qt::Key_PageUp, mackey::PageUp},
+                                        {Qt::Key_End, mackey::End},
+                                        {Qt::Key_PageUp, mackey::PageUp},
+                                        {Qt::Key_PageDown, mackey::PageDown},
+                                        {Qt::Key_Home, mackey::Home}};
+    int n = 0;
+    for (auto _ : state)
+        timer.answer([&] {
+            const auto [key, mac] = keys[n++ % 5];
+            pressKey(w, key, {}, mac);
+        });
+}
+
+// Page keys while a search shows a few songs: the stepped-to song's row is looked for.
+void BM_WindowPageKeysInASearch(benchmark::State& state)
+{
+    useLibrary();
+    WindowBench bench;
+    Songwindow& w = bench.window();
+    pressKey(w, Qt::Key_unknown, QStringLiteral("h"));
+    AnswerTimer timer(state);
+    for (auto _ : state)
+        timer.answer([&] { pressKey(w, Qt::Key_PageUp, {}, mackey::PageUp); });
+}
+
+// The list filter: a list name, then the whole library again, each with its first song shown.
+void BM_WindowListFilter(benchmark::State& state)
+{
+    useLibrary();
+    WindowBench bench;
+    Songwindow& w = bench.window();
+    w.typeCM_Action(QStringLiteral("Any"));
+    AnswerTimer timer(state);
+    const QString lists[] = {QStringLiteral("A list"), QStringLiteral("Every song")};
+    int n = 0;
+    for (auto _ : state)
+        timer.answer([&] {
+            w.listCM_Action(lists[n++ % 2]);
+            QApplication::processEvents();
+        });
+}
+
+void BM_WindowTypeFilter(benchmark::State& state)
+{
+    useLibrary();
+    WindowBench bench;
+    Songwindow& w = bench.window();
+    w.listCM_Action(QStringLiteral("B list"));
+    AnswerTimer timer(state);
+    const QString types[] = {QStringLiteral("Any"), QStringLiteral("Worship"), QStringLiteral("Hymns")};
+    int n = 0;
+    for (auto _ : state)
+        timer.answer([&] {
+            w.typeCM_Action(types[n++ % 3]);
+            QApplication::processEvents();
+        });
+}
+
+} // namespace
+
+BENCHMARK(BM_SearchTitles)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SearchKeys)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WholeLibraryRows)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FilterSongs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowLetterKey)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowKeySearch)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowSpaceBar)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowPageKeys)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowPageKeysInASearch)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowListFilter)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowTypeFilter)->Unit(benchmark::kMillisecond)->UseRealTime();

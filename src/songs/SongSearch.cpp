@@ -1,0 +1,131 @@
+#include "songs/SongSearch.h"
+
+#include "platform/Numbers.h"
+#include "songs/SongLogic.h"
+#include "store/SVmodule.h"
+
+#include <QStringView>
+#include <algorithm>
+
+namespace songsearch {
+
+namespace {
+
+// The last song index the table really holds.
+int lastOf(const TextTable2& table, int last)
+{
+    return std::min(last, table.ubound(2));
+}
+
+bool startsWith(const QString& text, const QString& typed)
+{
+    return QStringView(text).left(1).compare(typed, Qt::CaseInsensitive) == 0;
+}
+
+template <class Take> QStringList rowsWhere(const TextTable2& table, int last, Take take)
+{
+    QStringList rows;
+    const int end = lastOf(table, last);
+    for (int i = 0; i <= end; ++i)
+        if (take(i))
+            rows.append(songlogic::songRow(i, table(SVmodule::fTitle, i)));
+    return rows;
+}
+
+} // namespace
+
+bool sameText(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool isEverySong(const QString& listName)
+{
+    return sameText(listName, kEverySong);
+}
+
+bool isAnyType(const QString& songType)
+{
+    return sameText(songType, kAnyType);
+}
+
+int typedCode(const QString& typed)
+{
+    return typed.isEmpty() ? 0 : typed.at(0).unicode();
+}
+
+QStringList libraryRows(const TextTable2& table, int last)
+{
+    QStringList rows;
+    const int end = lastOf(table, last);
+    rows.reserve(std::max(end + 1, 0));
+    for (int i = 0; i <= end; ++i)
+        rows.append(songlogic::songRow(i, table(SVmodule::fTitle, i)));
+    return rows;
+}
+
+QStringList titlesBeginningWith(const TextTable2& table, int last, const QString& typed)
+{
+    return rowsWhere(table, last, [&](int i) { return startsWith(table(SVmodule::fTitle, i), typed); });
+}
+
+QStringList keysBeginningWith(const TextTable2& table, int last, const QString& typed)
+{
+    return rowsWhere(table, last, [&](int i) { return startsWith(table(SVmodule::fKey, i), typed); });
+}
+
+QStringList songsOf(const TextTable2& table, int last, const QString& listName, const QString& songType)
+{
+    const bool everyType = isAnyType(songType);
+    return rowsWhere(table, last, [&](int i) {
+        return sameText(table(SVmodule::fList, i), listName) &&
+               (everyType || sameText(table(SVmodule::fType, i), songType));
+    });
+}
+
+std::optional<TitleList> searchFor(const TextTable2& table, int last, const QString& typed)
+{
+    const int code = typedCode(typed);
+    // A capital "A" to "G" would run the title search too, but the key search's rows and heading
+    // replace it at once.
+    if (code >= 'A' && code <= 'G')
+        return TitleList{QStringLiteral("Songs in: ") + typed, keysBeginningWith(table, last, typed)};
+    if (code >= 'A' && code <= 'z')
+        return TitleList{QStringLiteral("Songs beginning with ") + typed,
+                         titlesBeginningWith(table, last, typed)};
+    if (typed == QLatin1String(" "))
+        return TitleList{QStringLiteral("Library"), libraryRows(table, last)};
+    return std::nullopt;
+}
+
+int pageStep(PageKey key, int current, float songs)
+{
+    // In 64 bits, so that no step overflows.
+    switch (key) {
+    case PageKey::Up: {
+        const qint64 next = qint64(current) + 1;
+        return double(next) > double(songs) ? 0 : int(next);
+    }
+    case PageKey::Down: {
+        const qint64 next = qint64(current) - 1;
+        return next < 0 ? int(songs) : int(next);
+    }
+    case PageKey::Home:
+        return 0;
+    case PageKey::End:
+        return int(songs);
+    }
+    return current;
+}
+
+int rowOfSong(int rowCount, const std::function<QString(int)>& rowText, int song)
+{
+    if (song >= 0 && song < rowCount && numbers::leadingInt(rowText(song)) == song)
+        return song;
+    for (int row = 0; row < rowCount; ++row)
+        if (numbers::leadingInt(rowText(row)) == song)
+            return row;
+    return -1;
+}
+
+} // namespace songsearch

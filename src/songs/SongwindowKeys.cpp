@@ -1,0 +1,85 @@
+// The song window's keys while browsing: stepping through the library, the help viewer and the
+// searches of the title list.
+
+#include "songs/Songwindow.h"
+
+#include "platform/Seams.h"
+#include "shell/DMDisplayWindow.h"
+#include "songs/SongSearch.h"
+#include "store/SVmodule.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <utility>
+
+using namespace SVmodule;
+
+bool Songwindow::onKeyDown(QKeyEvent* event)
+{
+    // While a song is edited the keys belong to its fields.
+    if (confirmbutt->isEnabled())
+        return false;
+
+    KeyState& keys = keyState();
+    using songsearch::PageKey;
+    const std::pair<int, PageKey> pageKeys[] = {
+        {mackey::PageUp, PageKey::Up},
+        {mackey::PageDown, PageKey::Down},
+        {mackey::Home, PageKey::Home},
+        {mackey::End, PageKey::End},
+    };
+    for (const auto& [code, key] : pageKeys) {
+        if (keys.keyDown(code)) {
+            current = songsearch::pageStep(key, current, songs);
+            showSteppedSong();
+        }
+    }
+    if (keys.keyDown(mackey::Help))
+        DMDisplayWindow::get().show();
+
+    // A list name chosen in the list filter holds the title list.
+    if (!searchesAllowed())
+        return false;
+    if (const auto list = songsearch::searchFor(lyrics, int(songs), event->text())) {
+        fillTitles(list->rows);
+        Titles->setHeading(0, list->heading);
+    }
+    return false;
+}
+
+bool Songwindow::searchesAllowed() const
+{
+    return songsearch::isEverySong(buttonCaption(listbutt));
+}
+
+// After a page key: the song's row is selected where the list shows it (a search or filter result
+// may not), and the song is shown either way.
+void Songwindow::showSteppedSong()
+{
+    const int row = songsearch::rowOfSong(
+        Titles->rowCount(), [this](int r) { return Titles->cell(r); }, current);
+    if (row >= 0) {
+        const QSignalBlocker block(Titles); // the row names `current`: nothing to take from it
+        Titles->setListIndex(row);
+        Titles->scrollToItem(Titles->topLevelItem(row));
+    }
+    display();
+}
+
+void Songwindow::fillTitles(const QStringList& rows)
+{
+    // The list's own selection change must not pick a song while the rows are replaced.
+    const QSignalBlocker block(Titles);
+    Titles->setUpdatesEnabled(false);
+    Titles->deleteAllRows();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rows.size());
+    for (const QString& row : rows) {
+        auto* item = new QTreeWidgetItem(QStringList{row});
+        item->setFlags(item->flags() & ~Qt::ItemIsDropEnabled);
+        items.append(item);
+    }
+    Titles->addTopLevelItems(items);
+    Titles->setUpdatesEnabled(true);
+}

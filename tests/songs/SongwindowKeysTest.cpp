@@ -1,0 +1,269 @@
+#include "SongFixtures.h"
+#include "TestSupport.h"
+
+#include "shell/DMDisplayWindow.h"
+#include "songs/Songwindow.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTest>
+
+using namespace SVmodule;
+
+namespace {
+
+class SongwindowKeysTest : public AppTest
+{
+protected:
+    SongwindowKeysTest() { setFixtureLibrary(smallLibrary()); }
+    ~SongwindowKeysTest() override
+    {
+        WindowAccessor<Songwindow>::destroy();
+        WindowAccessor<DMDisplayWindow>::destroy();
+    }
+
+    // The window on show and in front, its list holding the whole library.
+    static Songwindow& shown()
+    {
+        Songwindow& w = Songwindow::get();
+        w.popup();
+        w.show();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.onActivate();
+        return w;
+    }
+
+    static void clickRow(Songwindow& w, int row)
+    {
+        QTreeWidgetItem* item = w.Titles->topLevelItem(row);
+        ASSERT_NE(item, nullptr);
+        QTest::mouseClick(w.Titles->viewport(), Qt::LeftButton, {}, w.Titles->visualItemRect(item).center());
+    }
+
+    // Where the keyboard sends a key: the control with the focus, or else the window.
+    static QWidget* keyTarget(Songwindow& w)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        return focus ? focus : &w;
+    }
+
+    // A key pressed and let go while the song window is in front.
+    void pressKey(Songwindow& w, Qt::Key key, int macCode)
+    {
+        seams.keyState->down = {macCode};
+        QTest::keyClick(keyTarget(w), key);
+        seams.keyState->down.clear();
+    }
+
+    static void typeKey(Songwindow& w, char c) { QTest::keyClick(keyTarget(w), c); }
+
+    // A key whose text QTest cannot make.
+    static void type(Songwindow& w, const QString& text)
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+        QApplication::sendEvent(keyTarget(w), &press);
+    }
+
+    static QString title(int song) { return lyrics(fTitle, song); }
+};
+
+struct PageKeyCase
+{
+    const char* name;
+    Qt::Key key;
+    int macCode;
+};
+const PageKeyCase kPageUp{"Page Up", Qt::Key_PageUp, mackey::PageUp};
+const PageKeyCase kPageDown{"Page Down", Qt::Key_PageDown, mackey::PageDown};
+const PageKeyCase kHome{"Home", Qt::Key_Home, mackey::Home};
+const PageKeyCase kEnd{"End", Qt::Key_End, mackey::End};
+
+} // namespace
+
+TEST_F(SongwindowKeysTest, PageKeysStepThroughTheWholeLibrary)
+{
+    struct Step
+    {
+        PageKeyCase key;
+        int from;
+        int to;
+    };
+    const std::vector<Step> steps = {
+        {kPageUp, 0, 1},   {kPageUp, 6, 7}, {kPageUp, 7, 0}, {kPageDown, 3, 2}, {kPageDown, 1, 0},
+        {kPageDown, 0, 7}, {kHome, 5, 0},   {kHome, 0, 0},   {kEnd, 2, 7},      {kEnd, 7, 7},
+    };
+    Songwindow& w = shown();
+    for (const Step& s : steps) {
+        clickRow(w, s.from);
+        ASSERT_EQ(current, s.from);
+        pressKey(w, s.key.key, s.key.macCode);
+        EXPECT_EQ(current, s.to) << s.key.name << " from " << s.from;
+        EXPECT_EQ(w.Titles->listIndex(), s.to) << s.key.name << " from " << s.from;
+        EXPECT_EQ(w.titlefield->text(), title(s.to)) << s.key.name << " from " << s.from;
+        EXPECT_EQ(w.listfield->text(), lyrics(fList, s.to));
+    }
+    EXPECT_EQ(w.Titles->rowCount(), 8);
+    EXPECT_EQ(w.Titles->heading(0), QStringLiteral("Library"));
+}
+
+TEST_F(SongwindowKeysTest, PageKeysInALibraryOfOneSongOrNone)
+{
+    setFixtureLibrary({{"Only", "C", "A list", "Any"}});
+    Songwindow& w = shown();
+    for (const PageKeyCase& k : {kPageUp, kPageDown, kHome, kEnd}) {
+        pressKey(w, k.key, k.macCode);
+        EXPECT_EQ(current, 0) << k.name;
+        EXPECT_EQ(w.titlefield->text(), QStringLiteral("Only")) << k.name;
+        EXPECT_EQ(w.Titles->listIndex(), 0) << k.name;
+    }
+
+    // With no song, the steps land on 0 or on the last index, -1, and the fields show nothing.
+    setFixtureLibrary({});
+    w.popup();
+    const std::vector<std::pair<PageKeyCase, int>> steps = {
+        {kPageUp, 0}, {kPageDown, -1}, {kHome, 0}, {kEnd, -1}};
+    for (const auto& [k, expected] : steps) {
+        pressKey(w, k.key, k.macCode);
+        EXPECT_EQ(current, expected) << k.name;
+        EXPECT_EQ(w.titlefield->text(), QString()) << k.name;
+        EXPECT_EQ(w.LyricsField->toPlainText(), QString()) << k.name;
+        EXPECT_EQ(w.Titles->rowCount(), 0);
+    }
+}
+
+TEST_F(SongwindowKeysTest, PageKeyInASearchResultKeepsTheSelectionOffOtherSongs)
+{
+    Songwindow& w = shown();
+    type(w, QStringLiteral("G")); // songs 0 and 6
+    ASSERT_EQ(w.Titles->rows(), QStringList({"0 Amazing Grace", "6 10,000 Reasons"}));
+    clickRow(w, 0);
+    ASSERT_EQ(current, 0);
+
+    // Song 1 has no row here: the selection stays on song 0's row, and song 1 is shown.
+    pressKey(w, Qt::Key_PageUp, mackey::PageUp);
+    EXPECT_EQ(current, 1);
+    EXPECT_EQ(w.titlefield->text(), title(1));
+    EXPECT_EQ(w.Titles->listIndex(), 0);
+
+    // Song 6 is listed on row 1, and that row is selected.
+    pressKey(w, Qt::Key_End, mackey::End);
+    pressKey(w, Qt::Key_PageDown, mackey::PageDown);
+    EXPECT_EQ(current, 6);
+    EXPECT_EQ(w.titlefield->text(), title(6));
+    EXPECT_EQ(w.Titles->listIndex(), 1);
+
+    // Row 0 of the list is song 0, so Home selects it; End finds no row for song 7.
+    pressKey(w, Qt::Key_Home, mackey::Home);
+    EXPECT_EQ(w.Titles->listIndex(), 0);
+    pressKey(w, Qt::Key_End, mackey::End);
+    EXPECT_EQ(current, 7);
+    EXPECT_EQ(w.titlefield->text(), title(7));
+    EXPECT_EQ(w.Titles->listIndex(), 0);
+    EXPECT_EQ(w.Titles->rowCount(), 2); // the search result stays
+    EXPECT_EQ(w.Titles->heading(0), QStringLiteral("Songs in: G"));
+}
+
+TEST_F(SongwindowKeysTest, TypedKeysSearchTheTitleList)
+{
+    Songwindow& w = shown();
+    clickRow(w, 2);
+
+    typeKey(w, 'a');
+    EXPECT_EQ(w.Titles->heading(0), QStringLiteral("Songs beginning with a"));
+    EXPECT_EQ(w.Titles->rows(), QStringList({"0 Amazing Grace", "1 all hail the power"}));
+    EXPECT_EQ(w.Titles->listIndex(), -1);
+    EXPECT_EQ(current, 2); // a search picks no song
+    EXPECT_EQ(w.titlefield->text(), title(2));
+
+    typeKey(w, 'A');
+    EXPECT_EQ(w.Titles->heading(0), QStringLiteral("Songs in: A"));
+    EXPECT_EQ(w.Titles->rows(), QStringList({"1 all hail the power", "3 ", "7 \u00c4ngel"}));
+
+    typeKey(w, 'H');
+    EXPECT_EQ(w.Titles->heading(0), QStringLiteral("Songs beginning with H"));
+    EXPECT_EQ(w.Titles->rows(), QStringList({"5 Holy Holy Holy"}));
+
+    // Keys that are no search leave the list as it is.
+    typeKey(w, '7');
+    type(w, QStringLiteral("\u00e4"));
+    typeKey(w, '{');
+    EXPECT_EQ(w.Titles->heading(0), QStringLiteral("Songs beginning with H"));
+    EXPECT_EQ(w.Titles->rows(), QStringList({"5 Holy Holy Holy"}));
+
+    typeKey(w, 'q');
+    EXPECT_EQ(w.Titles->heading(0), QStringLiteral("Songs beginning with q"));
+    EXPECT_EQ(w.Titles->rowCount(), 0);
+
+    typeKey(w, ' ');
+    EXPECT_EQ(w.Titles->heading(0), QStringLiteral("Library"));
+    EXPECT_EQ(w.Titles->rowCount(), 8);
+    EXPECT_EQ(w.Titles->cell(7), QStringLiteral("7 \u00c4ngel"));
+    EXPECT_EQ(current, 2);
+
+    // A row of a search result shows its own song.
+    typeKey(w, 'b');
+    clickRow(w, 0);
+    EXPECT_EQ(current, 2);
+    EXPECT_EQ(w.titlefield->text(), title(2));
+}
+
+TEST_F(SongwindowKeysTest, HelpKeyShowsTheHelpViewer)
+{
+    Songwindow& w = shown();
+    pressKey(w, Qt::Key_F1, mackey::Help);
+    ASSERT_TRUE(DMDisplayWindow::exists());
+    EXPECT_TRUE(DMDisplayWindow::get().isVisible());
+    EXPECT_FALSE(DMDisplayWindow::get().isShownModally());
+}
+
+TEST_F(SongwindowKeysTest, WhileAListIsChosenOnlyThePageKeysAndHelpAct)
+{
+    Songwindow& w = shown();
+    w.listCM->addRow(QStringLiteral("Every song"));
+    w.listCM->addRow(QStringLiteral("B list"));
+    w.listCM->actions()[1]->trigger();
+    ASSERT_EQ(w.Titles->rows(), QStringList()); // no type chosen yet
+    w.Titles->setHeading(0, QStringLiteral("Library"));
+
+    typeKey(w, 'a');
+    typeKey(w, 'G');
+    typeKey(w, ' ');
+    EXPECT_EQ(w.Titles->rowCount(), 0);
+    EXPECT_EQ(w.Titles->heading(0), QStringLiteral("Library"));
+
+    current = 3;
+    pressKey(w, Qt::Key_PageUp, mackey::PageUp);
+    EXPECT_EQ(current, 4);
+    EXPECT_EQ(w.titlefield->text(), title(4));
+    pressKey(w, Qt::Key_F1, mackey::Help);
+    EXPECT_TRUE(DMDisplayWindow::exists());
+
+    // The gate reads the caption with letter case ignored.
+    w.listCM->addRow(QStringLiteral("EVERY SONG"));
+    w.listCM->actions()[2]->trigger();
+    typeKey(w, 'h');
+    EXPECT_EQ(w.Titles->rows(), QStringList({"5 Holy Holy Holy"}));
+}
+
+TEST_F(SongwindowKeysTest, NoKeyActsWhileASongIsEdited)
+{
+    Songwindow& w = shown();
+    clickRow(w, 2);
+    QTest::mouseClick(w.editbutt, Qt::LeftButton);
+    ASSERT_TRUE(w.confirmbutt->isEnabled());
+    w.titlefield->clearFocus();
+
+    pressKey(w, Qt::Key_PageUp, mackey::PageUp);
+    pressKey(w, Qt::Key_End, mackey::End);
+    pressKey(w, Qt::Key_F1, mackey::Help);
+    typeKey(w, 'a');
+    typeKey(w, ' ');
+    EXPECT_EQ(current, 2);
+    EXPECT_EQ(w.titlefield->text(), title(2));
+    EXPECT_FALSE(DMDisplayWindow::exists());
+    EXPECT_EQ(w.Titles->heading(0), QStringLiteral("Library"));
+    EXPECT_EQ(w.Titles->rowCount(), 8);
+    EXPECT_EQ(w.Titles->listIndex(), 2);
+}
