@@ -1,11 +1,24 @@
 #include "printing/pwindow.h"
 
 #include "platform/Errors.h"
+#include "platform/TextCodec.h"
 #include "store/SVmodule.h"
 
+#include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+QString previewText(int song, bool chords)
+{
+    using namespace SVmodule;
+    if (!chords)
+        return lyrics(fWords, song);
+    QString text = lyrics(fChords, song);
+    if (!text.endsWith(textcodec::kCr))
+        text += textcodec::kCr;
+    return text;
+}
 
 pwindow::pwindow() : SvWindow(QStringLiteral("pwindow"))
 {
@@ -14,19 +27,28 @@ pwindow::pwindow() : SvWindow(QStringLiteral("pwindow"))
     useMainMenu();
     auto* central = new QWidget(this);
     setCentralWidget(central);
-    resize(790, 560);
+    resize(792, 543);
+
+    Canvas1 = new QWidget(central);
+    Canvas1->setObjectName(QStringLiteral("Canvas1"));
+    Canvas1->setGeometry(17, 32, 245, 400);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("It will look something like this!"), central);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setGeometry(12, 13, 255, 422);
+    Canvas1->raise(); // the frame lies behind the page it surrounds
 
     EditField1 = new QPlainTextEdit(central);
     EditField1->setObjectName(QStringLiteral("EditField1"));
-    EditField1->setGeometry(20, 20, 300, 420);
+    EditField1->setGeometry(516, 29, 263, 402);
 
     ukbutt = new QRadioButton(QStringLiteral("UK A4"), central);
     ukbutt->setObjectName(QStringLiteral("ukbutt"));
-    ukbutt->setGeometry(20, 460, 120, 20);
+    ukbutt->setGeometry(286, 291, 83, 20);
     ukbutt->setChecked(true);
     usabutt = new QRadioButton(QStringLiteral("USA letter"), central);
     usabutt->setObjectName(QStringLiteral("usabutt"));
-    usabutt->setGeometry(150, 460, 120, 20);
+    usabutt->setGeometry(399, 291, 80, 20);
     // The paper choice is a preference; only the person's choice marks it changed.
     for (QRadioButton* b : {ukbutt, usabutt})
         connect(b, &QRadioButton::clicked, this, [] { SVmodule::prefshavechanged = true; });
@@ -34,14 +56,41 @@ pwindow::pwindow() : SvWindow(QStringLiteral("pwindow"))
     closeButt = new QPushButton(QStringLiteral("Close"), central);
     closeButt->setObjectName(QStringLiteral("closeButt"));
     closeButt->setAutoDefault(false);
-    closeButt->setGeometry(690, 520, 80, 24);
+    closeButt->setGeometry(337, 451, 100, 30);
     connect(closeButt, &QPushButton::clicked, this, [this] {
         runHandler([this] {
-            EditField1->clear();
+            EditField1->clear(); // so the next showing loads the song afresh
             hide();
         });
     });
 
     // Open
     move(x(), 100);
+}
+
+void pwindow::onActivate()
+{
+    // The frame and the page take the paper's proportions.
+    const bool letter = usabutt->isChecked();
+    GroupBox1->resize(GroupBox1->width(), letter ? 409 : 422);
+    Canvas1->resize(Canvas1->width(), letter ? 383 : 400);
+    // Text in the editor is the person's work, kept across a print dialog or a question.
+    if (EditField1->toPlainText().isEmpty())
+        display();
+}
+
+bool pwindow::chordsMode() const
+{
+    // The mode is the toggle `chordbutt` (down: the chord version); without it, the words.
+    const auto* chordbutt = control<QPushButton>(QStringLiteral("chordbutt"));
+    return chordbutt && chordbutt->isChecked();
+}
+
+void pwindow::display()
+{
+    using namespace SVmodule;
+    // `current` may name no song (an empty library): then there is nothing to show.
+    if (current < 0 || current >= recordCount(songs) || current > lyrics.ubound(2))
+        return;
+    EditField1->setPlainText(textcodec::toWidget(previewText(current, chordsMode())));
 }

@@ -41,6 +41,7 @@ Pjwindow::Pjwindow() : SvWindow(QStringLiteral("Pjwindow"))
     fontsizetext->setObjectName(QStringLiteral("fontsizetext"));
     fontsizetext->setTextFormat(Qt::PlainText);
     fontsizetext->setGeometry(630, 20, 140, 24);
+    connect(Slider1, &QSlider::valueChanged, this, [this] { runHandler([this] { showFontSize(); }); });
 
     closeallbutt = new QPushButton(QStringLiteral("Close All"), central);
     closeallbutt->setObjectName(QStringLiteral("closeallbutt"));
@@ -51,8 +52,13 @@ Pjwindow::Pjwindow() : SvWindow(QStringLiteral("Pjwindow"))
 
     // Open
     move(5, 50);
-    fontsizetext->setText(QStringLiteral("Font size:") + QString::number(Slider1->value()));
+    showFontSize();
     meetingwindow::get().hide();
+}
+
+void Pjwindow::showFontSize()
+{
+    fontsizetext->setText(QStringLiteral("Font size:") + QString::number(Slider1->value()));
 }
 
 bool Pjwindow::onKeyDown(QKeyEvent* event)

@@ -25,4 +25,7 @@ public:
     QSlider* Slider1;
     QLabel* fontsizetext;
     QPushButton* closeallbutt;
+
+private:
+    void showFontSize(); // the label reads "Font size:" and the slider's value
 };

@@ -1,14 +1,21 @@
 #include "team/personelwindow.h"
 
 #include "platform/Errors.h"
+#include "platform/FileTypes.h"
+#include "platform/Files.h"
 #include "platform/Seams.h"
+#include "platform/TextCodec.h"
 #include "shell/TextLimits.h"
 #include "shell/mainwindow.h"
 #include "store/SVmodule.h"
 
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
+#include <QUrl>
 
 namespace {
 QLineEdit* profileField(QWidget* parent, const char* name, int limit, const QRect& geometry)
@@ -70,6 +77,10 @@ personelwindow::personelwindow() : SvWindow(QStringLiteral("personelwindow"))
 
     address = new LimitedPlainTextEdit(QStringLiteral("address"), 255, central);
     address->setGeometry(20, 50, 400, 120);
+    // Plain-text documents dropped onto the address are appended to it, past the typing limit.
+    address->setAcceptDrops(true);
+    address->viewport()->setAcceptDrops(true);
+    address->viewport()->installEventFilter(this);
 
     StaticText1 = plainLabel(central, QStringLiteral("StaticText1"), QString(), QRect(440, 420, 330, 60));
     StaticText1->setWordWrap(true);
@@ -98,6 +109,56 @@ personelwindow::personelwindow() : SvWindow(QStringLiteral("personelwindow"))
 QLabel* personelwindow::label(int i) const
 {
     return control<QLabel>(QStringLiteral("label_%1").arg(i));
+}
+
+bool personelwindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != address->viewport())
+        return SvWindow::eventFilter(watched, event);
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return false;
+    bool consumed = false;
+    runHandler([&] { consumed = handleAddressDrag(static_cast<QDropEvent*>(event)); });
+    return consumed;
+}
+
+QString personelwindow::droppableFile(const QMimeData* mime)
+{
+    const FileType* any = FileTypes::find(QStringLiteral("any"));
+    if (!mime || !any)
+        return {};
+    for (const QUrl& url : mime->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QString path = url.toLocalFile();
+        if (any->matches(QFileInfo(path).fileName()) && files::isReadableDrop(path))
+            return path;
+    }
+    return {};
+}
+
+// Files are taken only when they are plain-text documents; any other file is refused rather than
+// dropped in as its name. Drags of text itself are left to the field and its limit.
+bool personelwindow::handleAddressDrag(QDropEvent* drop)
+{
+    const QMimeData* mime = drop->mimeData();
+    if (!mime || !mime->hasUrls())
+        return false;
+    const QString path = droppableFile(mime);
+    if (path.isEmpty()) {
+        drop->ignore();
+        return true;
+    }
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    if (drop->type() == QEvent::Drop) {
+        // Read first: a file that cannot be read leaves the field as it was.
+        const QString added = textcodec::fromWidget(textcodec::decode(files::readAll(path)));
+        const QString old = textcodec::fromWidget(address->toPlainText());
+        address->setPlainText(textcodec::toWidget(old + added));
+    }
+    return true;
 }
 
 void personelwindow::onActivate()

@@ -3,6 +3,8 @@
 #include "shell/SvWindow.h"
 
 class LimitedPlainTextEdit;
+class QDropEvent;
+class QMimeData;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -27,4 +29,11 @@ public:
     QPushButton* bakbutt; // off (as made) means automatic backup is on
     QLabel* StaticText1;  // a verse, new on every activation
     QPushButton* closebutt;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    static QString droppableFile(const QMimeData* mime); // the first readable `any` file, or none
+    bool handleAddressDrag(QDropEvent* drop);
 };
