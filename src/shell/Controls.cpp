@@ -44,6 +44,21 @@ void ListBox::removeRow(int row)
 
 void ListBox::deleteAllRows() { clear(); }
 
+void ListBox::setRows(const QStringList& rows)
+{
+    setUpdatesEnabled(false);
+    clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rows.size());
+    for (const QString& row : rows) {
+        auto* item = new QTreeWidgetItem(QStringList{row});
+        item->setFlags(item->flags() & ~Qt::ItemIsDropEnabled);
+        items.append(item);
+    }
+    addTopLevelItems(items);
+    setUpdatesEnabled(true);
+}
+
 QString ListBox::cell(int row, int column) const
 {
     if (row < 0 || row >= rowCount())

@@ -12,9 +12,9 @@ namespace {
 const char* kAutoEnable = "svAutoEnable";
 } // namespace
 
-void buildMenuBar(QMenuBar* bar, const MenuBarSpec& spec, const std::function<void(const QString&)>& onItem)
+void buildMenuBar(QMenuBar* bar, const MenuBarSpec& menus, const std::function<void(const QString&)>& onItem)
 {
-    for (const MenuSpec& m : spec) {
+    for (const MenuSpec& m : menus) {
         QMenu* menu = bar->addMenu(m.text);
         menu->setObjectName(m.name);
         menu->menuAction()->setObjectName(m.name);
@@ -61,7 +61,7 @@ void resetMenuEnables(QMenuBar* bar)
 
 const MenuBarSpec& mainMenuSpec()
 {
-    static const MenuBarSpec spec = {
+    static const MenuBarSpec menus = {
         {QStringLiteral("File"),
          QStringLiteral("File"),
          {
@@ -89,7 +89,7 @@ const MenuBarSpec& mainMenuSpec()
              {QStringLiteral("helpsvhelp"), QStringLiteral("Selvane Help"), QStringLiteral("Ctrl+H"), true},
          }},
     };
-    return spec;
+    return menus;
 }
 
 bool isStandardEditItem(const QString& name)

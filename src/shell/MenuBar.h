@@ -31,7 +31,7 @@ struct MenuSpec
 using MenuBarSpec = std::vector<MenuSpec>;
 
 // Builds the bar on the given window's menu bar. Each item's triggered() calls onItem(name).
-void buildMenuBar(QMenuBar* bar, const MenuBarSpec& spec, const std::function<void(const QString&)>& onItem);
+void buildMenuBar(QMenuBar* bar, const MenuBarSpec& menus, const std::function<void(const QString&)>& onItem);
 
 // The item of that name in a bar, letter case ignored; nullptr when there is none.
 QAction* findMenuItem(QMenuBar* bar, const QString& name);

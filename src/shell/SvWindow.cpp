@@ -61,11 +61,11 @@ bool SvWindow::onKeyDown(QKeyEvent*) { return false; }
 
 void SvWindow::useMainMenu() { useMenuBar(mainMenuSpec()); }
 
-void SvWindow::useMenuBar(const MenuBarSpec& spec)
+void SvWindow::useMenuBar(const MenuBarSpec& menus)
 {
     auto* bar = new QMenuBar(this);
     bar->setNativeMenuBar(false);
-    buildMenuBar(bar, spec, [this](const QString& name) { dispatchMenuItem(name); });
+    buildMenuBar(bar, menus, [this](const QString& name) { dispatchMenuItem(name); });
     for (QMenu* menu : bar->findChildren<QMenu*>())
         connect(menu, &QMenu::aboutToShow, this, &SvWindow::updateMenuItems);
     setMenuBar(bar);

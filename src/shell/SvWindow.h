@@ -38,7 +38,7 @@ public:
 
     // Menu bars.
     void useMainMenu();                     // a copy of the application's bar
-    void useMenuBar(const MenuBarSpec& spec); // a bar of its own
+    void useMenuBar(const MenuBarSpec& menus); // a bar of its own
     QAction* menuItem(const QString& name) const;
     void addMenuHandler(const QString& itemName, std::function<void()> handler);
     bool hasMenuHandler(const QString& itemName) const;

@@ -11,6 +11,7 @@
 #include "platform/TextCodec.h"
 #include "shell/DMDisplayWindow.h"
 #include "shell/mainwindow.h"
+#include "songs/SongCommands.h"
 #include "songs/SongLogic.h"
 #include "songs/songsmenu.h"
 #include "store/SVmodule.h"
@@ -330,13 +331,10 @@ void Songwindow::display()
 
 void Songwindow::popup()
 {
-    // The list's own selection change must not pick a song while the rows are replaced.
-    const QSignalBlocker block(Titles);
-    Titles->setUpdatesEnabled(false);
-    Titles->deleteAllRows();
+    QStringList rows;
     for (int i = 0; i <= int(songs) && i <= lyrics.ubound(2); ++i)
-        Titles->addRow(songlogic::songRow(i, lyrics(fTitle, i)));
-    Titles->setUpdatesEnabled(true);
+        rows.append(songlogic::songRow(i, lyrics(fTitle, i)));
+    fillTitles(rows);
 }
 
 void Songwindow::Titles_Change()
@@ -621,7 +619,7 @@ bool Songwindow::handleLyricsKey(QKeyEvent* event)
     }
     if (keys.keyDown(mackey::Help)) {
         const QPointer<Songwindow> self(this);
-        DMDisplayWindow::get().showModal();
+        songcommands::modalShow()(DMDisplayWindow::get());
         if (!self)
             return true;
     }

@@ -71,15 +71,5 @@ void Songwindow::fillTitles(const QStringList& rows)
 {
     // The list's own selection change must not pick a song while the rows are replaced.
     const QSignalBlocker block(Titles);
-    Titles->setUpdatesEnabled(false);
-    Titles->deleteAllRows();
-    QList<QTreeWidgetItem*> items;
-    items.reserve(rows.size());
-    for (const QString& row : rows) {
-        auto* item = new QTreeWidgetItem(QStringList{row});
-        item->setFlags(item->flags() & ~Qt::ItemIsDropEnabled);
-        items.append(item);
-    }
-    Titles->addTopLevelItems(items);
-    Titles->setUpdatesEnabled(true);
+    Titles->setRows(rows);
 }

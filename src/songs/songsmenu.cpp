@@ -17,7 +17,7 @@ MenuItemSpec separator(const char* name)
 
 const MenuBarSpec& songsmenu()
 {
-    static const MenuBarSpec spec = {
+    static const MenuBarSpec menus = {
         {QStringLiteral("FileMenu"),
          QStringLiteral("&File"),
          {
@@ -83,5 +83,5 @@ const MenuBarSpec& songsmenu()
              item("help", "Selvane Help", "Ctrl+H"),
          }},
     };
-    return spec;
+    return menus;
 }
