@@ -8,14 +8,7 @@
 meetingwindow::meetingwindow() : SvWindow(QStringLiteral("meetingwindow"))
 {
     setWindowTitle(QStringLiteral("Meeting Planner"));
-    useMenuBar(
-        {{QStringLiteral("UntitledMenu0"),
-          QStringLiteral("Edit"),
-          {{QStringLiteral("EditUndo"), QStringLiteral("Undo"), QStringLiteral("Ctrl+Z")},
-           {QStringLiteral("EditCut"), QStringLiteral("Cut"), QStringLiteral("Ctrl+X")},
-           {QStringLiteral("EditCopy"), QStringLiteral("Copy"), QStringLiteral("Ctrl+C")},
-           {QStringLiteral("EditPaste"), QStringLiteral("Paste"), QStringLiteral("Ctrl+V")},
-           {QStringLiteral("EditSelectAll"), QStringLiteral("Select All"), QStringLiteral("Ctrl+A")}}}});
+    useMenuBar({mainEditMenu()});
     menuWidget()->setObjectName(QStringLiteral("meetingmenu"));
     auto* central = new QWidget(this);
     setCentralWidget(central);

@@ -1,9 +1,12 @@
 #include "platform/Files.h"
 
 #include "platform/Errors.h"
+#include "platform/FileTypes.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
 #include <QSaveFile>
 
 namespace files {
@@ -42,6 +45,21 @@ bool isReadableDrop(const QString& path)
 {
     const QFileInfo info(path);
     return info.exists() && info.isFile() && info.size() <= kMaxDropBytes;
+}
+
+QString firstDroppedFile(const QMimeData* mime, const QString& fileTypeName)
+{
+    const FileType* type = FileTypes::find(fileTypeName);
+    if (!mime || !mime->hasUrls() || !type)
+        return {};
+    for (const QUrl& url : mime->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QString path = url.toLocalFile();
+        if (type->matches(QFileInfo(path).fileName()) && isReadableDrop(path))
+            return path;
+    }
+    return {};
 }
 
 } // namespace files

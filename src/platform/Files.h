@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QMimeData;
+
 // Whole-file reads and writes. Every failure raises NilObjectError.
 namespace files {
 
@@ -17,6 +19,10 @@ QString safeChildName(const QString& name);
 
 // A dropped file is read only when it is a regular file of at most 1 MiB.
 bool isReadableDrop(const QString& path);
+
+// The first local file of a drop that is of the named file type and readable as a drop; empty
+// when there is none.
+QString firstDroppedFile(const QMimeData* mime, const QString& fileTypeName);
 inline constexpr qint64 kMaxDropBytes = 1024 * 1024;
 
 } // namespace files

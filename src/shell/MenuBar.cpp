@@ -92,6 +92,8 @@ const MenuBarSpec& mainMenuSpec()
     return menus;
 }
 
+const MenuSpec& mainEditMenu() { return mainMenuSpec()[1]; }
+
 bool isStandardEditItem(const QString& name)
 {
     static const QStringList names = {QStringLiteral("EditUndo"),  QStringLiteral("EditCut"),

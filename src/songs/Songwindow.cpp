@@ -656,19 +656,7 @@ bool Songwindow::handleLyricsKey(QKeyEvent* event)
 
 QString Songwindow::droppableFile(const QMimeData* mime) const
 {
-    if (!mime || !mime->hasUrls())
-        return {};
-    const FileType* any = FileTypes::find(QStringLiteral("any"));
-    if (!any)
-        return {};
-    for (const QUrl& url : mime->urls()) {
-        if (!url.isLocalFile())
-            continue;
-        const QString path = url.toLocalFile();
-        if (any->matches(QFileInfo(path).fileName()) && files::isReadableDrop(path))
-            return path;
-    }
-    return {};
+    return files::firstDroppedFile(mime, QStringLiteral("any"));
 }
 
 // Plain-text documents are taken; other files are refused rather than dropped in as their names.

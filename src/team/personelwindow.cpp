@@ -43,14 +43,7 @@ personelwindow::personelwindow() : SvWindow(QStringLiteral("personelwindow"))
 {
     setWindowTitle(QStringLiteral("Members"));
     setHideOnClose(true);
-    useMenuBar(
-        {{QStringLiteral("UntitledMenu0"),
-          QStringLiteral("Edit"),
-          {{QStringLiteral("EditUndo"), QStringLiteral("Undo"), QStringLiteral("Ctrl+Z")},
-           {QStringLiteral("EditCut"), QStringLiteral("Cut"), QStringLiteral("Ctrl+X")},
-           {QStringLiteral("EditCopy"), QStringLiteral("Copy"), QStringLiteral("Ctrl+C")},
-           {QStringLiteral("EditPaste"), QStringLiteral("Paste"), QStringLiteral("Ctrl+V")},
-           {QStringLiteral("EditSelectAll"), QStringLiteral("Select All"), QStringLiteral("Ctrl+A")}}}});
+    useMenuBar({mainEditMenu()});
     menuWidget()->setObjectName(QStringLiteral("MembersMenu"));
     auto* central = new QWidget(this);
     setCentralWidget(central);
@@ -125,17 +118,7 @@ bool personelwindow::eventFilter(QObject* watched, QEvent* event)
 
 QString personelwindow::droppableFile(const QMimeData* mime)
 {
-    const FileType* any = FileTypes::find(QStringLiteral("any"));
-    if (!mime || !any)
-        return {};
-    for (const QUrl& url : mime->urls()) {
-        if (!url.isLocalFile())
-            continue;
-        const QString path = url.toLocalFile();
-        if (any->matches(QFileInfo(path).fileName()) && files::isReadableDrop(path))
-            return path;
-    }
-    return {};
+    return files::firstDroppedFile(mime, QStringLiteral("any"));
 }
 
 // Files are taken only when they are plain-text documents; any other file is refused rather than
