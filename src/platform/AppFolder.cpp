@@ -18,10 +18,22 @@ QString AppFolder::path()
     return QCoreApplication::applicationDirPath();
 }
 
-QDir AppFolder::dir() { return QDir(path()); }
+QDir AppFolder::dir()
+{
+    return QDir(path());
+}
 
-QString AppFolder::child(const QString& name) { return dir().filePath(name); }
+QString AppFolder::child(const QString& name)
+{
+    return dir().filePath(name);
+}
 
-bool AppFolder::exists(const QString& name) { return QFileInfo::exists(child(name)); }
+bool AppFolder::exists(const QString& name)
+{
+    return QFileInfo::exists(child(name));
+}
 
-void AppFolder::setPath(const QString& path) { overridePath() = path; }
+void AppFolder::setPath(const QString& path)
+{
+    overridePath() = path;
+}

@@ -9,7 +9,10 @@ bool inAlphabet(char c)
 }
 } // namespace
 
-QByteArray encode(const QByteArray& bytes) { return bytes.toBase64(); }
+QByteArray encode(const QByteArray& bytes)
+{
+    return bytes.toBase64();
+}
 
 std::optional<QByteArray> decode(const QByteArray& text)
 {

@@ -22,7 +22,10 @@ void BinaryWriter::writeSingle(float value)
     m_bytes.append(buf, 4);
 }
 
-void BinaryWriter::writeFlag(bool value) { m_bytes.append(value ? char(1) : char(0)); }
+void BinaryWriter::writeFlag(bool value)
+{
+    m_bytes.append(value ? char(1) : char(0));
+}
 
 BinaryReader::BinaryReader(QByteArray bytes) : m_bytes(std::move(bytes)) {}
 

@@ -8,8 +8,8 @@ OutOfBoundsError::OutOfBoundsError(const QString& what) : std::runtime_error(wha
 
 const QString kNilObjectMessage =
     QStringLiteral("A nil object exception error occured. Please report how this happened. Thanks, Orvel.");
-const QString kOutOfBoundsMessage =
-    QStringLiteral("An out of bounds exception error occured. Please report how this happened. Thanks, Orvel.");
+const QString kOutOfBoundsMessage = QStringLiteral(
+    "An out of bounds exception error occured. Please report how this happened. Thanks, Orvel.");
 
 bool runHandler(const std::function<void()>& handler)
 {

@@ -1,6 +1,9 @@
 #include "platform/FileTypes.h"
 
-QStringList FileType::extensionList() const { return Extensions.split(QLatin1Char(';'), Qt::SkipEmptyParts); }
+QStringList FileType::extensionList() const
+{
+    return Extensions.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+}
 
 bool FileType::matches(const QString& fileName) const
 {
@@ -58,4 +61,7 @@ const FileType* FileTypes::find(const QString& name)
     return nullptr;
 }
 
-void FileTypes::clear() { registry().clear(); }
+void FileTypes::clear()
+{
+    registry().clear();
+}

@@ -21,7 +21,7 @@ struct FileType
 class FileTypes
 {
 public:
-    static void registerType(const FileType& type); // replaces a type of the same name
+    static void registerType(const FileType& type);   // replaces a type of the same name
     static const FileType* find(const QString& name); // letter case ignored; nullptr when unknown
     static void clear();
 

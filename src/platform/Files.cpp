@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
-#include <QUrl>
 #include <QSaveFile>
+#include <QUrl>
 
 namespace files {
 
@@ -27,7 +27,8 @@ void writeAtomically(const QString& path, const QByteArray& bytes)
     // Unbuffered: through Qt's buffer a write cut short by a full disk goes unreported, and the
     // shortened file would be renamed into place.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() ||
+        !file.commit())
         throw NilObjectError(QStringLiteral("cannot write ") + path);
 }
 

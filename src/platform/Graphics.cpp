@@ -13,7 +13,8 @@ Graphics::~Graphics() = default;
 
 namespace {
 // Breaks one line of text into pieces no wider than wrapWidth, between words where it can.
-QStringList wrapLine(const QString& line, double wrapWidth, const std::function<double(const QString&)>& width)
+QStringList wrapLine(const QString& line, double wrapWidth,
+                     const std::function<double(const QString&)>& width)
 {
     if (wrapWidth <= 0 || width(line) <= wrapWidth)
         return {line};
@@ -127,9 +128,15 @@ void PainterGraphics::nextPage()
         m_pageBreakPending = true;
 }
 
-double PainterGraphics::width() const { return m_printer->pageLayout().paintRect(QPageLayout::Point).width(); }
+double PainterGraphics::width() const
+{
+    return m_printer->pageLayout().paintRect(QPageLayout::Point).width();
+}
 
-double PainterGraphics::height() const { return m_printer->pageLayout().paintRect(QPageLayout::Point).height(); }
+double PainterGraphics::height() const
+{
+    return m_printer->pageLayout().paintRect(QPageLayout::Point).height();
+}
 
 // ---- RecordingGraphics
 
@@ -169,9 +176,15 @@ void RecordingGraphics::drawLine(double x1, double y1, double x2, double y2)
     m_ops.push_back(op);
 }
 
-double RecordingGraphics::stringWidth(const QString& text) { return 0.5 * textSize() * double(text.size()); }
+double RecordingGraphics::stringWidth(const QString& text)
+{
+    return 0.5 * textSize() * double(text.size());
+}
 
-double RecordingGraphics::lineHeight() { return 1.2 * textSize(); }
+double RecordingGraphics::lineHeight()
+{
+    return 1.2 * textSize();
+}
 
 void RecordingGraphics::nextPage()
 {

@@ -37,7 +37,7 @@ public:
     virtual double stringWidth(const QString& text) = 0;
     virtual double lineHeight() = 0;
     virtual void nextPage() = 0;
-    virtual double width() const = 0;  // the printable area, in points
+    virtual double width() const = 0; // the printable area, in points
     virtual double height() const = 0;
 
 private:
@@ -89,8 +89,8 @@ public:
     struct Op
     {
         Kind kind = Kind::Text;
-        int page = 1;   // 1-based
-        QString text;   // Text
+        int page = 1; // 1-based
+        QString text; // Text
         double x = 0, y = 0, x2 = 0, y2 = 0, wrap = 0;
         QString font;
         double size = 0;

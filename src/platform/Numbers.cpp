@@ -9,7 +9,10 @@
 namespace numbers {
 
 namespace {
-bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 // For a number the conversion could not hold, tells a value too large from one too small: the
 // power of ten just above its first significant digit (0.05 gives -1, 12.5 gives 2), exponent

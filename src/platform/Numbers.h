@@ -8,7 +8,7 @@
 namespace numbers {
 
 double leadingNumber(const QString& text);
-int leadingInt(const QString& text);     // truncated toward zero, saturated to the int range
+int leadingInt(const QString& text);      // truncated toward zero, saturated to the int range
 float leadingSingle(const QString& text); // saturated to the single range
 
 // A whole number as decimal text without a fraction part ("41", "-1").

@@ -49,7 +49,8 @@ QString filterFor(const QString& fileTypeName)
     const FileType* type = FileTypes::find(fileTypeName);
     if (!type)
         return {};
-    return type->Name + QStringLiteral(" (") + type->dialogPatterns().join(QLatin1Char(' ')) + QLatin1Char(')');
+    return type->Name + QStringLiteral(" (") + type->dialogPatterns().join(QLatin1Char(' ')) +
+           QLatin1Char(')');
 }
 
 class RealFileDialogs : public FileDialogs
@@ -64,15 +65,16 @@ public:
     }
     QString saveFile(const QString& suggestedName, const QString& fileTypeName, const QString& title) override
     {
-        const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), title,
-                                                          QDir(m_lastFolder).filePath(suggestedName),
-                                                          filterFor(fileTypeName));
+        const QString path =
+            QFileDialog::getSaveFileName(QApplication::activeWindow(), title,
+                                         QDir(m_lastFolder).filePath(suggestedName), filterFor(fileTypeName));
         remember(path);
         return path;
     }
     QString chooseFolder(const QString& title) override
     {
-        const QString path = QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, m_lastFolder);
+        const QString path =
+            QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, m_lastFolder);
         if (!path.isEmpty())
             m_lastFolder = path;
         return path;
@@ -242,23 +244,71 @@ Slot<WebOpener, RealWebOpener> g_web;
 
 } // namespace
 
-Messages& messages() { return g_messages.get(); }
-Confirmation& confirmation() { return g_confirmation.get(); }
-FileDialogs& fileDialogs() { return g_fileDialogs.get(); }
-PrintService& printService() { return g_printService.get(); }
-KeyState& keyState() { return g_keyState.get(); }
-RandomSource& randomSource() { return g_random.get(); }
-Clock& systemClock() { return g_clock.get(); }
-WebOpener& webOpener() { return g_web.get(); }
+Messages& messages()
+{
+    return g_messages.get();
+}
+Confirmation& confirmation()
+{
+    return g_confirmation.get();
+}
+FileDialogs& fileDialogs()
+{
+    return g_fileDialogs.get();
+}
+PrintService& printService()
+{
+    return g_printService.get();
+}
+KeyState& keyState()
+{
+    return g_keyState.get();
+}
+RandomSource& randomSource()
+{
+    return g_random.get();
+}
+Clock& systemClock()
+{
+    return g_clock.get();
+}
+WebOpener& webOpener()
+{
+    return g_web.get();
+}
 
-void install(std::unique_ptr<Messages> seam) { g_messages.seam = std::move(seam); }
-void install(std::unique_ptr<Confirmation> seam) { g_confirmation.seam = std::move(seam); }
-void install(std::unique_ptr<FileDialogs> seam) { g_fileDialogs.seam = std::move(seam); }
-void install(std::unique_ptr<PrintService> seam) { g_printService.seam = std::move(seam); }
-void install(std::unique_ptr<KeyState> seam) { g_keyState.seam = std::move(seam); }
-void install(std::unique_ptr<RandomSource> seam) { g_random.seam = std::move(seam); }
-void install(std::unique_ptr<Clock> seam) { g_clock.seam = std::move(seam); }
-void install(std::unique_ptr<WebOpener> seam) { g_web.seam = std::move(seam); }
+void install(std::unique_ptr<Messages> seam)
+{
+    g_messages.seam = std::move(seam);
+}
+void install(std::unique_ptr<Confirmation> seam)
+{
+    g_confirmation.seam = std::move(seam);
+}
+void install(std::unique_ptr<FileDialogs> seam)
+{
+    g_fileDialogs.seam = std::move(seam);
+}
+void install(std::unique_ptr<PrintService> seam)
+{
+    g_printService.seam = std::move(seam);
+}
+void install(std::unique_ptr<KeyState> seam)
+{
+    g_keyState.seam = std::move(seam);
+}
+void install(std::unique_ptr<RandomSource> seam)
+{
+    g_random.seam = std::move(seam);
+}
+void install(std::unique_ptr<Clock> seam)
+{
+    g_clock.seam = std::move(seam);
+}
+void install(std::unique_ptr<WebOpener> seam)
+{
+    g_web.seam = std::move(seam);
+}
 
 void installKeyTracker()
 {
@@ -272,23 +322,40 @@ void installKeyTracker()
 int macKeyCodeFor(int qtKey)
 {
     switch (qtKey) {
-    case Qt::Key_Return: return mackey::Return;
-    case Qt::Key_Tab: return mackey::Tab;
-    case Qt::Key_Space: return mackey::Space;
-    case Qt::Key_Backspace: return mackey::Delete;
-    case Qt::Key_Escape: return mackey::Escape;
-    case Qt::Key_Enter: return mackey::Enter;
+    case Qt::Key_Return:
+        return mackey::Return;
+    case Qt::Key_Tab:
+        return mackey::Tab;
+    case Qt::Key_Space:
+        return mackey::Space;
+    case Qt::Key_Backspace:
+        return mackey::Delete;
+    case Qt::Key_Escape:
+        return mackey::Escape;
+    case Qt::Key_Enter:
+        return mackey::Enter;
     case Qt::Key_Help:
-    case Qt::Key_F1: return mackey::Help;
-    case Qt::Key_Home: return mackey::Home;
-    case Qt::Key_PageUp: return mackey::PageUp;
-    case Qt::Key_Delete: return mackey::ForwardDelete;
-    case Qt::Key_End: return mackey::End;
-    case Qt::Key_PageDown: return mackey::PageDown;
-    case Qt::Key_Left: return mackey::Left;
-    case Qt::Key_Right: return mackey::Right;
-    case Qt::Key_Down: return mackey::Down;
-    case Qt::Key_Up: return mackey::Up;
-    default: return -1;
+    case Qt::Key_F1:
+        return mackey::Help;
+    case Qt::Key_Home:
+        return mackey::Home;
+    case Qt::Key_PageUp:
+        return mackey::PageUp;
+    case Qt::Key_Delete:
+        return mackey::ForwardDelete;
+    case Qt::Key_End:
+        return mackey::End;
+    case Qt::Key_PageDown:
+        return mackey::PageDown;
+    case Qt::Key_Left:
+        return mackey::Left;
+    case Qt::Key_Right:
+        return mackey::Right;
+    case Qt::Key_Down:
+        return mackey::Down;
+    case Qt::Key_Up:
+        return mackey::Up;
+    default:
+        return -1;
     }
 }

@@ -6,7 +6,10 @@
 #include <utility>
 
 namespace {
-[[noreturn]] void outOfBounds(int i) { throw OutOfBoundsError(QStringLiteral("index %1 out of bounds").arg(i)); }
+[[noreturn]] void outOfBounds(int i)
+{
+    throw OutOfBoundsError(QStringLiteral("index %1 out of bounds").arg(i));
+}
 } // namespace
 
 TextTable2::TextTable2(int ub1, int ub2) : m_ub1(ub1), m_ub2(ub2)
@@ -23,11 +26,20 @@ int TextTable2::index(int i, int j) const
     return j * (m_ub1 + 1) + i;
 }
 
-QString& TextTable2::operator()(int i, int j) { return m_cells[size_t(index(i, j))]; }
+QString& TextTable2::operator()(int i, int j)
+{
+    return m_cells[size_t(index(i, j))];
+}
 
-const QString& TextTable2::operator()(int i, int j) const { return m_cells[size_t(index(i, j))]; }
+const QString& TextTable2::operator()(int i, int j) const
+{
+    return m_cells[size_t(index(i, j))];
+}
 
-int TextTable2::ubound(int dimension) const { return dimension == 1 ? m_ub1 : m_ub2; }
+int TextTable2::ubound(int dimension) const
+{
+    return dimension == 1 ? m_ub1 : m_ub2;
+}
 
 void TextTable2::redim(int ub1, int ub2)
 {
@@ -79,7 +91,10 @@ const QString& TextTable1::operator()(int i) const
     return m_items[size_t(i)];
 }
 
-void TextTable1::redim(int ub) { m_items.resize(size_t(std::max(0, ub + 1))); }
+void TextTable1::redim(int ub)
+{
+    m_items.resize(size_t(std::max(0, ub + 1)));
+}
 
 void TextTable1::insert(int i, const QString& text)
 {

@@ -34,8 +34,8 @@ public:
         return a;
     }
     QStringList questions;
-    bool answer = false;       // when no scripted answer is left
-    std::deque<bool> answers;  // taken first, in order
+    bool answer = false;      // when no scripted answer is left
+    std::deque<bool> answers; // taken first, in order
 };
 
 class TestFileDialogs : public FileDialogs
@@ -48,8 +48,8 @@ public:
     }
     QString saveFile(const QString& suggestedName, const QString& fileTypeName, const QString& title) override
     {
-        requests.append(QStringLiteral("save:") + suggestedName + QLatin1Char(':') + fileTypeName + QLatin1Char(':') +
-                        title);
+        requests.append(QStringLiteral("save:") + suggestedName + QLatin1Char(':') + fileTypeName +
+                        QLatin1Char(':') + title);
         return next();
     }
     QString chooseFolder(const QString& title) override
@@ -79,8 +79,8 @@ public:
     std::unique_ptr<Graphics> openPrinter() override;
     bool pageSetup(QString& settings) override;
 
-    bool cancelDialog = false;  // the print dialog is cancelled
-    bool noPrinter = false;     // opening the printer without a dialog fails
+    bool cancelDialog = false; // the print dialog is cancelled
+    bool noPrinter = false;    // opening the printer without a dialog fails
     double pageWidth = 595 - 36;
     double pageHeight = 842 - 36;
     bool confirmPageSetup = true;

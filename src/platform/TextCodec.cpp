@@ -22,7 +22,10 @@ constexpr std::array<char16_t, 128> kMacRoman = {
 };
 
 // True when byte i of s starts a UTF-8 character (is not a continuation byte).
-bool startsCharacter(const QByteArray& s, qsizetype i) { return (static_cast<uchar>(s[i]) & 0xC0) != 0x80; }
+bool startsCharacter(const QByteArray& s, qsizetype i)
+{
+    return (static_cast<uchar>(s[i]) & 0xC0) != 0x80;
+}
 } // namespace
 
 bool isValidUtf8(QByteArrayView bytes)
@@ -95,7 +98,10 @@ QString decode(const QByteArray& bytes)
     return decodeMacRoman(bytes);
 }
 
-QByteArray encode(const QString& text) { return text.toUtf8(); }
+QByteArray encode(const QString& text)
+{
+    return text.toUtf8();
+}
 
 QByteArray cutUtf8(const QByteArray& utf8, int maxBytes)
 {

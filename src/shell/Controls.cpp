@@ -22,11 +22,20 @@ void ListBox::setHeadings(const QStringList& headings)
     setHeaderHidden(false);
 }
 
-QString ListBox::heading(int column) const { return headerItem()->text(column); }
+QString ListBox::heading(int column) const
+{
+    return headerItem()->text(column);
+}
 
-void ListBox::setHeading(int column, const QString& text) { headerItem()->setText(column, text); }
+void ListBox::setHeading(int column, const QString& text)
+{
+    headerItem()->setText(column, text);
+}
 
-void ListBox::addRow(const QString& text) { insertRow(rowCount(), text); }
+void ListBox::addRow(const QString& text)
+{
+    insertRow(rowCount(), text);
+}
 
 void ListBox::insertRow(int row, const QString& text)
 {
@@ -42,7 +51,10 @@ void ListBox::removeRow(int row)
         delete takeTopLevelItem(row);
 }
 
-void ListBox::deleteAllRows() { clear(); }
+void ListBox::deleteAllRows()
+{
+    clear();
+}
 
 void ListBox::setRows(const QStringList& rows)
 {
@@ -109,14 +121,19 @@ void ContextMenu::addRow(const QString& text)
     // "&" would mark a mnemonic: show it as typed and keep the row's own text in the data.
     QAction* action = addAction(QString(text).replace(QLatin1Char('&'), QLatin1String("&&")));
     action->setData(text);
-    connect(action, &QAction::triggered, this, [this, action] {
-        emit rowChosen(int(actions().indexOf(action)), action->data().toString());
-    });
+    connect(action, &QAction::triggered, this,
+            [this, action] { emit rowChosen(int(actions().indexOf(action)), action->data().toString()); });
 }
 
-void ContextMenu::deleteAllRows() { clear(); }
+void ContextMenu::deleteAllRows()
+{
+    clear();
+}
 
-int ContextMenu::rowCount() const { return int(actions().size()); }
+int ContextMenu::rowCount() const
+{
+    return int(actions().size());
+}
 
 QStringList ContextMenu::rows() const
 {

@@ -22,12 +22,12 @@ public:
     void insertRow(int row, const QString& text);
     void removeRow(int row);
     void deleteAllRows();
-    void setRows(const QStringList& rows); // replaces every row at once, quick for long lists
+    void setRows(const QStringList& rows);       // replaces every row at once, quick for long lists
     QString cell(int row, int column = 0) const; // empty outside the rows
     void setCell(int row, int column, const QString& text);
     QStringList rows() const; // column 0 of every row
 
-    int listIndex() const; // the selected row, or -1
+    int listIndex() const;      // the selected row, or -1
     void setListIndex(int row); // -1 clears the selection
 };
 

@@ -66,10 +66,11 @@ const MenuBarSpec& mainMenuSpec()
          QStringLiteral("File"),
          {
              {QStringLiteral("FileSave"), QStringLiteral("Save File"), QStringLiteral("Ctrl+S"), false},
-             {QStringLiteral("FileLoadBackup"), QStringLiteral("Load songs back up"), QStringLiteral("Ctrl+Shift+O"),
-              true},
+             {QStringLiteral("FileLoadBackup"), QStringLiteral("Load songs back up"),
+              QStringLiteral("Ctrl+Shift+O"), true},
              {QStringLiteral("UntitledMenu3"), QStringLiteral("-"), {}, false},
-             {QStringLiteral("FilePrintsetup"), QStringLiteral("Page set up"), QStringLiteral("Ctrl+Shift+P"), false},
+             {QStringLiteral("FilePrintsetup"), QStringLiteral("Page set up"), QStringLiteral("Ctrl+Shift+P"),
+              false},
              {QStringLiteral("UntitledMenu2"), QStringLiteral("-"), {}, true},
          }},
         {QStringLiteral("UntitledMenu0"),
@@ -92,7 +93,10 @@ const MenuBarSpec& mainMenuSpec()
     return menus;
 }
 
-const MenuSpec& mainEditMenu() { return mainMenuSpec()[1]; }
+const MenuSpec& mainEditMenu()
+{
+    return mainMenuSpec()[1];
+}
 
 bool isStandardEditItem(const QString& name)
 {
@@ -162,25 +166,43 @@ void performStandardEditItem(const QString& name)
     QWidget* w = QApplication::focusWidget();
     const auto is = [&](const char* n) { return name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0; };
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
-        if (is("EditUndo")) e->undo();
-        else if (is("EditCut")) e->cut();
-        else if (is("EditCopy")) e->copy();
-        else if (is("EditPaste")) e->paste();
-        else if (is("EditClear")) e->del();
-        else if (is("EditSelectAll")) e->selectAll();
+        if (is("EditUndo"))
+            e->undo();
+        else if (is("EditCut"))
+            e->cut();
+        else if (is("EditCopy"))
+            e->copy();
+        else if (is("EditPaste"))
+            e->paste();
+        else if (is("EditClear"))
+            e->del();
+        else if (is("EditSelectAll"))
+            e->selectAll();
     } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
-        if (is("EditUndo")) t->undo();
-        else if (is("EditCut")) t->cut();
-        else if (is("EditCopy")) t->copy();
-        else if (is("EditPaste")) t->paste();
-        else if (is("EditClear")) t->textCursor().removeSelectedText();
-        else if (is("EditSelectAll")) t->selectAll();
+        if (is("EditUndo"))
+            t->undo();
+        else if (is("EditCut"))
+            t->cut();
+        else if (is("EditCopy"))
+            t->copy();
+        else if (is("EditPaste"))
+            t->paste();
+        else if (is("EditClear"))
+            t->textCursor().removeSelectedText();
+        else if (is("EditSelectAll"))
+            t->selectAll();
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
-        if (is("EditUndo")) p->undo();
-        else if (is("EditCut")) p->cut();
-        else if (is("EditCopy")) p->copy();
-        else if (is("EditPaste")) p->paste();
-        else if (is("EditClear")) p->textCursor().removeSelectedText();
-        else if (is("EditSelectAll")) p->selectAll();
+        if (is("EditUndo"))
+            p->undo();
+        else if (is("EditCut"))
+            p->cut();
+        else if (is("EditCopy"))
+            p->copy();
+        else if (is("EditPaste"))
+            p->paste();
+        else if (is("EditClear"))
+            p->textCursor().removeSelectedText();
+        else if (is("EditSelectAll"))
+            p->selectAll();
     }
 }

@@ -37,7 +37,10 @@ bool handle(const QString& itemName)
     return true;
 }
 
-void setEnableHandler(std::function<void(SvWindow&)> handler) { enabler() = std::move(handler); }
+void setEnableHandler(std::function<void(SvWindow&)> handler)
+{
+    enabler() = std::move(handler);
+}
 
 void enable(SvWindow& window)
 {
@@ -57,9 +60,15 @@ SvWindow::~SvWindow()
         m_modalLoop->quit();
 }
 
-bool SvWindow::onKeyDown(QKeyEvent*) { return false; }
+bool SvWindow::onKeyDown(QKeyEvent*)
+{
+    return false;
+}
 
-void SvWindow::useMainMenu() { useMenuBar(mainMenuSpec()); }
+void SvWindow::useMainMenu()
+{
+    useMenuBar(mainMenuSpec());
+}
 
 void SvWindow::useMenuBar(const MenuBarSpec& menus)
 {
@@ -82,7 +91,10 @@ void SvWindow::addMenuHandler(const QString& itemName, std::function<void()> han
     m_menuHandlers[itemName.toLower()] = std::move(handler);
 }
 
-bool SvWindow::hasMenuHandler(const QString& itemName) const { return m_menuHandlers.contains(itemName.toLower()); }
+bool SvWindow::hasMenuHandler(const QString& itemName) const
+{
+    return m_menuHandlers.contains(itemName.toLower());
+}
 
 void SvWindow::chooseMenuItem(const QString& itemName)
 {

@@ -37,7 +37,7 @@ public:
     virtual bool onClose() { return true; }
 
     // Menu bars.
-    void useMainMenu();                     // a copy of the application's bar
+    void useMainMenu();                        // a copy of the application's bar
     void useMenuBar(const MenuBarSpec& menus); // a bar of its own
     QAction* menuItem(const QString& name) const;
     void addMenuHandler(const QString& itemName, std::function<void()> handler);

@@ -4,8 +4,8 @@
 
 namespace SVmodule {
 
-const FileType pSelvaneBin{QStringLiteral("selvaneBin"), QStringLiteral(".lst;.Rta;.svd"), QStringLiteral("BINA"),
-                           QStringLiteral("sVNe")};
+const FileType pSelvaneBin{QStringLiteral("selvaneBin"), QStringLiteral(".lst;.Rta;.svd"),
+                           QStringLiteral("BINA"), QStringLiteral("sVNe")};
 const FileType pAny{QStringLiteral("any"), QStringLiteral(".1st;.nfo;.readme;readme"), QStringLiteral("TEXT"),
                     QStringLiteral("sVnE")};
 

@@ -45,9 +45,24 @@ inline int splitit = 0;
 
 // Song record fields.
 enum SongField {
-    fTitle = 0, fKey = 1, fWords = 2, fCopyright = 3, fChords = 4, fList = 5, fType = 6, fCcli = 7,
-    fSung = 8, fOhpSplit = 9, fChordSize = 10, fChordLeft = 11, fChordTop = 12, fTextSize = 13,
-    fTextLeft = 14, fTextTop = 15, fChordFont = 16, fTextFont = 17
+    fTitle = 0,
+    fKey = 1,
+    fWords = 2,
+    fCopyright = 3,
+    fChords = 4,
+    fList = 5,
+    fType = 6,
+    fCcli = 7,
+    fSung = 8,
+    fOhpSplit = 9,
+    fChordSize = 10,
+    fChordLeft = 11,
+    fChordTop = 12,
+    fTextSize = 13,
+    fTextLeft = 14,
+    fTextTop = 15,
+    fChordFont = 16,
+    fTextFont = 17
 };
 inline constexpr int kSongFields = 18;
 inline constexpr int kMemberFields = 5;

@@ -5,6 +5,12 @@ StoreHooks g_default;
 StoreHooks* g_hooks = &g_default;
 } // namespace
 
-StoreHooks& storeHooks() { return *g_hooks; }
+StoreHooks& storeHooks()
+{
+    return *g_hooks;
+}
 
-void setStoreHooks(StoreHooks* hooks) { g_hooks = hooks ? hooks : &g_default; }
+void setStoreHooks(StoreHooks* hooks)
+{
+    g_hooks = hooks ? hooks : &g_default;
+}

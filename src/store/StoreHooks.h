@@ -6,9 +6,9 @@ class StoreHooks
 {
 public:
     virtual ~StoreHooks() = default;
-    virtual void popup() {}                    // refill the song window's title list
-    virtual void hideSongWindow() {}           // hide (creating it when needed) the song window
-    virtual void createAndHideRotaWindow() {}  // after a members file was read
+    virtual void popup() {}                               // refill the song window's title list
+    virtual void hideSongWindow() {}                      // hide (creating it when needed) the song window
+    virtual void createAndHideRotaWindow() {}             // after a members file was read
     virtual bool membersAutoBackupOff() { return false; } // the members window's bakbutt Value
 };
 

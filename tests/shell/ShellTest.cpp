@@ -62,4 +62,3 @@ void ShellTest::copyFixtureFolder(const QString& folder)
     for (const QString& name : dir.entryList(QDir::Files))
         copyFixture(QStringLiteral("shell/") + folder + QLatin1Char('/') + name, name);
 }
-

@@ -123,10 +123,7 @@ protected:
 
     // Whether the window wrote the song file ("lyrics6.svd") or its backup ("lybak6.svd") since
     // the last look; the file is taken away, so the next look sees only a new writing.
-    bool wrote(const QString& name)
-    {
-        return QFile::exists(appPath(name)) && QFile::remove(appPath(name));
-    }
+    bool wrote(const QString& name) { return QFile::exists(appPath(name)) && QFile::remove(appPath(name)); }
     bool wroteSongFile() { return wrote(QStringLiteral("lyrics6.svd")); }
     bool wroteBackup() { return wrote(QStringLiteral("lybak6.svd")); }
 };

@@ -12,9 +12,15 @@ AppTest::AppTest()
     SVmodule::cr = QString(QChar(13));
 }
 
-AppTest::~AppTest() { AppFolder::setPath({}); }
+AppTest::~AppTest()
+{
+    AppFolder::setPath({});
+}
 
-QString AppTest::appPath(const QString& name) const { return m_dir.filePath(name); }
+QString AppTest::appPath(const QString& name) const
+{
+    return m_dir.filePath(name);
+}
 
 void AppTest::writeFile(const QString& name, const QByteArray& bytes) const
 {
@@ -36,7 +42,10 @@ void AppTest::copyFixture(const QString& fixture, const QString& asName) const
     writeFile(asName.isEmpty() ? fixture : asName, fixtureBytes(fixture));
 }
 
-QString fixturePath(const QString& name) { return QStringLiteral(SELVANE_TEST_DATA "/") + name; }
+QString fixturePath(const QString& name)
+{
+    return QStringLiteral(SELVANE_TEST_DATA "/") + name;
+}
 
 QByteArray fixtureBytes(const QString& name)
 {
