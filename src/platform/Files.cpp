@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/FileTypes.h"
 
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
@@ -61,6 +62,24 @@ QString firstDroppedFile(const QMimeData* mime, const QString& fileTypeName)
             return path;
     }
     return {};
+}
+
+bool takeFileDrop(QDropEvent* drop, const QString& fileTypeName, QString& path)
+{
+    path.clear();
+    const QMimeData* mime = drop->mimeData();
+    if (!mime || !mime->hasUrls())
+        return false;
+    const QString file = firstDroppedFile(mime, fileTypeName);
+    if (file.isEmpty()) {
+        drop->ignore();
+        return true;
+    }
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    if (drop->type() == QEvent::Drop)
+        path = file;
+    return true;
 }
 
 } // namespace files

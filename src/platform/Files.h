@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+class QDropEvent;
 class QMimeData;
 
 // Whole-file reads and writes. Every failure raises NilObjectError.
@@ -23,6 +24,12 @@ bool isReadableDrop(const QString& path);
 // The first local file of a drop that is of the named file type and readable as a drop; empty
 // when there is none.
 QString firstDroppedFile(const QMimeData* mime, const QString& fileTypeName);
+
+// Decides a drag or drop of files onto a text field. A drag of text itself is left to the field:
+// false. Otherwise the event is accepted when it carries a readable file of the type and refused
+// when not (a file is never dropped in as its name), and on the drop itself `path` is the file to
+// read. Returns true.
+bool takeFileDrop(QDropEvent* drop, const QString& fileTypeName, QString& path);
 inline constexpr qint64 kMaxDropBytes = 1024 * 1024;
 
 } // namespace files

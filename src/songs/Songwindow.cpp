@@ -654,27 +654,14 @@ bool Songwindow::handleLyricsKey(QKeyEvent* event)
 
 // --- Dropped files ------------------------------------------------------------------------------
 
-QString Songwindow::droppableFile(const QMimeData* mime) const
-{
-    return files::firstDroppedFile(mime, QStringLiteral("any"));
-}
-
 // Plain-text documents are taken; other files are refused rather than dropped in as their names.
 // Drags of text itself are left to the field.
 bool Songwindow::handleLyricsDrag(QEvent* event)
 {
-    auto* drop = static_cast<QDropEvent*>(event);
-    const QMimeData* mime = drop->mimeData();
-    if (!mime || !mime->hasUrls())
+    QString path;
+    if (!files::takeFileDrop(static_cast<QDropEvent*>(event), QStringLiteral("any"), path))
         return false;
-    const QString path = droppableFile(mime);
-    if (path.isEmpty()) {
-        drop->ignore();
-        return true;
-    }
-    drop->setDropAction(Qt::CopyAction);
-    drop->accept();
-    if (event->type() == QEvent::Drop)
+    if (!path.isEmpty())
         dropFile(path);
     return true;
 }

@@ -129,7 +129,6 @@ private:
     bool handleLineKey(QLineEdit* field, QKeyEvent* event);
     bool handleLyricsKey(QKeyEvent* event);
     bool handleLyricsDrag(QEvent* event);
-    QString droppableFile(const QMimeData* mime) const;
     void dropFile(const QString& path);
 
     std::vector<FieldRule> m_fields;

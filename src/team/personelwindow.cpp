@@ -116,26 +116,14 @@ bool personelwindow::eventFilter(QObject* watched, QEvent* event)
     return consumed;
 }
 
-QString personelwindow::droppableFile(const QMimeData* mime)
-{
-    return files::firstDroppedFile(mime, QStringLiteral("any"));
-}
-
 // Files are taken only when they are plain-text documents; any other file is refused rather than
 // dropped in as its name. Drags of text itself are left to the field and its limit.
 bool personelwindow::handleAddressDrag(QDropEvent* drop)
 {
-    const QMimeData* mime = drop->mimeData();
-    if (!mime || !mime->hasUrls())
+    QString path;
+    if (!files::takeFileDrop(drop, QStringLiteral("any"), path))
         return false;
-    const QString path = droppableFile(mime);
-    if (path.isEmpty()) {
-        drop->ignore();
-        return true;
-    }
-    drop->setDropAction(Qt::CopyAction);
-    drop->accept();
-    if (drop->type() == QEvent::Drop) {
+    if (!path.isEmpty()) {
         // Read first: a file that cannot be read leaves the field as it was.
         const QString added = textcodec::fromWidget(textcodec::decode(files::readAll(path)));
         const QString old = textcodec::fromWidget(address->toPlainText());

@@ -34,6 +34,5 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    static QString droppableFile(const QMimeData* mime); // the first readable `any` file, or none
     bool handleAddressDrag(QDropEvent* drop);
 };
