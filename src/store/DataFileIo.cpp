@@ -24,11 +24,22 @@ QSet<QString>& unreadable()
 
 constexpr qsizetype kChunk = 1 << 20;
 
+// "NAME.unreadable", or "NAME.unreadable-2" and so on when earlier copies are kept already: a copy
+// kept once is never replaced by a later one.
+QString freeAsideName(const QString& path)
+{
+    const QString base = path + QStringLiteral(".unreadable");
+    QString aside = base;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = base + QLatin1Char('-') + QString::number(n);
+    return aside;
+}
+
 void copyAside(const QString& path)
 {
     if (!QFileInfo::exists(path))
         return;
-    const QString aside = path + QStringLiteral(".unreadable");
+    const QString aside = freeAsideName(path);
     QFile file(path);
     if (file.open(QIODevice::ReadOnly)) {
         const QByteArray bytes = file.readAll();

@@ -132,6 +132,14 @@ TEST_F(CalendarFileTest, EntryCutShortIsDamageAndChangesNothing)
 
     savecalendar();
     EXPECT_EQ(readFile(QStringLiteral("calendar.svd.unreadable")), bytes);
+
+    // Damaged again later: the first copy stays, the second goes beside it.
+    const QByteArray again = QByteArray::fromHex("05");
+    writeFile(QStringLiteral("calendar.svd"), again);
+    EXPECT_THROW(loadcalendar(), NilObjectError);
+    savecalendar();
+    EXPECT_EQ(readFile(QStringLiteral("calendar.svd.unreadable")), bytes);
+    EXPECT_EQ(readFile(QStringLiteral("calendar.svd.unreadable-2")), again);
 }
 
 TEST_F(CalendarFileTest, FailedWriteKeepsTheOldFileAndTheFlag)
