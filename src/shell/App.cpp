@@ -62,6 +62,9 @@ App::App()
         connect(qApp, &QGuiApplication::commitDataRequest, this,
                 [this](QSessionManager&) { programEnding(); });
         qApp->installEventFilter(this);
+        // Only the welcome window's close box may end the program, and only with nothing else on
+        // show; closing any other window never does (see eventFilter).
+        QApplication::setQuitOnLastWindowClosed(false);
     }
 }
 
@@ -146,23 +149,40 @@ void App::programEnding()
 
 bool App::eventFilter(QObject* watched, QEvent* event)
 {
-    // A window that only hides on its close box would otherwise leave nothing on screen and the
-    // program running out of reach; the welcome window comes back instead.
+    // Closing the welcome window with nothing else on show ends the program. Closing any other
+    // window never does: when it leaves nothing on screen the welcome window comes back, so the
+    // program is never left running out of reach.
     if (event->type() == QEvent::Close) {
         auto* window = qobject_cast<SvWindow*>(watched);
-        if (window && window->isWindow() && window->hideOnClose())
-            QTimer::singleShot(0, this, [this] { showWelcomeIfNothingOnShow(); });
+        if (window && window->isWindow()) {
+            if (qobject_cast<mainwindow*>(window))
+                QTimer::singleShot(0, this, [this] { endIfNothingOnShow(); });
+            else
+                QTimer::singleShot(0, this, [this] { showWelcomeIfNothingOnShow(); });
+        }
     }
     return QObject::eventFilter(watched, event);
 }
 
-void App::showWelcomeIfNothingOnShow()
+bool App::nothingOnShow()
 {
     const auto windows = QApplication::topLevelWidgets();
     for (QWidget* w : windows)
         if (w->isVisible() && qobject_cast<SvWindow*>(w))
-            return;
-    mainwindow::get().show();
+            return false;
+    return true;
+}
+
+void App::endIfNothingOnShow()
+{
+    if (nothingOnShow())
+        shell::endProgram();
+}
+
+void App::showWelcomeIfNothingOnShow()
+{
+    if (nothingOnShow())
+        mainwindow::get().show();
 }
 
 namespace SVmodule {

@@ -53,6 +53,8 @@ protected:
 
 private:
     void showWelcomeIfNothingOnShow();
+    void endIfNothingOnShow();
+    static bool nothingOnShow();
     ShellStoreHooks m_hooks;
 };
 

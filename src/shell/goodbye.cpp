@@ -40,6 +40,8 @@ goodbye::goodbye() : SvWindow(QStringLiteral("goodbye"))
 {
     setWindowTitle(QStringLiteral("Untitled"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    // Nothing can be done in the program while it says goodbye, and nothing cancels it.
+    setWindowModality(Qt::ApplicationModal);
     auto* central = new QWidget(this);
     setCentralWidget(central);
     setFixedSize(300, 192);

@@ -97,5 +97,7 @@ void twindow::keepbutt_Action()
         chords.chop(SVmodule::cr.size());
     SVmodule::lyrics(SVmodule::fChords, SVmodule::current) = chords;
     SVmodule::lyrics(SVmodule::fKey, SVmodule::current) = nkfield->text();
+    // A kept transposition is a change to the library like any other; Quit must not lose it.
+    SVmodule::SongHasChanged = true;
     hide();
 }

@@ -116,6 +116,8 @@ TEST_F(PrefsTest, WithoutAFileOnlyALowTopOfTheOutputWindowIsCorrected)
         SVmodule::loadprefs();
         EXPECT_EQ(w.Top(), after);
         EXPECT_EQ(QRect(w.Left(), 0, w.Width(), w.Height()), QRect(70, 0, 333, 222));
+        // The move the load makes writes nothing while the load runs.
+        EXPECT_FALSE(QFile::exists(appPath(kPrefsFileName)));
         WindowAccessor<Words>::destroy();
     }
 }

@@ -1,5 +1,7 @@
 #include "ShellTest.h"
 
+#include "calendar/cwindow.h"
+#include "meetings/meetingwindow.h"
 #include "platform/Errors.h"
 #include "shell/App.h"
 #include "shell/Quit.h"
@@ -163,6 +165,7 @@ TEST_F(QuitTest, TheGoodbyeWindowShowsItsFixedTexts)
     EXPECT_EQ(w.size(), QSize(300, 192));
     EXPECT_EQ(w.palette().color(QPalette::Window), QColor(0xFF, 0x0E, 0x1B));
     EXPECT_TRUE(w.StaticText3->font().underline());
+    EXPECT_EQ(w.windowModality(), Qt::ApplicationModal); // nothing can be done while it says goodbye
 }
 
 TEST_F(QuitTest, RealFilesAreWrittenByFlag)
@@ -177,4 +180,31 @@ TEST_F(QuitTest, RealFilesAreWrittenByFlag)
     EXPECT_TRUE(readFile(QStringLiteral("lyrics6.svd")).isEmpty());
     EXPECT_EQ(readFile(QStringLiteral("calendar.svd")).size(), 372);
     EXPECT_FALSE(SVmodule::prefshavechanged || SVmodule::TextHasChanged || SVmodule::calhaschanged);
+}
+
+TEST_F(QuitTest, OnlyTheWelcomeWindowsCloseBoxEndsTheProgramAndOnlyWithNothingElseOnShow)
+{
+    App app;
+    // Another window closed while the welcome window is hidden: the welcome window comes back.
+    mainwindow::get().hide();
+    meetingwindow::get().show();
+    meetingwindow::get().close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(programEnds, 0);
+    EXPECT_TRUE(mainwindow::get().isVisible());
+
+    // The welcome window closed while another window is on show: the program goes on.
+    cwindow::get().show();
+    mainwindow::get().close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(programEnds, 0);
+
+    // Closed with nothing else on show: the program ends, through the same saves as any ending.
+    cwindow::get().hide();
+    mainwindow::get().show();
+    mainwindow::get().close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_FALSE(goodbye::exists());
+    EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
 }

@@ -223,10 +223,12 @@ TEST_F(WindowsTest, TheTransposeWindowWorksOnTheCurrentSong)
     EXPECT_TRUE(t.printbutt->isEnabled());
     t.nkfield->setText(QStringLiteral("A"));
     t.show();
+    SVmodule::SongHasChanged = false;
     click(t.keepbutt);
     EXPECT_EQ(SVmodule::lyrics(SVmodule::fChords, 1),
               QStringLiteral("A") + SVmodule::cr + QStringLiteral("Line"));
     EXPECT_EQ(SVmodule::lyrics(SVmodule::fKey, 1), QStringLiteral("A"));
+    EXPECT_TRUE(SVmodule::SongHasChanged); // so Quit saves the kept transposition
     EXPECT_FALSE(t.isVisible());
 
     t.newfield->clear();
