@@ -30,6 +30,14 @@ public:
         box.exec();
     }
     void beep() override { QApplication::beep(); }
+    bool stopOkCancel(const QString& text) override
+    {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Selvane"), text,
+                        QMessageBox::Ok | QMessageBox::Cancel, QApplication::activeWindow());
+        box.setTextFormat(Qt::PlainText);
+        box.setDefaultButton(QMessageBox::Cancel);
+        return box.exec() == QMessageBox::Ok;
+    }
 };
 
 class RealConfirmation : public Confirmation

@@ -16,6 +16,8 @@ public:
     virtual ~Messages() = default;
     virtual void show(const QString& text) = 0; // a modal message box
     virtual void beep() = 0;
+    // A modal message box with a stop icon and the buttons OK and Cancel; true on OK.
+    virtual bool stopOkCancel(const QString& text) = 0;
 };
 
 class Confirmation

@@ -17,8 +17,15 @@ class TestMessages : public Messages
 public:
     void show(const QString& text) override { shown.append(text); }
     void beep() override { ++beeps; }
+    bool stopOkCancel(const QString& text) override
+    {
+        okCancelShown.append(text);
+        return okCancelAnswer;
+    }
     QStringList shown;
     int beeps = 0;
+    QStringList okCancelShown;   // the stop boxes shown
+    bool okCancelAnswer = false; // OK when true
 };
 
 class TestConfirmation : public Confirmation

@@ -95,6 +95,9 @@ std::optional<QString> decodedText(const QString& stored)
             return std::nullopt;
         ascii.append(char(c.unicode()));
     }
+    // Nothing but line ends (the chord version of empty words) is no Base64: it stays as it is.
+    if (ascii.isEmpty())
+        return std::nullopt;
     const std::optional<QByteArray> bytes = base64::decode(ascii);
     if (!bytes || !textcodec::isValidUtf8(*bytes))
         return std::nullopt;

@@ -177,8 +177,7 @@ void songfix_Action()
 
 void songrepair_Action()
 {
-    checksure(QStringLiteral("Only attempt this if your lyrics are gibberish!"));
-    if (!sure)
+    if (!messages().stopOkCancel(QStringLiteral("Only attempt this if your lyrics are gibberish!")))
         return;
     coded = true;
     if (songcheck::repairLibrary(lyrics, lastSong()))

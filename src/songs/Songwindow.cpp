@@ -546,6 +546,14 @@ bool Songwindow::eventFilter(QObject* watched, QEvent* event)
                 keyState().shiftDown())
                 putText(rule->widget, {}, true);
             break;
+        case QEvent::ShortcutOverride:
+            // Select All picks its field by the field last focused, so the menu item takes Ctrl+A
+            // rather than the field's own select-all.
+            if (static_cast<QKeyEvent*>(event)->matches(QKeySequence::SelectAll)) {
+                event->ignore();
+                consumed = true;
+            }
+            break;
         case QEvent::KeyPress:
             if (rule->widget == LyricsField)
                 consumed = handleLyricsKey(static_cast<QKeyEvent*>(event));

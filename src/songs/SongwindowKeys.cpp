@@ -17,6 +17,11 @@ using namespace SVmodule;
 
 bool Songwindow::onKeyDown(QKeyEvent* event)
 {
+    // Escape presses the cancel button "Close" (disabled while a song is edited).
+    if (event->key() == Qt::Key_Escape && cancel->isEnabled()) {
+        cancel->click();
+        return true;
+    }
     // While a song is edited the keys belong to its fields.
     if (confirmbutt->isEnabled())
         return false;

@@ -129,7 +129,8 @@ TEST(SongCheckTest, DecodesOnlyBase64OfPlainText)
         {"tab and line feed", b64("a\tb\nc\r\n"), QStringLiteral("a\tb\nc\r\n")},
         {"UTF-8", b64("No\xC3\xABl"), QString::fromUtf8("No\xC3\xABl")},
         {"line ends inside", QStringLiteral("SGVs\rbG8=\r\n"), QStringLiteral("Hello")},
-        {"empty", QString(), QString()},
+        {"empty", QString(), std::nullopt},
+        {"line ends only", QStringLiteral("\r\r\n"), std::nullopt}, // a chord version of empty words
         // Words that happen to be Base64 of other bytes stay words.
         {"Amen", QStringLiteral("Amen"), std::nullopt}, // 02 67 A7
         {"Word", QStringLiteral("Word"), std::nullopt}, // 5A 8A DD

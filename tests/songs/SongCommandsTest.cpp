@@ -419,15 +419,16 @@ TEST_F(SongCommandsTest, RepairDecodesGibberishOnlyWhenConfirmed)
     ASSERT_FALSE(coded);
     Songwindow& w = shown();
 
-    seams.confirmation->answer = false;
+    seams.messages->okCancelAnswer = false;
     choose(w, "songrepair");
-    EXPECT_EQ(seams.confirmation->questions,
+    EXPECT_EQ(seams.messages->okCancelShown,
               QStringList({"Only attempt this if your lyrics are gibberish!"}));
+    EXPECT_TRUE(seams.confirmation->questions.isEmpty()); // a stop box, not the yes/no question
     EXPECT_EQ(lyrics(fWords, 0), QStringLiteral("QW1hemluZyBncmFjZQ1ob3cgc3dlZXQ="));
     EXPECT_FALSE(coded);
     EXPECT_FALSE(SongHasChanged);
 
-    seams.confirmation->answer = true;
+    seams.messages->okCancelAnswer = true;
     choose(w, "songrepair");
     EXPECT_TRUE(coded);
     EXPECT_EQ(lyrics(fWords, 0), QStringLiteral("Amazing grace\rhow sweet"));

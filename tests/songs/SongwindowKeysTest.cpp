@@ -267,3 +267,28 @@ TEST_F(SongwindowKeysTest, NoKeyActsWhileASongIsEdited)
     EXPECT_EQ(w.Titles->rowCount(), 8);
     EXPECT_EQ(w.Titles->listIndex(), 2);
 }
+
+TEST_F(SongwindowKeysTest, EscapePressesCloseWhileBrowsingOnly)
+{
+    Songwindow& w = shown();
+    w.editbutt_Action();
+    pressKey(w, Qt::Key_Escape, mackey::Escape);
+    EXPECT_TRUE(w.isVisible()); // "Close" is disabled while a song is edited
+
+    w.confirmbutt_Action();
+    w.setFocus();
+    pressKey(w, Qt::Key_Escape, mackey::Escape);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(SongwindowKeysTest, CtrlAInAFieldSelectsByTheFieldLastFocused)
+{
+    Songwindow& w = shown();
+    w.editbutt_Action();
+    w.splitfield->setFocus();
+    ASSERT_EQ(windowflag, 2);
+    QTest::keyClick(w.splitfield, Qt::Key_A, Qt::ControlModifier);
+    // The split field shares its flag with the key field, which Select All picks.
+    EXPECT_EQ(w.keyfield->selectedText(), w.keyfield->text());
+    EXPECT_FALSE(w.keyfield->text().isEmpty());
+}
