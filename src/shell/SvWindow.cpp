@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShowEvent>
+#include <QTimer>
 
 namespace appmenu {
 namespace {
@@ -48,6 +50,10 @@ void enable(SvWindow& window)
         enabler()(window);
 }
 } // namespace appmenu
+
+namespace {
+constexpr int kActivationGraceMs = 250;
+} // namespace
 
 SvWindow::SvWindow(const QString& objectName, QWidget* parent) : QMainWindow(parent)
 {
@@ -137,6 +143,7 @@ bool SvWindow::event(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::WindowActivate:
+        m_activatedSinceShown = true;
         runHandler([this] { onActivate(); });
         break;
     case QEvent::WindowDeactivate:
@@ -175,6 +182,23 @@ void SvWindow::closeEvent(QCloseEvent* event)
     }
     event->accept();
     emit hidden();
+}
+
+void SvWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (event->spontaneous())
+        return;
+    // Some window managers never activate a window the program shows. What a window does on
+    // activation (fill its fields, take fresh copies) must happen all the same, once it is clear
+    // that no activation is coming.
+    m_activatedSinceShown = false;
+    QTimer::singleShot(kActivationGraceMs, this, [this] {
+        if (isVisible() && !m_activatedSinceShown && !isActiveWindow()) {
+            m_activatedSinceShown = true;
+            runHandler([this] { onActivate(); });
+        }
+    });
 }
 
 void SvWindow::hideEvent(QHideEvent* event)

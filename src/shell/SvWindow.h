@@ -61,12 +61,14 @@ protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
     void dispatchMenuItem(const QString& itemName);
     QHash<QString, std::function<void()>> m_menuHandlers; // lower-case item names
     bool m_hideOnClose = false;
+    bool m_activatedSinceShown = false;
     QEventLoop* m_modalLoop = nullptr;
 };
 

@@ -73,7 +73,9 @@ goodbye::goodbye() : SvWindow(QStringLiteral("goodbye"))
 void goodbye::onActivate()
 {
     StaticText3->setText(goodbyeGreeting(personelwindow::get().myname->text()));
-    Timer1->start();
+    // Shown and then activated, the farewell still lasts 1.5 seconds from when it appeared.
+    if (!Timer1->isActive())
+        Timer1->start();
 }
 
 void goodbye::showEvent(QShowEvent* event)
