@@ -86,14 +86,10 @@ void forgetLoaded()
     lastLoaded() = defaults();
 }
 
-void apply(const PrefsRecord& rec)
+namespace {
+// What the file and the defaults both set: the rota headings, the lyrics font and the filter lists.
+void applyHeadingsFontAndLists(const PrefsRecord& rec)
 {
-    LoadingGuard guard;
-    personelwindow& members = personelwindow::get();
-    members.myname->setText(rec.myname);
-    members.myrole->setText(rec.myrole);
-    members.mychurch->setText(rec.mychurch);
-
     ListBox* box = RotaWindow::get().Box;
     for (int i = 0; i < 5; ++i)
         box->setHeading(i + 2, rec.headings[size_t(i)]);
@@ -105,6 +101,18 @@ void apply(const PrefsRecord& rec)
     Filters& filters = Filters::get();
     fill(filters.songtypes, song.typeCM, song.typefieldCM, rec.songTypes);
     fill(filters.Listnames, song.listCM, song.listfieldCM, rec.listNames);
+}
+} // namespace
+
+void apply(const PrefsRecord& rec)
+{
+    LoadingGuard guard;
+    personelwindow& members = personelwindow::get();
+    members.myname->setText(rec.myname);
+    members.myrole->setText(rec.myrole);
+    members.mychurch->setText(rec.mychurch);
+
+    applyHeadingsFontAndLists(rec);
 
     pwindow& preview = pwindow::get();
     if (rec.paperA4)
@@ -129,17 +137,7 @@ void applyDefaults()
     const PrefsRecord d = defaults();
     personelwindow::get().mychurch->setText(d.mychurch);
 
-    ListBox* box = RotaWindow::get().Box;
-    for (int i = 0; i < 5; ++i)
-        box->setHeading(i + 2, d.headings[size_t(i)]);
-
-    Songwindow& song = Songwindow::get();
-    song.setLyricsFont(d.lyricsFont);
-    song.setLyricsSize(d.lyricsSize);
-
-    Filters& filters = Filters::get();
-    fill(filters.songtypes, song.typeCM, song.typefieldCM, d.songTypes);
-    fill(filters.Listnames, song.listCM, song.listfieldCM, d.listNames);
+    applyHeadingsFontAndLists(d);
 
     pwindow::get().ukbutt->setChecked(true);
 
