@@ -7,8 +7,11 @@ APP_DIR := Selvane
 
 .PHONY: run test bench deps release app clean format
 
+# SKIP_DEPS=1 builds with what the system has, for systems without apt.
 deps:
+ifeq ($(SKIP_DEPS),)
 	@scripts/install-deps.sh
+endif
 
 release: deps
 	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DSELVANE_TESTS=OFF
@@ -21,8 +24,8 @@ run: app
 	cd $(APP_DIR) && ./Selvane
 
 test: deps
-	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DSELVANE_SANITIZE=ON
-	cmake --build $(TEST_DIR) -j $(JOBS)
+	cmake --preset sanitize
+	cmake --build --preset sanitize -j $(JOBS)
 	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 bench: deps

@@ -9,6 +9,13 @@ packages=(
     poppler-utils fonts-liberation
 )
 
+if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
+    echo "This system has no apt: install these (Debian names) or their equivalents, then run"
+    echo "'SKIP_DEPS=1 make test' or 'SKIP_DEPS=1 make run':"
+    echo "  ${packages[*]}"
+    exit 1
+fi
+
 missing=()
 for p in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

@@ -1,7 +1,7 @@
+#include "app/App.h"
+#include "app/mainwindow.h"
 #include "platform/Seams.h"
-#include "shell/App.h"
 #include "shell/SureWindow.h"
-#include "shell/mainwindow.h"
 #include "store/SVmodule.h"
 
 #include <QApplication>
@@ -17,6 +17,7 @@ int main(int argc, char* argv[])
     install(std::make_unique<WindowConfirmation>());
 
     App app;
+    app.endOnSignals();
     mainwindow::get().show();
     // The Open event comes once the event loop runs, before the person's first command.
     QTimer::singleShot(0, &app, &App::Event_Open);

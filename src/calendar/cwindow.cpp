@@ -1,7 +1,8 @@
 #include "calendar/cwindow.h"
 
 #include "platform/Errors.h"
-#include "shell/mainwindow.h"
+#include "shell/TopHooks.h"
+#include "shell/Widgets.h"
 #include "store/CalendarFile.h"
 
 #include <QAction>
@@ -17,16 +18,10 @@ cwindow::cwindow() : SvWindow(QStringLiteral("cwindow"))
     setCentralWidget(central);
     resize(790, 540);
 
-    exitbutt = new QPushButton(QStringLiteral("Exit"), central);
-    exitbutt->setObjectName(QStringLiteral("exitbutt"));
-    exitbutt->setAutoDefault(false);
-    exitbutt->setGeometry(690, 490, 80, 24);
-    connect(exitbutt, &QPushButton::clicked, this, [this] {
-        runHandler([this] {
-            hide();
-            mainwindow::get().show();
-        });
-    });
+    exitbutt =
+        widgets::button(central, QStringLiteral("exitbutt"), QStringLiteral("Exit"), QRect(690, 490, 80, 24));
+    connect(exitbutt, &QPushButton::clicked, this,
+            [this] { runHandler([this] { navigation::goHome(*this); }); });
 
     // Open
     move(x(), 46);

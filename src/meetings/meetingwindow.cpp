@@ -1,7 +1,8 @@
 #include "meetings/meetingwindow.h"
 
 #include "platform/Errors.h"
-#include "shell/mainwindow.h"
+#include "shell/TopHooks.h"
+#include "shell/Widgets.h"
 
 #include <QPushButton>
 
@@ -14,14 +15,8 @@ meetingwindow::meetingwindow() : SvWindow(QStringLiteral("meetingwindow"))
     setCentralWidget(central);
     resize(790, 540);
 
-    ExitButt = new QPushButton(QStringLiteral("Exit"), central);
-    ExitButt->setObjectName(QStringLiteral("ExitButt"));
-    ExitButt->setAutoDefault(false);
-    ExitButt->setGeometry(690, 490, 80, 24);
-    connect(ExitButt, &QPushButton::clicked, this, [this] {
-        runHandler([this] {
-            hide();
-            mainwindow::get().show();
-        });
-    });
+    ExitButt =
+        widgets::button(central, QStringLiteral("ExitButt"), QStringLiteral("Exit"), QRect(690, 490, 80, 24));
+    connect(ExitButt, &QPushButton::clicked, this,
+            [this] { runHandler([this] { navigation::goHome(*this); }); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <optional>
 
 // Standard Base64 (RFC 4648 alphabet, "=" padding), on one line.
@@ -10,6 +11,15 @@ QByteArray encode(const QByteArray& bytes);
 
 // The decoded bytes, or nothing when the input is not strict Base64: a length that is not a
 // multiple of four, a character outside the alphabet, or padding anywhere but at the end.
-std::optional<QByteArray> decode(const QByteArray& text);
+std::optional<QByteArray> decode(QByteArrayView text);
+
+// The same, in one pass into out, whose buffer is reused: false when the text is not strict
+// Base64 (out is then left with no meaning). For the song files' many fields.
+bool decodeInto(QByteArrayView text, QByteArray& out);
+
+// The length of the Base64 of n bytes.
+qsizetype encodedSize(qsizetype bytes);
+// Writes the Base64 of n bytes at out, which has room for encodedSize(n); returns the end.
+char* encodeInto(char* out, const char* bytes, qsizetype n);
 
 } // namespace base64

@@ -11,17 +11,27 @@ const QString kNilObjectMessage =
 const QString kOutOfBoundsMessage = QStringLiteral(
     "An out of bounds exception error occured. Please report how this happened. Thanks, Orvel.");
 
-bool runHandler(const std::function<void()>& handler)
+void reportError(std::exception_ptr error)
 {
     try {
-        handler();
-        return true;
+        if (error)
+            std::rethrow_exception(error);
     } catch (const NilObjectError&) {
         messages().show(kNilObjectMessage);
     } catch (const OutOfBoundsError&) {
         messages().show(kOutOfBoundsMessage);
     } catch (...) {
         // Other run-time errors pass without a message, as they always have.
+    }
+}
+
+bool runHandler(const std::function<void()>& handler)
+{
+    try {
+        handler();
+        return true;
+    } catch (...) {
+        reportError(std::current_exception());
     }
     return false;
 }

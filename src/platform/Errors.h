@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 #include <functional>
 #include <stdexcept>
 
@@ -20,6 +21,10 @@ public:
 
 extern const QString kNilObjectMessage;
 extern const QString kOutOfBoundsMessage;
+
+// Tells the user of an error that left a handler: a message for the two kinds the program knows;
+// any other kind passes silently.
+void reportError(std::exception_ptr error);
 
 // Runs one event handler. An error that escapes it never crosses Qt code: the two kinds the
 // program knows are told to the user, anything else passes silently. Returns true when the

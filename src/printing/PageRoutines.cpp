@@ -3,30 +3,14 @@
 #include "platform/Graphics.h"
 #include "platform/Numbers.h"
 #include "platform/Seams.h"
-#include "printing/pwindow.h"
 #include "store/SVmodule.h"
-#include "team/personelwindow.h"
 
-#include <QLineEdit>
-#include <QRadioButton>
 #include <algorithm>
 #include <cmath>
 
 namespace SVmodule {
 
 const QString kFooterText = QStringLiteral("Selvane - songs for worship - example.org/selvane");
-
-bool paperIsA4()
-{
-    const auto* ukbutt = pwindow::get().control<QRadioButton>(QStringLiteral("ukbutt"));
-    return !ukbutt || ukbutt->isChecked();
-}
-
-QString churchName()
-{
-    const auto* mychurch = personelwindow::get().control<QLineEdit>(QStringLiteral("mychurch"));
-    return mychurch ? mychurch->text() : QString();
-}
 
 int centredLeft(Graphics& g, const QString& text)
 {
@@ -42,11 +26,11 @@ void PrintHeading(Graphics& g, const QString& s)
     g.drawLine(20, 30, 585, 30);
 }
 
-void PrintFooter(Graphics& g)
+void PrintFooter(Graphics& g, Paper paper)
 {
     g.setTextSize(10);
     g.setBold(false);
-    const bool a4 = paperIsA4();
+    const bool a4 = paper == Paper::A4;
     const int ruleY = a4 ? 770 : 722;
     const int textY = a4 ? 780 : 730;
     g.drawLine(10, ruleY, 585, ruleY);
@@ -84,9 +68,9 @@ void fontsize(int song, bool b)
     pointsize = printableSize(std::min(22, int(std::floor(q))));
 }
 
-void PrintChordSheet(int song, Graphics* g)
+void PrintChordSheet(int song, Graphics* g, const PrintOptions& options)
 {
-    const QString heading = QStringLiteral("Chord Sheet...") + churchName();
+    const QString heading = QStringLiteral("Chord Sheet...") + options.church;
     if (!g) {
         messages().beep();
         messages().show(QStringLiteral("Sorry can't find the printer!"));
@@ -102,8 +86,8 @@ void PrintChordSheet(int song, Graphics* g)
     g->setTextSize(printableSize(pointsize));
     g->drawString(lyrics(fChords, song), 10, 80);
     g->setTextSize(12);
-    g->drawString(lyrics(fCopyright, song), 10, paperIsA4() ? 765 : 720);
-    PrintFooter(*g);
+    g->drawString(lyrics(fCopyright, song), 10, options.paper == Paper::A4 ? 765 : 720);
+    PrintFooter(*g, options.paper);
 }
 
 void sectionohp(int song)
@@ -123,7 +107,7 @@ void sectionohp(int song)
     count = k;
 }
 
-void PrintOhp(int song, Graphics* g)
+void PrintOhp(int song, Graphics* g, Paper paper)
 {
     splitit = numbers::leadingInt(lyrics(fOhpSplit, song));
     if (!g) {
@@ -132,7 +116,7 @@ void PrintOhp(int song, Graphics* g)
         return;
     }
     const QString title = lyrics(fTitle, song);
-    const bool a4 = paperIsA4();
+    const bool a4 = paper == Paper::A4;
     const int labelY = a4 ? 750 : 710;
     auto drawLabel = [&](int page) {
         g->setTextSize(18);
@@ -151,7 +135,7 @@ void PrintOhp(int song, Graphics* g)
         const bool lineBreakSlot = k % 2 == 1;
         if (steps > splitit && lineBreakSlot) {
             drawLabel(page);
-            PrintFooter(*g);
+            PrintFooter(*g, paper);
             ++page;
             g->nextPage();
             y = 20;
@@ -171,7 +155,7 @@ void PrintOhp(int song, Graphics* g)
     g->setBold(false);
     g->setTextSize(12);
     g->drawString(lyrics(fCopyright, song), 20, a4 ? 765 : 720);
-    PrintFooter(*g);
+    PrintFooter(*g, paper);
 }
 
 } // namespace SVmodule

@@ -7,19 +7,23 @@ class Graphics;
 // The page routines every printout shares: the heading and footer that frame a page, the text
 // size of a song's chord sheet or song sheet, the chord sheet itself and a song's OHP pages.
 // Positions are whole points from the top left of the printable area; a text's y is its baseline.
-// None of them begins a page before or after what it draws.
+// None of them begins a page before or after what it draws. What they print is given to them:
+// the song by its index in the library, and the paper and the church by the window that prints.
+
+// The paper the positions of the footer and the copyright line follow.
+enum class Paper { A4, Letter };
+
+// What a printout is given by the window that prints it.
+struct PrintOptions
+{
+    Paper paper = Paper::A4;
+    QString church; // ends the printed headings
+};
+
 namespace SVmodule {
 
 // The footer line at the bottom of every printed page.
 extern const QString kFooterText;
-
-// The paper choice of the print preview (its radio button `ukbutt`): true for A4, false for US
-// Letter. Read afresh whenever a position depends on it; A4 while the button does not exist.
-bool paperIsA4();
-
-// The church name of the user profile (`mychurch` on the members window) that ends the headings;
-// empty while the field does not exist.
-QString churchName();
 
 // The left end of a text centred on x = 295 in the page context's current font and size; its
 // width is taken as a whole number first, and so is the result.
@@ -31,7 +35,7 @@ void PrintHeading(Graphics& g, const QString& s);
 
 // Size 10, bold off, in the caller's font: a rule and the footer line, at y = 770 / 780 on A4
 // and 722 / 730 on US Letter.
-void PrintFooter(Graphics& g);
+void PrintFooter(Graphics& g, Paper paper);
 
 // Sets `pointsize` from the number of line breaks in the song's words: for a chord sheet (b true)
 // 300 / n below 30 breaks and 500 / n from 30 on, for a song sheet 685 / n; at most 22, at least 1.
@@ -39,7 +43,7 @@ void fontsize(int song, bool b);
 
 // One chord sheet of the song on the current page, at the size `fontsize` left. Without a page
 // context it beeps and says so.
-void PrintChordSheet(int song, Graphics* g);
+void PrintChordSheet(int song, Graphics* g, const PrintOptions& options);
 
 // Splits the song's words into `temp`: line i in slot 2i, the line break after it in slot 2i + 1;
 // `count` is the last slot. The table grows with the words.
@@ -47,6 +51,6 @@ void sectionohp(int song);
 
 // Prints the slots `sectionohp` left as OHP pages of the song, paged by the song's own OHP split
 // (field 9). Without a page context it beeps and says so.
-void PrintOhp(int song, Graphics* g);
+void PrintOhp(int song, Graphics* g, Paper paper);
 
 } // namespace SVmodule

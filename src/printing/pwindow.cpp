@@ -1,5 +1,7 @@
 #include "printing/pwindow.h"
 
+#include "printing/PrintServices.h"
+
 #include "platform/Errors.h"
 #include "platform/TextCodec.h"
 #include "store/SVmodule.h"
@@ -94,3 +96,13 @@ void pwindow::display()
         return;
     EditField1->setPlainText(textcodec::toWidget(previewText(current, chordsMode())));
 }
+
+namespace printing {
+
+Paper chosenPaper()
+{
+    const pwindow* preview = WindowAccessor<pwindow>::ifExists();
+    return preview && !preview->ukbutt->isChecked() ? Paper::Letter : Paper::A4;
+}
+
+} // namespace printing

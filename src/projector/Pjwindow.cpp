@@ -1,10 +1,10 @@
 #include "projector/Pjwindow.h"
 
-#include "meetings/meetingwindow.h"
 #include "platform/Errors.h"
 #include "projector/Words.h"
 #include "shell/Confirm.h"
-#include "shell/mainwindow.h"
+#include "shell/TopHooks.h"
+#include "shell/Widgets.h"
 #include "store/SVmodule.h"
 #include "store/SongFile.h"
 
@@ -43,17 +43,15 @@ Pjwindow::Pjwindow() : SvWindow(QStringLiteral("Pjwindow"))
     fontsizetext->setGeometry(630, 20, 140, 24);
     connect(Slider1, &QSlider::valueChanged, this, [this] { runHandler([this] { showFontSize(); }); });
 
-    closeallbutt = new QPushButton(QStringLiteral("Close All"), central);
-    closeallbutt->setObjectName(QStringLiteral("closeallbutt"));
-    closeallbutt->setGeometry(680, 520, 90, 24);
-    closeallbutt->setAutoDefault(false);
+    closeallbutt = widgets::button(central, QStringLiteral("closeallbutt"), QStringLiteral("Close All"),
+                                   QRect(680, 520, 90, 24));
     connect(closeallbutt, &QPushButton::clicked, this,
             [this] { runHandler([this] { closeallbutt_Action(); }); });
 
     // Open
     move(5, 50);
     showFontSize();
-    meetingwindow::get().hide();
+    navigation::hide(WindowId::Meetings);
 }
 
 void Pjwindow::showFontSize()
@@ -68,7 +66,7 @@ bool Pjwindow::onKeyDown(QKeyEvent* event)
     hide();
     if (Words::exists())
         Words::get().hide();
-    mainwindow::get().show();
+    navigation::show(WindowId::Welcome);
     return true;
 }
 
@@ -81,6 +79,6 @@ void Pjwindow::_FileLoadBackup_Action()
 
 void Pjwindow::closeallbutt_Action()
 {
-    mainwindow::get().show();
+    navigation::show(WindowId::Welcome);
     close(); // the desk is made afresh the next time it is used
 }

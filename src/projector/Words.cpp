@@ -1,7 +1,7 @@
 #include "projector/Words.h"
 
 #include "platform/Errors.h"
-#include "shell/Prefs.h"
+#include "shell/TopHooks.h"
 
 Words::Words() : SvWindow(QStringLiteral("Words"))
 {
@@ -29,7 +29,7 @@ Words& Words::get()
 void Words::setBounds(const QRect& bounds)
 {
     setGeometry(bounds);
-    if (prefs::loading())
+    if (topHooks().prefsLoading())
         m_saved = geometry();
 }
 
@@ -63,10 +63,10 @@ void Words::setHeight(int height)
 
 void Words::boundsChanged()
 {
-    if (geometry() == m_saved || prefs::loading())
+    if (geometry() == m_saved || topHooks().prefsLoading())
         return;
     m_saved = geometry();
-    runHandler([] { SVmodule::saveprefs(); });
+    runHandler([] { topHooks().saveprefs(); });
 }
 
 void Words::moveEvent(QMoveEvent* event)

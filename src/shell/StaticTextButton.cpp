@@ -1,21 +1,11 @@
 #include "shell/StaticTextButton.h"
 
+#include "shell/Widgets.h"
+
 #include "platform/Errors.h"
 #include "platform/Fonts.h"
 
 #include <QMouseEvent>
-
-void setTextColour(QWidget* label, const QColor& colour)
-{
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, colour);
-    label->setPalette(p);
-}
-
-QColor textColour(const QWidget* label)
-{
-    return label->palette().color(QPalette::WindowText);
-}
 
 StaticTextButton::StaticTextButton(const QString& objectName, QWidget* parent) : QLabel(parent)
 {
@@ -34,7 +24,7 @@ void StaticTextButton::open()
 
 void StaticTextButton::setLook(const QColor& colour, bool underline)
 {
-    setTextColour(this, colour);
+    widgets::setTextColour(this, colour);
     QFont f = font();
     f.setUnderline(underline);
     setFont(f);

@@ -32,7 +32,3 @@ protected:
 private:
     void setLook(const QColor& colour, bool underline);
 };
-
-// The text colour of a label (its WindowText).
-void setTextColour(QWidget* label, const QColor& colour);
-QColor textColour(const QWidget* label);

@@ -1,5 +1,7 @@
 #include "shell/SureWindow.h"
 
+#include "shell/Widgets.h"
+
 #include "platform/Errors.h"
 #include "platform/Fonts.h"
 #include "shell/StaticTextButton.h"
@@ -25,24 +27,16 @@ SureWindow::SureWindow() : SvWindow(QStringLiteral("SureWindow"))
     Canvas1->setPixmap(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(40, 40));
     Canvas1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    surefield = new QLabel(QStringLiteral("Label:"), central);
-    surefield->setObjectName(QStringLiteral("surefield"));
-    surefield->setTextFormat(Qt::PlainText);
+    surefield = widgets::label(central, QStringLiteral("surefield"), QStringLiteral("Label:"),
+                               QRect(73, 30, 316, 20), QStringLiteral("Times CE"), 16);
     surefield->setWordWrap(false); // a long question is cut at the label's edge
     surefield->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    surefield->setFont(fonts::widgetFont(QStringLiteral("Times CE"), 16));
-    setTextColour(surefield, Qt::black);
-    surefield->setGeometry(73, 30, 316, 20);
+    widgets::setTextColour(surefield, Qt::black);
 
-    cancelbutt = new QPushButton(QStringLiteral("Cancel"), central);
-    cancelbutt->setObjectName(QStringLiteral("cancelbutt"));
-    cancelbutt->setGeometry(73, 92, 69, 20);
-    cancelbutt->setAutoDefault(false);
-
-    doitbutt = new QPushButton(QStringLiteral("Do it!"), central);
-    doitbutt->setObjectName(QStringLiteral("doitbutt"));
-    doitbutt->setGeometry(228, 93, 69, 20);
-    doitbutt->setAutoDefault(false);
+    cancelbutt = widgets::button(central, QStringLiteral("cancelbutt"), QStringLiteral("Cancel"),
+                                 QRect(73, 92, 69, 20));
+    doitbutt = widgets::button(central, QStringLiteral("doitbutt"), QStringLiteral("Do it!"),
+                               QRect(228, 93, 69, 20));
 
     connect(doitbutt, &QPushButton::clicked, this, [this] { runHandler([this] { doitbutt_Action(); }); });
     connect(cancelbutt, &QPushButton::clicked, this, [this] { runHandler([this] { cancelbutt_Action(); }); });

@@ -2,14 +2,18 @@
 
 #include "platform/Errors.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShowEvent>
 #include <QTimer>
+#include <algorithm>
+#include <vector>
 
 namespace appmenu {
 namespace {
@@ -189,6 +193,7 @@ void SvWindow::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (event->spontaneous())
         return;
+    keepFocusOffButtons();
     // Some window managers never activate a window the program shows. What a window does on
     // activation (fill its fields, take fresh copies) must happen all the same, once it is clear
     // that no activation is coming.
@@ -199,6 +204,23 @@ void SvWindow::showEvent(QShowEvent* event)
             runHandler([this] { onActivate(); });
         }
     });
+}
+
+QWidget* SvWindow::firstTabStop() const
+{
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            return w;
+    return nullptr;
+}
+
+void SvWindow::keepFocusOffButtons()
+{
+    // A window must not open with a button holding the keyboard focus: a stray Space would press
+    // it (Quit, Exit, Close - Abort). The window itself holds the focus until a control takes it.
+    QWidget* next = focusWidget() && focusWidget() != this ? focusWidget() : firstTabStop();
+    if (qobject_cast<QAbstractButton*>(next))
+        setFocus(Qt::OtherFocusReason);
 }
 
 void SvWindow::hideEvent(QHideEvent* event)
@@ -230,3 +252,28 @@ void SvWindow::showModal()
         hide();
     setWindowModality(before);
 }
+
+namespace windowregistry {
+namespace {
+std::vector<void (*)()>& destroyers()
+{
+    static std::vector<void (*)()> d;
+    return d;
+}
+} // namespace
+
+void note(void (*destroy)())
+{
+    auto& d = destroyers();
+    if (std::find(d.begin(), d.end(), destroy) == d.end())
+        d.push_back(destroy);
+}
+
+void destroyAll()
+{
+    auto& d = destroyers();
+    for (auto it = d.rbegin(); it != d.rend(); ++it)
+        (*it)();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+} // namespace windowregistry

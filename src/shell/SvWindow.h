@@ -66,6 +66,8 @@ protected:
 
 private:
     void dispatchMenuItem(const QString& itemName);
+    QWidget* firstTabStop() const;
+    void keepFocusOffButtons();
     QHash<QString, std::function<void()>> m_menuHandlers; // lower-case item names
     bool m_hideOnClose = false;
     bool m_activatedSinceShown = false;
@@ -81,6 +83,13 @@ void setEnableHandler(std::function<void(SvWindow&)> handler);
 void enable(SvWindow& window);
 } // namespace appmenu
 
+// Every window class that made an instance, so that all of them can be ended at once (a test's
+// clean slate).
+namespace windowregistry {
+void note(void (*destroy)());
+void destroyAll(); // newest class first; deferred deletions are carried out before it returns
+} // namespace windowregistry
+
 // One instance per window class, created on first use. A window closed by its close box is
 // deleted, and the next use creates it afresh.
 template <class W> class WindowAccessor
@@ -89,6 +98,7 @@ public:
     static W& get()
     {
         if (!slot()) {
+            windowregistry::note(&WindowAccessor<W>::destroy);
             W* w = new W();
             w->setAttribute(Qt::WA_DeleteOnClose, true);
             slot() = w;

@@ -12,7 +12,7 @@ class TypingLimit : public QValidator
 {
 public:
     TypingLimit(QLineEdit* field, int maxChars)
-        : QValidator(field), m_length(field->text().size()), m_max(maxChars)
+        : QValidator(field), m_field(field), m_length(field->text().size()), m_max(maxChars)
     {
         // The field's text is already the edited one while an edit is checked: remember the last.
         connect(field, &QLineEdit::textChanged, this,
@@ -20,12 +20,17 @@ public:
     }
     State validate(QString& input, int&) const override
     {
+        // Text the program puts in leaves the field unmodified, and is never refused: a field
+        // holding refused text would let the next keystroke through.
+        if (!m_field->isModified())
+            return Acceptable;
         if (input.size() > m_max && input.size() > m_length)
             return Invalid;
         return Acceptable;
     }
 
 private:
+    const QLineEdit* m_field;
     qsizetype m_length;
     int m_max;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/Fonts.h"
+#include "shell/Widgets.h"
 #include "songs/FilterList.h"
 #include "songs/Songwindow.h"
 #include "store/SVmodule.h"
@@ -13,12 +14,7 @@
 namespace {
 QPushButton* makeButton(const QString& name, const QString& caption, const QRect& geometry, QWidget* parent)
 {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setGeometry(geometry);
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
+    return widgets::button(parent, name, caption, geometry);
 }
 
 QPushButton* makeSignButton(const QString& name, const QString& caption, const QRect& geometry,
@@ -171,19 +167,7 @@ void Filters::keepChanges()
     // A rename still being typed counts as made.
     m_types->finishEditing(true);
     m_lists->finishEditing(true);
-    Songwindow& songs = Songwindow::get();
-    songs.typefieldCM->deleteAllRows();
-    songs.typeCM->deleteAllRows();
-    for (const QString& row : songtypes->rows()) {
-        songs.typefieldCM->addRow(row);
-        songs.typeCM->addRow(row);
-    }
-    songs.listfieldCM->deleteAllRows();
-    songs.listCM->deleteAllRows();
-    for (const QString& row : Listnames->rows()) {
-        songs.listfieldCM->addRow(row);
-        songs.listCM->addRow(row);
-    }
+    Songwindow::get().setFilterMenus(songtypes->rows(), Listnames->rows());
     SVmodule::prefshavechanged = true;
     hide();
 }

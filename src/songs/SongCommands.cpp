@@ -2,9 +2,9 @@
 
 #include "platform/Errors.h"
 #include "platform/Seams.h"
-#include "printing/pwindow.h"
 #include "shell/Confirm.h"
 #include "shell/DMDisplayWindow.h"
+#include "shell/TopHooks.h"
 #include "songs/Filters.h"
 #include "songs/SongCheck.h"
 #include "songs/SongExport.h"
@@ -12,15 +12,13 @@
 #include "songs/Songwindow.h"
 #include "store/SVmodule.h"
 #include "store/SongFile.h"
-#include "transpose/twindow.h"
+#include "store/SongLibrary.h"
+#include "transpose/TransposeServices.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextEdit>
 #include <algorithm>
 
 using namespace SVmodule;
@@ -28,17 +26,6 @@ using namespace SVmodule;
 namespace songcommands {
 
 namespace {
-
-// The last song the table holds, as the loops over the library run to it.
-int lastSong()
-{
-    return std::min(recordCount(songs) - 1, lyrics.ubound(2));
-}
-
-bool namesSong(int index)
-{
-    return index >= 0 && index <= lastSong();
-}
 
 // Written before the library changes while "Auto bakup ON" is showing (the button is up).
 void autoBackup(Songwindow& w)
@@ -91,16 +78,16 @@ void FilePageSetup_Action()
 void EditSelectAll_Action(Songwindow& w)
 {
     switch (windowflag) {
-    case 1:
+    case wfTitle:
         w.titlefield->selectAll();
         break;
-    case 2:
+    case wfKey:
         w.keyfield->selectAll();
         break;
-    case 3:
+    case wfLyrics:
         w.LyricsField->selectAll();
         break;
-    case 4:
+    case wfCopyright:
         w.copyrightField->selectAll();
         break;
     default:
@@ -116,57 +103,20 @@ void editfilters_Action()
 void songnewsong_Action(Songwindow& w)
 {
     autoBackup(w);
-    w.alloff();
-    songs = songs + 1;
-    current = int(songs);
-    lyrics.redim(kSongFields - 1, current);
-    lyrics(fChords, current) = QStringLiteral("?");
-
-    for (QLineEdit* f : {w.splitfield, w.titlefield, w.keyfield, w.copyrightField, w.cclifield, w.sungfield})
-        f->setReadOnly(false);
-    w.LyricsField->setReadOnly(false);
-    w.listfield->setEnabled(true);
-    w.typefield->setEnabled(true);
-    // The new song's own values, whether or not the fields' texts change as they are put in.
-    lyrics(fCopyright, current) = QStringLiteral("Author Unknown");
-    lyrics(fCcli, current) = QStringLiteral("No CCLi id");
-    lyrics(fSung, current) = QStringLiteral("0");
-    lyrics(fOhpSplit, current) = QStringLiteral("40");
-    const char* const printDefaults[] = {"10", "10", "20", "10", "10", "20", "0", "0"};
-    for (int f = fChordSize; f <= fTextFont; ++f)
-        lyrics(f, current) = QLatin1String(printDefaults[f - fChordSize]);
-    // A song was added: it must reach the song file even if nothing is typed into it.
-    SongHasChanged = true;
-
+    current = addSong();
+    w.setEditMode(true);
     w.label(6)->setText(QString());
     w.chordButt->setChecked(false);
     w.chordButt->setText(QStringLiteral("Show Chords"));
     w.display();
     w.titlehaschanged = false;
-    w.fieldcolour(QStringLiteral("on"));
-    w.setLyricsSize(14);
-    w.Line1->show();
-    w.setReport(QStringLiteral("The red line is the OHP maximum width."));
     w.titlefield->setFocus(Qt::OtherFocusReason);
 }
 
 // The transpose window works on the song `current`, under the title and key on show.
 void songtranspose_Action(Songwindow& w)
 {
-    twindow& t = twindow::get();
-    if (auto* title = t.control<QLabel>(QStringLiteral("tfield")))
-        title->setText(w.titlefield->text());
-    if (auto* key = t.control<QLabel>(QStringLiteral("kfield")))
-        key->setText(w.keyfield->text());
-    if (auto* amount = t.control<QComboBox>(QStringLiteral("tmenu")))
-        amount->setCurrentIndex(0);
-    if (auto* plain = t.control<QPlainTextEdit>(QStringLiteral("newfield")))
-        plain->setPlainText(QString());
-    else if (auto* styled = t.control<QTextEdit>(QStringLiteral("newfield")))
-        styled->setPlainText(QString());
-    else if (auto* line = t.control<QLineEdit>(QStringLiteral("newfield")))
-        line->setText(QString());
-    showModally(t);
+    showModally(transpose::windowFor(w.titlefield->text(), w.keyfield->text()));
 }
 
 void songfix_Action()
@@ -202,7 +152,7 @@ void songwipe_Action(Songwindow& w)
 void songdelete_Action(Songwindow& w)
 {
     // An empty library, or no song on show, has nothing to delete.
-    if (!namesSong(current)) {
+    if (!isSongIndex(current)) {
         messages().beep();
         return;
     }
@@ -210,9 +160,7 @@ void songdelete_Action(Songwindow& w)
     if (!sure)
         return;
     autoBackup(w);
-    lyrics.removeRecord(current);
-    songs = songs - 1;
-    SongHasChanged = true;
+    removeSong(current);
     w.popup();
     w.Titles->setListIndex(0);
     w.display();
@@ -220,7 +168,8 @@ void songdelete_Action(Songwindow& w)
 
 void printpreview_Action()
 {
-    showModally(pwindow::get());
+    if (SvWindow* preview = navigation::window(WindowId::Preview))
+        showModally(*preview);
 }
 
 void help_Action()

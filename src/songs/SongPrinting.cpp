@@ -4,8 +4,10 @@
 #include "platform/Numbers.h"
 #include "platform/Seams.h"
 #include "printing/PageRoutines.h"
+#include "printing/PrintServices.h"
 #include "songs/Songwindow.h"
 #include "store/SVmodule.h"
+#include "team/TeamServices.h"
 
 #include <QPushButton>
 #include <algorithm>
@@ -14,8 +16,8 @@ namespace SVmodule {
 
 bool chordsShown()
 {
-    const auto* chordButt = Songwindow::get().control<QPushButton>(QStringLiteral("chordButt"));
-    return chordButt && chordButt->isChecked();
+    const Songwindow* w = WindowAccessor<Songwindow>::ifExists();
+    return w && w->chordButt->isChecked();
 }
 
 namespace {
@@ -43,12 +45,13 @@ void print1_Action()
     const auto g = openPrintJob();
     if (!g)
         return;
+    const PrintOptions options = team::printOptions();
     if (chordsShown()) {
         fontsize(current, true);
-        PrintChordSheet(current, g.get());
+        PrintChordSheet(current, g.get(), options);
     } else {
         fontsize(current, false);
-        PrintSong(current, g.get());
+        PrintSong(current, g.get(), options);
     }
 }
 
@@ -57,20 +60,21 @@ void printall_Action()
     const auto g = openPrintJob();
     if (!g)
         return;
+    const PrintOptions options = team::printOptions();
     if (chordsShown()) {
         for (int i = 0; i <= songs; ++i) {
             // Songs without a chord version yet are left out.
             if (lyrics(fChords, i) == QLatin1String("?"))
                 continue;
             fontsize(i, true);
-            PrintChordSheet(i, g.get());
+            PrintChordSheet(i, g.get(), options);
             if (!isLast(i))
                 g->nextPage();
         }
     } else {
         for (int i = 0; i <= songs; ++i) {
             fontsize(i, false);
-            PrintSong(i, g.get());
+            PrintSong(i, g.get(), options);
             if (!isLast(i))
                 g->nextPage();
         }
@@ -83,50 +87,54 @@ void printohp_Action()
     if (!g)
         return;
     sectionohp(current);
-    PrintOhp(current, g.get());
+    PrintOhp(current, g.get(), printing::chosenPaper());
 }
 
 void printccli_Action()
 {
-    const QString heading = QStringLiteral("CCLi Songs Sung - ") + churchName();
-    const auto g = printService().printDialog();
-    if (!g)
-        return;
-    const bool a4 = paperIsA4();
+    const PrintOptions options = team::printOptions();
+    if (const auto g = printService().printDialog())
+        PrintCcliReport(*g, options);
+}
+
+void PrintCcliReport(Graphics& g, const PrintOptions& options)
+{
+    const QString heading = QStringLiteral("CCLi Songs Sung - ") + options.church;
+    const bool a4 = options.paper == Paper::A4;
     const int capacity = a4 ? 45 : 42;
     const int labelY = a4 ? 758 : 718;
 
-    PrintHeading(*g, heading);
+    PrintHeading(g, heading);
     int y = 50;
-    g->setTextSize(14);
+    g.setTextSize(14);
     int rows = 0;
     int finishedPages = 0;
     for (int i = 0; i <= songs; ++i) {
         if (rows >= capacity) {
             ++finishedPages;
-            g->drawString(QStringLiteral("page - ") + QString::number(finishedPages), 250, labelY);
-            PrintFooter(*g);
-            g->nextPage();
-            PrintHeading(*g, heading);
+            g.drawString(QStringLiteral("page - ") + QString::number(finishedPages), 250, labelY);
+            PrintFooter(g, options.paper);
+            g.nextPage();
+            PrintHeading(g, heading);
             y = 50;
-            g->setTextSize(14);
+            g.setTextSize(14);
             rows = 0;
         }
         if (numbers::leadingInt(lyrics(fSung, i)) > 0) {
-            g->drawString(lyrics(fTitle, i), 20, y);
-            g->drawString(lyrics(fCcli, i), 450, y);
-            g->drawString(lyrics(fSung, i), 550, y);
+            g.drawString(lyrics(fTitle, i), 20, y);
+            g.drawString(lyrics(fCcli, i), 450, y);
+            g.drawString(lyrics(fSung, i), 550, y);
             y += 16;
             ++rows;
         }
     }
-    g->drawString(QStringLiteral("page - ") + QString::number(finishedPages + 1), 250, labelY);
-    PrintFooter(*g);
+    g.drawString(QStringLiteral("page - ") + QString::number(finishedPages + 1), 250, labelY);
+    PrintFooter(g, options.paper);
 }
 
-void PrintSong(int song, Graphics* g)
+void PrintSong(int song, Graphics* g, const PrintOptions& options)
 {
-    const QString heading = QStringLiteral("Song Sheet...") + churchName();
+    const QString heading = QStringLiteral("Song Sheet...") + options.church;
     if (!g) {
         messages().beep();
         messages().show(QStringLiteral("Sorry can't find the printer!"));
@@ -142,7 +150,7 @@ void PrintSong(int song, Graphics* g)
     g->setTextSize(12);
     // Song sheets keep their copyright line at 765 on either paper.
     g->drawString(lyrics(fCopyright, song), 10, 765);
-    PrintFooter(*g);
+    PrintFooter(*g, options.paper);
 }
 
 } // namespace SVmodule

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "printing/PageRoutines.h"
+
 class Graphics;
 
 // The song window's Print menu: the song on show as a song sheet or chord sheet, every song one
@@ -18,6 +20,10 @@ void printccli_Action(); // "Print CCLI"
 
 // One song sheet of the song on the current page, at the size `fontsize(song, false)` left.
 // Without a page context it beeps and says so.
-void PrintSong(int song, Graphics* g);
+void PrintSong(int song, Graphics* g, const PrintOptions& options);
+
+// The CCLI report: every song sung at least once, with its CCLI number and sung count, 45 to an
+// A4 page and 42 to a US Letter page.
+void PrintCcliReport(Graphics& g, const PrintOptions& options);
 
 } // namespace SVmodule

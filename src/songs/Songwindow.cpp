@@ -1,7 +1,5 @@
 #include "songs/Songwindow.h"
 
-#include "calendar/cwindow.h"
-#include "meetings/meetingwindow.h"
 #include "platform/Errors.h"
 #include "platform/FileTypes.h"
 #include "platform/Files.h"
@@ -10,14 +8,15 @@
 #include "platform/Seams.h"
 #include "platform/TextCodec.h"
 #include "shell/DMDisplayWindow.h"
-#include "shell/mainwindow.h"
+#include "shell/TextLimits.h"
+#include "shell/TopHooks.h"
+#include "shell/Widgets.h"
 #include "songs/SongCommands.h"
 #include "songs/SongLogic.h"
 #include "songs/songsmenu.h"
 #include "store/SVmodule.h"
 #include "store/SongFile.h"
-#include "team/RotaWindow.h"
-#include "team/personelwindow.h"
+#include "store/SongLibrary.h"
 
 #include <QAction>
 #include <QDropEvent>
@@ -33,7 +32,6 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QUrl>
-#include <QValidator>
 
 using namespace SVmodule;
 
@@ -52,43 +50,12 @@ QString crText()
 
 using Widgets = std::initializer_list<QWidget*>;
 
-// A field's typing limit. It holds back what the person types or pastes beyond the limit, but
-// never a text the program put in, however long: that text may still be shortened.
-class TypingLimit : public QValidator
-{
-public:
-    TypingLimit(int limit, QLineEdit* field) : QValidator(field), m_limit(limit), m_base(field->text())
-    {
-        connect(field, &QLineEdit::textChanged, this, [this](const QString& text) { m_base = text; });
-    }
-    void setBase(const QString& text) { m_base = text; }
-    State validate(QString& input, int&) const override
-    {
-        if (input.size() > m_limit && input.size() > m_base.size())
-            return Invalid;
-        return Acceptable;
-    }
-
-private:
-    int m_limit;
-    QString m_base; // the text before the change being checked
-};
-
-void setBackground(QWidget* w, const QColor& colour)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, colour);
-    w->setPalette(p);
-}
-
 QLineEdit* lineField(QWidget* parent, const char* name, const QString& text, const QRect& at)
 {
-    auto* f = new QLineEdit(text, parent);
-    f->setObjectName(QLatin1String(name));
-    f->setFont(fonts::widgetFont(QStringLiteral("System"), 12));
-    f->setGeometry(at);
+    QLineEdit* f = widgets::lineEdit(parent, QLatin1String(name), at, QStringLiteral("System"), 12);
+    f->setText(text);
     f->setReadOnly(true);
-    setBackground(f, kBrowseColour);
+    widgets::setBaseColour(f, kBrowseColour);
     return f;
 }
 
@@ -96,34 +63,21 @@ QLineEdit* lineField(QWidget* parent, const char* name, const QString& text, con
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QRect& at,
                     const QString& font = QStringLiteral("times"), int size = 12)
 {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setFont(fonts::widgetFont(font, size));
-    b->setGeometry(at);
-    b->setAutoDefault(false);
-    b->setDefault(false);
+    QPushButton* b = widgets::button(parent, QLatin1String(name), caption, at, font, size);
     b->setFocusPolicy(Qt::TabFocus);
     return b;
 }
 
 QGroupBox* groupBox(QWidget* parent, const char* name, const QString& caption, const QRect& at)
 {
-    auto* g = new QGroupBox(caption, parent);
-    g->setObjectName(QLatin1String(name));
-    g->setFont(fonts::widgetFont(QStringLiteral("Times CE"), 12));
-    g->setGeometry(at);
-    g->lower(); // a frame behind the controls it surrounds
-    return g;
+    return widgets::groupBox(parent, QLatin1String(name), caption, at, QStringLiteral("Times CE"), 12);
 }
 
 void addLabel(QWidget* parent, int index, const QString& caption, Qt::Alignment align, const QRect& at)
 {
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(QStringLiteral("label_%1").arg(index));
-    l->setTextFormat(Qt::PlainText);
-    l->setFont(fonts::widgetFont(QStringLiteral("times"), 0));
+    QLabel* l =
+        widgets::label(parent, QStringLiteral("label_%1").arg(index), caption, at, QStringLiteral("times"));
     l->setAlignment(align | Qt::AlignVCenter);
-    l->setGeometry(at);
 }
 
 } // namespace
@@ -155,7 +109,7 @@ void Songwindow::buildControls()
 
     titlefield = lineField(c, "titlefield", {}, {17, 36, 322, 22});
     keyfield = lineField(c, "keyfield", {}, {355, 36, 50, 22});
-    keyfield->setValidator(new TypingLimit(3, keyfield));
+    limitTyping(keyfield, 3);
 
     LyricsField = new QPlainTextEdit(c);
     LyricsField->setObjectName(QStringLiteral("LyricsField"));
@@ -164,7 +118,7 @@ void Songwindow::buildControls()
     LyricsField->setTabChangesFocus(false);
     LyricsField->setFont(fonts::widgetFont(m_lyricsFont, m_lyricsSize));
     LyricsField->setReadOnly(true);
-    setBackground(LyricsField, kBrowseColour);
+    widgets::setBaseColour(LyricsField, kBrowseColour);
     // Plain-text documents dropped onto the field are appended to it.
     LyricsField->setAcceptDrops(true);
     LyricsField->viewport()->setAcceptDrops(true);
@@ -172,12 +126,12 @@ void Songwindow::buildControls()
     copyrightField = lineField(c, "copyrightField", QStringLiteral("Author unknown"), {77, 470, 328, 21});
     cclifield = lineField(c, "cclifield", QStringLiteral("ccli id"), {421, 328, 106, 21});
     cclifield->setAlignment(Qt::AlignCenter);
-    cclifield->setValidator(new TypingLimit(15, cclifield));
+    limitTyping(cclifield, 15);
     sungfield = lineField(c, "sungfield", QStringLiteral("0"), {491, 281, 36, 21});
     sungfield->setAlignment(Qt::AlignLeft);
-    sungfield->setValidator(new TypingLimit(3, sungfield));
+    limitTyping(sungfield, 3);
     splitfield = lineField(c, "splitfield", QStringLiteral("40"), {497, 36, 30, 22});
-    splitfield->setValidator(new TypingLimit(2, splitfield));
+    limitTyping(splitfield, 2);
     splitfield->setToolTip(QStringLiteral("changes the split point for OHPs. See help file."));
 
     confirmbutt = button(c, "confirmbutt", QStringLiteral("Safe Mode"), {424, 130, 100, 22});
@@ -265,10 +219,13 @@ void Songwindow::buildControls()
     Line1->hide();
 
     m_fields = {
-        {titlefield, fTitle, 1, true, true, true},     {keyfield, fKey, 2, true, true, true},
-        {LyricsField, fWords, 3, false, true, false},  {copyrightField, fCopyright, 4, true, true, true},
-        {cclifield, fCcli, 5, true, true, false},      {sungfield, fSung, 6, true, false, false},
-        {splitfield, fOhpSplit, 2, false, true, true},
+        {titlefield, fTitle, wfTitle, true, true, true},
+        {keyfield, fKey, wfKey, true, true, true},
+        {LyricsField, fWords, wfLyrics, false, true, false},
+        {copyrightField, fCopyright, wfCopyright, true, true, true},
+        {cclifield, fCcli, wfCcli, true, true, false},
+        {sungfield, fSung, wfSung, true, false, false},
+        {splitfield, fOhpSplit, wfKey, false, true, true},
     };
     for (const FieldRule& rule : m_fields) {
         rule.widget->installEventFilter(this);
@@ -306,16 +263,9 @@ QLabel* Songwindow::label(int i) const
 
 // --- Showing a song ---------------------------------------------------------------------------
 
-namespace {
-bool namesSong(int index)
-{
-    return songs >= 0 && index >= 0 && index <= int(songs) && index <= lyrics.ubound(2);
-}
-} // namespace
-
 void Songwindow::display()
 {
-    const bool shown = namesSong(current);
+    const bool shown = isSongIndex(current);
     const auto field = [&](int f) { return shown ? lyrics(f, current) : QString(); };
     putText(titlefield, field(fTitle), false);
     putText(keyfield, field(fKey), false);
@@ -332,7 +282,7 @@ void Songwindow::display()
 void Songwindow::popup()
 {
     QStringList rows;
-    for (int i = 0; i <= int(songs) && i <= lyrics.ubound(2); ++i)
+    for (int i = 0; i <= lastSong(); ++i)
         rows.append(songlogic::songRow(i, lyrics(fTitle, i)));
     fillTitles(rows);
 }
@@ -343,7 +293,7 @@ void Songwindow::Titles_Change()
     if (row < 0)
         return; // the list was emptied or refilled: the song on show stays
     const int index = numbers::leadingInt(Titles->cell(row));
-    if (!namesSong(index))
+    if (!isSongIndex(index))
         return;
     current = index;
     display();
@@ -370,7 +320,7 @@ void Songwindow::fieldcolour(const QString& mode)
         mode.compare(QLatin1String("on"), Qt::CaseInsensitive) == 0 ? kEditColour : kBrowseColour;
     for (QWidget* w : Widgets{titlefield, keyfield, LyricsField, copyrightField, cclifield, sungfield,
                               typefield, listfield, splitfield})
-        setBackground(w, colour);
+        widgets::setBaseColour(w, colour);
 }
 
 void Songwindow::sort()
@@ -471,8 +421,6 @@ void Songwindow::putText(QWidget* field, const QString& text, bool store)
         ~Quiet() { count -= on ? 1 : 0; }
     } quiet(m_programSets, !store);
     if (auto* line = qobject_cast<QLineEdit*>(field)) {
-        if (auto* limit = dynamic_cast<TypingLimit*>(const_cast<QValidator*>(line->validator())))
-            limit->setBase(text);
         line->setText(text);
     } else if (auto* edit = qobject_cast<QPlainTextEdit*>(field)) {
         edit->setPlainText(textcodec::toWidget(text));
@@ -485,7 +433,7 @@ void Songwindow::storeField(QWidget* field)
     if (m_programSets > 0)
         return;
     const FieldRule* rule = ruleOf(field);
-    if (!rule || !isEditable(field) || !namesSong(current))
+    if (!rule || !isEditable(field) || !isSongIndex(current))
         return;
     QString text = fieldText(field);
     if (rule->removeCr)
@@ -682,45 +630,45 @@ void Songwindow::dropFile(const QString& path)
 
 // --- Buttons ------------------------------------------------------------------------------------
 
+void Songwindow::setEditMode(bool on)
+{
+    if (on) {
+        alloff();
+    } else {
+        confirmbutt->setEnabled(false);
+        allon();
+    }
+    for (QLineEdit* f : {splitfield, titlefield, keyfield, copyrightField, cclifield, sungfield})
+        f->setReadOnly(!on);
+    LyricsField->setReadOnly(!on);
+    listfield->setEnabled(on);
+    typefield->setEnabled(on);
+    fieldcolour(on ? QStringLiteral("on") : QStringLiteral("off"));
+    Line1->setVisible(on);
+    if (on) {
+        setLyricsSize(14);
+        setReport(kRedLineReport);
+    }
+}
+
 void Songwindow::editbutt_Action()
 {
-    if (!namesSong(current)) {
+    if (!isSongIndex(current)) {
         messages().beep(); // nothing to edit
         return;
     }
-    alloff();
-    for (QLineEdit* f : {splitfield, titlefield, keyfield})
-        f->setReadOnly(false);
-    LyricsField->setReadOnly(false);
-    for (QLineEdit* f : {copyrightField, sungfield})
-        f->setReadOnly(false);
-    listfield->setEnabled(true);
-    typefield->setEnabled(true);
-    cclifield->setReadOnly(false);
+    setEditMode(true);
     titlefield->setFocus(Qt::OtherFocusReason);
     if (!bakbutt->isChecked())
         BakupLyrics();
     titlehaschanged = false;
-    fieldcolour(QStringLiteral("on"));
-    setLyricsSize(14);
-    Line1->show();
-    setReport(kRedLineReport);
 }
 
 void Songwindow::confirmbutt_Action()
 {
-    if (namesSong(current) && !songlogic::hasChordVersion(lyrics(fChords, current)))
+    if (isSongIndex(current) && !songlogic::hasChordVersion(lyrics(fChords, current)))
         lyrics(fChords, current) = songlogic::newChordVersion(lyrics(fWords, current), crText());
-    confirmbutt->setEnabled(false);
-    allon();
-    for (QLineEdit* f : {splitfield, titlefield, keyfield})
-        f->setReadOnly(true);
-    LyricsField->setReadOnly(true);
-    copyrightField->setReadOnly(true);
-    listfield->setEnabled(false);
-    typefield->setEnabled(false);
-    cclifield->setReadOnly(true);
-    sungfield->setReadOnly(true);
+    setEditMode(false);
     if (titlehaschanged) {
         sort();
         popup();
@@ -729,8 +677,6 @@ void Songwindow::confirmbutt_Action()
             Titles->scrollToItem(item);
     }
     SongHasChanged = true;
-    fieldcolour(QStringLiteral("off"));
-    Line1->hide();
     setReport(fault);
     clearFocusOfControls();
     display();
@@ -757,32 +703,27 @@ void Songwindow::bakbutt_Action()
 
 void Songwindow::cancel_Action()
 {
-    hide();
-    mainwindow::get().show();
+    navigation::goHome(*this);
 }
 
 void Songwindow::personelbutt_Action()
 {
-    hide();
-    personelwindow::get().show();
+    navigation::leaveFor(*this, WindowId::Members);
 }
 
 void Songwindow::meetingbutt_Action()
 {
-    hide();
-    meetingwindow::get().show();
+    navigation::leaveFor(*this, WindowId::Meetings);
 }
 
 void Songwindow::rotabutt_Action()
 {
-    hide();
-    RotaWindow::get().show();
+    navigation::leaveFor(*this, WindowId::Rota);
 }
 
 void Songwindow::calbutt_Action()
 {
-    hide();
-    cwindow::get().show();
+    navigation::leaveFor(*this, WindowId::Calendar);
 }
 
 // --- Lyrics font --------------------------------------------------------------------------------

@@ -29,7 +29,10 @@ public:
     void alloff();                         // the buttons and the list for editing
     void allon();                          // ... and for browsing
     void fieldcolour(const QString& mode); // "on": the edit fields pink, otherwise white
-    void sort();                           // the library by title
+    // Edit Mode (on) or browsing: the buttons and the list, the fields' locks and colours, and
+    // the red line of the OHP width.
+    void setEditMode(bool on);
+    void sort(); // the library by title
     void Titles_Change();
 
     // The buttons' handlers, as a click runs them.
@@ -115,7 +118,7 @@ private:
     {
         QWidget* widget;
         int recordField;   // the lyrics field's is the words or the chord version
-        int focusCode;     // windowflag
+        int focusCode;     // its WindowFlag
         bool removeCr;     // one-line fields keep no line ends
         bool shiftEmpties; // a Shift-click empties the field
         bool titleCaseOnLeave;
@@ -160,6 +163,10 @@ public:
     // A filter button's caption as the user chose it (a "&" in it is shown, not a mnemonic).
     static QString buttonCaption(const QPushButton* button);
     static void setButtonCaption(QPushButton* button, const QString& caption);
+
+    // The song types and list names of the four filter menus (the type and list filters, and the
+    // song's own type and list name).
+    void setFilterMenus(const QStringList& types, const QStringList& lists);
 
     // Replaces the rows of the title list in one go; no row is selected afterwards and the song on
     // show stays.

@@ -6,6 +6,7 @@
 #include "platform/Errors.h"
 #include "songs/SongSearch.h"
 #include "store/SVmodule.h"
+#include "store/SongLibrary.h"
 
 #include <QMouseEvent>
 #include <QPushButton>
@@ -15,11 +16,6 @@ using namespace SVmodule;
 namespace {
 
 const QString kSelectType = QStringLiteral("Select Type");
-
-bool namesSongHere(int index)
-{
-    return songs >= 0 && index >= 0 && index <= int(songs) && index <= lyrics.ubound(2);
-}
 
 // The presses, keys and mouse exits of the filter buttons and of the list and type fields. A press
 // opens the control's menu and goes no further, so a button is not left pressed under its menu and
@@ -175,13 +171,13 @@ void Songwindow::typefieldCM_Action(const QString& item)
 // Text the program shows (a song put into the fields) is not stored back.
 void Songwindow::listfield_TextChange()
 {
-    if (m_programSets == 0 && namesSongHere(current))
+    if (m_programSets == 0 && isSongIndex(current))
         lyrics(fList, current) = listfield->text();
 }
 
 void Songwindow::typefield_TextChange()
 {
-    if (m_programSets == 0 && namesSongHere(current))
+    if (m_programSets == 0 && isSongIndex(current))
         lyrics(fType, current) = typefield->text();
 }
 
@@ -193,4 +189,13 @@ void Songwindow::listfield_MouseExit()
 void Songwindow::typefield_MouseExit()
 {
     clearFocusOfControls();
+}
+
+void Songwindow::setFilterMenus(const QStringList& types, const QStringList& lists)
+{
+    for (ContextMenu* menu : {typeCM, typefieldCM, listCM, listfieldCM}) {
+        menu->deleteAllRows();
+        for (const QString& row : (menu == typeCM || menu == typefieldCM) ? types : lists)
+            menu->addRow(row);
+    }
 }

@@ -31,7 +31,8 @@ inline TextTable1 scripture(0);
 inline QString fault;
 inline bool coded = false;
 inline bool sure = false;
-inline int windowflag = 0;
+inline int windowflag = 0; // a WindowFlag
+
 inline QString settings;
 inline QString filename;
 inline int pointsize = 0;
@@ -42,6 +43,18 @@ inline ScratchTable chords(99);
 inline ScratchTable songlines(99);
 inline int count = 0;
 inline int splitit = 0;
+
+// The song window's field that last took the keyboard focus, as `windowflag` holds it: the Select
+// All command selects in that field. The OHP split shares the key's code.
+enum WindowFlag : int {
+    wfNone = 0,
+    wfTitle = 1,
+    wfKey = 2,
+    wfLyrics = 3,
+    wfCopyright = 4,
+    wfCcli = 5,
+    wfSung = 6,
+};
 
 // Song record fields.
 enum SongField {

@@ -1,6 +1,7 @@
 #include "store/SongFile.h"
 
 #include "platform/AppFolder.h"
+#include "platform/Base64.h"
 #include "platform/Numbers.h"
 #include "platform/Seams.h"
 #include "platform/TextCodec.h"
@@ -52,55 +53,6 @@ int lastIndex(float counter)
     return recordCount(counter) - 1;
 }
 
-// -1 for a byte outside the Base64 alphabet.
-constexpr std::array<qint8, 256> kBase64Values = [] {
-    std::array<qint8, 256> values{};
-    values.fill(-1);
-    const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    for (int i = 0; i < 64; ++i)
-        values[uchar(alphabet[i])] = qint8(i);
-    return values;
-}();
-
-// Strict Base64, as base64::decode takes it (a length that is a multiple of four, "=" only as
-// padding at the end), decoded into out in one pass. False when the text is not Base64.
-bool decodeBase64Into(QByteArrayView text, QByteArray& out)
-{
-    const qsizetype n = text.size();
-    if (n % 4 != 0)
-        return false;
-    qsizetype padding = 0;
-    if (n > 0 && text[n - 1] == '=')
-        padding = (n > 1 && text[n - 2] == '=') ? 2 : 1;
-    out.resize(n / 4 * 3);
-    const auto* in = reinterpret_cast<const uchar*>(text.data());
-    auto* o = reinterpret_cast<uchar*>(out.data());
-    const qsizetype whole = padding ? n - 4 : n;
-    for (qsizetype i = 0; i < whole; i += 4) {
-        const int a = kBase64Values[in[i]], b = kBase64Values[in[i + 1]], c = kBase64Values[in[i + 2]],
-                  d = kBase64Values[in[i + 3]];
-        if ((a | b | c | d) < 0)
-            return false;
-        const quint32 v = quint32(a) << 18 | quint32(b) << 12 | quint32(c) << 6 | quint32(d);
-        *o++ = uchar(v >> 16);
-        *o++ = uchar(v >> 8);
-        *o++ = uchar(v);
-    }
-    if (padding) {
-        const qsizetype i = n - 4;
-        const int a = kBase64Values[in[i]], b = kBase64Values[in[i + 1]];
-        const int c = padding == 1 ? kBase64Values[in[i + 2]] : 0;
-        if ((a | b | c) < 0)
-            return false;
-        const quint32 v = quint32(a) << 18 | quint32(b) << 12 | quint32(c) << 6;
-        *o++ = uchar(v >> 16);
-        if (padding == 1)
-            *o++ = uchar(v >> 8);
-    }
-    out.resize(reinterpret_cast<char*>(o) - out.data());
-    return true;
-}
-
 // Decodes stored multi-line fields, reusing one buffer for the bytes between Base64 and text.
 class FieldDecoder
 {
@@ -116,7 +68,7 @@ public:
                     m_compact.append(c);
             stored = m_compact;
         }
-        if (!decodeBase64Into(stored, m_bytes))
+        if (!base64::decodeInto(stored, m_bytes))
             return std::nullopt;
         return textcodec::isValidUtf8(m_bytes) ? QString::fromUtf8(m_bytes)
                                                : textcodec::decodeMacRoman(m_bytes);
@@ -138,35 +90,6 @@ QString decodeStoredField(FieldDecoder& decoder, const QString& stored)
         ascii.append(char(c.unicode()));
     }
     return decoder.decode(ascii).value_or(stored);
-}
-
-constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-qsizetype base64Size(qsizetype bytes)
-{
-    return (bytes + 2) / 3 * 4;
-}
-
-// Writes the Base64 of n bytes at out, which has room for base64Size(n); returns the end.
-char* putBase64(char* out, const char* bytes, qsizetype n)
-{
-    const auto* p = reinterpret_cast<const uchar*>(bytes);
-    qsizetype i = 0;
-    for (; i + 3 <= n; i += 3) {
-        const quint32 v = quint32(p[i]) << 16 | quint32(p[i + 1]) << 8 | p[i + 2];
-        *out++ = kBase64Alphabet[v >> 18];
-        *out++ = kBase64Alphabet[(v >> 12) & 63];
-        *out++ = kBase64Alphabet[(v >> 6) & 63];
-        *out++ = kBase64Alphabet[v & 63];
-    }
-    if (i < n) {
-        const quint32 v = quint32(p[i]) << 16 | (i + 1 < n ? quint32(p[i + 1]) << 8 : 0);
-        *out++ = kBase64Alphabet[v >> 18];
-        *out++ = kBase64Alphabet[(v >> 12) & 63];
-        *out++ = i + 1 < n ? kBase64Alphabet[(v >> 6) & 63] : '=';
-        *out++ = '=';
-    }
-    return out;
 }
 
 // Writes the current format of a library straight into the file, field by field, without
@@ -200,7 +123,7 @@ private:
         if (m_scratch.size() < most)
             m_scratch.resize(most);
         const qsizetype n = m_utf8.appendToBuffer(m_scratch.data(), text) - m_scratch.data();
-        m_out.advance(putBase64(m_out.room(base64Size(n)), m_scratch.constData(), n));
+        m_out.advance(base64::encodeInto(m_out.room(base64::encodedSize(n)), m_scratch.constData(), n));
     }
 
     // A stray CR or LF in a single-line field would shift every line after it.
@@ -391,8 +314,8 @@ void stripcr()
     for (const int field : {int(fWords), int(fChords)}) {
         for (int i = 0; i <= last; ++i) {
             const QByteArray bytes = textcodec::encode(lyrics(field, i));
-            QByteArray encoded(base64Size(bytes.size()), Qt::Uninitialized);
-            putBase64(encoded.data(), bytes.constData(), bytes.size());
+            QByteArray encoded(base64::encodedSize(bytes.size()), Qt::Uninitialized);
+            base64::encodeInto(encoded.data(), bytes.constData(), bytes.size());
             lyrics(field, i) = QString::fromLatin1(encoded);
         }
     }

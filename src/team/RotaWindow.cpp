@@ -3,8 +3,8 @@
 #include "platform/Errors.h"
 #include "platform/Seams.h"
 #include "shell/Controls.h"
-#include "shell/Prefs.h"
-#include "shell/mainwindow.h"
+#include "shell/TopHooks.h"
+#include "shell/Widgets.h"
 
 #include <QPushButton>
 
@@ -23,24 +23,16 @@ RotaWindow::RotaWindow() : SvWindow(QStringLiteral("RotaWindow"))
                       QStringLiteral("note")});
     Box->setGeometry(20, 20, 750, 450);
 
-    resetButt1 = new QPushButton(QStringLiteral("Reset"), central);
-    resetButt1->setObjectName(QStringLiteral("resetButt1"));
-    resetButt1->setAutoDefault(false);
-    resetButt1->setGeometry(20, 490, 80, 24);
+    resetButt1 = widgets::button(central, QStringLiteral("resetButt1"), QStringLiteral("Reset"),
+                                 QRect(20, 490, 80, 24));
     // A Shift-click is Shift held at the press.
     connect(resetButt1, &QPushButton::pressed, this, [this] { m_shiftAtPress = keyState().shiftDown(); });
     connect(resetButt1, &QPushButton::clicked, this, [this] { runHandler([this] { resetButt1_Action(); }); });
 
-    ExitButt = new QPushButton(QStringLiteral("Exit"), central);
-    ExitButt->setObjectName(QStringLiteral("ExitButt"));
-    ExitButt->setAutoDefault(false);
-    ExitButt->setGeometry(690, 490, 80, 24);
-    connect(ExitButt, &QPushButton::clicked, this, [this] {
-        runHandler([this] {
-            hide();
-            mainwindow::get().show();
-        });
-    });
+    ExitButt =
+        widgets::button(central, QStringLiteral("ExitButt"), QStringLiteral("Exit"), QRect(690, 490, 80, 24));
+    connect(ExitButt, &QPushButton::clicked, this,
+            [this] { runHandler([this] { navigation::goHome(*this); }); });
 }
 
 void RotaWindow::resetButt1_Action()
@@ -50,6 +42,6 @@ void RotaWindow::resetButt1_Action()
         messages().show(QStringLiteral("You must Shift click."));
         return;
     }
-    SVmodule::loadprefs();
+    topHooks().loadprefs();
     show();
 }

@@ -5,9 +5,12 @@
 #include "platform/Files.h"
 #include "platform/Seams.h"
 #include "platform/TextCodec.h"
+#include "printing/PrintServices.h"
 #include "shell/TextLimits.h"
-#include "shell/mainwindow.h"
+#include "shell/TopHooks.h"
+#include "shell/Widgets.h"
 #include "store/SVmodule.h"
+#include "team/TeamServices.h"
 
 #include <QDropEvent>
 #include <QFileInfo>
@@ -20,22 +23,19 @@
 namespace {
 QLineEdit* profileField(QWidget* parent, const char* name, int limit, const QRect& geometry)
 {
-    auto* field = new QLineEdit(parent);
-    field->setObjectName(QLatin1String(name));
-    field->setGeometry(geometry);
+    QLineEdit* field = widgets::lineEdit(parent, QLatin1String(name), geometry);
     limitTyping(field, limit);
     // Typing changes the profile; text put there by the program does not.
     QObject::connect(field, &QLineEdit::textEdited, field, [] { SVmodule::prefshavechanged = true; });
     return field;
 }
 
-QLabel* plainLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry)
+// The welcome window shows the profile's name and church in labels of the same names.
+void showOnWelcome(const char* labelName, const QString& text)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setGeometry(geometry);
-    return label;
+    if (SvWindow* welcome = navigation::window(WindowId::Welcome))
+        if (auto* label = welcome->control<QLabel>(QLatin1String(labelName)))
+            label->setText(text);
 }
 } // namespace
 
@@ -50,20 +50,23 @@ personelwindow::personelwindow() : SvWindow(QStringLiteral("personelwindow"))
     resize(790, 540);
     setAcceptDrops(true);
 
-    plainLabel(central, QStringLiteral("label_10"), QString(), QRect(20, 10, 750, 24));
+    widgets::label(central, QStringLiteral("label_10"), QString(), QRect(20, 10, 750, 24));
 
-    plainLabel(central, QStringLiteral("namelabel"), QStringLiteral("Your name:"), QRect(20, 420, 100, 22));
+    widgets::label(central, QStringLiteral("namelabel"), QStringLiteral("Your name:"),
+                   QRect(20, 420, 100, 22));
     myname = profileField(central, "myname", 50, QRect(120, 420, 300, 22));
-    plainLabel(central, QStringLiteral("rolelabel"), QStringLiteral("Your role:"), QRect(20, 446, 100, 22));
+    widgets::label(central, QStringLiteral("rolelabel"), QStringLiteral("Your role:"),
+                   QRect(20, 446, 100, 22));
     myrole = profileField(central, "myrole", 50, QRect(120, 446, 300, 22));
-    plainLabel(central, QStringLiteral("churchlabel"), QStringLiteral("Church:"), QRect(20, 472, 100, 22));
+    widgets::label(central, QStringLiteral("churchlabel"), QStringLiteral("Church:"),
+                   QRect(20, 472, 100, 22));
     mychurch = profileField(central, "mychurch", 38, QRect(120, 472, 300, 22));
 
     connect(myname, &QLineEdit::textChanged, this,
-            [](const QString& text) { runHandler([&] { mainwindow::get().myname->setText(text); }); });
+            [](const QString& text) { runHandler([&] { showOnWelcome("myname", text); }); });
     connect(mychurch, &QLineEdit::textChanged, this, [this](const QString& text) {
         runHandler([&] {
-            mainwindow::get().mychurch->setText(text);
+            showOnWelcome("mychurch", text);
             label(10)->setText(text);
         });
     });
@@ -75,25 +78,17 @@ personelwindow::personelwindow() : SvWindow(QStringLiteral("personelwindow"))
     address->viewport()->setAcceptDrops(true);
     address->viewport()->installEventFilter(this);
 
-    StaticText1 = plainLabel(central, QStringLiteral("StaticText1"), QString(), QRect(440, 420, 330, 60));
+    StaticText1 = widgets::label(central, QStringLiteral("StaticText1"), QString(), QRect(440, 420, 330, 60));
     StaticText1->setWordWrap(true);
 
-    bakbutt = new QPushButton(QStringLiteral("Auto bakup ON"), central);
-    bakbutt->setObjectName(QStringLiteral("bakbutt"));
+    bakbutt = widgets::button(central, QStringLiteral("bakbutt"), QStringLiteral("Auto bakup ON"),
+                              QRect(440, 490, 120, 24));
     bakbutt->setCheckable(true);
-    bakbutt->setAutoDefault(false);
-    bakbutt->setGeometry(440, 490, 120, 24);
 
-    closebutt = new QPushButton(QStringLiteral("Close"), central);
-    closebutt->setObjectName(QStringLiteral("closebutt"));
-    closebutt->setAutoDefault(false);
-    closebutt->setGeometry(690, 490, 80, 24);
-    connect(closebutt, &QPushButton::clicked, this, [this] {
-        runHandler([this] {
-            hide();
-            mainwindow::get().show();
-        });
-    });
+    closebutt = widgets::button(central, QStringLiteral("closebutt"), QStringLiteral("Close"),
+                                QRect(690, 490, 80, 24));
+    connect(closebutt, &QPushButton::clicked, this,
+            [this] { runHandler([this] { navigation::goHome(*this); }); });
 
     // Open
     move(x(), 46);
@@ -139,3 +134,36 @@ void personelwindow::onActivate()
         return;
     StaticText1->setText(SVmodule::scripture(randomSource().inRange(0, ub)));
 }
+
+namespace team {
+
+QString userName()
+{
+    const personelwindow* w = WindowAccessor<personelwindow>::ifExists();
+    return w ? w->myname->text() : QString();
+}
+
+QString userRole()
+{
+    const personelwindow* w = WindowAccessor<personelwindow>::ifExists();
+    return w ? w->myrole->text() : QString();
+}
+
+QString churchName()
+{
+    const personelwindow* w = WindowAccessor<personelwindow>::ifExists();
+    return w ? w->mychurch->text() : QString();
+}
+
+bool autoBackupOff()
+{
+    const personelwindow* w = WindowAccessor<personelwindow>::ifExists();
+    return w && w->bakbutt->isChecked();
+}
+
+PrintOptions printOptions()
+{
+    return {printing::chosenPaper(), churchName()};
+}
+
+} // namespace team

@@ -1,9 +1,12 @@
 #include "transpose/twindow.h"
 
+#include "transpose/TransposeServices.h"
+
 #include "platform/Errors.h"
 #include "platform/Fonts.h"
 #include "platform/TextCodec.h"
-#include "songs/Songwindow.h"
+#include "shell/TopHooks.h"
+#include "shell/Widgets.h"
 #include "store/SVmodule.h"
 
 #include <QComboBox>
@@ -14,20 +17,12 @@
 namespace {
 QLabel* plainLabel(QWidget* parent, const char* name, const QRect& geometry)
 {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setGeometry(geometry);
-    return label;
+    return widgets::label(parent, QLatin1String(name), QString(), geometry);
 }
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QRect& geometry)
 {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    b->setGeometry(geometry);
-    return b;
+    return widgets::button(parent, QLatin1String(name), caption, geometry);
 }
 } // namespace
 
@@ -73,7 +68,8 @@ twindow::twindow() : SvWindow(QStringLiteral("twindow"))
     connect(keepbutt, &QPushButton::clicked, this, [this] { runHandler([this] { keepbutt_Action(); }); });
 
     // Open
-    move(x(), Songwindow::get().y());
+    if (const SvWindow* songWindow = navigation::window(WindowId::Songs))
+        move(x(), songWindow->y());
 }
 
 void twindow::onActivate()
@@ -101,3 +97,17 @@ void twindow::keepbutt_Action()
     SVmodule::SongHasChanged = true;
     hide();
 }
+
+namespace transpose {
+
+SvWindow& windowFor(const QString& title, const QString& key)
+{
+    twindow& t = twindow::get();
+    t.tfield->setText(title);
+    t.kfield->setText(key);
+    t.tmenu->setCurrentIndex(0);
+    t.newfield->setPlainText(QString());
+    return t;
+}
+
+} // namespace transpose

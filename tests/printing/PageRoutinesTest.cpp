@@ -1,4 +1,5 @@
-#include "PrintTestSupport.h"
+#include "Library.h"
+#include "Pdf.h"
 #include "TestSupport.h"
 
 #include "platform/Graphics.h"
@@ -8,7 +9,7 @@
 #include <QFile>
 #include <gmock/gmock.h>
 
-using namespace printtest;
+using namespace testlib;
 using Op = RecordingGraphics::Op;
 using Kind = RecordingGraphics::Kind;
 
@@ -17,12 +18,9 @@ namespace {
 class PageRoutinesTest : public AppTest
 {
 protected:
-    PageRoutinesTest()
-    {
-        setPaper(true);
-        setChurch(QStringLiteral("Example Church"));
-    }
-    ~PageRoutinesTest() override { setPaper(true); }
+    // What the window that prints gives the page routines.
+    PrintOptions options{Paper::A4, QStringLiteral("Example Church")};
+    void setPaper(bool a4) { options.paper = a4 ? Paper::A4 : Paper::Letter; }
 };
 
 std::vector<Op> opsOfKind(const RecordingGraphics& g, Kind kind)
@@ -108,7 +106,7 @@ TEST_P(FooterTest, DrawsRuleAndLineInTheCallersFontAtThePapersHeight)
     g.setTextFont(QStringLiteral("courier"));
     g.setTextSize(14);
     g.setBold(true);
-    SVmodule::PrintFooter(g);
+    SVmodule::PrintFooter(g, options.paper);
 
     ASSERT_EQ(g.ops().size(), 2u);
     expectLine(g.ops()[0], 10, GetParam().ruleY, 585, GetParam().ruleY);
@@ -128,12 +126,12 @@ TEST_F(PageRoutinesTest, FooterNamesTheProductAndNoRealPlace)
     EXPECT_EQ(SVmodule::kFooterText, QStringLiteral("Selvane - songs for worship - example.org/selvane"));
 }
 
-TEST_F(PageRoutinesTest, PaperIsReadAfreshForEveryFooter)
+TEST_F(PageRoutinesTest, EachFooterFollowsThePaperItIsGiven)
 {
     RecordingGraphics g;
-    SVmodule::PrintFooter(g);
+    SVmodule::PrintFooter(g, options.paper);
     setPaper(false);
-    SVmodule::PrintFooter(g);
+    SVmodule::PrintFooter(g, options.paper);
     const auto lines = opsOfKind(g, Kind::Line);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].y, 770);
@@ -195,7 +193,7 @@ TEST_P(ChordSheetTest, DrawsOnePageInCourier)
                  QStringLiteral("(c) Trad"), chords}});
     SVmodule::fontsize(0, true); // 29 line breaks in the words: 300 / 29
     RecordingGraphics g;
-    SVmodule::PrintChordSheet(0, &g);
+    SVmodule::PrintChordSheet(0, &g, options);
 
     const auto& ops = g.ops();
     ASSERT_EQ(ops.size(), 8u);
@@ -221,7 +219,7 @@ TEST_F(PageRoutinesTest, ChordSheetWithoutPrinterBeepsAndSaysSo)
 {
     setLibrary({{QStringLiteral("Song")}});
     SVmodule::pointsize = 12;
-    SVmodule::PrintChordSheet(0, nullptr);
+    SVmodule::PrintChordSheet(0, nullptr, options);
     EXPECT_EQ(seams.messages->beeps, 1);
     EXPECT_EQ(seams.messages->shown, QStringList{QStringLiteral("Sorry can't find the printer!")});
     EXPECT_EQ(SVmodule::pointsize, 12);
@@ -232,7 +230,7 @@ TEST_F(PageRoutinesTest, ChordSheetNeverPrintsBelowSizeOne)
     setLibrary({{QStringLiteral("Song"), QStringLiteral("G"), QString(), QString(), QStringLiteral("G")}});
     SVmodule::pointsize = 0; // as another size rule may leave it
     RecordingGraphics g;
-    SVmodule::PrintChordSheet(0, &g);
+    SVmodule::PrintChordSheet(0, &g, options);
     ASSERT_NE(g.findText(QStringLiteral("G")), nullptr);
     const auto texts = g.texts();
     EXPECT_EQ(texts[3].size, 1); // heading, title, key, chord version
@@ -301,7 +299,7 @@ TEST_P(OhpPagesTest, PagesTheWordsByTheSongsSplit)
                  QStringLiteral("?"), QString(), QStringLiteral("0"), c.split}});
     SVmodule::sectionohp(1);
     RecordingGraphics g;
-    SVmodule::PrintOhp(1, &g);
+    SVmodule::PrintOhp(1, &g, options.paper);
 
     const int pageCount = int(c.pages.size());
     ASSERT_EQ(g.pageCount(), pageCount);
@@ -379,7 +377,7 @@ TEST_F(PageRoutinesTest, OhpOnLetterPaperMovesLabelsCopyrightAndFooter)
                  QStringLiteral("?"), QString(), QStringLiteral("0"), QStringLiteral("0")}});
     SVmodule::sectionohp(0);
     RecordingGraphics g;
-    SVmodule::PrintOhp(0, &g);
+    SVmodule::PrintOhp(0, &g, options.paper);
 
     ASSERT_EQ(g.pageCount(), 2);
     const Op* first = g.findText(QStringLiteral("Hymn - 1"));
@@ -400,7 +398,7 @@ TEST_F(PageRoutinesTest, OhpWithoutPrinterBeepsAndSaysSo)
     setLibrary({{QStringLiteral("Hymn"), QStringLiteral("D"), numberedLines(2), QStringLiteral("c"),
                  QStringLiteral("?"), QString(), QStringLiteral("0"), QStringLiteral("12")}});
     SVmodule::sectionohp(0);
-    SVmodule::PrintOhp(0, nullptr);
+    SVmodule::PrintOhp(0, nullptr, options.paper);
     EXPECT_EQ(seams.messages->beeps, 1);
     EXPECT_EQ(seams.messages->shown, QStringList{QStringLiteral("Sorry, can't find the printer")});
     EXPECT_EQ(SVmodule::splitit, 12);
@@ -417,7 +415,7 @@ TEST_F(PageRoutinesTest, ChordSheetPrintsToPdf)
     {
         auto g = PainterGraphics::pdf(path, QPageSize::A4);
         SVmodule::fontsize(0, true);
-        SVmodule::PrintChordSheet(0, g.get());
+        SVmodule::PrintChordSheet(0, g.get(), options);
     }
     const QStringList pages = pdfPages(path);
     ASSERT_EQ(pages.size(), 1);
@@ -435,7 +433,7 @@ TEST_F(PageRoutinesTest, OhpPagesPrintToPdf)
         auto g = PainterGraphics::pdf(path, QPageSize::Letter);
         setPaper(false);
         SVmodule::sectionohp(0);
-        SVmodule::PrintOhp(0, g.get());
+        SVmodule::PrintOhp(0, g.get(), options.paper);
     }
     const QStringList pages = pdfPages(path);
     ASSERT_EQ(pages.size(), 2);

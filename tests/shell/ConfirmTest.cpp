@@ -1,4 +1,4 @@
-#include "ShellTest.h"
+#include "WindowTest.h"
 
 #include "shell/Confirm.h"
 #include "shell/SureWindow.h"
@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 namespace {
-class ConfirmTest : public ShellTest
+class ConfirmTest : public WindowTest
 {
 protected:
     // The question as checksure asks it, with the window shown as an ordinary window.

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "WindowTest.h"
 
 #include "songs/Filters.h"
 #include "songs/Songwindow.h"
@@ -12,11 +12,6 @@
 #include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
 #include <ostream>
-
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 
@@ -64,7 +59,7 @@ QPoint rowCentre(ListBox* list, int row)
     return list->visualItemRect(list->topLevelItem(row)).center();
 }
 
-class FiltersTest : public AppTest
+class FiltersTest : public WindowTest
 {
 protected:
     void SetUp() override
@@ -83,11 +78,7 @@ protected:
         editor().hide();
     }
 
-    void TearDown() override
-    {
-        WindowAccessor<Filters>::destroy();
-        WindowAccessor<Songwindow>::destroy();
-    }
+    void TearDown() override {}
 
     static Filters& editor() { return Filters::get(); }
     static Songwindow& song() { return Songwindow::get(); }

@@ -1,7 +1,7 @@
-#include "TestSupport.h"
+#include "WindowTest.h"
 
+#include "Library.h"
 #include "platform/Base64.h"
-#include "printing/pwindow.h"
 #include "shell/DMDisplayWindow.h"
 #include "songs/Filters.h"
 #include "songs/SongCommands.h"
@@ -19,14 +19,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTextEdit>
 
 using namespace SVmodule;
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 
@@ -37,7 +31,7 @@ public:
     void popup() override { Songwindow::get().popup(); }
 };
 
-class SongCommandsTest : public AppTest
+class SongCommandsTest : public WindowTest
 {
 protected:
     SongCommandsTest()
@@ -56,24 +50,21 @@ protected:
     {
         songcommands::modalShow() = m_realShow;
         setStoreHooks(nullptr);
-        WindowAccessor<Songwindow>::destroy();
-        WindowAccessor<Filters>::destroy();
-        WindowAccessor<twindow>::destroy();
-        WindowAccessor<pwindow>::destroy();
-        WindowAccessor<DMDisplayWindow>::destroy();
     }
 
     static void setLibrary(const QStringList& titles)
     {
-        songs = float(titles.size() - 1);
-        lyrics.redim(kSongFields - 1, int(titles.size()) - 1);
+        std::vector<QStringList> records;
         for (int i = 0; i < int(titles.size()); ++i) {
+            QStringList fields;
             for (int f = 0; f < kSongFields; ++f)
-                lyrics(f, i) = QStringLiteral("f%1s%2").arg(f).arg(i);
-            lyrics(fTitle, i) = titles[i];
-            lyrics(fWords, i) = QStringLiteral("words %1\rline two").arg(i);
-            lyrics(fSung, i) = QString::number(i + 1);
+                fields << QStringLiteral("f%1s%2").arg(f).arg(i);
+            fields[fTitle] = titles[i];
+            fields[fWords] = QStringLiteral("words %1\rline two").arg(i);
+            fields[fSung] = QString::number(i + 1);
+            records.push_back(fields);
         }
+        testlib::setLibraryRecords(records);
     }
 
     static QStringList titles()
@@ -89,11 +80,7 @@ protected:
     {
         Songwindow& w = Songwindow::get();
         w.popup();
-        w.show();
-        w.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
-        w.onActivate();
-        return w;
+        return ::shown(w);
     }
 
     static void choose(Songwindow& w, const char* item) { w.chooseMenuItem(QLatin1String(item)); }
@@ -313,43 +300,11 @@ TEST_F(SongCommandsTest, NewSongInAnEmptyLibraryMakesItsFirstSong)
 
 // --- Transpose, preview, help -------------------------------------------------------------------
 
-namespace {
-// The text of an edit field of whichever kind.
-QString editText(QWidget* field)
-{
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(field))
-        return plain->toPlainText();
-    if (auto* styled = qobject_cast<QTextEdit*>(field))
-        return styled->toPlainText();
-    if (auto* line = qobject_cast<QLineEdit*>(field))
-        return line->text();
-    return QStringLiteral("<no edit field>");
-}
-} // namespace
-
 TEST_F(SongCommandsTest, TransposeHandsTheTitleAndKeyOnShowToTheTransposeWindow)
 {
-    // The transpose window's controls, made here where the window does not have them yet.
     twindow& t = twindow::get();
-    for (const char* name : {"tfield", "kfield"})
-        if (!t.control<QLabel>(QLatin1String(name)))
-            (new QLabel(&t))->setObjectName(QLatin1String(name));
-    auto* tmenu = t.control<QComboBox>(QStringLiteral("tmenu"));
-    if (!tmenu) {
-        tmenu = new QComboBox(&t);
-        tmenu->setObjectName(QStringLiteral("tmenu"));
-        tmenu->addItems({"none", "up 1", "up 2"});
-    }
-    QWidget* newfield = t.control(QStringLiteral("newfield"));
-    if (!newfield) {
-        newfield = new QPlainTextEdit(&t);
-        newfield->setObjectName(QStringLiteral("newfield"));
-    }
-    tmenu->setCurrentIndex(2);
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(newfield))
-        plain->setPlainText(QStringLiteral("old result"));
-    else if (auto* styled = qobject_cast<QTextEdit*>(newfield))
-        styled->setPlainText(QStringLiteral("old result"));
+    t.tmenu->setCurrentIndex(2);
+    t.newfield->setPlainText(QStringLiteral("old result"));
 
     Songwindow& w = shown();
     w.Titles->setListIndex(1);
@@ -362,7 +317,7 @@ TEST_F(SongCommandsTest, TransposeHandsTheTitleAndKeyOnShowToTheTransposeWindow)
         handedOver << window.control<QLabel>(QStringLiteral("tfield"))->text()
                    << window.control<QLabel>(QStringLiteral("kfield"))->text()
                    << QString::number(window.control<QComboBox>(QStringLiteral("tmenu"))->currentIndex())
-                   << editText(window.control(QStringLiteral("newfield")));
+                   << window.control<QPlainTextEdit>(QStringLiteral("newfield"))->toPlainText();
     };
     choose(w, "songtranspose");
     EXPECT_EQ(shownModally, QStringList({"twindow"}));

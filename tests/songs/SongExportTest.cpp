@@ -1,5 +1,7 @@
-#include "../printing/PrintTestSupport.h"
-#include "TestSupport.h"
+#include "Library.h"
+#include "Pdf.h"
+#include "SongTestSupport.h"
+#include "WindowTest.h"
 
 #include "platform/Errors.h"
 #include "songs/SongExport.h"
@@ -8,15 +10,15 @@
 #include <QDir>
 #include <QFile>
 
-using namespace printtest;
+using namespace songtest;
+using namespace testlib;
 
 namespace {
 
-class SongExportTest : public AppTest
+class SongExportTest : public WindowTest
 {
 protected:
     SongExportTest() { setChordsShown(false); }
-    ~SongExportTest() override { setChordsShown(false); }
 
     static QByteArray bytesOf(const QString& path)
     {

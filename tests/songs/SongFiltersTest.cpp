@@ -1,5 +1,6 @@
-#include "SongFixtures.h"
-#include "TestSupport.h"
+#include "Library.h"
+#include "WindowTest.h"
+#include "store/SVmodule.h"
 
 #include "songs/Songwindow.h"
 
@@ -16,32 +17,18 @@ namespace {
 const QStringList kTypes{"Any", "Praise", "Worship", "Hymns", "Ministry", "Solos"};
 const QStringList kLists{"Every song", "A list", "B list", "C list"};
 
-class SongFiltersTest : public AppTest
+class SongFiltersTest : public WindowTest
 {
 protected:
-    SongFiltersTest() { setFixtureLibrary(smallLibrary()); }
-    ~SongFiltersTest() override { WindowAccessor<Songwindow>::destroy(); }
+    SongFiltersTest() { testlib::setLibrary(testlib::smallLibrary()); }
 
     // The window on show with its list and its four menus filled, as after start-up.
     static Songwindow& shown(const QStringList& types = kTypes, const QStringList& lists = kLists)
     {
         Songwindow& w = Songwindow::get();
-        for (ContextMenu* menu : {w.typeCM, w.typefieldCM, w.listCM, w.listfieldCM})
-            menu->deleteAllRows();
-        for (const QString& row : types) {
-            w.typefieldCM->addRow(row);
-            w.typeCM->addRow(row);
-        }
-        for (const QString& row : lists) {
-            w.listfieldCM->addRow(row);
-            w.listCM->addRow(row);
-        }
+        w.setFilterMenus(types, lists);
         w.popup();
-        w.show();
-        w.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
-        w.onActivate();
-        return w;
+        return ::shown(w);
     }
 
     // Chooses the menu's row with this text, as a click on it does.
@@ -225,8 +212,8 @@ TEST_F(SongFiltersTest, ChoosingTheSongsListNameOrTypeStoresItAtOnce)
     for (int i = 0; i <= int(songs); ++i) {
         if (i == 4)
             continue;
-        EXPECT_EQ(lyrics(fList, i), smallLibrary()[size_t(i)].list) << i;
-        EXPECT_EQ(lyrics(fType, i), smallLibrary()[size_t(i)].type) << i;
+        EXPECT_EQ(lyrics(fList, i), testlib::smallLibrary()[size_t(i)].list) << i;
+        EXPECT_EQ(lyrics(fType, i), testlib::smallLibrary()[size_t(i)].type) << i;
     }
 
     QTest::mouseClick(w.confirmbutt, Qt::LeftButton);
@@ -262,7 +249,7 @@ TEST_F(SongFiltersTest, TheSongsListAndTypeFieldsTakeNoTyping)
 
 TEST_F(SongFiltersTest, AnEmptyLibraryFiltersToAnEmptyList)
 {
-    setFixtureLibrary({});
+    testlib::setLibrary({});
     Songwindow& w = shown();
     current = 0;
     for (const char* list : {"A list", "Every song"}) {

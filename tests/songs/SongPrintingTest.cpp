@@ -1,5 +1,7 @@
-#include "../printing/PrintTestSupport.h"
-#include "TestSupport.h"
+#include "Library.h"
+#include "Pdf.h"
+#include "SongTestSupport.h"
+#include "WindowTest.h"
 
 #include "platform/Graphics.h"
 #include "platform/Numbers.h"
@@ -12,14 +14,15 @@
 #include <functional>
 #include <gmock/gmock.h>
 
-using namespace printtest;
+using namespace songtest;
+using namespace testlib;
 using Op = RecordingGraphics::Op;
 using Kind = RecordingGraphics::Kind;
 using ::testing::HasSubstr;
 
 namespace {
 
-class SongPrintingTest : public AppTest
+class SongPrintingTest : public WindowTest
 {
 protected:
     SongPrintingTest()
@@ -28,12 +31,6 @@ protected:
         setChurch(QStringLiteral("Example Church"));
         setChordsShown(false);
     }
-    ~SongPrintingTest() override
-    {
-        setPaper(true);
-        setChordsShown(false);
-    }
-
     RecordingGraphics& onlyJob()
     {
         EXPECT_EQ(seams.printService->jobs.size(), 1u);
@@ -148,7 +145,7 @@ TEST_F(SongPrintingTest, PrintOneWithChordsShownPrintsTheChordSheetEvenWithoutCh
 TEST_F(SongPrintingTest, SongSheetWithoutPrinterBeepsAndSaysSo)
 {
     setLibrary({{QStringLiteral("Song")}});
-    SVmodule::PrintSong(0, nullptr);
+    SVmodule::PrintSong(0, nullptr, {});
     EXPECT_EQ(seams.messages->beeps, 1);
     EXPECT_EQ(seams.messages->shown, QStringList{QStringLiteral("Sorry can't find the printer!")});
 }

@@ -1,5 +1,6 @@
-#include "SongFixtures.h"
+#include "Library.h"
 #include "TestSupport.h"
+#include "store/SVmodule.h"
 
 #include "songs/SongSearch.h"
 
@@ -13,7 +14,7 @@ namespace {
 class SongSearchTest : public AppTest
 {
 protected:
-    SongSearchTest() { setFixtureLibrary(smallLibrary()); }
+    SongSearchTest() { testlib::setLibrary(testlib::smallLibrary()); }
     static int last() { return int(songs); }
 };
 
@@ -94,7 +95,7 @@ TEST_F(SongSearchTest, FiltersByListNameAndType)
 
 TEST_F(SongSearchTest, EmptyLibraryListsNothing)
 {
-    setFixtureLibrary({});
+    testlib::setLibrary({});
     ASSERT_EQ(songs, -1.0f);
     EXPECT_EQ(songsearch::libraryRows(lyrics, last()), QStringList());
     EXPECT_EQ(songsearch::searchFor(lyrics, last(), QStringLiteral("a"))->rows, QStringList());

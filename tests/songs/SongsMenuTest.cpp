@@ -1,5 +1,4 @@
-#include "QtPrinting.h"
-#include "TestSupport.h"
+#include "WindowTest.h"
 
 #include "songs/Songwindow.h"
 
@@ -11,10 +10,9 @@
 
 namespace {
 
-class SongsMenuTest : public AppTest
+class SongsMenuTest : public WindowTest
 {
 protected:
-    ~SongsMenuTest() override { WindowAccessor<Songwindow>::destroy(); }
 };
 
 struct Item

@@ -1,5 +1,6 @@
-#include "SongFixtures.h"
-#include "TestSupport.h"
+#include "Library.h"
+#include "WindowTest.h"
+#include "store/SVmodule.h"
 
 #include "shell/DMDisplayWindow.h"
 #include "songs/Songwindow.h"
@@ -13,15 +14,11 @@ using namespace SVmodule;
 
 namespace {
 
-class SongwindowKeysTest : public AppTest
+class SongwindowKeysTest : public WindowTest
 {
 protected:
-    SongwindowKeysTest() { setFixtureLibrary(smallLibrary()); }
-    ~SongwindowKeysTest() override
-    {
-        WindowAccessor<Songwindow>::destroy();
-        WindowAccessor<DMDisplayWindow>::destroy();
-    }
+    SongwindowKeysTest() { testlib::setLibrary(testlib::smallLibrary()); }
+    ~SongwindowKeysTest() override {}
 
     // The window on show and in front, its list holding the whole library.
     static Songwindow& shown()
@@ -110,7 +107,7 @@ TEST_F(SongwindowKeysTest, PageKeysStepThroughTheWholeLibrary)
 
 TEST_F(SongwindowKeysTest, PageKeysInALibraryOfOneSongOrNone)
 {
-    setFixtureLibrary({{"Only", "C", "A list", "Any"}});
+    testlib::setLibrary({testlib::Song("Only", "C").inList("A list").ofType("Any")});
     Songwindow& w = shown();
     for (const PageKeyCase& k : {kPageUp, kPageDown, kHome, kEnd}) {
         pressKey(w, k.key, k.macCode);
@@ -120,7 +117,7 @@ TEST_F(SongwindowKeysTest, PageKeysInALibraryOfOneSongOrNone)
     }
 
     // With no song, the steps land on 0 or on the last index, -1, and the fields show nothing.
-    setFixtureLibrary({});
+    testlib::setLibrary({});
     w.popup();
     const std::vector<std::pair<PageKeyCase, int>> steps = {
         {kPageUp, 0}, {kPageDown, -1}, {kHome, 0}, {kEnd, -1}};

@@ -1,13 +1,8 @@
-#include "QtPrinting.h"
-#include "TestSupport.h"
+#include "WindowTest.h"
 
-#include "calendar/cwindow.h"
-#include "meetings/meetingwindow.h"
-#include "shell/mainwindow.h"
+#include "Library.h"
 #include "songs/Songwindow.h"
 #include "store/SVmodule.h"
-#include "team/RotaWindow.h"
-#include "team/personelwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,7 +29,7 @@ struct Song
     QString title, key, words, chords = QStringLiteral("?");
 };
 
-class SongwindowTest : public AppTest
+class SongwindowTest : public WindowTest
 {
 protected:
     SongwindowTest()
@@ -46,33 +41,18 @@ protected:
             {"10,000 Reasons", "G", "Bless the Lord", "?"},
         });
     }
-    ~SongwindowTest() override
-    {
-        WindowAccessor<Songwindow>::destroy();
-        WindowAccessor<mainwindow>::destroy();
-        WindowAccessor<personelwindow>::destroy();
-        WindowAccessor<meetingwindow>::destroy();
-        WindowAccessor<RotaWindow>::destroy();
-        WindowAccessor<cwindow>::destroy();
-    }
-
+    // Songs in the "A list", of the type "Praise", song i sung i times.
     static void setLibrary(const std::vector<Song>& list)
     {
-        songs = float(int(list.size()) - 1);
-        lyrics.redim(17, int(list.size()) - 1);
-        for (int i = 0; i < int(list.size()); ++i) {
-            const Song& s = list[size_t(i)];
-            lyrics(fTitle, i) = s.title;
-            lyrics(fKey, i) = s.key;
-            lyrics(fWords, i) = s.words;
-            lyrics(fCopyright, i) = QStringLiteral("Author Unknown");
-            lyrics(fChords, i) = s.chords;
-            lyrics(fList, i) = QStringLiteral("A list");
-            lyrics(fType, i) = QStringLiteral("Praise");
-            lyrics(fCcli, i) = QStringLiteral("No CCLi id");
-            lyrics(fSung, i) = QString::number(i);
-            lyrics(fOhpSplit, i) = QStringLiteral("40");
+        std::vector<testlib::Song> library;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const Song& s = list[i];
+            library.push_back(testlib::Song(s.title, s.key, s.words, QStringLiteral("Author Unknown"),
+                                            s.chords, QStringLiteral("No CCLi id"), QString::number(i))
+                                  .inList(QStringLiteral("A list"))
+                                  .ofType(QStringLiteral("Praise")));
         }
+        testlib::setLibrary(library);
     }
 
     // The window on show and in front, as after the "Songs" launcher, with its list filled.
@@ -80,14 +60,8 @@ protected:
     {
         Songwindow& w = Songwindow::get();
         w.popup();
-        w.show();
-        w.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
-        w.onActivate();
-        return w;
+        return ::shown(w);
     }
-
-    static void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
 
     static void clickRow(Songwindow& w, int row)
     {
@@ -754,19 +728,17 @@ TEST_F(SongwindowTest, LyricsFieldKeys)
 
 TEST_F(SongwindowTest, NavigationButtonsHideTheWindowAndShowTheirTarget)
 {
-    const std::vector<std::pair<const char*, std::function<QWidget*()>>> buttons = {
-        {"cancel", [] { return static_cast<QWidget*>(&mainwindow::get()); }},
-        {"personelbutt", [] { return static_cast<QWidget*>(&personelwindow::get()); }},
-        {"meetingbutt", [] { return static_cast<QWidget*>(&meetingwindow::get()); }},
-        {"rotabutt", [] { return static_cast<QWidget*>(&RotaWindow::get()); }},
-        {"calbutt", [] { return static_cast<QWidget*>(&cwindow::get()); }},
+    const std::pair<const char*, WindowId> buttons[] = {
+        {"cancel", WindowId::Welcome},       {"personelbutt", WindowId::Members},
+        {"meetingbutt", WindowId::Meetings}, {"rotabutt", WindowId::Rota},
+        {"calbutt", WindowId::Calendar},
     };
     for (const auto& [name, target] : buttons) {
         Songwindow& w = shown();
-        target()->hide();
+        navigation::hide(target);
         click(w.control<QPushButton>(QLatin1String(name)));
         EXPECT_FALSE(w.isVisible()) << name;
-        EXPECT_TRUE(target()->isVisible()) << name;
+        EXPECT_TRUE(onShow(target)) << name;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/TestSeams.h"
+#include "Printers.h"
+#include "TestSeams.h"
 
 #include <QByteArray>
 #include <QString>

@@ -9,6 +9,9 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     ::testing::InitGoogleTest(&argc, argv);
+    // ctest asks for the list of tests at every run: that needs no application.
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
     SVmodule::initialise();
     SVmodule::registerFileTypes();
     QApplication app(argc, argv);

@@ -1,0 +1,304 @@
+#include "app/App.h"
+
+#include "app/Prefs.h"
+#include "app/Quit.h"
+#include "app/mainwindow.h"
+#include "calendar/cwindow.h"
+#include "meetings/meetingwindow.h"
+#include "platform/Errors.h"
+#include "platform/Seams.h"
+#include "printing/pwindow.h"
+#include "projector/Pjwindow.h"
+#include "projector/ProjectorSetup.h"
+#include "projector/Words.h"
+#include "shell/DMDisplayWindow.h"
+#include "shell/SvWindow.h"
+#include "songs/Filters.h"
+#include "songs/Songwindow.h"
+#include "store/CalendarFile.h"
+#include "store/MembersFile.h"
+#include "store/SVmodule.h"
+#include "store/SongFile.h"
+#include "team/RotaWindow.h"
+#include "team/TeamServices.h"
+#include "team/personelwindow.h"
+#include "transpose/twindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+void AppStoreHooks::popup()
+{
+    Songwindow::get().popup();
+}
+
+void AppStoreHooks::hideSongWindow()
+{
+    Songwindow::get().hide();
+}
+
+void AppStoreHooks::createAndHideRotaWindow()
+{
+    RotaWindow::get().hide();
+}
+
+bool AppStoreHooks::membersAutoBackupOff()
+{
+    return team::autoBackupOff();
+}
+
+namespace {
+template <class W> SvWindow* windowOf(bool create)
+{
+    return create ? &W::get() : WindowAccessor<W>::ifExists();
+}
+} // namespace
+
+SvWindow* AppTopHooks::window(WindowId id, bool create)
+{
+    switch (id) {
+    case WindowId::Welcome:
+        return windowOf<mainwindow>(create);
+    case WindowId::Songs:
+        return windowOf<Songwindow>(create);
+    case WindowId::Filters:
+        return windowOf<Filters>(create);
+    case WindowId::Preview:
+        return windowOf<pwindow>(create);
+    case WindowId::Meetings:
+        return windowOf<meetingwindow>(create);
+    case WindowId::Desk:
+        return windowOf<Pjwindow>(create);
+    case WindowId::Output:
+        return windowOf<Words>(create);
+    case WindowId::Transpose:
+        return windowOf<twindow>(create);
+    case WindowId::Members:
+        return windowOf<personelwindow>(create);
+    case WindowId::Rota:
+        return windowOf<RotaWindow>(create);
+    case WindowId::Calendar:
+        return windowOf<cwindow>(create);
+    }
+    return nullptr;
+}
+
+void AppTopHooks::loadprefs()
+{
+    SVmodule::loadprefs();
+}
+
+void AppTopHooks::saveprefs()
+{
+    SVmodule::saveprefs();
+}
+
+bool AppTopHooks::prefsLoading()
+{
+    return prefs::loading();
+}
+
+namespace {
+App* g_app = nullptr;
+
+// The self-pipe: a signal handler may only write a byte, which the event loop then reads.
+int g_signalPipe[2] = {-1, -1};
+
+void onEndingSignal(int)
+{
+    const char byte = 1;
+    const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
+    (void)written; // a full pipe already holds a wake-up
+}
+} // namespace
+
+App::App() : m_previousStoreHooks(&storeHooks()), m_previousTopHooks(&topHooks())
+{
+    g_app = this;
+    setStoreHooks(&m_storeHooks);
+    setTopHooks(&m_topHooks);
+    appmenu::setHandler(QStringLiteral("FilePrintsetup"), [this] { _FilePrintsetup_Action(); });
+    appmenu::setHandler(QStringLiteral("helpsvhelp"), [this] { _helpsvhelp_Action(); });
+    appmenu::setEnableHandler([this](SvWindow& window) { Event_EnableMenuItems(window); });
+    if (qApp) {
+        connect(qApp, &QCoreApplication::aboutToQuit, this, &App::programEnding);
+        connect(qApp, &QGuiApplication::commitDataRequest, this,
+                [this](QSessionManager&) { programEnding(); });
+        qApp->installEventFilter(this);
+        // Only the welcome window's close box may end the program, and only with nothing else on
+        // show; closing any other window never does (see eventFilter).
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
+}
+
+App::~App()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+    appmenu::setHandler(QStringLiteral("FilePrintsetup"), nullptr);
+    appmenu::setHandler(QStringLiteral("helpsvhelp"), nullptr);
+    appmenu::setEnableHandler(nullptr);
+    setStoreHooks(m_previousStoreHooks);
+    setTopHooks(m_previousTopHooks);
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+App* App::instance()
+{
+    return g_app;
+}
+
+void App::Event_Open()
+{
+    const auto step = [this](const QString& name, const std::function<void()>& body) {
+        runHandler([&] {
+            if (stepObserver)
+                stepObserver(name);
+            body();
+        });
+    };
+    step(QStringLiteral("cr"), [] { SVmodule::cr = QString(QChar(13)); });
+    step(QStringLiteral("loadmembers"), [] { SVmodule::loadmembers(); });
+    step(QStringLiteral("personelwindow"), [] { personelwindow::get().hide(); });
+    step(QStringLiteral("loadprefs"), [] { SVmodule::loadprefs(); });
+    step(QStringLiteral("loadsongs"), [] { SVmodule::loadsongs(); });
+    step(QStringLiteral("Songwindow"), [] { Songwindow::get().hide(); });
+    step(QStringLiteral("loadcalendar"), [] { SVmodule::loadcalendar(); });
+    step(QStringLiteral("cwindow"), [] { cwindow::get().hide(); });
+    step(QStringLiteral("loadimages"), [] { SVmodule::loadimages(); });
+    step(QStringLiteral("getfonts"), [] { SVmodule::getfonts(); });
+    step(QStringLiteral("Pjwindow"), [] { Pjwindow::get().hide(); });
+    step(QStringLiteral("scripture"), [] { SVmodule::fillscripture(); });
+}
+
+bool App::Event_UnhandledException(std::exception_ptr error)
+{
+    reportError(error);
+    return true;
+}
+
+void App::Event_EnableMenuItems(SvWindow& window)
+{
+    for (const char* name : {"FilePrintsetup", "helpsvhelp"})
+        if (QAction* item = window.menuItem(QLatin1String(name)))
+            item->setEnabled(true);
+}
+
+void App::_FilePrintsetup_Action()
+{
+    QString setup = settings;
+    if (printService().pageSetup(setup))
+        settings = setup;
+}
+
+void App::_helpsvhelp_Action()
+{
+    DMDisplayWindow::get().showModal();
+}
+
+void App::endOnSignals()
+{
+    if (g_signalPipe[0] >= 0 || ::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, &App::signalArrived);
+    struct sigaction action = {};
+    action.sa_handler = onEndingSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int sig : {SIGTERM, SIGHUP, SIGINT})
+        ::sigaction(sig, &action, nullptr);
+}
+
+void App::signalArrived()
+{
+    char bytes[16];
+    while (::read(g_signalPipe[0], bytes, sizeof bytes) > 0) {
+    }
+    // The saves of every ending, then an end that no window can refuse: the session is going.
+    programEnding();
+    QCoreApplication::exit(0);
+}
+
+void App::programEnding()
+{
+    runHandler([] { SVmodule::saveChangedData(); });
+}
+
+bool App::eventFilter(QObject* watched, QEvent* event)
+{
+    // Closing the welcome window with nothing else on show ends the program. Closing any other
+    // window never does: when it leaves nothing on screen the welcome window comes back, so the
+    // program is never left running out of reach.
+    if (event->type() == QEvent::Close) {
+        auto* window = qobject_cast<SvWindow*>(watched);
+        if (window && window->isWindow()) {
+            if (qobject_cast<mainwindow*>(window))
+                QTimer::singleShot(0, this, [this] { endIfNothingOnShow(); });
+            else
+                QTimer::singleShot(0, this, [this] { showWelcomeIfNothingOnShow(); });
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool App::nothingOnShow()
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows)
+        if (w->isVisible() && qobject_cast<SvWindow*>(w))
+            return false;
+    return true;
+}
+
+void App::endIfNothingOnShow()
+{
+    if (nothingOnShow())
+        app::endProgram();
+}
+
+void App::showWelcomeIfNothingOnShow()
+{
+    if (nothingOnShow())
+        mainwindow::get().show();
+}
+
+namespace SVmodule {
+
+const QStringList& verses()
+{
+    static const QStringList v = {
+        QStringLiteral("Sing a fresh song to the Lord; let the whole earth lift its voice to him."),
+        QStringLiteral("The Lord watches over me as a shepherd over his flock, and I will not go without."),
+        QStringLiteral("Thank the Lord, for he is kind; his faithful love never comes to an end."),
+        QStringLiteral("Let every living thing that draws breath give praise to the Lord."),
+        QStringLiteral("Come into his presence with joyful singing, and serve the Lord with a glad heart."),
+        QStringLiteral("Be quiet before him and know that he is God, lifted high over all the earth."),
+        QStringLiteral(
+            "In all you say and all you do, act in the name of the Lord Jesus, giving thanks to God "
+            "through him."),
+    };
+    return v;
+}
+
+void fillscripture()
+{
+    const QStringList& v = verses();
+    scripture(0) = v.first();
+    for (qsizetype i = 1; i < v.size(); ++i) {
+        scripture.redim(scripture.ubound() + 1);
+        scripture(scripture.ubound()) = v[i];
+    }
+}
+
+} // namespace SVmodule

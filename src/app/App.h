@@ -1,0 +1,84 @@
+#pragma once
+
+#include "shell/TopHooks.h"
+#include "store/StoreHooks.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <exception>
+#include <functional>
+
+class SvWindow;
+
+// What the data-file routines ask of the windows.
+class AppStoreHooks : public StoreHooks
+{
+public:
+    void popup() override;
+    void hideSongWindow() override;
+    void createAndHideRotaWindow() override;
+    bool membersAutoBackupOff() override;
+};
+
+// What the windows ask of each other: every main window by its id, and the preferences.
+class AppTopHooks : public TopHooks
+{
+public:
+    SvWindow* window(WindowId id, bool create) override;
+    void loadprefs() override;
+    void saveprefs() override;
+    bool prefsLoading() override;
+};
+
+// The running program: its start-up, its own menu commands and enable handler, its page-setup
+// text, and the saves made however the program ends. One instance, made by main.
+class App : public QObject
+{
+    Q_OBJECT
+public:
+    App();
+    ~App() override;
+    static App* instance();
+
+    QString settings; // the page-setup text of the main bar's "Page set up"
+
+    // Loads every data file in order, creates the main windows hidden and fills the verses.
+    // Each step runs under its own guard: one that fails reports its error and the rest still run.
+    void Event_Open();
+    // The error that left a handler: a message for the two kinds the program knows. Always true.
+    static bool Event_UnhandledException(std::exception_ptr error);
+    void Event_EnableMenuItems(SvWindow& window);
+    void _FilePrintsetup_Action();
+    void _helpsvhelp_Action();
+
+    // However the program ends (the last window closed, the desktop session ending), what the
+    // change flags mark is saved.
+    void programEnding();
+
+    // SIGTERM, SIGHUP and SIGINT (a logout, a closed terminal, Ctrl+C) end the program as the
+    // application's quit command does, saves included. The handlers only wake the event loop.
+    void endOnSignals();
+
+    // Called with each start-up step's name as the step begins, inside its guard.
+    std::function<void(const QString&)> stepObserver;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showWelcomeIfNothingOnShow();
+    void endIfNothingOnShow();
+    static bool nothingOnShow();
+    void signalArrived();
+    AppStoreHooks m_storeHooks;
+    AppTopHooks m_topHooks;
+    StoreHooks* m_previousStoreHooks;
+    TopHooks* m_previousTopHooks;
+};
+
+namespace SVmodule {
+// The seven verses the members window shows, in order.
+const QStringList& verses();
+void fillscripture();
+} // namespace SVmodule

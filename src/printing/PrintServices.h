@@ -1,0 +1,10 @@
+#pragma once
+
+#include "printing/PageRoutines.h"
+
+// What the printing subsystem offers the windows that print.
+namespace printing {
+// The paper chosen on the print preview (`ukbutt` on: A4, `usabutt` on: US Letter), read afresh
+// for each printout. It never makes the preview: before it exists the paper is A4, as it starts.
+Paper chosenPaper();
+} // namespace printing

@@ -1,0 +1,60 @@
+#include "shell/TopHooks.h"
+
+#include "shell/SvWindow.h"
+
+namespace {
+TopHooks g_silent;
+TopHooks* g_hooks = &g_silent;
+} // namespace
+
+SvWindow* TopHooks::window(WindowId, bool)
+{
+    return nullptr;
+}
+
+TopHooks& topHooks()
+{
+    return *g_hooks;
+}
+
+void setTopHooks(TopHooks* hooks)
+{
+    g_hooks = hooks ? hooks : &g_silent;
+}
+
+namespace navigation {
+
+SvWindow* window(WindowId id)
+{
+    return topHooks().window(id, true);
+}
+
+SvWindow* ifExists(WindowId id)
+{
+    return topHooks().window(id, false);
+}
+
+void show(WindowId id)
+{
+    if (SvWindow* w = window(id))
+        w->show();
+}
+
+void hide(WindowId id)
+{
+    if (SvWindow* w = window(id))
+        w->hide();
+}
+
+void leaveFor(SvWindow& from, WindowId to)
+{
+    from.hide();
+    show(to);
+}
+
+void goHome(SvWindow& from)
+{
+    leaveFor(from, WindowId::Welcome);
+}
+
+} // namespace navigation

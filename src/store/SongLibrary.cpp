@@ -1,0 +1,48 @@
+#include "store/SongLibrary.h"
+
+#include "store/SVmodule.h"
+
+#include <algorithm>
+
+namespace SVmodule {
+
+int lastSong()
+{
+    return std::min(recordCount(songs) - 1, lyrics.ubound(2));
+}
+
+bool isSongIndex(int index)
+{
+    return index >= 0 && index <= lastSong();
+}
+
+int addSong()
+{
+    const int index = lastSong() + 1;
+    songs = float(index);
+    lyrics.redim(kSongFields - 1, index);
+    for (int f = 0; f < kSongFields; ++f)
+        lyrics(f, index).clear();
+    lyrics(fCopyright, index) = kNewSongCopyright;
+    lyrics(fChords, index) = kNewSongChords;
+    lyrics(fCcli, index) = kNewSongCcli;
+    lyrics(fSung, index) = kNewSongSung;
+    lyrics(fOhpSplit, index) = kNewSongOhpSplit;
+    for (int i = 0; i < 3; ++i) {
+        lyrics(fChordSize + i, index) = QLatin1String(kNewSongChordPrint[size_t(i)]);
+        lyrics(fTextSize + i, index) = QLatin1String(kNewSongWordsPrint[size_t(i)]);
+    }
+    lyrics(fChordFont, index) = QLatin1String(kNewSongPrintFont);
+    lyrics(fTextFont, index) = QLatin1String(kNewSongPrintFont);
+    SongHasChanged = true;
+    return index;
+}
+
+void removeSong(int index)
+{
+    lyrics.removeRecord(index);
+    songs = songs - 1;
+    SongHasChanged = true;
+}
+
+} // namespace SVmodule

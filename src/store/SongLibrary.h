@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <array>
+
+// The song library's own rules, for every window that reads or changes it: which indices name a
+// song, and adding and removing a song with the change flag.
+namespace SVmodule {
+
+// The last song: the counter `songs` within the table; -1 for an empty library.
+int lastSong();
+// Whether the index names a song of the library.
+bool isSongIndex(int index);
+
+// What a new song holds besides its empty title, key and words.
+inline const QString kNewSongCopyright = QStringLiteral("Author Unknown");
+inline const QString kNewSongChords = QStringLiteral("?"); // no chord version yet
+inline const QString kNewSongCcli = QStringLiteral("No CCLi id");
+inline const QString kNewSongSung = QStringLiteral("0");
+inline const QString kNewSongOhpSplit = QStringLiteral("40");
+// The print preview's settings of a new song: text size, left margin and top margin of the chord
+// version (fields 10 to 12) and of the words (fields 13 to 15); then the two font choices
+// (fields 16 and 17).
+inline constexpr std::array<const char*, 3> kNewSongChordPrint = {"10", "10", "20"};
+inline constexpr std::array<const char*, 3> kNewSongWordsPrint = {"10", "10", "20"};
+inline constexpr const char* kNewSongPrintFont = "0";
+
+// Adds a new song after the last and returns its index; sets `SongHasChanged`, since a song
+// added must reach the song file even when nothing is typed into it.
+int addSong();
+// Removes the song (a valid index), moving the ones after it up; sets `SongHasChanged`.
+void removeSong(int index);
+
+} // namespace SVmodule

@@ -1,0 +1,284 @@
+#include "ProgramTest.h"
+
+#include "app/Prefs.h"
+#include "app/mainwindow.h"
+#include "printing/pwindow.h"
+#include "projector/Words.h"
+#include "songs/Filters.h"
+#include "songs/Songwindow.h"
+#include "store/SVmodule.h"
+#include "team/RotaWindow.h"
+#include "team/personelwindow.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+const QStringList kDefaultTypes = {"Any", "Praise", "Worship", "Hymns", "Ministry", "Solos"};
+const QStringList kDefaultLists = {"Every song", "A list", "B list", "C list"};
+
+class PrefsTest : public ProgramTest
+{
+protected:
+    static PrefsRecord sample()
+    {
+        PrefsRecord r;
+        r.myname = QStringLiteral("John Smith");
+        r.myrole = QStringLiteral("Worship leader");
+        r.mychurch = QStringLiteral("Example Chapel");
+        r.headings = {QStringLiteral("Mon"), QStringLiteral("Tue"), QStringLiteral("Wed"),
+                      QStringLiteral("Thu"), QStringLiteral("Notes")};
+        r.lyricsFont = QStringLiteral("Times");
+        r.lyricsSize = 18;
+        r.songTypes = {QStringLiteral("Any"), QStringLiteral("Praise"), QStringLiteral("Quiet")};
+        r.listNames = {QStringLiteral("Every song"), QStringLiteral("Easter")};
+        r.paperA4 = false;
+        r.top = 120;
+        r.left = 200;
+        r.width = 500;
+        r.height = 300;
+        return r;
+    }
+    static void expectSame(const PrefsRecord& a, const PrefsRecord& b)
+    {
+        EXPECT_EQ(a.myname, b.myname);
+        EXPECT_EQ(a.myrole, b.myrole);
+        EXPECT_EQ(a.mychurch, b.mychurch);
+        EXPECT_EQ(a.headings, b.headings);
+        EXPECT_EQ(a.lyricsFont, b.lyricsFont);
+        EXPECT_EQ(a.lyricsSize, b.lyricsSize);
+        EXPECT_EQ(a.songTypes, b.songTypes);
+        EXPECT_EQ(a.listNames, b.listNames);
+        EXPECT_EQ(a.paperA4, b.paperA4);
+        EXPECT_EQ(QRect(a.left, a.top, a.width, a.height), QRect(b.left, b.top, b.width, b.height));
+    }
+    static void expectLists(const QStringList& types, const QStringList& lists)
+    {
+        Songwindow& s = Songwindow::get();
+        EXPECT_EQ(Filters::get().songtypes->rows(), types);
+        EXPECT_EQ(s.typeCM->rows(), types);
+        EXPECT_EQ(s.typefieldCM->rows(), types);
+        EXPECT_EQ(Filters::get().Listnames->rows(), lists);
+        EXPECT_EQ(s.listCM->rows(), lists);
+        EXPECT_EQ(s.listfieldCM->rows(), lists);
+    }
+    static QStringList headings()
+    {
+        QStringList h;
+        for (int i = 0; i < 7; ++i)
+            h.append(RotaWindow::get().Box->heading(i));
+        return h;
+    }
+    static std::vector<QWidget*> hiddenByLoad()
+    {
+        return {&Songwindow::get(), &Filters::get(), &RotaWindow::get(), &personelwindow::get(),
+                &pwindow::get()};
+    }
+};
+} // namespace
+
+TEST_F(PrefsTest, WithoutAFileTheDefaultsAreSet)
+{
+    personelwindow::get().myname->setText(QStringLiteral("Kept"));
+    for (QWidget* w : hiddenByLoad())
+        w->show();
+    SVmodule::prefshavechanged = true;
+
+    SVmodule::loadprefs();
+
+    personelwindow& m = personelwindow::get();
+    EXPECT_EQ(m.mychurch->text(), QStringLiteral("New prefs file, re enter personal info."));
+    EXPECT_EQ(m.myname->text(), QStringLiteral("Kept"));
+    EXPECT_TRUE(m.myrole->text().isEmpty());
+    EXPECT_EQ(headings(), QStringList({"Name", "inst", "date 1", "date 2", "date 3", "date 4", "note"}));
+    EXPECT_EQ(Songwindow::get().lyricsFont(), QStringLiteral("Courier"));
+    EXPECT_EQ(Songwindow::get().lyricsSize(), 14);
+    expectLists(kDefaultTypes, kDefaultLists);
+    EXPECT_TRUE(pwindow::get().ukbutt->isChecked());
+    EXPECT_FALSE(SVmodule::prefshavechanged);
+    for (QWidget* w : hiddenByLoad())
+        EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+    EXPECT_TRUE(Words::get().isVisible());
+    EXPECT_EQ(mainwindow::get().myname->text(), QStringLiteral("Kept")); // copied as the field changed
+    EXPECT_TRUE(seams.messages->shown.isEmpty());
+}
+
+TEST_F(PrefsTest, WithoutAFileOnlyALowTopOfTheOutputWindowIsCorrected)
+{
+    const std::pair<int, int> cases[] = {{0, 30}, {19, 30}, {20, 20}, {250, 250}};
+    for (const auto& [before, after] : cases) {
+        Words& w = Words::get();
+        w.setGeometry(70, before, 333, 222);
+        QFile::remove(appPath(kPrefsFileName)); // moving the window wrote one
+        SVmodule::loadprefs();
+        EXPECT_EQ(w.Top(), after);
+        EXPECT_EQ(QRect(w.Left(), 0, w.Width(), w.Height()), QRect(70, 0, 333, 222));
+        // The move the load makes writes nothing while the load runs.
+        EXPECT_FALSE(QFile::exists(appPath(kPrefsFileName)));
+        WindowAccessor<Words>::destroy();
+    }
+}
+
+TEST_F(PrefsTest, ARecordFillsEveryControlAndIsReadBackWhole)
+{
+    const PrefsRecord r = sample();
+    prefs::apply(r);
+    personelwindow& m = personelwindow::get();
+    EXPECT_EQ(m.myname->text(), r.myname);
+    EXPECT_EQ(m.myrole->text(), r.myrole);
+    EXPECT_EQ(m.mychurch->text(), r.mychurch);
+    EXPECT_EQ(headings(), QStringList({"Name", "inst", "Mon", "Tue", "Wed", "Thu", "Notes"}));
+    EXPECT_EQ(Songwindow::get().lyricsFont(), QStringLiteral("Times"));
+    EXPECT_EQ(Songwindow::get().lyricsSize(), 18);
+    expectLists(r.songTypes, r.listNames);
+    EXPECT_TRUE(pwindow::get().usabutt->isChecked());
+    EXPECT_FALSE(pwindow::get().ukbutt->isChecked());
+    EXPECT_EQ(Words::get().geometry(), QRect(200, 120, 500, 300));
+    EXPECT_EQ(mainwindow::get().myname->text(), QStringLiteral("John Smith"));
+    EXPECT_EQ(mainwindow::get().mychurch->text(), QStringLiteral("Example Chapel"));
+    expectSame(prefs::collect(), r);
+}
+
+TEST_F(PrefsTest, LoadingTwiceLeavesEveryListWithItsRowsOnce)
+{
+    PrefsRecord r = sample();
+    prefs::apply(r);
+    prefs::apply(r);
+    expectLists(r.songTypes, r.listNames);
+    SVmodule::loadprefs();
+    SVmodule::loadprefs();
+    expectLists(kDefaultTypes, kDefaultLists);
+    r.songTypes.clear(); // a stored last index of -1
+    r.listNames.clear();
+    prefs::apply(r);
+    expectLists({}, {});
+}
+
+TEST_F(PrefsTest, SavingNeverMakesAWindow)
+{
+    SVmodule::prefshavechanged = true;
+    SVmodule::saveprefs();
+    EXPECT_FALSE(personelwindow::exists() || RotaWindow::exists() || Songwindow::exists() ||
+                 Filters::exists() || pwindow::exists() || Words::exists() || mainwindow::exists());
+    EXPECT_FALSE(SVmodule::prefshavechanged);
+    expectSame(prefs::collect(), prefs::defaults());
+}
+
+TEST_F(PrefsTest, AClosedWindowGivesTheValuesLastLoaded)
+{
+    const PrefsRecord r = sample();
+    prefs::apply(r);
+    SVmodule::saveprefs(); // remembered as the last values written
+    personelwindow::get().myname->setText(QStringLiteral("Changed"));
+    WindowAccessor<personelwindow>::destroy();
+    WindowAccessor<RotaWindow>::destroy();
+    expectSame(prefs::collect(), r);
+}
+
+TEST_F(PrefsTest, MovingOrResizingTheOutputWindowWritesThePreferences)
+{
+    Words& w = Words::get();
+    QCoreApplication::processEvents();
+    SVmodule::prefshavechanged = true;
+    w.setGeometry(w.geometry()); // nothing changes: nothing written
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(SVmodule::prefshavechanged);
+    w.move(w.x() + 15, w.y() + 15);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !SVmodule::prefshavechanged; }, 1000));
+    SVmodule::prefshavechanged = true;
+    w.resize(w.width() + 20, w.height());
+    EXPECT_TRUE(QTest::qWaitFor([] { return !SVmodule::prefshavechanged; }, 1000));
+}
+
+TEST_F(PrefsTest, TheOutputWindowHidesOnItsCloseBox)
+{
+    Words& w = Words::get();
+    w.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(Words::exists());
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(PrefsTest, TypingAProfileFieldOrChoosingPaperMarksThePreferencesChanged)
+{
+    SVmodule::prefshavechanged = false;
+    personelwindow::get().myname->setText(QStringLiteral("Set by the program"));
+    pwindow::get().usabutt->setChecked(true);
+    EXPECT_FALSE(SVmodule::prefshavechanged);
+    QTest::keyClicks(personelwindow::get().myrole, QStringLiteral("Bass"));
+    EXPECT_TRUE(SVmodule::prefshavechanged);
+    SVmodule::prefshavechanged = false;
+    click(pwindow::get().ukbutt);
+    EXPECT_TRUE(SVmodule::prefshavechanged);
+}
+
+TEST_F(PrefsTest, TheRotaResetWantsAShiftClick)
+{
+    RotaWindow& rota = RotaWindow::get();
+    rota.Box->setHeading(2, QStringLiteral("Sunday"));
+    click(rota.resetButt1);
+    EXPECT_EQ(seams.messages->beeps, 1);
+    EXPECT_EQ(seams.messages->shown, QStringList({QStringLiteral("You must Shift click.")}));
+    EXPECT_EQ(rota.Box->heading(2), QStringLiteral("Sunday"));
+
+    seams.keyState->shift = true;
+    click(rota.resetButt1);
+    EXPECT_EQ(rota.Box->heading(2), QStringLiteral("date 1"));
+    EXPECT_TRUE(rota.isVisible());
+    EXPECT_FALSE(personelwindow::get().isVisible());
+}
+
+// With the data-file routines in place: the file itself.
+
+TEST_F(PrefsTest, TheFileIsReadIntoTheControls)
+{
+    copyFixture(QStringLiteral("shell/full/prefs2.svd"), kPrefsFileName);
+    SVmodule::prefshavechanged = true;
+    SVmodule::loadprefs();
+    expectSame(prefs::collect(), sample());
+    EXPECT_EQ(mainwindow::get().myname->text(), QStringLiteral("John Smith"));
+    EXPECT_FALSE(SVmodule::prefshavechanged);
+    QCoreApplication::processEvents();
+    // Setting the output window's bounds while reading never rewrote the file from half-filled controls.
+    EXPECT_EQ(readFile(kPrefsFileName), fixtureBytes(QStringLiteral("shell/full/prefs2.svd")));
+}
+
+TEST_F(PrefsTest, StoredEmptyListsAndA4)
+{
+    copyFixture(QStringLiteral("shell/prefs-empty-lists.svd"), kPrefsFileName);
+    SVmodule::loadprefs();
+    expectLists({}, {});
+    EXPECT_TRUE(pwindow::get().ukbutt->isChecked());
+    EXPECT_EQ(Words::get().Top(), 5); // stored bounds are applied as they are
+}
+
+TEST_F(PrefsTest, WrittenThenReadGivesEverythingBack)
+{
+    PrefsRecord r = sample();
+    r.myname = QString(255, QLatin1Char('n'));
+    r.songTypes.append(QStringLiteral("Ünïcode"));
+    prefs::apply(r);
+    EXPECT_FALSE(QFile::exists(appPath(kPrefsFileName)));
+    SVmodule::saveprefs(); // makes the file when it is missing
+    ASSERT_TRUE(QFile::exists(appPath(kPrefsFileName)));
+    destroyAllWindows();
+    prefs::forgetLoaded();
+    SVmodule::loadprefs();
+    expectSame(prefs::collect(), r);
+}
+
+TEST_F(PrefsTest, AnUnreadableFileStopsTheLoadWithItsMessage)
+{
+    writeFile(kPrefsFileName, QByteArray("\x05"
+                                         "ab",
+                                         3)); // shorter than its first text says
+    RotaWindow::get().show();
+    SVmodule::prefshavechanged = true;
+    SVmodule::loadprefs();
+    EXPECT_EQ(seams.messages->shown, QStringList({QStringLiteral("nil in prefs load")}));
+    EXPECT_TRUE(SVmodule::prefshavechanged);
+    EXPECT_TRUE(RotaWindow::get().isVisible());
+}

@@ -1,0 +1,38 @@
+#include "TestSupport.h"
+
+#include "store/PrefsFile.h"
+
+#include <QProcess>
+#include <csignal>
+
+namespace {
+
+// The program ends through its quit sequence on the signals a logout, a closed terminal and Ctrl+C
+// send: what was changed reaches its file.
+class SignalTest : public AppTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(SignalTest, TheSignalEndsTheProgramWithItsSaves)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(env);
+    child.start(QStringLiteral(SELVANE_SIGNAL_CHILD), {m_dir.path(), QStringLiteral("Ruth Signal")});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    ASSERT_TRUE(child.waitForReadyRead(30000));
+    ASSERT_TRUE(child.readAllStandardOutput().contains("ready"));
+
+    ::kill(pid_t(child.processId()), GetParam());
+    ASSERT_TRUE(child.waitForFinished(30000));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << child.readAllStandardError().toStdString();
+
+    const std::optional<PrefsRecord> prefs = readPrefsFile();
+    ASSERT_TRUE(prefs.has_value());
+    EXPECT_EQ(prefs->myname, QStringLiteral("Ruth Signal"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT));
+
+} // namespace

@@ -1,0 +1,231 @@
+#include "ProgramTest.h"
+
+#include "app/App.h"
+#include "app/mainwindow.h"
+#include "calendar/cwindow.h"
+#include "meetings/meetingwindow.h"
+#include "platform/Errors.h"
+#include "printing/pwindow.h"
+#include "projector/Pjwindow.h"
+#include "projector/ProjectorSetup.h"
+#include "projector/Words.h"
+#include "songs/Filters.h"
+#include "songs/Songwindow.h"
+#include "store/SVmodule.h"
+#include "team/RotaWindow.h"
+#include "team/personelwindow.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace {
+const QStringList kSteps = {"cr",         "loadmembers", "personelwindow", "loadprefs",
+                            "loadsongs",  "Songwindow",  "loadcalendar",   "cwindow",
+                            "loadimages", "getfonts",    "Pjwindow",       "scripture"};
+
+class StartupTest : public ProgramTest
+{
+protected:
+    // The program's start: the welcome window on show, then the Open event.
+    void start(App& app)
+    {
+        mainwindow::get().show();
+        app.Event_Open();
+    }
+    static bool shown(QWidget* w) { return w && w->isVisible(); }
+};
+} // namespace
+
+TEST_F(StartupTest, OpenRunsTheTwelveStepsInOrder)
+{
+    App app;
+    QStringList seen;
+    app.stepObserver = [&](const QString& step) { seen.append(step); };
+    SVmodule::cr.clear();
+    start(app);
+    EXPECT_EQ(seen, kSteps);
+    EXPECT_EQ(SVmodule::cr, QString(QChar(13)));
+}
+
+TEST_F(StartupTest, AFailingStepIsReportedAndTheLaterStepsStillRun)
+{
+    App app;
+    QStringList seen;
+    app.stepObserver = [&](const QString& step) {
+        seen.append(step);
+        if (step == QLatin1String("loadmembers"))
+            throw NilObjectError();
+        if (step == QLatin1String("loadsongs"))
+            throw OutOfBoundsError();
+    };
+    start(app);
+    EXPECT_EQ(seen, kSteps);
+    EXPECT_EQ(seams.messages->shown, QStringList({kNilObjectMessage, kOutOfBoundsMessage}));
+    EXPECT_EQ(SVmodule::scripture.ubound(), 6);
+    EXPECT_FALSE(personelwindow::get().isVisible());
+    EXPECT_FALSE(Pjwindow::get().isVisible());
+}
+
+TEST_F(StartupTest, WithoutAnyFileOnlyTheWelcomeAndOutputWindowsAreOnShow)
+{
+    App app;
+    start(app);
+    EXPECT_TRUE(shown(&mainwindow::get()));
+    EXPECT_TRUE(shown(&Words::get())); // no "Images" folder: nothing hides it
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             &personelwindow::get(), &RotaWindow::get(), &Songwindow::get(), &Filters::get(), &pwindow::get(),
+             &cwindow::get(), &Pjwindow::get(), &meetingwindow::get()})
+        EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+    EXPECT_EQ(SVmodule::scripture.ubound(), 6);
+    EXPECT_EQ(personelwindow::get().mychurch->text(),
+              QStringLiteral("New prefs file, re enter personal info."));
+    EXPECT_FALSE(SVmodule::prefshavechanged);
+}
+
+TEST_F(StartupTest, WithoutAnyFileTheMembersThenTheSongsAreAnnounced)
+{
+    App app;
+    start(app);
+    ASSERT_EQ(seams.messages->shown.size(), 2);
+    EXPECT_TRUE(seams.messages->shown[0].startsWith(QStringLiteral("Can't find the members file!")));
+    EXPECT_TRUE(seams.messages->shown[1].startsWith(
+        QStringLiteral("The lyrics file (lyrics6.svd or lyrics5.svd) is missing.")));
+    EXPECT_EQ(SVmodule::songs, 0);
+}
+
+TEST_F(StartupTest, AnImagesFolderFillsTheBackdropsAndHidesTheDeskAndTheOutputWindow)
+{
+    QDir(m_dir.path()).mkdir(QStringLiteral("Images"));
+    writeFile(QStringLiteral("Images/cross.jpg"), "x");
+    writeFile(QStringLiteral("Images/Beach.png"), "x");
+    App app;
+    start(app);
+    QComboBox* backdrops = Pjwindow::get().backdrops;
+    ASSERT_EQ(backdrops->count(), 2);
+    EXPECT_EQ(backdrops->itemText(0), QStringLiteral("Beach.png"));
+    EXPECT_EQ(backdrops->itemText(1), QStringLiteral("cross.jpg"));
+    EXPECT_EQ(backdrops->currentIndex(), 0);
+    EXPECT_FALSE(Words::get().isVisible());
+    EXPECT_FALSE(Pjwindow::get().isVisible());
+    EXPECT_TRUE(mainwindow::get().isVisible());
+}
+
+TEST_F(StartupTest, LoadImagesWithoutTheFolderMakesNoWindow)
+{
+    SVmodule::loadimages();
+    EXPECT_FALSE(Pjwindow::exists());
+    EXPECT_FALSE(Words::exists());
+}
+
+TEST_F(StartupTest, GetFontsAddsEveryInstalledFontButTheFirst)
+{
+    const QStringList installed = projector::installedFonts();
+    SVmodule::getfonts();
+    if (installed.size() < 2) {
+        EXPECT_FALSE(Pjwindow::exists());
+        return;
+    }
+    QComboBox* fonts = Pjwindow::get().fontpopup;
+    ASSERT_EQ(fonts->count(), installed.size() - 1);
+    EXPECT_EQ(fonts->itemText(0), installed[1]);
+    EXPECT_EQ(fonts->itemText(fonts->count() - 1), installed.last());
+}
+
+TEST_F(StartupTest, TheDeskMakesTheMeetingWindowHiddenAndLabelsItsFontSize)
+{
+    Pjwindow& desk = Pjwindow::get();
+    ASSERT_TRUE(meetingwindow::exists());
+    EXPECT_FALSE(meetingwindow::get().isVisible());
+    EXPECT_EQ(desk.fontsizetext->text(), QStringLiteral("Font size:30"));
+    EXPECT_EQ(desk.y(), 50);
+    EXPECT_EQ(desk.x(), 5);
+}
+
+TEST_F(StartupTest, SevenVersesOfFortyToOneHundredAndTwentyFiveCharacters)
+{
+    App app;
+    start(app);
+    ASSERT_EQ(SVmodule::scripture.ubound(), 6);
+    for (int i = 0; i <= 6; ++i) {
+        EXPECT_EQ(SVmodule::scripture(i), SVmodule::verses()[i]);
+        EXPECT_GE(SVmodule::scripture(i).size(), 40) << i;
+        EXPECT_LE(SVmodule::scripture(i).size(), 125) << i;
+    }
+}
+
+TEST_F(StartupTest, WithEveryFileTheDataAndProfileAreOnShowInTheirWindows)
+{
+    copyFixtureFolder(QStringLiteral("full"));
+    App app;
+    start(app);
+    EXPECT_TRUE(seams.messages->shown.isEmpty())
+        << seams.messages->shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(SVmodule::records, 1);
+    EXPECT_EQ(SVmodule::personel(0, 1), QStringLiteral("Ben Example"));
+    EXPECT_EQ(SVmodule::songs, 1);
+    EXPECT_EQ(Songwindow::get().Titles->rowCount(), 2);
+    EXPECT_EQ(SVmodule::calendar(1, 1), QStringLiteral("Band practice"));
+    EXPECT_EQ(mainwindow::get().myname->text(), QStringLiteral("John Smith"));
+    EXPECT_EQ(mainwindow::get().mychurch->text(), QStringLiteral("Example Chapel"));
+    EXPECT_TRUE(pwindow::get().usabutt->isChecked());
+    EXPECT_TRUE(RotaWindow::exists());
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{&personelwindow::get(), &RotaWindow::get(), &Songwindow::get(),
+                                         &Filters::get(), &pwindow::get(), &cwindow::get(), &Pjwindow::get()})
+        EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+    EXPECT_TRUE(mainwindow::get().isVisible());
+}
+
+TEST_F(StartupTest, OnlyOlderFormatsAreReadWithoutAMessage)
+{
+    copyFixtureFolder(QStringLiteral("older"));
+    App app;
+    start(app);
+    EXPECT_TRUE(seams.messages->shown.isEmpty())
+        << seams.messages->shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(SVmodule::personel(4, 0), QStringLiteral("No e-mail data"));
+    EXPECT_EQ(SVmodule::lyrics(SVmodule::fTitle, 0), QStringLiteral("Old Hymn"));
+    EXPECT_EQ(SVmodule::lyrics(SVmodule::fTextFont, 0), QStringLiteral("2"));
+    EXPECT_EQ(Songwindow::get().Titles->rowCount(), 1);
+    EXPECT_TRUE(RotaWindow::exists());
+    EXPECT_FALSE(RotaWindow::get().isVisible());
+}
+
+TEST_F(StartupTest, UnhandledErrorsAreToldForTheTwoKnownKindsOnly)
+{
+    struct Case
+    {
+        std::exception_ptr error;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {std::make_exception_ptr(NilObjectError()), {kNilObjectMessage}},
+        {std::make_exception_ptr(OutOfBoundsError()), {kOutOfBoundsMessage}},
+        {std::make_exception_ptr(std::runtime_error("other")), {}},
+        {std::make_exception_ptr(42), {}},
+    };
+    for (const Case& c : cases) {
+        seams.messages->shown.clear();
+        EXPECT_TRUE(App::Event_UnhandledException(c.error));
+        EXPECT_EQ(seams.messages->shown, c.shown);
+    }
+}
+
+TEST_F(StartupTest, AnErrorInAMenuCommandLeavesTheProgramUsable)
+{
+    App app;
+    mainwindow& w = mainwindow::get();
+    w.addMenuHandler(QStringLiteral("FilePrintsetup"), [] { throw OutOfBoundsError(); });
+    w.chooseMenuItem(QStringLiteral("FilePrintsetup"));
+    EXPECT_EQ(seams.messages->shown, QStringList({kOutOfBoundsMessage}));
+    w.addMenuHandler(QStringLiteral("FilePrintsetup"), [] { throw std::logic_error("x"); });
+    w.chooseMenuItem(QStringLiteral("FilePrintsetup"));
+    EXPECT_EQ(seams.messages->shown.size(), 1);
+    int runs = 0;
+    w.addMenuHandler(QStringLiteral("FilePrintsetup"), [&] { ++runs; });
+    w.chooseMenuItem(QStringLiteral("FilePrintsetup"));
+    EXPECT_EQ(runs, 1);
+}

@@ -1,0 +1,123 @@
+#include "ProgramTest.h"
+
+#include "app/App.h"
+#include "app/mainwindow.h"
+#include "calendar/cwindow.h"
+#include "meetings/meetingwindow.h"
+#include "printing/pwindow.h"
+#include "projector/Pjwindow.h"
+#include "projector/Words.h"
+#include "shell/Controls.h"
+#include "shell/TextLimits.h"
+#include "songs/Songwindow.h"
+#include "store/SVmodule.h"
+#include "store/StoreHooks.h"
+#include "team/RotaWindow.h"
+#include "team/personelwindow.h"
+#include "transpose/twindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+class WindowsTest : public ProgramTest
+{
+protected:
+    static void closeBox(QWidget* w)
+    {
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+} // namespace
+
+TEST_F(WindowsTest, TheNameAndChurchAreCopiedToTheWelcomeWindow)
+{
+    personelwindow& m = personelwindow::get();
+    m.myname->setText(QStringLiteral("John Smith"));
+    m.mychurch->setText(QStringLiteral("Example Chapel"));
+    m.myrole->setText(QStringLiteral("Bass"));
+    EXPECT_EQ(mainwindow::get().myname->text(), QStringLiteral("John Smith"));
+    EXPECT_EQ(mainwindow::get().mychurch->text(), QStringLiteral("Example Chapel"));
+    ASSERT_NE(m.label(10), nullptr);
+    EXPECT_EQ(m.label(10)->objectName(), QStringLiteral("label_10"));
+    EXPECT_EQ(m.label(10)->text(), QStringLiteral("Example Chapel"));
+}
+
+TEST_F(WindowsTest, WindowsThatHoldSettingsOrDataHideOnTheirCloseBox)
+{
+    struct Case
+    {
+        std::function<SvWindow*()> window;
+        bool kept;
+    };
+    const Case cases[] = {
+        {[] { return static_cast<SvWindow*>(&personelwindow::get()); }, true},
+        {[] { return static_cast<SvWindow*>(&RotaWindow::get()); }, true},
+        {[] { return static_cast<SvWindow*>(&pwindow::get()); }, true},
+        {[] { return static_cast<SvWindow*>(&Words::get()); }, true},
+        {[] { return static_cast<SvWindow*>(&cwindow::get()); }, true},
+        {[] { return static_cast<SvWindow*>(&meetingwindow::get()); }, false},
+        {[] { return static_cast<SvWindow*>(&Pjwindow::get()); }, false},
+    };
+    for (const Case& c : cases) {
+        destroyAllWindows();
+        QPointer<SvWindow> w = c.window();
+        const QString name = w->objectName();
+        w->show();
+        closeBox(w);
+        EXPECT_EQ(!w.isNull(), c.kept) << name.toStdString();
+        if (w) {
+            EXPECT_FALSE(w->isVisible()) << name.toStdString();
+        }
+    }
+}
+
+TEST_F(WindowsTest, ClosingTheLastWindowOnShowBringsBackTheWelcomeWindow)
+{
+    App app;
+    mainwindow::get().hide();
+    personelwindow::get().show();
+    closeBox(&personelwindow::get());
+    EXPECT_TRUE(QTest::qWaitFor([] { return mainwindow::get().isVisible(); }, 1000));
+
+    // With another window still on show nothing comes back.
+    mainwindow::get().hide();
+    cwindow::get().show();
+    RotaWindow::get().show();
+    closeBox(&RotaWindow::get());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(mainwindow::get().isVisible());
+}
+
+TEST_F(WindowsTest, TheDataFileRoutinesReachTheWindowsThroughTheShell)
+{
+    {
+        App app;
+        SVmodule::lyrics.redim(17, 1);
+        SVmodule::songs = 1;
+        SVmodule::lyrics(SVmodule::fTitle, 1) = QStringLiteral("Evening Song");
+        storeHooks().popup();
+        EXPECT_EQ(Songwindow::get().Titles->rowCount(), 2);
+        Songwindow::get().show();
+        storeHooks().hideSongWindow();
+        EXPECT_FALSE(Songwindow::get().isVisible());
+        storeHooks().createAndHideRotaWindow();
+        ASSERT_TRUE(RotaWindow::exists());
+        EXPECT_FALSE(RotaWindow::get().isVisible());
+        EXPECT_FALSE(storeHooks().membersAutoBackupOff());
+        click(personelwindow::get().bakbutt);
+        EXPECT_TRUE(storeHooks().membersAutoBackupOff());
+    }
+    destroyAllWindows();
+    storeHooks().createAndHideRotaWindow(); // without the shell nothing is made
+    EXPECT_FALSE(RotaWindow::exists());
+}

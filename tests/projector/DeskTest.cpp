@@ -1,0 +1,56 @@
+#include "WindowTest.h"
+
+#include "projector/Pjwindow.h"
+#include "projector/Words.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+
+TEST_F(WindowTest, TheDeskLeavesByEscapeOrCloseAll)
+{
+    Pjwindow& desk = Pjwindow::get();
+    desk.show();
+    Words::get().show();
+    QTest::keyClick(&desk, Qt::Key_Escape);
+    EXPECT_FALSE(desk.isVisible());
+    EXPECT_FALSE(Words::get().isVisible());
+    EXPECT_TRUE(onShow(WindowId::Welcome));
+
+    navigation::hide(WindowId::Welcome);
+    desk.show();
+    click(desk.closeallbutt);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(Pjwindow::exists()); // closed: made afresh next time
+    EXPECT_TRUE(onShow(WindowId::Welcome));
+}
+
+TEST_F(WindowTest, TheFontSizeLabelFollowsTheSlider)
+{
+    Pjwindow& desk = Pjwindow::get();
+    auto* label = desk.control<QLabel>(QStringLiteral("fontsizetext"));
+    auto* slider = desk.control<QSlider>(QStringLiteral("Slider1"));
+    EXPECT_EQ(label->text(), QStringLiteral("Font size:30"));
+    slider->setValue(45);
+    EXPECT_EQ(label->text(), QStringLiteral("Font size:45"));
+    slider->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(label->text(), QStringLiteral("Font size:44"));
+}
+
+TEST_F(WindowTest, TheDeskMakesTheMeetingPlannerHidden)
+{
+    EXPECT_EQ(navigation::ifExists(WindowId::Meetings), nullptr);
+    Pjwindow::get();
+    ASSERT_NE(navigation::ifExists(WindowId::Meetings), nullptr);
+    EXPECT_FALSE(onShow(WindowId::Meetings));
+}
+
+TEST_F(WindowTest, TheOutputWindowWritesThePreferencesWhenMovedButNotWhileTheyLoad)
+{
+    Words& out = Words::get();
+    out.move(out.x() + 10, out.y() + 10);
+    EXPECT_EQ(top.prefsSaves, 1);
+    top.loading = true;
+    out.setTop(out.Top() + 10);
+    EXPECT_EQ(top.prefsSaves, 1);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// The one way tests fill the song library in memory.
+namespace testlib {
+
+// A song as the tests give it; what is not given is as a new song has it.
+struct Song
+{
+    Song(QString title_ = {}, QString key_ = QStringLiteral("G"), QString words_ = {},
+         QString copyright_ = QStringLiteral("Author Unknown"), QString chords_ = QStringLiteral("?"),
+         QString ccli_ = QStringLiteral("No CCLi id"), QString sung_ = QStringLiteral("0"),
+         QString split_ = QStringLiteral("40"))
+        : title(std::move(title_)), key(std::move(key_)), words(std::move(words_)),
+          copyright(std::move(copyright_)), chords(std::move(chords_)), ccli(std::move(ccli_)),
+          sung(std::move(sung_)), split(std::move(split_))
+    {
+    }
+    Song& inList(QString listName)
+    {
+        list = std::move(listName);
+        return *this;
+    }
+    Song& ofType(QString songType)
+    {
+        type = std::move(songType);
+        return *this;
+    }
+    QString title, key, words, copyright, chords, ccli, sung, split;
+    QString list, type;
+};
+
+// Replaces the library with the songs (an empty list leaves `songs` at -1).
+void setLibrary(const std::vector<Song>& list);
+
+// Replaces the library with whole records, each up to 18 fields (the rest empty).
+void setLibraryRecords(const std::vector<QStringList>& records);
+
+// Every field of song i, in order.
+QStringList record(int song);
+
+// Titles, keys, list names and types that tell the searches and filters apart: letter case
+// differing from the menus' rows, an empty title, key, list name and type, a title starting with
+// "[" or with digits, one starting with an accented letter.
+const std::vector<Song>& smallLibrary();
+
+// Lines joined by the program's line separator.
+QString crLines(const QStringList& lines);
+// Lines "L1" .. "Ln", joined by the line separator.
+QString numberedLines(int n);
+
+} // namespace testlib

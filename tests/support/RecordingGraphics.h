@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/Graphics.h"
+
+#include <QColor>
+#include <QString>
+#include <vector>
+
+// Records every call for tests to read. Its text width is fixed and documented:
+// a text is 0.5 × size points wide per character, and a line is 1.2 × size points high.
+class RecordingGraphics : public Graphics
+{
+public:
+    enum class Kind { Text, Line, NewPage };
+    struct Op
+    {
+        Kind kind = Kind::Text;
+        int page = 1; // 1-based
+        QString text; // Text
+        double x = 0, y = 0, x2 = 0, y2 = 0, wrap = 0;
+        QString font;
+        double size = 0;
+        bool bold = false, italic = false, underline = false;
+        QColor color;
+    };
+
+    explicit RecordingGraphics(double width = 595 - 36, double height = 842 - 36);
+
+    void drawString(const QString& text, double x, double y, double wrapWidth = 0) override;
+    void drawLine(double x1, double y1, double x2, double y2) override;
+    double stringWidth(const QString& text) override;
+    double lineHeight() override;
+    void nextPage() override;
+    double width() const override { return m_width; }
+    double height() const override { return m_height; }
+
+    const std::vector<Op>& ops() const { return m_ops; }
+    std::vector<Op> texts() const; // only the texts, in order
+    int pageCount() const { return m_page; }
+    // The first text op whose text equals the given one, or nullptr.
+    const Op* findText(const QString& text) const;
+
+private:
+    Op stateOp(Kind kind) const;
+    std::vector<Op> m_ops;
+    int m_page = 1;
+    double m_width;
+    double m_height;
+};

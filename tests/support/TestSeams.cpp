@@ -1,0 +1,122 @@
+#include "TestSeams.h"
+
+// The job is shared with the program: it uses the context and lets it go; the test reads it after.
+namespace {
+class SharedJob : public Graphics
+{
+public:
+    explicit SharedJob(std::shared_ptr<RecordingGraphics> job) : m_job(std::move(job)) {}
+    void drawString(const QString& text, double x, double y, double wrapWidth) override
+    {
+        sync();
+        m_job->drawString(text, x, y, wrapWidth);
+    }
+    void drawLine(double x1, double y1, double x2, double y2) override
+    {
+        sync();
+        m_job->drawLine(x1, y1, x2, y2);
+    }
+    double stringWidth(const QString& text) override
+    {
+        sync();
+        return m_job->stringWidth(text);
+    }
+    double lineHeight() override
+    {
+        sync();
+        return m_job->lineHeight();
+    }
+    void nextPage() override
+    {
+        sync();
+        m_job->nextPage();
+    }
+    double width() const override { return m_job->width(); }
+    double height() const override { return m_job->height(); }
+
+private:
+    void sync()
+    {
+        m_job->setTextFont(textFont());
+        m_job->setTextSize(textSize());
+        m_job->setBold(bold());
+        m_job->setItalic(italic());
+        m_job->setUnderline(underline());
+        m_job->setForeColor(foreColor());
+    }
+    std::shared_ptr<RecordingGraphics> m_job;
+};
+} // namespace
+
+std::unique_ptr<Graphics> TestPrintService::newJob()
+{
+    auto job = std::make_shared<RecordingGraphics>(pageWidth, pageHeight);
+    m_owned.push_back(job);
+    jobs.push_back(job.get());
+    return std::make_unique<SharedJob>(job);
+}
+
+std::unique_ptr<Graphics> TestPrintService::printDialog()
+{
+    ++dialogs;
+    if (cancelDialog)
+        return nullptr;
+    return newJob();
+}
+
+std::unique_ptr<Graphics> TestPrintService::openPrinter()
+{
+    ++directOpens;
+    if (noPrinter)
+        return nullptr;
+    return newJob();
+}
+
+bool TestPrintService::pageSetup(QString& settings)
+{
+    pageSetupStarts.append(settings);
+    if (!confirmPageSetup)
+        return false;
+    settings = pageSetupResult;
+    return true;
+}
+
+ScopedTestSeams::ScopedTestSeams()
+{
+    auto m = std::make_unique<TestMessages>();
+    messages = m.get();
+    install(std::move(m));
+    auto c = std::make_unique<TestConfirmation>();
+    confirmation = c.get();
+    install(std::move(c));
+    auto f = std::make_unique<TestFileDialogs>();
+    fileDialogs = f.get();
+    install(std::move(f));
+    auto p = std::make_unique<TestPrintService>();
+    printService = p.get();
+    install(std::move(p));
+    auto k = std::make_unique<TestKeyState>();
+    keyState = k.get();
+    install(std::move(k));
+    auto r = std::make_unique<TestRandom>();
+    random = r.get();
+    install(std::move(r));
+    auto cl = std::make_unique<TestClock>();
+    clock = cl.get();
+    install(std::move(cl));
+    auto w = std::make_unique<TestWebOpener>();
+    web = w.get();
+    install(std::move(w));
+}
+
+ScopedTestSeams::~ScopedTestSeams()
+{
+    install(std::unique_ptr<Messages>());
+    install(std::unique_ptr<Confirmation>());
+    install(std::unique_ptr<FileDialogs>());
+    install(std::unique_ptr<PrintService>());
+    install(std::unique_ptr<KeyState>());
+    install(std::unique_ptr<RandomSource>());
+    install(std::unique_ptr<Clock>());
+    install(std::unique_ptr<WebOpener>());
+}

@@ -1,0 +1,165 @@
+#pragma once
+
+#include "RecordingGraphics.h"
+#include "platform/Seams.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <deque>
+#include <set>
+#include <utility>
+
+// Test implementations of the seams: they record what the program asked and answer from what
+// the test set up, never opening a window.
+
+class TestMessages : public Messages
+{
+public:
+    void show(const QString& text) override { shown.append(text); }
+    void beep() override { ++beeps; }
+    bool stopOkCancel(const QString& text) override
+    {
+        okCancelShown.append(text);
+        return okCancelAnswer;
+    }
+    QStringList shown;
+    int beeps = 0;
+    QStringList okCancelShown;   // the stop boxes shown
+    bool okCancelAnswer = false; // OK when true
+};
+
+class TestConfirmation : public Confirmation
+{
+public:
+    bool ask(const QString& question) override
+    {
+        questions.append(question);
+        if (answers.empty())
+            return answer;
+        const bool a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    QStringList questions;
+    bool answer = false;      // when no scripted answer is left
+    std::deque<bool> answers; // taken first, in order
+};
+
+class TestFileDialogs : public FileDialogs
+{
+public:
+    QString openFile(const QString& fileTypeName, const QString& title) override
+    {
+        requests.append(QStringLiteral("open:") + fileTypeName + QLatin1Char(':') + title);
+        return next();
+    }
+    QString saveFile(const QString& suggestedName, const QString& fileTypeName, const QString& title) override
+    {
+        requests.append(QStringLiteral("save:") + suggestedName + QLatin1Char(':') + fileTypeName +
+                        QLatin1Char(':') + title);
+        return next();
+    }
+    QString chooseFolder(const QString& title) override
+    {
+        requests.append(QStringLiteral("folder:") + title);
+        return next();
+    }
+    std::deque<QString> names; // the next paths chosen; empty means cancelled
+    QStringList requests;
+
+private:
+    QString next()
+    {
+        if (names.empty())
+            return {};
+        QString n = names.front();
+        names.pop_front();
+        return n;
+    }
+};
+
+// Every job is a RecordingGraphics kept alive here after the program lets it go.
+class TestPrintService : public PrintService
+{
+public:
+    std::unique_ptr<Graphics> printDialog() override;
+    std::unique_ptr<Graphics> openPrinter() override;
+    bool pageSetup(QString& settings) override;
+
+    bool cancelDialog = false; // the print dialog is cancelled
+    bool noPrinter = false;    // opening the printer without a dialog fails
+    double pageWidth = 595 - 36;
+    double pageHeight = 842 - 36;
+    bool confirmPageSetup = true;
+    QString pageSetupResult = QStringLiteral("test page setup");
+    QStringList pageSetupStarts; // the setup text each page-setup dialog started from
+    int dialogs = 0;
+    int directOpens = 0;
+    std::vector<RecordingGraphics*> jobs; // owned through m_owned
+
+private:
+    std::unique_ptr<Graphics> newJob();
+    std::vector<std::shared_ptr<RecordingGraphics>> m_owned;
+};
+
+class TestKeyState : public KeyState
+{
+public:
+    bool keyDown(int macKeyCode) override { return down.count(macKeyCode) > 0; }
+    bool shiftDown() override { return shift; }
+    bool optionDown() override { return option; }
+    bool commandDown() override { return command; }
+    bool controlDown() override { return control; }
+    std::set<int> down;
+    bool shift = false, option = false, command = false, control = false;
+};
+
+class TestRandom : public RandomSource
+{
+public:
+    int inRange(int low, int high) override
+    {
+        ranges.push_back({low, high});
+        if (high < low)
+            std::swap(low, high); // as the real source takes the ends in either order
+        int v = values.empty() ? low : values.front();
+        if (!values.empty())
+            values.pop_front();
+        return std::clamp(v, low, high);
+    }
+    std::deque<int> values;
+    std::vector<std::pair<int, int>> ranges;
+};
+
+class TestClock : public Clock
+{
+public:
+    QDate today() override { return date; }
+    QDate date = QDate(2026, 12, 14);
+};
+
+class TestWebOpener : public WebOpener
+{
+public:
+    void open(const QString& address) override { opened.append(address); }
+    QStringList opened;
+};
+
+// Installs a test implementation of every seam for its lifetime and puts the real ones back after.
+class ScopedTestSeams
+{
+public:
+    ScopedTestSeams();
+    ~ScopedTestSeams();
+    ScopedTestSeams(const ScopedTestSeams&) = delete;
+    ScopedTestSeams& operator=(const ScopedTestSeams&) = delete;
+
+    TestMessages* messages;
+    TestConfirmation* confirmation;
+    TestFileDialogs* fileDialogs;
+    TestPrintService* printService;
+    TestKeyState* keyState;
+    TestRandom* random;
+    TestClock* clock;
+    TestWebOpener* web;
+};

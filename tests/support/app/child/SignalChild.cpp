@@ -1,0 +1,51 @@
+// Runs the program's start-up in the folder given, changes the user's name as a person typing it
+// would, says "ready" and waits: the test then ends it with a signal.
+#include "app/App.h"
+#include "app/mainwindow.h"
+#include "platform/AppFolder.h"
+#include "platform/Seams.h"
+#include "store/SVmodule.h"
+#include "team/personelwindow.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+// Messages go to the error stream: nothing may wait for a person here.
+class StderrMessages : public Messages
+{
+public:
+    void show(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+    void beep() override {}
+    bool stopOkCancel(const QString& text) override
+    {
+        show(text);
+        return false;
+    }
+};
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc < 3)
+        return 2;
+    SVmodule::initialise();
+    SVmodule::registerFileTypes();
+    QApplication qapp(argc, argv);
+    AppFolder::setPath(QString::fromLocal8Bit(argv[1]));
+    install(std::make_unique<StderrMessages>());
+    const QString name = QString::fromLocal8Bit(argv[2]);
+    App app;
+    app.endOnSignals();
+    mainwindow::get().show();
+    QTimer::singleShot(0, &app, [&app, name] {
+        app.Event_Open();
+        personelwindow::get().myname->setText(name);
+        SVmodule::prefshavechanged = true;
+        std::puts("ready");
+        std::fflush(stdout);
+    });
+    return QApplication::exec();
+}
