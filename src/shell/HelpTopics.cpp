@@ -37,7 +37,7 @@ std::optional<QStringList> readTopicList(const QString& helpFolder)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
-    QStringList lines = textcodec::splitLines(textcodec::decode(bytes));
+    QStringList lines = textcodec::splitLines(textcodec::decodeDocument(bytes));
     if (lines.isEmpty())
         lines.append(QString()); // an empty list still reads one (empty) line
     return lines;
@@ -60,7 +60,7 @@ QString picturePath(const QString& helpFolder, const QString& topic)
 
 TopicText topicText(const QByteArray& bytes)
 {
-    const QString text = textcodec::decode(bytes);
+    const QString text = textcodec::decodeDocument(bytes);
     if (text.startsWith(QLatin1String("{\\rtf")))
         return {false, rtfToPlainText(text)};
     if (Qt::mightBeRichText(text))

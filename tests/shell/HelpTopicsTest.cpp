@@ -79,6 +79,9 @@ TEST(HelpTopics, TopicFilesAreShownAsPlainTextHtmlOrTheTextOfRtf)
 
     const help::TopicText html = help::topicText(QByteArray("<html><body><b>Bold</b></body></html>"));
     EXPECT_TRUE(html.html);
+    // An editor's byte-order mark before the text is the file's signature, not text.
+    EXPECT_TRUE(help::topicText(QByteArray("\xEF\xBB\xBF<html><body>Hi</body></html>")).html);
+    EXPECT_EQ(help::topicText(QByteArray("\xEF\xBB\xBF{\\rtf1 Hi}")).text, QStringLiteral("Hi"));
 
     // Not UTF-8: the old Mac encoding (0x8E is e acute there).
     EXPECT_EQ(help::topicText(QByteArray("Caf\x8E")).text, QStringLiteral("Caf\u00e9"));
@@ -126,6 +129,7 @@ TEST(HelpTopics, TopicListLinesInFileOrder)
         {"One\rTwo\r", {QStringLiteral("One"), QStringLiteral("Two")}},
         {"", {QString()}},
         {"\n\nThird\n", {QString(), QString(), QStringLiteral("Third")}},
+        {"\xEF\xBB\xBFOne\nTwo\n", {QStringLiteral("One"), QStringLiteral("Two")}}, // a file signature
     };
     for (const Case& c : cases) {
         writeBytes(dir.filePath(QStringLiteral("Topic List")), c.bytes);
