@@ -35,11 +35,6 @@ int lastSong()
     return std::min(recordCount(songs) - 1, lyrics.ubound(2));
 }
 
-bool namesSong(int index)
-{
-    return index >= 0 && index <= lastSong();
-}
-
 // Written before the library changes while "Auto bakup ON" is showing (the button is up).
 void autoBackup(Songwindow& w)
 {

@@ -43,6 +43,11 @@ void ExportAsText(int song, const QString& path)
 
 void FileExportSong_Action()
 {
+    // An empty library, or no song on show, has nothing to export.
+    if (!namesSong(current)) {
+        messages().beep();
+        return;
+    }
     const QString path = fileDialogs().saveFile(exportName(current));
     if (path.isEmpty())
         return;

@@ -40,6 +40,11 @@ bool isLast(int song)
 
 void print1_Action()
 {
+    // An empty library, or no song on show, has nothing to print: no dialog opens.
+    if (!namesSong(current)) {
+        messages().beep();
+        return;
+    }
     const auto g = openPrintJob();
     if (!g)
         return;
@@ -79,6 +84,10 @@ void printall_Action()
 
 void printohp_Action()
 {
+    if (!namesSong(current)) {
+        messages().beep();
+        return;
+    }
     const auto g = openPrintJob();
     if (!g)
         return;

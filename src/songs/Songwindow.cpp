@@ -306,13 +306,6 @@ QLabel* Songwindow::label(int i) const
 
 // --- Showing a song ---------------------------------------------------------------------------
 
-namespace {
-bool namesSong(int index)
-{
-    return songs >= 0 && index >= 0 && index <= int(songs) && index <= lyrics.ubound(2);
-}
-} // namespace
-
 void Songwindow::display()
 {
     const bool shown = namesSong(current);

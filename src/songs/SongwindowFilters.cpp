@@ -16,11 +16,6 @@ namespace {
 
 const QString kSelectType = QStringLiteral("Select Type");
 
-bool namesSongHere(int index)
-{
-    return songs >= 0 && index >= 0 && index <= int(songs) && index <= lyrics.ubound(2);
-}
-
 // The presses, keys and mouse exits of the filter buttons and of the list and type fields. A press
 // opens the control's menu and goes no further, so a button is not left pressed under its menu and
 // a field gets no cursor: a field's text is only ever chosen.
@@ -175,13 +170,13 @@ void Songwindow::typefieldCM_Action(const QString& item)
 // Text the program shows (a song put into the fields) is not stored back.
 void Songwindow::listfield_TextChange()
 {
-    if (m_programSets == 0 && namesSongHere(current))
+    if (m_programSets == 0 && namesSong(current))
         lyrics(fList, current) = listfield->text();
 }
 
 void Songwindow::typefield_TextChange()
 {
-    if (m_programSets == 0 && namesSongHere(current))
+    if (m_programSets == 0 && namesSong(current))
         lyrics(fType, current) = typefield->text();
 }
 

@@ -54,4 +54,9 @@ int recordCount(float counter)
     return int(counter) + 1;
 }
 
+bool namesSong(int index)
+{
+    return index >= 0 && index < recordCount(songs) && index <= lyrics.ubound(2);
+}
+
 } // namespace SVmodule

@@ -79,4 +79,8 @@ void registerFileTypes();
 // saturated to the int range.
 int recordCount(float counter);
 
+// The one check of a song index: true when it is a song of the library (0 to songs) that the
+// song table holds. An empty library names no song at all.
+bool namesSong(int index);
+
 } // namespace SVmodule
