@@ -18,6 +18,7 @@ if [ ! -e "$appdir/Images" ] && [ ! -L "$appdir/Images" ]; then
     # half-filled "Images" that a later run would take for the user's.
     tool="$(dirname "$binary")/make-backdrops"
     work=$(mktemp -d "$appdir/.Images.XXXXXX")
+    chmod "$(umask -S)" "$work" # a folder like any other, not mktemp's private one
     trap 'rm -rf "$work"' EXIT
     # -T: never into a folder that appeared meanwhile.
     if ! { [ -x "$tool" ] && "$tool" "$work" && mv -T "$work" "$appdir/Images"; }; then

@@ -48,6 +48,8 @@ differ() { ! cmp -s "$1" "$2"; }
 check "the pictures differ" differ "app/Images/Blue dawn.jpg" "app/Images/Evening gold.jpg"
 check "the pictures differ" differ "app/Images/Evening gold.jpg" "app/Images/Still green.jpg"
 check "no work folder left" no_leftovers app
+mkdir plain
+check "the folder has the usual permissions" [ "$(stat -c %a app/Images)" = "$(stat -c %a plain)" ]
 
 # Staging again leaves them as they are.
 before=$(listing app/Images)
