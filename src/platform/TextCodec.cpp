@@ -91,10 +91,32 @@ QString decodeMacRoman(const QByteArray& bytes)
     return out;
 }
 
+QString fromUtf8(QByteArrayView utf8)
+{
+    // QString::fromUtf8 drops a leading U+FEFF as a byte-order mark; a field read back without its
+    // first character would change with every save.
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+    return decoder.decode(utf8);
+}
+
 QString decode(const QByteArray& bytes)
 {
     if (isValidUtf8(bytes))
-        return QString::fromUtf8(bytes);
+        return fromUtf8(bytes);
+    return decodeMacRoman(bytes);
+}
+
+QByteArrayView withoutSignature(QByteArrayView bytes)
+{
+    return bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
+}
+
+QString decodeDocument(const QByteArray& bytes)
+{
+    // The choice of Mac Roman looks at the file as it is, mark and all.
+    if (isValidUtf8(bytes))
+        return fromUtf8(withoutSignature(bytes));
     return decodeMacRoman(bytes);
 }
 

@@ -14,8 +14,16 @@ inline constexpr QChar kCr = QChar(13);
 
 bool isValidUtf8(QByteArrayView bytes);
 QString decodeMacRoman(const QByteArray& bytes);
+// UTF-8 with every character kept: a U+FEFF at the start is the user's text, not a mark to drop.
+QString fromUtf8(QByteArrayView utf8);
 QString decode(const QByteArray& bytes); // UTF-8 when valid, Mac Roman otherwise
 QByteArray encode(const QString& text);  // UTF-8
+
+// A whole text document from elsewhere (a dropped file, a help file): decoded as decode does, but a
+// byte-order mark at its start is the file's signature, not its text.
+QString decodeDocument(const QByteArray& bytes);
+// The bytes without a UTF-8 byte-order mark at their start.
+QByteArrayView withoutSignature(QByteArrayView bytes);
 
 // The first bytes of UTF-8 text, at most maxBytes, never cutting a character in two.
 QByteArray cutUtf8(const QByteArray& utf8, int maxBytes);

@@ -38,17 +38,6 @@ protected:
 };
 
 namespace {
-// A topic's styled text loads nothing from outside itself: an image or style sheet it names
-// could otherwise be read from anywhere on the disk.
-class HelpDocument : public QTextDocument
-{
-public:
-    using QTextDocument::QTextDocument;
-
-protected:
-    QVariant loadResource(int, const QUrl&) override { return {}; }
-};
-
 constexpr int kWindowWidth = 570;
 constexpr int kWindowHeight = 361;
 constexpr int kTextTop = 40;
@@ -66,7 +55,7 @@ DMDisplayWindow::DMDisplayWindow() : SvWindow(QStringLiteral("DMDisplayWindow"))
 
     m_text = new QTextEdit(central);
     m_text->setObjectName(QStringLiteral("EditField1"));
-    m_text->setDocument(new HelpDocument(m_text));
+    m_text->setDocument(new help::TopicDocument(m_text));
     m_text->setReadOnly(true);
     m_text->setFont(geneva);
     m_text->document()->setDefaultFont(geneva);
@@ -214,7 +203,7 @@ void DMDisplayWindow::PushButton2_Action()
     std::unique_ptr<Graphics> g = printService().printDialog();
     if (!g)
         return;
-    help::printTopic(*g, m_text->toPlainText());
+    help::printTopic(*g, *m_text->document());
 }
 
 bool DMDisplayWindow::onKeyDown(QKeyEvent* event)

@@ -4,10 +4,15 @@
 #include "platform/Graphics.h"
 #include "platform/TextCodec.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <QTextList>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -37,7 +42,7 @@ std::optional<QStringList> readTopicList(const QString& helpFolder)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
-    QStringList lines = textcodec::splitLines(textcodec::decode(bytes));
+    QStringList lines = textcodec::splitLines(textcodec::decodeDocument(bytes));
     if (lines.isEmpty())
         lines.append(QString()); // an empty list still reads one (empty) line
     return lines;
@@ -60,7 +65,7 @@ QString picturePath(const QString& helpFolder, const QString& topic)
 
 TopicText topicText(const QByteArray& bytes)
 {
-    const QString text = textcodec::decode(bytes);
+    const QString text = textcodec::decodeDocument(bytes);
     if (text.startsWith(QLatin1String("{\\rtf")))
         return {false, rtfToPlainText(text)};
     if (Qt::mightBeRichText(text))
@@ -255,77 +260,180 @@ QSize fitPicture(const QSize& picture, const QSize& box)
 }
 
 namespace {
-// Breaks one paragraph between words; a word wider than the line is broken between characters.
-void wrapParagraph(const QString& paragraph, double width,
-                   const std::function<double(const QString&)>& widthOf, QStringList& out)
+
+// One piece of a laid-out line in one style: its left end in the document, its baseline from the
+// top of its line. A list marker is placed by its right end, one blank short of its item's text,
+// as the viewer places it.
+struct PrintRun
 {
-    if (widthOf(paragraph) <= width) {
-        out.append(paragraph);
-        return;
-    }
-    QString line;
-    const QStringList words = paragraph.split(QLatin1Char(' '));
-    for (const QString& word : words) {
-        const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-        if (widthOf(candidate) <= width) {
-            line = candidate;
-            continue;
-        }
-        if (!line.isEmpty())
-            out.append(line);
-        QString rest = word;
-        while (rest.size() > 1 && widthOf(rest) > width) {
-            qsizetype fit = 1;
-            while (fit < rest.size() && widthOf(rest.left(fit + 1)) <= width)
-                ++fit;
-            out.append(rest.left(fit));
-            rest = rest.mid(fit);
-        }
-        line = rest;
-    }
-    out.append(line);
+    QString text;
+    double x = 0;
+    double baseline = 0;
+    QTextCharFormat format;
+    bool marker = false;
+};
+
+struct PrintLine
+{
+    double top = 0;
+    double height = 0;
+    std::vector<PrintRun> runs;
+};
+
+// Characters the layout places but that are not drawn as text: a run ends at each.
+bool endsRun(QChar c)
+{
+    return c == QLatin1Char('\t') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator ||
+           c == QChar::ObjectReplacementCharacter;
 }
-} // namespace
 
-QStringList printLines(const QString& plainText, double width,
-                       const std::function<double(const QString&)>& widthOf)
+bool isBlank(const QString& text)
 {
-    QString text = plainText;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QChar(13), QChar(10));
-    text.replace(QChar::ParagraphSeparator, QChar(10));
-    text.replace(QChar::LineSeparator, QChar(10));
-    text.replace(QChar(9), QStringLiteral("    "));
-    text.remove(QChar::ObjectReplacementCharacter); // pictures inside the text are not printed
-    text.replace(QChar::Nbsp, QLatin1Char(' '));
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
+}
 
-    QStringList lines;
-    for (const QString& paragraph : text.split(QChar(10)))
-        wrapParagraph(paragraph, width, widthOf, lines);
-    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
-        lines.removeLast();
+// The marker a list item shows before its first line; bullets are drawn as characters.
+QString listMarker(const QTextBlock& block)
+{
+    const QTextList* list = block.textList();
+    if (!list)
+        return {};
+    switch (list->format().style()) {
+    case QTextListFormat::ListDisc:
+        return QStringLiteral("\u2022");
+    case QTextListFormat::ListCircle:
+        return QStringLiteral("\u25E6");
+    case QTextListFormat::ListSquare:
+        return QStringLiteral("\u25AA");
+    case QTextListFormat::ListDecimal:
+    case QTextListFormat::ListLowerAlpha:
+    case QTextListFormat::ListUpperAlpha:
+    case QTextListFormat::ListLowerRoman:
+    case QTextListFormat::ListUpperRoman:
+        return list->itemText(block);
+    default:
+        return {};
+    }
+}
+
+// The pieces of one line: the parts of the block's fragments that the line holds, cut at tabs and
+// pictures so that each piece is drawn where the layout put it.
+void collectRuns(const QTextBlock& block, const QTextLine& line, double left, PrintLine& out)
+{
+    const int lineStart = line.textStart();
+    const int lineEnd = lineStart + line.textLength();
+    const double baseline = line.ascent();
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const QString text = fragment.text();
+        const int fragmentStart = fragment.position() - block.position();
+        const int from = std::max(fragmentStart, lineStart);
+        const int to = std::min(fragmentStart + int(text.size()), lineEnd);
+        const QTextCharFormat format = fragment.charFormat();
+        int pieceStart = from;
+        for (int i = from; i <= to; ++i) {
+            if (i < to && !endsRun(text[i - fragmentStart]))
+                continue;
+            const QString piece = text.mid(pieceStart - fragmentStart, i - pieceStart);
+            // Blanks between styles show nothing, unless they are underlined.
+            if (!piece.isEmpty() && (!isBlank(piece) || format.fontUnderline()))
+                out.runs.push_back({piece, left + line.cursorToX(pieceStart), baseline, format});
+            pieceStart = i + 1;
+        }
+    }
+}
+
+// Every line of the document in its laid-out place, from the top down.
+std::vector<PrintLine> layOutLines(const QTextDocument& doc)
+{
+    std::vector<PrintLine> lines;
+    const QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* blockLayout = block.layout();
+        if (!block.isVisible() || !blockLayout)
+            continue;
+        // Line positions are relative to the block's layout, which the rect places in the
+        // document, inside table cells too.
+        const QPointF origin = layout->blockBoundingRect(block).topLeft();
+        for (int i = 0; i < blockLayout->lineCount(); ++i) {
+            const QTextLine line = blockLayout->lineAt(i);
+            PrintLine printLine;
+            printLine.top = origin.y() + line.y();
+            printLine.height = line.height();
+            if (i == 0) {
+                const QString marker = listMarker(block);
+                if (!marker.isEmpty())
+                    printLine.runs.push_back({marker, origin.x() + line.naturalTextRect().left(),
+                                              line.ascent(), block.charFormat(), true});
+            }
+            collectRuns(block, line, origin.x(), printLine);
+            // Blanks at the end of a line show nothing, unless they are underlined.
+            if (!printLine.runs.empty() && !printLine.runs.back().format.fontUnderline()) {
+                QString& last = printLine.runs.back().text;
+                while (!last.isEmpty() && last.back().isSpace())
+                    last.chop(1);
+            }
+            lines.push_back(std::move(printLine));
+        }
+    }
+    // Cells of a table row follow each other in the document but stand side by side on paper.
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const PrintLine& a, const PrintLine& b) { return a.top < b.top; });
     return lines;
 }
 
-void printTopic(Graphics& g, const QString& plainText)
+void applyStyle(Graphics& g, const QTextCharFormat& format)
 {
-    g.setTextFont(kPrintFont);
-    g.setTextSize(kPrintSize);
-    g.setBold(false);
-    g.setItalic(false);
-    g.setUnderline(false);
-    g.setForeColor(Qt::black);
+    const QFont font = format.font();
+    g.setTextFont(font.family());
+    // The layout ran at 72 dots an inch: its pixels are points, as the viewer's pixels are.
+    g.setTextSize(font.pixelSize() > 0 ? double(font.pixelSize()) : font.pointSizeF());
+    g.setBold(font.bold());
+    g.setItalic(font.italic());
+    g.setUnderline(font.underline());
+    const QBrush brush = format.foreground();
+    g.setForeColor(brush.style() == Qt::NoBrush ? QColor(Qt::black) : brush.color());
+}
 
-    const QStringList lines =
-        printLines(plainText, kPrintWidth, [&g](const QString& s) { return g.stringWidth(s); });
-    const double step = g.lineHeight() > 0 ? g.lineHeight() : kPrintSize;
-    const int perPage = std::max(1, int(kPrintBlockHeight / step));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const int row = int(i % perPage);
-        if (row == 0 && i > 0)
-            g.nextPage();
-        if (!lines[i].isEmpty())
-            g.drawString(lines[i], kPrintLeft, kPrintTop + (row + 1) * step);
+} // namespace
+
+void printTopic(Graphics& g, const QTextDocument& topic)
+{
+    // The layout works in the units of its paint device; at 72 dots an inch they are points.
+    QImage device(1, 1, QImage::Format_ARGB32);
+    const int dotsPerMeter = int(std::lround(72 / 0.0254));
+    device.setDotsPerMeterX(dotsPerMeter);
+    device.setDotsPerMeterY(dotsPerMeter);
+
+    // The copy asks its parent for what it names, so it stays as sealed as the viewer's text.
+    TopicDocument owner;
+    QTextDocument* doc = topic.clone(&owner);
+    doc->documentLayout()->setPaintDevice(&device);
+    doc->setUseDesignMetrics(true); // widths as on paper, not as rounded for a screen
+    doc->setDocumentMargin(0);
+    doc->setTextWidth(kPrintWidth);
+
+    double pageTop = 0;
+    bool drawn = false;
+    bool pageBreak = false;
+    for (const PrintLine& line : layOutLines(*doc)) {
+        // A line that does not fit in the block begins the next page; a line is never split.
+        if (line.top > pageTop && line.top + line.height - pageTop > kPrintBlockHeight) {
+            pageTop = line.top;
+            pageBreak = drawn;
+        }
+        for (const PrintRun& run : line.runs) {
+            if (pageBreak) {
+                g.nextPage();
+                pageBreak = false;
+            }
+            applyStyle(g, run.format);
+            double x = run.x;
+            if (run.marker)
+                x -= g.stringWidth(QStringLiteral(" ")) + g.stringWidth(run.text);
+            g.drawString(run.text, kPrintLeft + x, kPrintTop + line.top - pageTop + run.baseline);
+            drawn = true;
+        }
     }
 }
 

@@ -4,7 +4,9 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
-#include <functional>
+#include <QTextDocument>
+#include <QUrl>
+#include <QVariant>
 #include <optional>
 
 class Graphics;
@@ -41,6 +43,17 @@ struct TopicText
 TopicText topicText(const QByteArray& bytes);
 QString rtfToPlainText(const QString& rtf);
 
+// A topic's styled text. It loads nothing from outside itself: an image or style sheet it names
+// could otherwise be read from anywhere on the disk.
+class TopicDocument : public QTextDocument
+{
+public:
+    using QTextDocument::QTextDocument;
+
+protected:
+    QVariant loadResource(int, const QUrl&) override { return {}; }
+};
+
 // The size at which a picture is drawn in the box: only ever shrunk, proportions kept.
 QSize fitPicture(const QSize& picture, const QSize& box);
 
@@ -49,15 +62,10 @@ inline constexpr double kPrintLeft = 50;
 inline constexpr double kPrintTop = 60;
 inline constexpr double kPrintWidth = 475;
 inline constexpr double kPrintBlockHeight = 648;
-inline const QString kPrintFont = QStringLiteral("Geneva");
-inline constexpr double kPrintSize = 10;
 
-// The text broken into lines no wider than the width, between words where it can; trailing
-// blank lines are dropped.
-QStringList printLines(const QString& plainText, double width,
-                       const std::function<double(const QString&)>& widthOf);
-
-// Prints the text, starting a new page whenever the block is full and text remains.
-void printTopic(Graphics& g, const QString& plainText);
+// Prints a topic's styled text as the viewer shows it, laid out at the block's width: every run in
+// its font, size, weight, slant, underline and colour, lists with their markers and indents. A
+// line that does not fit below the block's height begins the next page. Pictures are not printed.
+void printTopic(Graphics& g, const QTextDocument& topic);
 
 } // namespace help

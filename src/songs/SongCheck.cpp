@@ -101,7 +101,7 @@ std::optional<QString> decodedText(const QString& stored)
     const std::optional<QByteArray> bytes = base64::decode(ascii);
     if (!bytes || !textcodec::isValidUtf8(*bytes))
         return std::nullopt;
-    const QString text = QString::fromUtf8(*bytes);
+    const QString text = textcodec::fromUtf8(*bytes);
     for (const QChar c : text)
         if (c.category() == QChar::Other_Control && c != QChar(13) && c != QChar(10) && c != QChar(9))
             return std::nullopt;

@@ -6,6 +6,7 @@
 #include "platform/TextCodec.h"
 #include "songs/SongPrinting.h"
 #include "store/SVmodule.h"
+#include "store/SongLibrary.h"
 
 #include <QDir>
 
@@ -43,6 +44,11 @@ void ExportAsText(int song, const QString& path)
 
 void FileExportSong_Action()
 {
+    // An empty library, or no song on show, has nothing to export.
+    if (!isSongIndex(current)) {
+        messages().beep();
+        return;
+    }
     const QString path = fileDialogs().saveFile(exportName(current));
     if (path.isEmpty())
         return;

@@ -7,6 +7,7 @@
 #include "printing/PrintServices.h"
 #include "songs/Songwindow.h"
 #include "store/SVmodule.h"
+#include "store/SongLibrary.h"
 #include "team/TeamServices.h"
 
 #include <QPushButton>
@@ -42,6 +43,11 @@ bool isLast(int song)
 
 void print1_Action()
 {
+    // An empty library, or no song on show, has nothing to print: no dialog opens.
+    if (!isSongIndex(current)) {
+        messages().beep();
+        return;
+    }
     const auto g = openPrintJob();
     if (!g)
         return;
@@ -83,6 +89,10 @@ void printall_Action()
 
 void printohp_Action()
 {
+    if (!isSongIndex(current)) {
+        messages().beep();
+        return;
+    }
     const auto g = openPrintJob();
     if (!g)
         return;

@@ -624,7 +624,7 @@ bool Songwindow::handleLyricsDrag(QEvent* event)
 
 void Songwindow::dropFile(const QString& path)
 {
-    const QString content = textcodec::fromWidget(textcodec::decode(files::readAll(path)));
+    const QString content = textcodec::fromWidget(textcodec::decodeDocument(files::readAll(path)));
     putText(LyricsField, fieldText(LyricsField) + content + crText(), true);
 }
 

@@ -70,8 +70,7 @@ public:
         }
         if (!base64::decodeInto(stored, m_bytes))
             return std::nullopt;
-        return textcodec::isValidUtf8(m_bytes) ? QString::fromUtf8(m_bytes)
-                                               : textcodec::decodeMacRoman(m_bytes);
+        return textcodec::decode(m_bytes);
     }
 
 private:
@@ -170,12 +169,14 @@ ParsedLibrary parseSongFile(const QString& name, const QByteArray& bytes, Layout
     const std::vector<QByteArrayView> lines = datafiles::splitLines(bytes);
     const bool utf8 = textcodec::isValidUtf8(bytes);
     const auto text = [utf8](QByteArrayView v) {
-        return utf8 ? QString::fromUtf8(v) : textcodec::decodeMacRoman(v.toByteArray());
+        return utf8 ? textcodec::fromUtf8(v) : textcodec::decodeMacRoman(v.toByteArray());
     };
     const int fields = layout == Layout::Oldest ? kOldestFields : kSongFields;
 
     ParsedLibrary lib;
-    lib.counter = numbers::leadingSingle(lines.empty() ? QString() : text(lines[0]));
+    // A byte-order mark that an editor put before the count is no part of the number.
+    lib.counter =
+        numbers::leadingSingle(lines.empty() ? QString() : text(textcodec::withoutSignature(lines[0])));
     if (lib.counter == 0)
         lib.counter = 0; // no "-0" in the next count line written
     if (lib.counter != std::trunc(lib.counter) || lib.counter < -1)

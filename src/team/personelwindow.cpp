@@ -120,7 +120,7 @@ bool personelwindow::handleAddressDrag(QDropEvent* drop)
         return false;
     if (!path.isEmpty()) {
         // Read first: a file that cannot be read leaves the field as it was.
-        const QString added = textcodec::fromWidget(textcodec::decode(files::readAll(path)));
+        const QString added = textcodec::fromWidget(textcodec::decodeDocument(files::readAll(path)));
         const QString old = textcodec::fromWidget(address->toPlainText());
         address->setPlainText(textcodec::toWidget(old + added));
     }

@@ -152,9 +152,27 @@ TEST(TextCodec, DecodesUtf8AndFallsBackToMacRoman)
         {"surrogate", hex("eda080"), QStringLiteral("Ì†Ä")},
         {"cut short", hex("41e282"), QStringLiteral("A‚Ç")},
         {"past U+10FFFF", hex("f4908080"), QStringLiteral("ÙêÄÄ")},
+        {"leading U+FEFF", hex("efbbbf 41"), QStringLiteral("\uFEFFA")},
+        {"only U+FEFF twice", hex("efbbbf efbbbf"), QStringLiteral("\uFEFF\uFEFF")},
+        {"U+FEFF bytes in Mac Roman", hex("efbbbf 436166 8e"), QStringLiteral("ÔªøCafé")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(textcodec::decode(c.bytes), c.text) << c.name;
+}
+
+// A whole document from elsewhere may start with a byte-order mark: its signature, not its text.
+// Only one mark is the signature, and the file as it is still decides between UTF-8 and Mac Roman.
+TEST(TextCodec, DocumentsLoseOnlyTheirSignature)
+{
+    const DecodeCase cases[] = {
+        {"signature", hex("efbbbf 41"), QStringLiteral("A")},
+        {"signature then U+FEFF", hex("efbbbf efbbbf 41"), QStringLiteral("\uFEFFA")},
+        {"U+FEFF later", hex("41 efbbbf"), QStringLiteral("A\uFEFF")},
+        {"no signature", hex("436166c3a9"), QStringLiteral("Café")},
+        {"Mac Roman", hex("efbbbf 436166 8e"), QStringLiteral("ÔªøCafé")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(textcodec::decodeDocument(c.bytes), c.text) << c.name;
 }
 
 TEST(TextCodec, AMacRomanFileWithCrLineEnds)

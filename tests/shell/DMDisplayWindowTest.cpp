@@ -252,7 +252,8 @@ TEST_F(HelpViewerTest, PrintingALongTopicFillsPageAfterPage)
     QByteArray text;
     for (int i = 1; i <= 130; ++i)
         text += "Paragraph " + QByteArray::number(i) + "\n";
-    text += QByteArray("word ").repeated(40) + "\n"; // 200 characters: wrapped at 475 points
+    const QString longParagraph = QStringLiteral("word ").repeated(40).trimmed(); // wider than 475 points
+    text += longParagraph.toUtf8() + "\n";
     writeHelp(QStringLiteral("Long"), text);
     writeHelp(QStringLiteral("Topic List"), "Long\n");
 
@@ -260,21 +261,54 @@ TEST_F(HelpViewerTest, PrintingALongTopicFillsPageAfterPage)
     ASSERT_EQ(seams.printService->jobs.size(), 1u);
     const RecordingGraphics& job = *seams.printService->jobs[0];
     const auto texts = job.texts();
-    // 130 paragraphs and the long one in three lines, 54 lines (12 points each) to a page.
-    ASSERT_EQ(texts.size(), 133u);
-    EXPECT_EQ(job.pageCount(), 3);
-    EXPECT_EQ(texts[0].text, QStringLiteral("Paragraph 1"));
-    EXPECT_EQ(texts[0].x, 50);
-    EXPECT_EQ(texts[0].y, 72);
-    EXPECT_EQ(texts[53].y, 708);
-    EXPECT_EQ(texts[53].page, 1);
-    EXPECT_EQ(texts[54].text, QStringLiteral("Paragraph 55"));
-    EXPECT_EQ(texts[54].page, 2);
-    EXPECT_EQ(texts[54].y, 72);
-    EXPECT_EQ(texts[108].page, 3);
-    EXPECT_EQ(texts[130].text, QString(QStringLiteral("word ").repeated(18) + QStringLiteral("word")));
-    EXPECT_EQ(texts[132].page, 3);
+    ASSERT_GE(texts.size(), 132u); // the long paragraph takes more than one line
+    const double step = texts[1].y - texts[0].y;
+    const int perPage = int(648 / step);
+    EXPECT_EQ(job.pageCount(), (int(texts.size()) + perPage - 1) / perPage);
+    EXPECT_GE(job.pageCount(), 3);
+    QStringList wrapped;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (i < 130) {
+            EXPECT_EQ(texts[i].text, QStringLiteral("Paragraph %1").arg(i + 1));
+        } else {
+            wrapped.append(texts[i].text);
+        }
+        EXPECT_EQ(texts[i].x, 50);
+        EXPECT_EQ(texts[i].page, int(i) / perPage + 1) << i;
+        EXPECT_EQ(texts[i].y, texts[i % size_t(perPage)].y) << i; // every page starts at the top
+        EXPECT_LE(texts[i].y, 60 + 648);
+    }
+    EXPECT_EQ(wrapped.join(QLatin1Char(' ')), longParagraph); // broken between words
     EXPECT_TRUE(seams.messages->shown.isEmpty());
+}
+
+TEST_F(HelpViewerTest, PrintingATopicDrawsItsStyledTextAsShown)
+{
+    choose(QStringLiteral("Rich"));
+    viewer().PushButton2()->click();
+    ASSERT_EQ(seams.printService->jobs.size(), 1u);
+    const auto texts = seams.printService->jobs[0]->texts();
+    ASSERT_EQ(texts.size(), 4u);
+    const QString font = viewer().EditField1()->document()->defaultFont().family();
+    struct Run
+    {
+        QString text;
+        double size;
+        bool bold;
+    };
+    const Run runs[] = {
+        {"Rich topic", 20, true}, {"Some ", 10, false}, {"bold", 10, true}, {" words.", 10, false}};
+    for (size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(texts[i].text, runs[i].text);
+        EXPECT_EQ(texts[i].size, runs[i].size) << i; // the heading at twice the text's size
+        EXPECT_EQ(texts[i].bold, runs[i].bold) << i;
+        EXPECT_EQ(texts[i].font, font) << i;
+    }
+    EXPECT_EQ(texts[0].x, 50);
+    EXPECT_EQ(texts[1].x, 50);
+    EXPECT_GT(texts[2].x, texts[1].x);
+    EXPECT_EQ(texts[2].y, texts[1].y);
+    EXPECT_GT(texts[1].y, texts[0].y);
 }
 
 TEST_F(HelpViewerTest, ACancelledPrintDialogPrintsNothingAndSaysNothing)

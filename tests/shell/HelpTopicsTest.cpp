@@ -1,4 +1,5 @@
 #include "shell/HelpTopics.h"
+#include "platform/Fonts.h"
 #include "platform/Graphics.h"
 
 #include "TestSupport.h"
@@ -9,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTextOption>
 #include <gtest/gtest.h>
 
 namespace {
@@ -79,6 +81,9 @@ TEST(HelpTopics, TopicFilesAreShownAsPlainTextHtmlOrTheTextOfRtf)
 
     const help::TopicText html = help::topicText(QByteArray("<html><body><b>Bold</b></body></html>"));
     EXPECT_TRUE(html.html);
+    // An editor's byte-order mark before the text is the file's signature, not text.
+    EXPECT_TRUE(help::topicText(QByteArray("\xEF\xBB\xBF<html><body>Hi</body></html>")).html);
+    EXPECT_EQ(help::topicText(QByteArray("\xEF\xBB\xBF{\\rtf1 Hi}")).text, QStringLiteral("Hi"));
 
     // Not UTF-8: the old Mac encoding (0x8E is e acute there).
     EXPECT_EQ(help::topicText(QByteArray("Caf\x8E")).text, QStringLiteral("Caf\u00e9"));
@@ -126,6 +131,7 @@ TEST(HelpTopics, TopicListLinesInFileOrder)
         {"One\rTwo\r", {QStringLiteral("One"), QStringLiteral("Two")}},
         {"", {QString()}},
         {"\n\nThird\n", {QString(), QString(), QStringLiteral("Third")}},
+        {"\xEF\xBB\xBFOne\nTwo\n", {QStringLiteral("One"), QStringLiteral("Two")}}, // a file signature
     };
     for (const Case& c : cases) {
         writeBytes(dir.filePath(QStringLiteral("Topic List")), c.bytes);
@@ -151,16 +157,127 @@ TEST(HelpTopics, FindsTheLastItemEndingInDmfdIgnoringCase)
     EXPECT_EQ(help::findHelpFolder(dir.path()), d.filePath(QStringLiteral("B.DMFD")));
 }
 
-TEST(HelpTopics, PrintLinesWrapBetweenWordsAndDropTrailingBlankLines)
+namespace {
+// A topic as the viewer holds it: Geneva 10 unless styled otherwise, lines broken between words
+// and a word wider than the line anywhere.
+void asInTheViewer(QTextDocument& doc)
 {
-    auto widthOf = [](const QString& s) { return double(s.size()); }; // one point a character
-    EXPECT_EQ(
-        help::printLines(QStringLiteral("aaa bbb ccc\n\nshort\n\n\n"), 7, widthOf),
-        (QStringList{QStringLiteral("aaa bbb"), QStringLiteral("ccc"), QString(), QStringLiteral("short")}));
-    EXPECT_EQ(help::printLines(QStringLiteral("abcdefghij"), 4, widthOf),
-              (QStringList{QStringLiteral("abcd"), QStringLiteral("efgh"), QStringLiteral("ij")}));
-    EXPECT_EQ(help::printLines(QStringLiteral("a\tb"), 20, widthOf), QStringList{QStringLiteral("a    b")});
-    EXPECT_TRUE(help::printLines(QString(), 20, widthOf).isEmpty());
+    doc.setDefaultFont(fonts::widgetFont(QStringLiteral("Geneva"), 10));
+    QTextOption option = doc.defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    doc.setDefaultTextOption(option);
+}
+
+// The first printed text that is the given one.
+const RecordingGraphics::Op& textOp(const RecordingGraphics& g, const QString& text)
+{
+    const RecordingGraphics::Op* op = g.findText(text);
+    static const RecordingGraphics::Op none;
+    EXPECT_NE(op, nullptr) << text.toStdString();
+    return op ? *op : none;
+}
+} // namespace
+
+TEST(HelpTopics, PrintedTopicDrawsEveryRunInItsStyle)
+{
+    QTextDocument doc;
+    asInTheViewer(doc);
+    doc.setHtml(QStringLiteral("<h2>Heading</h2><p>Plain <b>bold</b> <i>italic</i> <u>under</u> "
+                               "<span style=\"color:#c00000\">red</span> "
+                               "<span style=\"font-size:18pt\">big</span></p>"));
+    RecordingGraphics g;
+    help::printTopic(g, doc);
+
+    struct Style
+    {
+        QString text;
+        double size;
+        bool bold, italic, underline;
+        QColor color;
+    };
+    const QColor black(Qt::black);
+    const Style styles[] = {
+        {"Heading", 15, true, false, false, black}, // Qt's h2: one and a half times the text
+        {"Plain ", 10, false, false, false, black},
+        {"bold", 10, true, false, false, black},
+        {"italic", 10, false, true, false, black},
+        {"under", 10, false, false, true, black},
+        {"red", 10, false, false, false, QColor(0xc0, 0, 0)},
+        {"big", 18, false, false, false, black},
+    };
+    const auto texts = g.texts();
+    ASSERT_EQ(texts.size(), std::size(styles)); // the blanks between styles draw nothing
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const Style& want = styles[i];
+        SCOPED_TRACE(want.text.toStdString());
+        EXPECT_EQ(texts[i].text, want.text);
+        EXPECT_EQ(texts[i].font, doc.defaultFont().family());
+        EXPECT_EQ(texts[i].size, want.size);
+        EXPECT_EQ(texts[i].bold, want.bold);
+        EXPECT_EQ(texts[i].italic, want.italic);
+        EXPECT_EQ(texts[i].underline, want.underline);
+        EXPECT_EQ(texts[i].color, want.color);
+        EXPECT_EQ(texts[i].page, 1);
+    }
+    // The heading's line starts at the top of the block; the paragraph's runs share one baseline
+    // below it and follow each other from the left edge.
+    EXPECT_EQ(texts[0].x, 50);
+    EXPECT_GT(texts[0].y, 60);
+    EXPECT_LT(texts[0].y, 60 + 15);
+    EXPECT_EQ(texts[1].x, 50);
+    EXPECT_GT(texts[1].y, texts[0].y + 10);
+    for (size_t i = 2; i < texts.size(); ++i) {
+        EXPECT_EQ(texts[i].y, texts[1].y) << i;
+        EXPECT_GT(texts[i].x, texts[i - 1].x + 5) << i;
+    }
+}
+
+TEST(HelpTopics, PrintedListsShowTheirMarkersBeforeTheIndentedItems)
+{
+    QTextDocument doc;
+    asInTheViewer(doc);
+    doc.setHtml(QStringLiteral("<p>Before</p><ul><li>one</li><li>two</li></ul>"
+                               "<ol><li>first</li><li>second</li></ol>"));
+    RecordingGraphics g;
+    help::printTopic(g, doc);
+
+    QStringList printed;
+    for (const auto& t : g.texts())
+        printed.append(t.text);
+    EXPECT_EQ(printed,
+              QStringList({"Before", "\u2022", "one", "\u2022", "two", "1.", "first", "2.", "second"}));
+
+    const double itemLeft = textOp(g, QStringLiteral("one")).x;
+    EXPECT_GT(itemLeft, 50 + 10); // indented
+    const std::pair<QString, QString> items[] = {{"\u2022", "one"}, {"1.", "first"}, {"2.", "second"}};
+    for (const auto& [marker, item] : items) {
+        SCOPED_TRACE(item.toStdString());
+        const auto& m = textOp(g, marker);
+        const auto& t = textOp(g, item);
+        EXPECT_EQ(t.x, itemLeft);
+        EXPECT_EQ(m.y, t.y);
+        EXPECT_GE(m.x, 50);
+        // The marker ends one blank before the item's text (the recording's widths: 5 points a
+        // character at size 10).
+        EXPECT_DOUBLE_EQ(m.x + 5 * marker.size() + 5, t.x);
+    }
+}
+
+TEST(HelpTopics, TextAfterATabIsPrintedAtTheTabStop)
+{
+    QTextDocument doc;
+    asInTheViewer(doc);
+    doc.setPlainText(QStringLiteral("Name\tValue"));
+    RecordingGraphics g;
+    help::printTopic(g, doc);
+    const auto texts = g.texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].text, QStringLiteral("Name"));
+    EXPECT_EQ(texts[0].x, 50);
+    EXPECT_EQ(texts[1].text, QStringLiteral("Value"));
+    // "Name" is about 27 points wide at size 10; the first tab stop lies well beyond it.
+    EXPECT_GT(texts[1].x, texts[0].x + 40);
+    EXPECT_EQ(texts[1].y, texts[0].y);
 }
 
 TEST(HelpTopics, PrintedTopicFillsBlocksOf648PointsFromTheTopLeftAt50And60)
@@ -168,59 +285,89 @@ TEST(HelpTopics, PrintedTopicFillsBlocksOf648PointsFromTheTopLeftAt50And60)
     QStringList paragraphs;
     for (int i = 1; i <= 60; ++i)
         paragraphs.append(QStringLiteral("Line %1").arg(i));
-    paragraphs.append(QString(100, QLatin1Char('w'))); // one word wider than the block
+    const QString wide(100, QLatin1Char('w')); // one word wider than the block
+    paragraphs.append(wide);
+    QTextDocument doc;
+    asInTheViewer(doc);
+    doc.setPlainText(paragraphs.join(QLatin1Char('\n')));
     RecordingGraphics g;
-    help::printTopic(g, paragraphs.join(QLatin1Char('\n')));
+    help::printTopic(g, doc);
 
-    // Geneva 10: 12 points a line, so 54 lines a page; 5 points a character, so 95 to a line.
     const auto texts = g.texts();
-    ASSERT_EQ(texts.size(), 62u);
-    EXPECT_EQ(g.pageCount(), 2);
-    EXPECT_EQ(texts[0].text, QStringLiteral("Line 1"));
-    EXPECT_EQ(texts[0].x, 50);
-    EXPECT_EQ(texts[0].y, 72);
-    EXPECT_EQ(texts[0].font, QStringLiteral("Geneva"));
-    EXPECT_EQ(texts[0].size, 10);
-    EXPECT_EQ(texts[53].text, QStringLiteral("Line 54"));
-    EXPECT_EQ(texts[53].y, 708); // the bottom of the block: 60 + 648
-    EXPECT_EQ(texts[53].page, 1);
-    EXPECT_EQ(texts[54].text, QStringLiteral("Line 55"));
-    EXPECT_EQ(texts[54].page, 2);
-    EXPECT_EQ(texts[54].y, 72);
-    EXPECT_EQ(texts[60].text, QString(95, QLatin1Char('w')));
-    EXPECT_EQ(texts[61].text, QString(5, QLatin1Char('w')));
-    for (const auto& t : texts)
-        EXPECT_LE(g.stringWidth(t.text), 475);
+    ASSERT_GT(texts.size(), 61u);
+    const double firstBaseline = texts[0].y;
+    const double step = texts[1].y - texts[0].y;
+    const double ascent = firstBaseline - 60; // the first line's top is the block's top
+    ASSERT_GT(ascent, 0);
+    ASSERT_LT(ascent, step);
+    const int perPage = int(648 / step); // whole lines only
+    ASSERT_LT(perPage, 61);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(texts[i].text.toStdString());
+        if (i < 60) {
+            EXPECT_EQ(texts[i].text, QStringLiteral("Line %1").arg(i + 1));
+        }
+        EXPECT_EQ(texts[i].x, 50);
+        EXPECT_EQ(texts[i].page, int(i) / perPage + 1);
+        EXPECT_NEAR(texts[i].y, firstBaseline + double(int(i) % perPage) * step, 1e-6);
+        EXPECT_LE(texts[i].y - ascent + step, 60 + 648 + 1e-6); // the line ends inside the block
+    }
+    QString joined;
+    for (size_t i = 60; i < texts.size(); ++i)
+        joined += texts[i].text;
+    EXPECT_EQ(joined, wide);
+    EXPECT_EQ(g.pageCount(), (int(texts.size()) + perPage - 1) / perPage);
+
+    // Blank lines after the last text begin no page.
+    QTextDocument full;
+    asInTheViewer(full);
+    full.setPlainText(QStringLiteral("x\n").repeated(perPage) + QStringLiteral("\n").repeated(20));
+    RecordingGraphics onePage;
+    help::printTopic(onePage, full);
+    EXPECT_EQ(onePage.texts().size(), size_t(perPage));
+    EXPECT_EQ(onePage.pageCount(), 1);
 }
 
 TEST(HelpTopics, PrintedTopicOnPaper)
 {
+    QStringList lines;
+    for (int i = 1; i <= 120; ++i)
+        lines.append(QStringLiteral("<p>Help line %1</p>").arg(i));
+    QTextDocument doc;
+    asInTheViewer(doc);
+    doc.setHtml(QStringLiteral("<h2>On paper</h2><p>Some <b>bold</b> words.</p>"
+                               "<ul><li>one</li></ul><ol><li>first</li></ol>") +
+                lines.join(QString()));
+    RecordingGraphics recorded;
+    help::printTopic(recorded, doc);
+    ASSERT_GE(recorded.pageCount(), 2);
+
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("topic.pdf"));
-    int pages = 0;
-    {
-        auto g = PainterGraphics::pdf(pdf, QPageSize::A4);
-        QStringList lines;
-        for (int i = 1; i <= 120; ++i)
-            lines.append(QStringLiteral("Help line %1").arg(i));
-        help::printTopic(*g, lines.join(QLatin1Char('\n')));
-        const int perPage = int(help::kPrintBlockHeight / g->lineHeight());
-        pages = (120 + perPage - 1) / perPage;
-    }
-    ASSERT_GE(pages, 2);
+    help::printTopic(*PainterGraphics::pdf(pdf, QPageSize::A4), doc);
+
+    // The layout is the document's, so paper breaks its pages where the recording did.
     QProcess info;
     info.start(QStringLiteral("pdfinfo"), {pdf});
     ASSERT_TRUE(info.waitForFinished(20000));
     const QString infoText = QString::fromUtf8(info.readAllStandardOutput());
-    EXPECT_TRUE(infoText.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))))
+    EXPECT_TRUE(
+        infoText.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(recorded.pageCount()))))
         << infoText.toStdString();
 
     QProcess text;
-    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     ASSERT_TRUE(text.waitForFinished(20000));
     const QString out = QString::fromUtf8(text.readAllStandardOutput());
-    EXPECT_TRUE(out.contains(QStringLiteral("Help line 1\n"))) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("Help line 120"))) << out.toStdString();
+    for (const char* shown :
+         {"On paper", "Some bold words.", "\u2022 one", "1. first", "Help line 1\n", "Help line 120"})
+        EXPECT_TRUE(out.contains(QString::fromUtf8(shown))) << shown << "\n" << out.toStdString();
+
+    QProcess fonts;
+    fonts.start(QStringLiteral("pdffonts"), {pdf});
+    ASSERT_TRUE(fonts.waitForFinished(20000));
+    const QString fontList = QString::fromUtf8(fonts.readAllStandardOutput());
+    EXPECT_TRUE(fontList.contains(QStringLiteral("Bold"))) << fontList.toStdString();
 }
 
 TEST(HelpTopics, TheShippedHelpHasATopicFileForEveryLineOfItsList)

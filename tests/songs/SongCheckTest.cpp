@@ -128,6 +128,7 @@ TEST(SongCheckTest, DecodesOnlyBase64OfPlainText)
         {"lines", b64("Amazing grace\rhow sweet"), QStringLiteral("Amazing grace\rhow sweet")},
         {"tab and line feed", b64("a\tb\nc\r\n"), QStringLiteral("a\tb\nc\r\n")},
         {"UTF-8", b64("No\xC3\xABl"), QString::fromUtf8("No\xC3\xABl")},
+        {"leading U+FEFF", b64("\xEF\xBB\xBFHymn"), QStringLiteral("\uFEFFHymn")},
         {"line ends inside", QStringLiteral("SGVs\rbG8=\r\n"), QStringLiteral("Hello")},
         {"empty", QString(), std::nullopt},
         {"line ends only", QStringLiteral("\r\r\n"), std::nullopt}, // a chord version of empty words

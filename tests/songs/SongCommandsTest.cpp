@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -569,6 +570,46 @@ TEST_F(SongCommandsTest, PrintAndExportItemsReachTheirCommands)
     choose(w, "FileExportAll");
     EXPECT_EQ(seams.fileDialogs->requests, QStringList({"save:Shine Jesus Shine.txt::", "folder:"}));
     EXPECT_EQ(seams.messages->shown, QStringList({"Nothing saved"})); // the folder chooser was cancelled
+}
+
+// Export Song as Text, Print One and Print as OHP act on the song on show; with none, they beep and
+// do nothing, as Delete Song does: no dialog, no print job, no file, and no error message.
+TEST_F(SongCommandsTest, CommandsOnTheSongOnShowOnlyBeepWhenThereIsNoSong)
+{
+    struct Case
+    {
+        const char* name;
+        QStringList titles;
+        float counter;
+        int current;
+    };
+    const Case cases[] = {
+        {"empty library", {}, -1, 0},
+        {"counter -1 with a row left in the table", {"Left over"}, -1, 0},
+        {"index past the last song", {"One", "Two"}, 1, 2},
+        {"no song on show", {"One"}, 0, -1},
+    };
+    Songwindow& w = shown();
+    const QDir folder(m_dir.path());
+    const QStringList filesBefore = folder.entryList(QDir::Files);
+    for (const Case& c : cases) {
+        for (const char* item : {"FileExportSong", "print1", "printohp", "songdelete"}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + item);
+            setLibrary(c.titles);
+            songs = c.counter;
+            current = c.current;
+            seams.messages->beeps = 0;
+            choose(w, item);
+            EXPECT_EQ(seams.messages->beeps, 1);
+            EXPECT_TRUE(seams.messages->shown.isEmpty());
+            EXPECT_EQ(seams.printService->dialogs, 0);
+            EXPECT_TRUE(seams.printService->jobs.empty());
+            EXPECT_TRUE(seams.fileDialogs->requests.isEmpty());
+            EXPECT_TRUE(seams.confirmation->questions.isEmpty());
+            EXPECT_EQ(folder.entryList(QDir::Files), filesBefore);
+            EXPECT_EQ(songs, c.counter);
+        }
+    }
 }
 
 // --- Check Songs --------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/FileTypes.h"
 #include "store/SVmodule.h"
+#include "store/SongLibrary.h"
 
 #include <cmath>
 #include <functional>
@@ -162,6 +163,33 @@ TEST(SVmodule, RecordCountOfACounter)
     };
     for (const auto& c : cases)
         EXPECT_EQ(recordCount(c.counter), c.records) << c.counter;
+}
+
+// A song index names a song only when both the counter and the table have it.
+TEST_F(SVmoduleTest, ASongIndexNamesASongOfTheCounterAndTheTable)
+{
+    struct Case
+    {
+        const char* name;
+        float counter;
+        int tableLast;
+        int index;
+        bool names;
+    };
+    const Case cases[] = {
+        {"first of two", 1, 1, 0, true},
+        {"last of two", 1, 1, 1, true},
+        {"past the last", 1, 1, 2, false},
+        {"negative", 1, 1, -1, false},
+        {"empty library", -1, -1, 0, false},
+        {"counter -1, a row left", -1, 0, 0, false},
+        {"counter past the table", 3, 1, 2, false},
+    };
+    for (const Case& c : cases) {
+        songs = c.counter;
+        lyrics.redim(kSongFields - 1, c.tableLast);
+        EXPECT_EQ(isSongIndex(c.index), c.names) << c.name;
+    }
 }
 
 } // namespace
