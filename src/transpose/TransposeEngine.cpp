@@ -1,0 +1,324 @@
+#include "transpose/TransposeEngine.h"
+
+#include "platform/TextCodec.h"
+
+#include <QStringView>
+#include <algorithm>
+
+namespace transpose {
+
+namespace {
+
+using textcodec::kCr;
+
+bool movesAnything(int amount)
+{
+    return amount >= 1 && amount <= 11;
+}
+
+int mod12(int n)
+{
+    return ((n % 12) + 12) % 12;
+}
+
+// Moves a root of the given letter and accidental; empty when there is nothing to move.
+QString moved(int amount, QChar letter, int accidental, bool sharpkey)
+{
+    const int pitch = letterPitch(letter);
+    if (pitch < 0 || !movesAnything(amount))
+        return {};
+    return pitchName(pitch + accidental + amount, sharpkey);
+}
+
+bool isSign(QChar c)
+{
+    // A capital B after a root letter is read as its flat too, as the program always has.
+    return c == u'#' || c == u'b' || c == u'B';
+}
+
+bool isSmallRootLetter(QChar c)
+{
+    return c >= u'a' && c <= u'g';
+}
+
+bool isCapitalRootLetter(QChar c)
+{
+    return c >= u'A' && c <= u'G';
+}
+
+// The letters that may follow a root directly in a chord symbol (Am, Cmaj7, Dsus4, Bdim, Gmmaj7,
+// Cø, CΔ7). A root followed by other letters begins a word ("Bridge", "Coda").
+bool isChordLetters(QStringView letters)
+{
+    static const QStringView pieces[] = {u"maj", u"min", u"sus", u"dim", u"aug", u"add",
+                                         u"ma",  u"mi",  u"m",   u"ø",   u"Δ"};
+    // reachable[k]: the first k letters are a run of pieces.
+    std::vector<bool> reachable(size_t(letters.size()) + 1, false);
+    reachable[0] = true;
+    for (qsizetype k = 0; k < letters.size(); ++k) {
+        if (!reachable[size_t(k)])
+            continue;
+        for (QStringView piece : pieces)
+            if (letters.mid(k).startsWith(piece, Qt::CaseInsensitive))
+                reachable[size_t(k + piece.size())] = true;
+    }
+    return reachable.back();
+}
+
+// The length of the root that starts at `i` of a chord (its letter, and its sign when it has
+// one), or 0 when the character there starts no root.
+qsizetype rootAt(QStringView chord, qsizetype i)
+{
+    const QChar c = chord[i];
+    const bool capital = isCapitalRootLetter(c);
+    if (!capital && !isSmallRootLetter(c))
+        return 0;
+    if (i > 0 && chord[i - 1].isLetterOrNumber())
+        return 0;
+    qsizetype length = 1;
+    if (i + 1 < chord.size() && isSign(chord[i + 1]))
+        length = 2;
+    else if (!capital)
+        return 0; // a small letter alone is text, never a root
+    qsizetype end = i + length;
+    while (end < chord.size() && chord[end].isLetter())
+        ++end;
+    if (!isChordLetters(chord.mid(i + length, end - i - length)))
+        return 0;
+    // "N.C.", "D.S.": abbreviations, not chords.
+    if (end < chord.size() && chord[end] == u'.')
+        return 0;
+    return length;
+}
+
+// One chord (a run of characters between blanks) with its roots moved and all else kept.
+QString moveRoots(QStringView chord, int amount, bool sharpkey)
+{
+    QString out;
+    out.reserve(chord.size() + 4);
+    for (qsizetype i = 0; i < chord.size();) {
+        const qsizetype length = rootAt(chord, i);
+        if (length == 0) {
+            out += chord[i++];
+            continue;
+        }
+        const QChar letter = chord[i];
+        if (length == 1)
+            out += naturals(amount, letter, sharpkey);
+        else if (chord[i + 1] == u'#')
+            out += sharps(amount, letter, sharpkey);
+        else
+            out += flats(amount, letter, sharpkey);
+        i += length;
+    }
+    return out;
+}
+
+bool isRecognisedRoot(QStringView root)
+{
+    if (root.isEmpty() || root.size() > 2 || letterPitch(root[0]) < 0)
+        return false;
+    if (root.size() == 1)
+        return true;
+    const QChar letter = root[0].toUpper();
+    if (root[1] == u'#')
+        return letter != u'E' && letter != u'B'; // E# and B# name no key
+    if (root[1] == u'b' || root[1] == u'B')
+        return letter != u'C' && letter != u'F'; // nor do Cb and Fb
+    return false;
+}
+
+} // namespace
+
+int letterPitch(QChar letter)
+{
+    switch (letter.unicode()) {
+    case u'C':
+    case u'c':
+        return 0;
+    case u'D':
+    case u'd':
+        return 2;
+    case u'E':
+    case u'e':
+        return 4;
+    case u'F':
+    case u'f':
+        return 5;
+    case u'G':
+    case u'g':
+        return 7;
+    case u'A':
+    case u'a':
+        return 9;
+    case u'B':
+    case u'b':
+        return 11;
+    default:
+        return -1;
+    }
+}
+
+QString pitchName(int pitch, bool sharpkey)
+{
+    const size_t index = size_t(mod12(pitch));
+    return QString::fromLatin1(sharpkey ? sharpnames[index] : flatnames[index]);
+}
+
+QString naturals(int amount, QChar letter, bool sharpkey)
+{
+    return moved(amount, letter, 0, sharpkey);
+}
+
+QString sharps(int amount, QChar letter, bool sharpkey)
+{
+    if (sharpkey && movesAnything(amount)) {
+        const int pitch = letterPitch(letter);
+        if (pitch == 11 && amount == 5)
+            return QStringLiteral("E#");
+        if (pitch == 4 && amount == 7)
+            return QStringLiteral("B#");
+    }
+    return moved(amount, letter, 1, sharpkey);
+}
+
+QString flats(int amount, QChar letter, bool sharpkey)
+{
+    return moved(amount, letter, -1, sharpkey);
+}
+
+std::vector<LinePair> splitLinePairs(const QString& chordVersion)
+{
+    const QString text = chordVersion + kCr;
+    std::vector<LinePair> pairs;
+    // Every line of `text` ends with a CR, the last one included.
+    auto lineAt = [&text](qsizetype from) { return text.mid(from, text.indexOf(kCr, from) - from + 1); };
+    for (qsizetype at = 0; at < text.size();) {
+        LinePair pair;
+        const QString line = lineAt(at);
+        at += line.size();
+        if (line.size() >= 2) {
+            pair.chords = line;
+            if (at < text.size()) {
+                pair.songline = lineAt(at);
+                at += pair.songline.size();
+            }
+        } else {
+            pair.songline = line;
+        }
+        pairs.push_back(std::move(pair));
+    }
+    return pairs;
+}
+
+QString joinLinePairs(const std::vector<LinePair>& pairs)
+{
+    QString out;
+    for (const LinePair& pair : pairs)
+        out += pair.chords + pair.songline;
+    return out;
+}
+
+std::optional<Key> readKey(const QString& key)
+{
+    QString root = key.trimmed();
+    const bool minor = root.endsWith(u'm', Qt::CaseInsensitive);
+    if (minor)
+        root.chop(1);
+    if (!isRecognisedRoot(root))
+        return std::nullopt;
+    const int accidental = root.size() == 1 ? 0 : root[1] == u'#' ? 1 : -1;
+    return Key{root, mod12(letterPitch(root[0]) + accidental), minor};
+}
+
+std::optional<QString> newKeyName(const QString& key, int amount)
+{
+    const std::optional<Key> current = readKey(key);
+    if (!current || amount < 0 || amount > 11)
+        return std::nullopt;
+    QString name =
+        amount == 0 ? current->root : QString::fromLatin1(keynames[size_t((current->pitch + amount) % 12)]);
+    if (current->minor)
+        name += u'm';
+    return name;
+}
+
+std::optional<bool> spellingFor(const QString& keyName)
+{
+    const std::optional<Key> key = readKey(keyName);
+    if (!key)
+        return std::nullopt;
+    if (key->root.size() == 2)
+        return key->root[1] == u'#';
+    switch (key->pitch) {
+    case 4:
+    case 9:
+    case 11:
+        return true; // E, A, B, major or minor
+    case 5:
+        return false; // F, major or minor
+    default:
+        return !key->minor; // C, D, G: sharps as major keys, flats as minor ones
+    }
+}
+
+QString transposeChordLine(const QString& line, int amount, bool sharpkey)
+{
+    if (!movesAnything(amount))
+        return line;
+    QString out;
+    qsizetype lastEnd = -1; // where the last chord ended on the old line
+    for (qsizetype i = 0; i < line.size();) {
+        if (line[i] == u' ') {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < line.size() && line[i] != u' ')
+            ++i;
+        const qsizetype column = lastEnd < 0 ? start : std::max(start, out.size() + 1);
+        out += QString(column - out.size(), u' ');
+        out += moveRoots(QStringView(line).mid(start, i - start), amount, sharpkey);
+        lastEnd = i;
+    }
+    if (lastEnd < 0)
+        return line;
+    // Blanks at the end of the line are kept, less those a longer last chord took.
+    const qsizetype trailing = line.size() - lastEnd;
+    const qsizetype grown = std::max<qsizetype>(0, out.size() - lastEnd);
+    out += QString(std::max<qsizetype>(0, trailing - grown), u' ');
+    return out;
+}
+
+QString keychords(const std::vector<LinePair>& pairs, int amount, bool sharpkey)
+{
+    QString out;
+    for (const LinePair& pair : pairs) {
+        QString line = pair.chords;
+        const bool ended = line.endsWith(kCr);
+        if (ended)
+            line.chop(1);
+        out += transposeChordLine(line, amount, sharpkey);
+        if (ended)
+            out += kCr;
+        out += pair.songline;
+    }
+    return out;
+}
+
+QString transposeText(const QString& chordVersion, int amount, bool sharpkey)
+{
+    return keychords(splitLinePairs(chordVersion), amount, sharpkey);
+}
+
+Transposition transposeSong(const QString& chordVersion, const QString& key, int amount, bool sharpkey)
+{
+    Transposition result;
+    result.newKey = newKeyName(key, amount);
+    const std::optional<bool> spelling = result.newKey ? spellingFor(*result.newKey) : std::nullopt;
+    result.sharpkey = spelling.value_or(sharpkey);
+    result.newText = transposeText(chordVersion, amount, result.sharpkey);
+    return result;
+}
+
+} // namespace transpose
