@@ -1,4 +1,4 @@
-#include "QStringPrinter.h"
+#include "Printers.h"
 #include "transpose/TransposeEngine.h"
 
 #include <QStringList>
