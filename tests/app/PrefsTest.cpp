@@ -1,3 +1,4 @@
+#include "PrefsRecords.h"
 #include "ProgramTest.h"
 
 #include "app/Prefs.h"
@@ -41,19 +42,6 @@ protected:
         r.width = 500;
         r.height = 300;
         return r;
-    }
-    static void expectSame(const PrefsRecord& a, const PrefsRecord& b)
-    {
-        EXPECT_EQ(a.myname, b.myname);
-        EXPECT_EQ(a.myrole, b.myrole);
-        EXPECT_EQ(a.mychurch, b.mychurch);
-        EXPECT_EQ(a.headings, b.headings);
-        EXPECT_EQ(a.lyricsFont, b.lyricsFont);
-        EXPECT_EQ(a.lyricsSize, b.lyricsSize);
-        EXPECT_EQ(a.songTypes, b.songTypes);
-        EXPECT_EQ(a.listNames, b.listNames);
-        EXPECT_EQ(a.paperA4, b.paperA4);
-        EXPECT_EQ(QRect(a.left, a.top, a.width, a.height), QRect(b.left, b.top, b.width, b.height));
     }
     static void expectLists(const QStringList& types, const QStringList& lists)
     {
@@ -139,7 +127,7 @@ TEST_F(PrefsTest, ARecordFillsEveryControlAndIsReadBackWhole)
     EXPECT_EQ(Words::get().geometry(), QRect(200, 120, 500, 300));
     EXPECT_EQ(mainwindow::get().myname->text(), QStringLiteral("John Smith"));
     EXPECT_EQ(mainwindow::get().mychurch->text(), QStringLiteral("Example Chapel"));
-    expectSame(prefs::collect(), r);
+    expectSamePrefs(prefs::collect(), r);
 }
 
 TEST_F(PrefsTest, LoadingTwiceLeavesEveryListWithItsRowsOnce)
@@ -164,7 +152,7 @@ TEST_F(PrefsTest, SavingNeverMakesAWindow)
     EXPECT_FALSE(personelwindow::exists() || RotaWindow::exists() || Songwindow::exists() ||
                  Filters::exists() || pwindow::exists() || Words::exists() || mainwindow::exists());
     EXPECT_FALSE(SVmodule::prefshavechanged);
-    expectSame(prefs::collect(), prefs::defaults());
+    expectSamePrefs(prefs::collect(), prefs::defaults());
 }
 
 TEST_F(PrefsTest, AClosedWindowGivesTheValuesLastLoaded)
@@ -175,7 +163,7 @@ TEST_F(PrefsTest, AClosedWindowGivesTheValuesLastLoaded)
     personelwindow::get().myname->setText(QStringLiteral("Changed"));
     WindowAccessor<personelwindow>::destroy();
     WindowAccessor<RotaWindow>::destroy();
-    expectSame(prefs::collect(), r);
+    expectSamePrefs(prefs::collect(), r);
 }
 
 TEST_F(PrefsTest, MovingOrResizingTheOutputWindowWritesThePreferences)
@@ -238,7 +226,7 @@ TEST_F(PrefsTest, TheFileIsReadIntoTheControls)
     copyFixture(QStringLiteral("shell/full/prefs2.svd"), kPrefsFileName);
     SVmodule::prefshavechanged = true;
     SVmodule::loadprefs();
-    expectSame(prefs::collect(), sample());
+    expectSamePrefs(prefs::collect(), sample());
     EXPECT_EQ(mainwindow::get().myname->text(), QStringLiteral("John Smith"));
     EXPECT_FALSE(SVmodule::prefshavechanged);
     QCoreApplication::processEvents();
@@ -267,7 +255,7 @@ TEST_F(PrefsTest, WrittenThenReadGivesEverythingBack)
     destroyAllWindows();
     prefs::forgetLoaded();
     SVmodule::loadprefs();
-    expectSame(prefs::collect(), r);
+    expectSamePrefs(prefs::collect(), r);
 }
 
 TEST_F(PrefsTest, AnUnreadableFileStopsTheLoadWithItsMessage)

@@ -1,3 +1,4 @@
+#include "PrefsRecords.h"
 #include "StoreTest.h"
 
 #include "platform/BinaryStream.h"
@@ -30,23 +31,6 @@ PrefsRecord sampleRecord()
     return r;
 }
 
-void expectSame(const PrefsRecord& a, const PrefsRecord& b)
-{
-    EXPECT_EQ(a.myname, b.myname);
-    EXPECT_EQ(a.myrole, b.myrole);
-    EXPECT_EQ(a.mychurch, b.mychurch);
-    EXPECT_EQ(a.headings, b.headings);
-    EXPECT_EQ(a.lyricsFont, b.lyricsFont);
-    EXPECT_EQ(a.lyricsSize, b.lyricsSize);
-    EXPECT_EQ(a.songTypes, b.songTypes);
-    EXPECT_EQ(a.listNames, b.listNames);
-    EXPECT_EQ(a.paperA4, b.paperA4);
-    EXPECT_EQ(a.top, b.top);
-    EXPECT_EQ(a.left, b.left);
-    EXPECT_EQ(a.width, b.width);
-    EXPECT_EQ(a.height, b.height);
-}
-
 // The bytes of the record up to value 10, after which the tests put lists of their own.
 QByteArray headBytes()
 {
@@ -67,7 +51,7 @@ using PrefsFileTest = StoreTest;
 
 TEST_F(PrefsFileTest, DecodesTheNineteenValuesInOrder)
 {
-    expectSame(decodePrefs(fixtureBytes(QStringLiteral("prefs2.svd"))), sampleRecord());
+    expectSamePrefs(decodePrefs(fixtureBytes(QStringLiteral("prefs2.svd"))), sampleRecord());
     EXPECT_EQ(encodePrefs(sampleRecord()), fixtureBytes(QStringLiteral("prefs2.svd")));
 }
 
@@ -87,11 +71,11 @@ TEST_F(PrefsFileTest, RoundTripKeepsEveryValue)
     r.left = -1200;
     r.width = 1;
     r.height = 16777216;
-    expectSame(decodePrefs(encodePrefs(r)), r);
+    expectSamePrefs(decodePrefs(encodePrefs(r)), r);
 
     r.paperA4 = false;
     r.listNames = {""};
-    expectSame(decodePrefs(encodePrefs(r)), r);
+    expectSamePrefs(decodePrefs(encodePrefs(r)), r);
 }
 
 TEST_F(PrefsFileTest, ListCountsGiveThatManyRowsPlusOne)
@@ -146,7 +130,7 @@ TEST_F(PrefsFileTest, FileIsReadAndWrittenInTheApplicationFolder)
     EXPECT_EQ(readFile(kPrefsFileName), fixtureBytes(QStringLiteral("prefs2.svd")));
     const std::optional<PrefsRecord> read = readPrefsFile();
     ASSERT_TRUE(read.has_value());
-    expectSame(*read, sampleRecord());
+    expectSamePrefs(*read, sampleRecord());
 }
 
 TEST_F(PrefsFileTest, DamagedFileIsKeptAsideBeforeItIsOverwritten)

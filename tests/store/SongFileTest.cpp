@@ -1,3 +1,4 @@
+#include "Library.h"
 #include "StoreTest.h"
 
 #include "platform/Errors.h"
@@ -21,19 +22,12 @@ const QString kMissingMessage =
 // A library of the given songs, each a list of up to 18 fields (the rest empty).
 void setLibrary(const std::vector<QStringList>& library)
 {
-    songs = float(library.size()) - 1;
-    lyrics.redim(17, int(library.size()) - 1);
-    for (int i = 0; i < int(library.size()); ++i)
-        for (int f = 0; f < kSongFields; ++f)
-            lyrics(f, i) = f < library[size_t(i)].size() ? library[size_t(i)][f] : QString();
+    testlib::setLibraryRecords(library);
 }
 
 QStringList song(int i)
 {
-    QStringList fields;
-    for (int f = 0; f < kSongFields; ++f)
-        fields.append(lyrics(f, i));
-    return fields;
+    return testlib::record(i);
 }
 
 // A song file of the given lines, each ended by LF.

@@ -31,7 +31,7 @@ void setLibrary(const std::vector<Song>& list)
 void setLibraryRecords(const std::vector<QStringList>& records)
 {
     const int last = int(records.size()) - 1;
-    lyrics.redim(kSongFields - 1, std::max(0, last));
+    lyrics.redim(kSongFields - 1, last);
     songs = float(last);
     for (int i = 0; i <= last; ++i)
         for (int f = 0; f < kSongFields; ++f)
