@@ -1,29 +1,88 @@
 #include "transpose/twindow.h"
 
+#include "transpose/TransposeEngine.h"
 #include "transpose/TransposeServices.h"
 
 #include "platform/Errors.h"
-#include "platform/Fonts.h"
 #include "platform/TextCodec.h"
 #include "shell/TopHooks.h"
 #include "shell/Widgets.h"
 #include "store/SVmodule.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QToolButton>
 
 namespace {
-QLabel* plainLabel(QWidget* parent, const char* name, const QRect& geometry)
+
+const QColor kLabelColour(0x02, 0x02, 0x01);
+const QString kTimes = QStringLiteral("times");
+const QString kCourier = QStringLiteral("courier");
+constexpr int kFieldSize = 12;
+
+QLabel* label(QWidget* parent, const char* name, const char* text, const QRect& at, Qt::Alignment align,
+              bool bold = false)
 {
-    return widgets::label(parent, QLatin1String(name), QString(), geometry);
+    QLabel* l = widgets::label(parent, QLatin1String(name), QLatin1String(text), at, kTimes, 14);
+    if (bold) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    l->setAlignment(align | Qt::AlignVCenter);
+    widgets::setTextColour(l, kLabelColour);
+    return l;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QRect& geometry)
+QPlainTextEdit* textField(QWidget* parent, const char* name, const QRect& at)
 {
-    return widgets::button(parent, QLatin1String(name), caption, geometry);
+    auto* field = new QPlainTextEdit(parent);
+    field->setObjectName(QLatin1String(name));
+    field->setGeometry(at);
+    widgets::setFont(field, kCourier, kFieldSize);
+    field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    field->setTabChangesFocus(true);
+    return field;
 }
+
+QToolButton* arrow(QWidget* parent, const char* name, Qt::ArrowType type, const QRect& at)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setArrowType(type);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setGeometry(at);
+    return b;
+}
+
+// The note icon with "info" under it.
+class NoteCanvas : public QWidget
+{
+public:
+    explicit NoteCanvas(QWidget* parent) : QWidget(parent)
+    {
+        setFocusPolicy(Qt::NoFocus);
+        setAutoFillBackground(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QIcon note = style()->standardIcon(QStyle::SP_MessageBoxInformation);
+        painter.drawPixmap(0, 0, note.pixmap(32, 32));
+        painter.drawText(5, 40, QStringLiteral("info"));
+    }
+};
+
 } // namespace
 
 twindow::twindow() : SvWindow(QStringLiteral("twindow"))
@@ -31,53 +90,171 @@ twindow::twindow() : SvWindow(QStringLiteral("twindow"))
     setWindowTitle(QStringLiteral("Transpose"));
     auto* central = new QWidget(this);
     setCentralWidget(central);
-    resize(790, 540);
+    resize(791, 577);
+    setMinimumSize(64, 64);
+    setMaximumSize(32000, 32000);
 
-    tfield = plainLabel(central, "tfield", QRect(20, 10, 400, 22));
-    kfield = plainLabel(central, "kfield", QRect(440, 10, 60, 22));
+    tfield = label(central, "tfield", "tfield", QRect(15, 16, 224, 20), Qt::AlignLeft, true);
+    kfield = label(central, "kfield", "kfield", QRect(333, 16, 115, 20), Qt::AlignLeft, true);
+    StaticText1 = label(central, "StaticText1", "Current Key:", QRect(251, 16, 76, 20), Qt::AlignLeft);
+    StaticText2 = label(central, "StaticText2", "Transpose Amount:", QRect(202, 44, 123, 20), Qt::AlignRight);
+
+    closebutt = widgets::button(central, QStringLiteral("closebutt"), QStringLiteral("Close - Abort"),
+                                QRect(15, 83, 170, 25));
+    closebutt->setDefault(true); // Return and Escape press it (onKeyDown)
+
     tmenu = new QComboBox(central);
     tmenu->setObjectName(QStringLiteral("tmenu"));
     tmenu->addItem(QStringLiteral("none"));
     for (int i = 1; i <= 11; ++i)
         tmenu->addItem(QStringLiteral("up %1").arg(i));
-    tmenu->setGeometry(520, 10, 100, 24);
-    nkfield = plainLabel(central, "nkfield", QRect(640, 10, 60, 22));
+    tmenu->setGeometry(333, 44, 115, 20);
+    widgets::setFont(tmenu, QStringLiteral("System"), 12);
 
-    const QFont fixed = fonts::widgetFont(QStringLiteral("Courier"), 12);
-    viewfield = new QPlainTextEdit(central);
-    viewfield->setObjectName(QStringLiteral("viewfield"));
-    viewfield->setFont(fixed);
-    viewfield->setGeometry(20, 44, 370, 440);
-    newfield = new QPlainTextEdit(central);
-    newfield->setObjectName(QStringLiteral("newfield"));
-    newfield->setFont(fixed);
-    newfield->setGeometry(400, 44, 370, 440);
+    viewfield = textField(central, "viewfield", QRect(15, 152, 375, 376));
+    viewfield->setAttribute(Qt::WA_MacShowFocusRect, false);
+    newfield = textField(central, "newfield", QRect(400, 151, 375, 376));
 
-    closebutt = button(central, "closebutt", QStringLiteral("Close - Abort"), QRect(20, 500, 120, 24));
-    keepbutt = button(central, "keepbutt", QStringLiteral("Keep these changes"), QRect(400, 500, 160, 24));
-    printbutt = button(central, "printbutt", QStringLiteral("Print"), QRect(690, 500, 80, 24));
-    keepbutt->setEnabled(false);
-    printbutt->setEnabled(false);
+    StaticText3 = label(central, "StaticText3", "Old Key...", QRect(148, 120, 76, 20), Qt::AlignHCenter);
+    StaticText4 = label(central, "StaticText4", "New Key... You may need to edit the gaps here",
+                        QRect(430, 120, 300, 20), Qt::AlignHCenter);
+    keepbutt = widgets::button(central, QStringLiteral("keepbutt"), QStringLiteral("Keep these changes"),
+                               QRect(525, 536, 150, 25));
+    nkfield = label(central, "nkfield", "?", QRect(542, 44, 94, 20), Qt::AlignLeft, true);
+    StaticText6 = label(central, "StaticText6", "New Key:", QRect(460, 44, 76, 20), Qt::AlignRight);
 
-    connect(newfield, &QPlainTextEdit::textChanged, this, [this] {
-        const bool any = !newfield->toPlainText().isEmpty();
-        keepbutt->setEnabled(any);
-        printbutt->setEnabled(any);
-    });
-    connect(closebutt, &QPushButton::clicked, this, [this] { runHandler([this] { closebutt_Action(); }); });
-    connect(keepbutt, &QPushButton::clicked, this, [this] { runHandler([this] { keepbutt_Action(); }); });
+    LittleArrows1 = new QWidget(central);
+    LittleArrows1->setObjectName(QStringLiteral("LittleArrows1"));
+    LittleArrows1->setGeometry(388, 117, 13, 23);
+    upArrow = arrow(LittleArrows1, "up", Qt::UpArrow, QRect(0, 0, 13, 11));
+    downArrow = arrow(LittleArrows1, "down", Qt::DownArrow, QRect(0, 12, 13, 11));
+
+    StaticText5 = label(central, "StaticText5", "Text size...", QRect(305, 120, 76, 20), Qt::AlignHCenter);
+    printbutt = widgets::button(central, QStringLiteral("printbutt"), QStringLiteral("Print"),
+                                QRect(567, 85, 69, 20));
+
+    Canvas1 = new NoteCanvas(central);
+    Canvas1->setObjectName(QStringLiteral("Canvas1"));
+    Canvas1->setGeometry(740, 16, 35, 50);
+
+    keep2butt = widgets::button(central, QStringLiteral("keep2butt"), QStringLiteral("Keep these changes"),
+                                QRect(111, 536, 150, 25));
+
+    // The new text is empty: nothing to keep or print yet.
+    newfield_TextChange();
+
+    auto handle = [this](auto member) {
+        return [this, member] { runHandler([this, member] { (this->*member)(); }); };
+    };
+    connect(tmenu, &QComboBox::currentIndexChanged, this, handle(&twindow::tmenu_Change));
+    connect(viewfield, &QPlainTextEdit::textChanged, this, handle(&twindow::viewfield_TextChange));
+    connect(newfield, &QPlainTextEdit::textChanged, this, handle(&twindow::newfield_TextChange));
+    connect(keepbutt, &QPushButton::clicked, this, handle(&twindow::keepbutt_Action));
+    connect(keep2butt, &QPushButton::clicked, this, handle(&twindow::keep2butt_Action));
+    connect(closebutt, &QPushButton::clicked, this, handle(&twindow::closebutt_Action));
+    connect(upArrow, &QToolButton::clicked, this, handle(&twindow::LittleArrows1_Up));
+    connect(downArrow, &QToolButton::clicked, this, handle(&twindow::LittleArrows1_Down));
 
     // Open
     if (const SvWindow* songWindow = navigation::window(WindowId::Songs))
         move(x(), songWindow->y());
 }
 
+QString twindow::oldText() const
+{
+    return textcodec::fromWidget(viewfield->toPlainText());
+}
+
+void twindow::setNewText(const QString& text)
+{
+    newfield->setPlainText(textcodec::toWidget(text));
+}
+
 void twindow::onActivate()
 {
+    // A song loaded once stays, with the person's edits, until Keep or Close - Abort empties it.
     if (!viewfield->toPlainText().isEmpty())
         return;
     viewfield->setPlainText(textcodec::toWidget(SVmodule::lyrics(SVmodule::fChords, SVmodule::current)));
+    m_newKey.reset();
     nkfield->clear();
+}
+
+bool twindow::onKeyDown(QKeyEvent* event)
+{
+    // "Close - Abort" is both the default and the cancel button. Return typed into a text field
+    // breaks the line there and never gets here.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        closebutt->click();
+        return true;
+    default:
+        return SvWindow::onKeyDown(event);
+    }
+}
+
+void twindow::tmenu_Change()
+{
+    const int amount = tmenu->currentIndex();
+    textsize = 14;
+    newfield->clear();
+    const transpose::Transposition t = transpose::transposeSong(oldText(), kfield->text(), amount, sharpkey);
+    m_newKey = t.newKey;
+    nkfield->setText(t.newKey.value_or(QString()));
+    sharpkey = t.sharpkey;
+    // "none" moves nothing: there is no new text to keep or print.
+    if (amount > 0)
+        setNewText(t.newText);
+}
+
+void twindow::viewfield_TextChange()
+{
+    textsize = 14;
+    // The key name and the spelling stay as the amount chose them.
+    const int amount = tmenu->currentIndex();
+    if (amount > 0)
+        setNewText(transpose::transposeText(oldText(), amount, sharpkey));
+}
+
+void twindow::newfield_TextChange()
+{
+    const bool any = !newfield->toPlainText().isEmpty();
+    keepbutt->setEnabled(any);
+    printbutt->setEnabled(any);
+    // With "none" chosen there is no new text: what is typed or dropped there goes once the
+    // window is repainted.
+    if (any && tmenu->currentIndex() == 0)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (tmenu->currentIndex() == 0)
+                    newfield->clear();
+            },
+            Qt::QueuedConnection);
+}
+
+void twindow::keepbutt_Action()
+{
+    QString chords = textcodec::fromWidget(newfield->toPlainText());
+    // The new text ends with the line end the split added behind the old text.
+    if (chords.endsWith(textcodec::kCr))
+        chords.chop(1);
+    SVmodule::lyrics(SVmodule::fChords, SVmodule::current) = chords;
+    // A key that was not recognised is not replaced by an empty or partial name.
+    if (m_newKey)
+        SVmodule::lyrics(SVmodule::fKey, SVmodule::current) = *m_newKey;
+    // A kept transposition is a change to the library like any other; Quit must not lose it.
+    SVmodule::SongHasChanged = true;
+    viewfield->clear();
+    hide();
+}
+
+void twindow::keep2butt_Action()
+{
+    SVmodule::lyrics(SVmodule::fChords, SVmodule::current) = oldText();
+    SVmodule::SongHasChanged = true;
 }
 
 void twindow::closebutt_Action()
@@ -86,16 +263,24 @@ void twindow::closebutt_Action()
     hide();
 }
 
-void twindow::keepbutt_Action()
+void twindow::applyTextSize(QPlainTextEdit* first, QPlainTextEdit* second)
 {
-    QString chords = textcodec::fromWidget(newfield->toPlainText());
-    if (chords.endsWith(SVmodule::cr) && !SVmodule::cr.isEmpty())
-        chords.chop(SVmodule::cr.size());
-    SVmodule::lyrics(SVmodule::fChords, SVmodule::current) = chords;
-    SVmodule::lyrics(SVmodule::fKey, SVmodule::current) = nkfield->text();
-    // A kept transposition is a change to the library like any other; Quit must not lose it.
-    SVmodule::SongHasChanged = true;
-    hide();
+    for (QPlainTextEdit* field : {first, second})
+        widgets::setFont(field, kCourier, textsize);
+    for (QPlainTextEdit* field : {viewfield, newfield})
+        field->verticalScrollBar()->setValue(0);
+}
+
+void twindow::LittleArrows1_Up()
+{
+    ++textsize;
+    applyTextSize(viewfield, newfield);
+}
+
+void twindow::LittleArrows1_Down()
+{
+    --textsize;
+    applyTextSize(newfield, viewfield);
 }
 
 namespace transpose {

@@ -1,19 +1,174 @@
+#include "Library.h"
 #include "WindowTest.h"
 
+#include "platform/Fonts.h"
+#include "shell/Widgets.h"
 #include "store/SVmodule.h"
 #include "transpose/TransposeServices.h"
 #include "transpose/twindow.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
 
-TEST_F(WindowTest, TheTransposeWindowWorksOnTheCurrentSong)
+using namespace SVmodule;
+using testlib::crLines;
+using testlib::Song;
+
+namespace {
+
+class TransposeWindowTest : public WindowTest
+{
+protected:
+    TransposeWindowTest()
+    {
+        testlib::setLibrary({
+            Song("Shine", "F", {}, "Author Unknown", crLines({"F   Bb  C", "Jesus, Name above all names"})),
+            Song("Minor", "Am", {}, "Author Unknown", crLines({"Am  E7/G#", "la", "", "Dm", "la"})),
+            Song("No key", "H", {}, "Author Unknown", crLines({"A", "la"})),
+        });
+    }
+
+    // What the song window's Transpose command does, then the window on show and activated.
+    static twindow& open(int song)
+    {
+        current = song;
+        auto& t = static_cast<twindow&>(transpose::windowFor(lyrics(fTitle, song), lyrics(fKey, song)));
+        return shown(t);
+    }
+
+    // An amount chosen from the menu with the keyboard, a step at a time.
+    static void chooseAmount(twindow& t, int amount)
+    {
+        while (t.tmenu->currentIndex() < amount)
+            QTest::keyClick(t.tmenu, Qt::Key_Down);
+        while (t.tmenu->currentIndex() > amount)
+            QTest::keyClick(t.tmenu, Qt::Key_Up);
+    }
+
+    // Keys typed at the end of a text field ("\r" is Return, "\b" Backspace).
+    static void typeAtEnd(QPlainTextEdit* field, const QString& text)
+    {
+        QTest::keyClick(field, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(field, text);
+    }
+
+    static QString shownText(const QPlainTextEdit* field) { return field->toPlainText(); }
+};
+
+QString widgetLines(const QStringList& lines)
+{
+    return lines.join(u'\n');
+}
+
+} // namespace
+
+TEST_F(TransposeWindowTest, TheWindowIsLaidOutAsDesignedAndStaysSoWhenResized)
+{
+    struct Control
+    {
+        const char* name;
+        QRect at;
+        const char* text;
+        const char* font; // the program's font name; empty for the application font
+        int size;
+        bool bold;
+        Qt::Alignment align;
+    };
+    const Qt::Alignment left = Qt::AlignLeft, right = Qt::AlignRight, centre = Qt::AlignHCenter;
+    const Control controls[] = {
+        {"tfield", {15, 16, 224, 20}, "tfield", "times", 14, true, left},
+        {"kfield", {333, 16, 115, 20}, "kfield", "times", 14, true, left},
+        {"StaticText1", {251, 16, 76, 20}, "Current Key:", "times", 14, false, left},
+        {"StaticText2", {202, 44, 123, 20}, "Transpose Amount:", "times", 14, false, right},
+        {"closebutt", {15, 83, 170, 25}, "Close - Abort", "", 0, false, {}},
+        {"tmenu", {333, 44, 115, 20}, "none", "System", 12, false, {}},
+        {"viewfield", {15, 152, 375, 376}, "", "courier", 12, false, {}},
+        {"newfield", {400, 151, 375, 376}, "", "courier", 12, false, {}},
+        {"StaticText3", {148, 120, 76, 20}, "Old Key...", "times", 14, false, centre},
+        {"StaticText4",
+         {430, 120, 300, 20},
+         "New Key... You may need to edit the gaps here",
+         "times",
+         14,
+         false,
+         centre},
+        {"keepbutt", {525, 536, 150, 25}, "Keep these changes", "", 0, false, {}},
+        {"nkfield", {542, 44, 94, 20}, "?", "times", 14, true, left},
+        {"StaticText6", {460, 44, 76, 20}, "New Key:", "times", 14, false, right},
+        {"LittleArrows1", {388, 117, 13, 23}, "", "", 0, false, {}},
+        {"StaticText5", {305, 120, 76, 20}, "Text size...", "times", 14, false, centre},
+        {"printbutt", {567, 85, 69, 20}, "Print", "", 0, false, {}},
+        {"Canvas1", {740, 16, 35, 50}, "", "", 0, false, {}},
+        {"keep2butt", {111, 536, 150, 25}, "Keep these changes", "", 0, false, {}},
+    };
+    twindow& t = twindow::get();
+    EXPECT_EQ(t.windowTitle(), QStringLiteral("Transpose"));
+    EXPECT_EQ(t.size(), QSize(791, 577));
+    EXPECT_EQ(t.minimumSize(), QSize(64, 64));
+    EXPECT_EQ(t.maximumSize(), QSize(32000, 32000));
+    for (const QSize size : {QSize(791, 577), QSize(300, 200), QSize(1200, 900)}) {
+        t.resize(size);
+        for (const Control& c : controls) {
+            const QWidget* w = t.control(QLatin1String(c.name));
+            ASSERT_NE(w, nullptr) << c.name;
+            EXPECT_EQ(w->geometry(), c.at) << c.name;
+            EXPECT_TRUE(w->isVisibleTo(&t)) << c.name;
+            QString text;
+            if (auto* label = qobject_cast<const QLabel*>(w)) {
+                text = label->text();
+                EXPECT_EQ(label->textFormat(), Qt::PlainText) << c.name;
+                EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, c.align) << c.name;
+                EXPECT_EQ(widgets::textColour(label), QColor(0x02, 0x02, 0x01)) << c.name;
+            } else if (auto* button = qobject_cast<const QPushButton*>(w)) {
+                text = button->text();
+            } else if (auto* menu = qobject_cast<const QComboBox*>(w)) {
+                text = menu->currentText();
+            } else if (auto* field = qobject_cast<const QPlainTextEdit*>(w)) {
+                text = field->toPlainText();
+                EXPECT_FALSE(field->isReadOnly()) << c.name;
+                EXPECT_TRUE(field->tabChangesFocus()) << c.name;
+                EXPECT_EQ(field->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff) << c.name;
+            }
+            EXPECT_EQ(text, QLatin1String(c.text)) << c.name;
+            if (c.size > 0) {
+                EXPECT_EQ(w->font().family(), fonts::family(QLatin1String(c.font))) << c.name;
+                EXPECT_EQ(w->font().pixelSize(), c.size) << c.name;
+                EXPECT_EQ(w->font().bold(), c.bold) << c.name;
+            }
+        }
+    }
+    EXPECT_EQ(t.Canvas1->focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(t.closebutt->isDefault());
+    EXPECT_EQ(t.textsize, 0);
+    EXPECT_FALSE(t.sharpkey);
+
+    // The note icon at the canvas's top left and "info" under it.
+    t.resize(791, 577);
+    const QImage canvas = t.Canvas1->grab().toImage();
+    const QRgb background = canvas.pixel(canvas.width() - 1, canvas.height() - 1);
+    auto drawnIn = [&](const QRect& area) {
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (canvas.pixel(x, y) != background)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(drawnIn(QRect(0, 0, 32, 30)));  // the icon
+    EXPECT_TRUE(drawnIn(QRect(5, 33, 25, 8)));  // the text on its baseline at 40
+    EXPECT_FALSE(drawnIn(QRect(0, 44, 35, 6))); // nothing below it
+}
+
+TEST_F(TransposeWindowTest, TheTransposeWindowWorksOnTheCurrentSong)
 {
     SVmodule::lyrics.redim(17, 1);
     SVmodule::songs = 1;
     SVmodule::current = 1;
+    SVmodule::lyrics(SVmodule::fKey, 1) = QStringLiteral("G");
     SVmodule::lyrics(SVmodule::fChords, 1) = QStringLiteral("G") + SVmodule::cr + QStringLiteral("Line");
     SvWindow* songWindow = navigation::window(WindowId::Songs);
     songWindow->move(songWindow->x(), 77);
@@ -26,16 +181,18 @@ TEST_F(WindowTest, TheTransposeWindowWorksOnTheCurrentSong)
     EXPECT_EQ(t.y(), 77); // the song window's top
 
     t.nkfield->setText(QStringLiteral("Ab"));
+    transpose::windowFor(QStringLiteral("Song"), QStringLiteral("G"));
     t.onActivate();
     EXPECT_EQ(t.viewfield->toPlainText(), QStringLiteral("G\nLine"));
     EXPECT_TRUE(t.nkfield->text().isEmpty());
 
     EXPECT_FALSE(t.keepbutt->isEnabled());
     EXPECT_FALSE(t.printbutt->isEnabled());
-    t.newfield->setPlainText(QStringLiteral("A\nLine\n"));
+    chooseAmount(t, 2);
+    EXPECT_EQ(t.newfield->toPlainText(), QStringLiteral("A\nLine\n"));
     EXPECT_TRUE(t.keepbutt->isEnabled());
     EXPECT_TRUE(t.printbutt->isEnabled());
-    t.nkfield->setText(QStringLiteral("A"));
+    EXPECT_EQ(t.nkfield->text(), QStringLiteral("A"));
     t.show();
     SVmodule::SongHasChanged = false;
     click(t.keepbutt);
@@ -64,4 +221,266 @@ TEST_F(WindowTest, TheSongWindowHandsOverTitleAndKeyWithNoAmountAndNoResult)
     EXPECT_EQ(t.kfield->text(), QStringLiteral("G"));
     EXPECT_EQ(t.tmenu->currentIndex(), 0);
     EXPECT_TRUE(t.newfield->toPlainText().isEmpty());
+}
+
+// Each opening shows the song then current, whatever the last one left behind.
+TEST_F(TransposeWindowTest, EveryOpeningShowsItsOwnSongWithNothingToKeepYet)
+{
+    struct Step
+    {
+        int song;
+        QPushButton* twindow::*leaveBy;
+        const char* title;
+        const char* key;
+        QString oldText;
+    };
+    const Step steps[] = {
+        {0, &twindow::keepbutt, "Shine", "F", widgetLines({"F   Bb  C", "Jesus, Name above all names"})},
+        {1, &twindow::closebutt, "Minor", "Am", widgetLines({"Am  E7/G#", "la", "", "Dm", "la"})},
+        // The song kept first comes back with its kept key and text.
+        {0, &twindow::closebutt, "Shine", "G", widgetLines({"G   C   D", "Jesus, Name above all names"})},
+    };
+    for (const Step& s : steps) {
+        twindow& t = open(s.song);
+        EXPECT_EQ(t.tfield->text(), QLatin1String(s.title));
+        EXPECT_EQ(t.kfield->text(), QLatin1String(s.key));
+        EXPECT_EQ(t.tmenu->currentIndex(), 0);
+        EXPECT_EQ(shownText(t.viewfield), s.oldText) << s.title;
+        EXPECT_EQ(shownText(t.newfield), QString());
+        EXPECT_EQ(t.nkfield->text(), QString());
+        EXPECT_FALSE(t.keepbutt->isEnabled());
+        EXPECT_FALSE(t.printbutt->isEnabled());
+        EXPECT_TRUE(t.keep2butt->isEnabled());
+        chooseAmount(t, 2);
+        click(t.*s.leaveBy);
+        EXPECT_FALSE(t.isVisible());
+        EXPECT_EQ(shownText(t.viewfield), QString());
+    }
+}
+
+TEST_F(TransposeWindowTest, AnAmountNamesTheNewKeyAndShowsTheMovedChords)
+{
+    QStringList longOld, longNew;
+    for (int i = 0; i < 150; ++i) {
+        longOld << QStringLiteral("C  G/B") << QStringLiteral("line %1").arg(i);
+        longNew << QStringLiteral("C# G#/C") << QStringLiteral("line %1").arg(i);
+    }
+    lyrics.redim(kSongFields - 1, 3);
+    songs = 3;
+    lyrics(fKey, 3) = QStringLiteral("c");
+    lyrics(fChords, 3) = crLines(longOld);
+
+    struct Case
+    {
+        int song;
+        int amount;
+        const char* newKey;
+        bool sharpkey;
+        QString newText;
+    };
+    const Case cases[] = {
+        {0, 2, "G", true, widgetLines({"G   C   D", "Jesus, Name above all names", ""})},
+        {0, 8, "C#", true, widgetLines({"C#  F#  G#", "Jesus, Name above all names", ""})},
+        {0, 7, "C", true, widgetLines({"C   F   G", "Jesus, Name above all names", ""})},
+        {1, 3, "Cm", false, widgetLines({"Cm  G7/B", "la", "", "Fm", "la", ""})},
+        {1, 11, "Abm", false, widgetLines({"Abm Eb7/G", "la", "", "Dbm", "la", ""})},
+        {3, 1, "C#", true, widgetLines(longNew + QStringList({""}))},
+    };
+    for (const Case& c : cases) {
+        twindow& t = open(c.song);
+        chooseAmount(t, c.amount); // every amount on the way replaces the text before it
+        EXPECT_EQ(t.nkfield->text(), QLatin1String(c.newKey));
+        EXPECT_EQ(t.sharpkey, c.sharpkey) << c.newKey;
+        EXPECT_EQ(shownText(t.newfield), c.newText) << c.newKey;
+        EXPECT_TRUE(t.keepbutt->isEnabled());
+        EXPECT_TRUE(t.printbutt->isEnabled());
+
+        // "none": the key as written, and no new text to keep or print.
+        chooseAmount(t, 0);
+        EXPECT_EQ(t.nkfield->text(), lyrics(fKey, c.song));
+        EXPECT_EQ(shownText(t.newfield), QString());
+        EXPECT_FALSE(t.keepbutt->isEnabled());
+        EXPECT_FALSE(t.printbutt->isEnabled());
+        click(t.closebutt);
+    }
+}
+
+// A key the window cannot read names no new key: the chords still move, spelled as the last
+// transposition spelled them, and Keep leaves the song's key alone.
+TEST_F(TransposeWindowTest, AnUnrecognisedKeyKeepsTheSpellingAndTheSongsKey)
+{
+    struct Case
+    {
+        int amountBefore; // "Am" moved first: up 2 is Bm (sharps), up 3 is Cm (flats)
+        const char* moved;
+    };
+    for (const Case& c : {Case{2, "A#"}, Case{3, "Bb"}}) {
+        twindow& before = open(1);
+        chooseAmount(before, c.amountBefore);
+        click(before.closebutt);
+
+        twindow& t = open(2);
+        chooseAmount(t, 1);
+        EXPECT_EQ(t.nkfield->text(), QString());
+        EXPECT_EQ(shownText(t.newfield), widgetLines({QLatin1String(c.moved), "la", ""}));
+        SongHasChanged = false;
+        click(t.keepbutt);
+        EXPECT_EQ(lyrics(fKey, 2), QStringLiteral("H"));
+        EXPECT_EQ(lyrics(fChords, 2), crLines({QLatin1String(c.moved), "la"}));
+        EXPECT_TRUE(SongHasChanged);
+        lyrics(fChords, 2) = crLines({"A", "la"});
+    }
+}
+
+TEST_F(TransposeWindowTest, EditingTheOldTextMovesItAgainUnderTheSameKey)
+{
+    twindow& t = open(0);
+    chooseAmount(t, 2);
+    typeAtEnd(t.viewfield, QStringLiteral("\rE  Bb"));
+    EXPECT_TRUE(t.isVisible()); // Return typed in the text breaks the line there
+    EXPECT_EQ(shownText(t.newfield), widgetLines({"G   C   D", "Jesus, Name above all names", "F# C", ""}));
+    EXPECT_EQ(t.nkfield->text(), QStringLiteral("G"));
+
+    // What the person types into the new text is what Keep takes, until the old text changes.
+    typeAtEnd(t.newfield, QStringLiteral("x"));
+    EXPECT_EQ(shownText(t.newfield), widgetLines({"G   C   D", "Jesus, Name above all names", "F# C", "x"}));
+    typeAtEnd(t.viewfield, QStringLiteral("m"));
+    EXPECT_EQ(shownText(t.newfield), widgetLines({"G   C   D", "Jesus, Name above all names", "F# Cm", ""}));
+
+    // With "none" the old text changes alone, and nothing stays in the new text.
+    chooseAmount(t, 0);
+    typeAtEnd(t.viewfield, QStringLiteral("7"));
+    EXPECT_EQ(shownText(t.newfield), QString());
+    typeAtEnd(t.newfield, QStringLiteral("typed"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownText(t.newfield), QString());
+    EXPECT_FALSE(t.keepbutt->isEnabled());
+    EXPECT_FALSE(t.printbutt->isEnabled());
+}
+
+TEST_F(TransposeWindowTest, KeepStoresTheNewTextLessOneLineEndAndTheNewKey)
+{
+    const QString oldChords = lyrics(fChords, 0);
+    struct Case
+    {
+        QString edit; // typed at the end of the new text
+        QString stored;
+    };
+    const Case cases[] = {
+        {{}, crLines({"G   C   D", "Jesus, Name above all names"})},
+        {QStringLiteral("\r"), crLines({"G   C   D", "Jesus, Name above all names", ""})},
+        {QStringLiteral("\b\b"), crLines({"G   C   D", "Jesus, Name above all name"})},
+    };
+    for (const Case& c : cases) {
+        lyrics(fChords, 0) = oldChords;
+        lyrics(fKey, 0) = QStringLiteral("F");
+        SongHasChanged = false;
+        twindow& t = open(0);
+        chooseAmount(t, 2);
+        typeAtEnd(t.newfield, c.edit); // a backspace character erases one
+        click(t.keepbutt);
+        EXPECT_EQ(lyrics(fChords, 0), c.stored);
+        EXPECT_EQ(lyrics(fKey, 0), QStringLiteral("G"));
+        EXPECT_TRUE(SongHasChanged);
+        EXPECT_FALSE(t.isVisible());
+        EXPECT_EQ(shownText(t.viewfield), QString());
+    }
+}
+
+TEST_F(TransposeWindowTest, TheOldTextsKeepStoresItAsItStandsAndTheWindowStays)
+{
+    twindow& t = open(0);
+    chooseAmount(t, 2);
+    typeAtEnd(t.viewfield, QStringLiteral("\r\r"));
+    SongHasChanged = false;
+    click(t.keep2butt);
+    const QString kept = crLines({"F   Bb  C", "Jesus, Name above all names", "", ""});
+    EXPECT_EQ(lyrics(fChords, 0), kept);
+    EXPECT_EQ(lyrics(fKey, 0), QStringLiteral("F"));
+    EXPECT_TRUE(SongHasChanged);
+    EXPECT_TRUE(t.isVisible());
+    EXPECT_EQ(t.nkfield->text(), QStringLiteral("G"));
+    EXPECT_FALSE(shownText(t.newfield).isEmpty());
+
+    click(t.closebutt); // does not undo what was kept
+    EXPECT_EQ(lyrics(fChords, 0), kept);
+}
+
+TEST_F(TransposeWindowTest, CloseAbortStoresNothingWhicheverWayItIsPressed)
+{
+    const QStringList before = testlib::record(0);
+    const std::pair<const char*, std::function<void(twindow&)>> ways[] = {
+        {"click", [](twindow& t) { click(t.closebutt); }},
+        {"Return", [](twindow& t) { QTest::keyClick(&t, Qt::Key_Return); }},
+        {"Enter on the amount", [](twindow& t) { QTest::keyClick(t.tmenu, Qt::Key_Enter); }},
+        {"Escape in the old text", [](twindow& t) { QTest::keyClick(t.viewfield, Qt::Key_Escape); }},
+        {"Escape in the new text", [](twindow& t) { QTest::keyClick(t.newfield, Qt::Key_Escape); }},
+    };
+    for (const auto& [way, press] : ways) {
+        SongHasChanged = false;
+        twindow& t = open(0);
+        chooseAmount(t, 2);
+        press(t);
+        EXPECT_FALSE(t.isVisible()) << way;
+        EXPECT_EQ(shownText(t.viewfield), QString()) << way;
+        EXPECT_EQ(testlib::record(0), before) << way;
+        EXPECT_FALSE(SongHasChanged) << way;
+    }
+}
+
+TEST_F(TransposeWindowTest, TheArrowsStepTheTextSizeFrom14AfterEveryChange)
+{
+    QStringList lines;
+    for (int i = 0; i < 80; ++i)
+        lines << QStringLiteral("G") << QStringLiteral("line %1").arg(i);
+    lyrics(fChords, 0) = crLines(lines);
+    twindow& t = open(0);
+    auto sizes = [&t] { return std::pair(t.viewfield->font().pixelSize(), t.newfield->font().pixelSize()); };
+    EXPECT_EQ(sizes(), std::pair(12, 12)); // loading the old text sets the step's start only
+    EXPECT_EQ(t.textsize, 14);
+
+    click(t.upArrow);
+    EXPECT_EQ(sizes(), std::pair(15, 15));
+    click(t.upArrow);
+    EXPECT_EQ(sizes(), std::pair(16, 16));
+    typeAtEnd(t.viewfield, QStringLiteral(" "));
+    EXPECT_EQ(sizes(), std::pair(16, 16));
+    click(t.downArrow);
+    EXPECT_EQ(sizes(), std::pair(13, 13));
+    chooseAmount(t, 1);
+    click(t.upArrow);
+    EXPECT_EQ(sizes(), std::pair(15, 15));
+
+    // Both fields go back to their first line.
+    t.viewfield->verticalScrollBar()->setValue(t.viewfield->verticalScrollBar()->maximum());
+    t.newfield->verticalScrollBar()->setValue(t.newfield->verticalScrollBar()->maximum());
+    ASSERT_GT(t.newfield->verticalScrollBar()->value(), 0);
+    click(t.downArrow);
+    EXPECT_EQ(t.viewfield->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(t.newfield->verticalScrollBar()->value(), 0);
+
+    // No bound either way; 0 and below show the usual size.
+    for (int i = 0; i < 16; ++i)
+        click(t.downArrow);
+    EXPECT_EQ(t.textsize, -2);
+    EXPECT_EQ(sizes(), std::pair(12, 12));
+}
+
+TEST_F(TransposeWindowTest, TheCloseBoxDiscardsTheWindowAndStoresNothing)
+{
+    const QStringList before = testlib::record(1);
+    twindow& t = open(1);
+    chooseAmount(t, 2); // Bm: sharps
+    click(t.upArrow);
+    ASSERT_TRUE(t.sharpkey);
+    QPointer<twindow> gone(&t);
+    t.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull());
+    EXPECT_EQ(testlib::record(1), before);
+
+    twindow& fresh = open(1);
+    EXPECT_EQ(fresh.viewfield->font().pixelSize(), 12);
+    EXPECT_FALSE(fresh.sharpkey);
+    EXPECT_EQ(shownText(fresh.viewfield), widgetLines({"Am  E7/G#", "la", "", "Dm", "la"}));
 }
