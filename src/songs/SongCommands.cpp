@@ -116,6 +116,11 @@ void songnewsong_Action(Songwindow& w)
 // The transpose window works on the song `current`, under the title and key on show.
 void songtranspose_Action(Songwindow& w)
 {
+    // With no song on show there is no chord version to move.
+    if (!isSongIndex(current)) {
+        messages().beep();
+        return;
+    }
     showModally(transpose::windowFor(w.titlefield->text(), w.keyfield->text()));
 }
 

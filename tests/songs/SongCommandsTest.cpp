@@ -593,7 +593,7 @@ TEST_F(SongCommandsTest, CommandsOnTheSongOnShowOnlyBeepWhenThereIsNoSong)
     const QDir folder(m_dir.path());
     const QStringList filesBefore = folder.entryList(QDir::Files);
     for (const Case& c : cases) {
-        for (const char* item : {"FileExportSong", "print1", "printohp", "songdelete"}) {
+        for (const char* item : {"FileExportSong", "print1", "printohp", "songtranspose", "songdelete"}) {
             SCOPED_TRACE(std::string(c.name) + ", " + item);
             setLibrary(c.titles);
             songs = c.counter;
@@ -608,6 +608,7 @@ TEST_F(SongCommandsTest, CommandsOnTheSongOnShowOnlyBeepWhenThereIsNoSong)
             EXPECT_TRUE(seams.confirmation->questions.isEmpty());
             EXPECT_EQ(folder.entryList(QDir::Files), filesBefore);
             EXPECT_EQ(songs, c.counter);
+            EXPECT_TRUE(shownModally.isEmpty());
         }
     }
 }
