@@ -1,0 +1,14 @@
+#pragma once
+
+#include "printing/PageRoutines.h"
+
+class Graphics;
+
+namespace calendarprint {
+
+// One month's page below the heading its caller has drawn: the day numbers 1 to 31 down the left,
+// each with the month's entry beside it on one line however long, in the font the heading left
+// (Times) at size 14, then the page footer. Every month has all 31 lines.
+void printDays(Graphics& g, int month, Paper paper);
+
+} // namespace calendarprint

@@ -1,0 +1,88 @@
+#include "ProgramTest.h"
+
+#include "app/App.h"
+#include "app/mainwindow.h"
+#include "calendar/cwindow.h"
+#include "platform/BinaryStream.h"
+#include "store/SVmodule.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <functional>
+
+namespace {
+
+class CalendarQuitTest : public ProgramTest
+{
+protected:
+    CalendarQuitTest() { seams.clock->date = QDate(2025, 2, 14); }
+
+    // Day d of month m as "calendar.svd" holds it.
+    QString stored(int day, int month) const
+    {
+        BinaryReader in(readFile(QStringLiteral("calendar.svd")));
+        QString entry;
+        for (int i = 0; i <= day * 12 + month && !in.atEnd(); ++i)
+            entry = in.readText();
+        return entry;
+    }
+};
+
+} // namespace
+
+// The start-up reads "calendar.svd" ("Feb 2" on February 2nd); the diary is changed in its window,
+// the window left by Exit, and the program ended by the welcome window's Quit.
+TEST_F(CalendarQuitTest, WhatTheDiaryWindowChangedIsInCalendarSvdAfterQuit)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(cwindow&)> change;
+        int day;
+        QString expected;
+    } cases[] = {
+        {"a day typed", [](cwindow& c) { QTest::keyClicks(c.textfield(2), QStringLiteral("Rehearsal")); }, 2,
+         "Rehearsal"},
+        {"a filled day emptied by a Shift-click",
+         [this](cwindow& c) {
+             seams.keyState->shift = true;
+             QTest::mouseClick(c.textfield(1), Qt::LeftButton, Qt::ShiftModifier);
+             seams.keyState->shift = false;
+         },
+         1, ""},
+        {"the backup loaded",
+         [this](cwindow& c) {
+             BinaryWriter backup;
+             backup.writeText(QStringLiteral("New Year"));
+             for (int k = 1; k < 372; ++k)
+                 backup.writeText(k == 4 * 12 + 1 ? QStringLiteral("Restored") : QString());
+             writeFile(QStringLiteral("calendarbak.svd"), backup.bytes());
+             click(c.loadbakbutt);
+         },
+         4, "Restored"},
+    };
+    for (const auto& k : cases) {
+        destroyAllWindows();
+        QFile::remove(appPath(QStringLiteral("calendarbak.svd")));
+        QFile::remove(appPath(QStringLiteral("calendar.svd")));
+        copyFixture(QStringLiteral("calendar.svd"));
+        SVmodule::calhaschanged = false;
+        App app;
+        mainwindow::get().show();
+        app.Event_Open();
+
+        QTest::mousePress(mainwindow::get().calendar, Qt::LeftButton);
+        cwindow& c = cwindow::get();
+        ASSERT_TRUE(c.isVisible()) << k.what;
+        c.onActivate();
+        k.change(c);
+        click(c.exitbutt);
+        click(mainwindow::get().PushButton1);
+
+        EXPECT_EQ(stored(k.day, 1), k.expected) << k.what;
+        EXPECT_EQ(stored(0, 0), QStringLiteral("New Year")) << k.what;
+        EXPECT_FALSE(SVmodule::calhaschanged) << k.what;
+    }
+}
