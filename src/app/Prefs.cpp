@@ -8,6 +8,7 @@
 #include "songs/Songwindow.h"
 #include "store/SVmodule.h"
 #include "team/RotaWindow.h"
+#include "team/TeamServices.h"
 #include "team/personelwindow.h"
 
 #include <QLabel>
@@ -72,6 +73,7 @@ bool loading()
 void forgetLoaded()
 {
     lastLoaded() = defaults();
+    team::setProfile({lastLoaded().myname, lastLoaded().myrole, lastLoaded().mychurch});
 }
 
 namespace {
@@ -138,11 +140,10 @@ void applyDefaults()
 PrefsRecord collect()
 {
     PrefsRecord r = lastLoaded();
-    if (personelwindow* members = WindowAccessor<personelwindow>::ifExists()) {
-        r.myname = members->myname->text();
-        r.myrole = members->myrole->text();
-        r.mychurch = members->mychurch->text();
-    }
+    const team::Profile& profile = team::profile(); // it outlives the members window
+    r.myname = profile.name;
+    r.myrole = profile.role;
+    r.mychurch = profile.church;
     if (RotaWindow* rota = WindowAccessor<RotaWindow>::ifExists())
         for (int i = 0; i < 5; ++i)
             r.headings[size_t(i)] = rota->Box->heading(i + 2);

@@ -7,7 +7,7 @@ namespace SVmodule {
 // is none; then clears `prefshavechanged` and hides the song, filter-editor, rota, members and
 // print-preview windows. Any error shows "nil in prefs load" and ends it there.
 void loadprefs();
-// Writes "prefs2.svd" (creating it when missing) from those controls and clears
+// Writes "prefs2.svd" (creating it when missing) from those controls and the profile, and clears
 // `prefshavechanged`. A control whose window does not exist gives the value last loaded, so
 // writing never creates a window. Does nothing while loadprefs runs.
 void saveprefs();
@@ -22,5 +22,5 @@ void apply(const PrefsRecord& rec); // the controls, in the file's order, then t
 void applyDefaults();
 PrefsRecord collect(); // what saveprefs would write now
 bool loading();
-void forgetLoaded(); // the last loaded record back to the defaults (a fresh start)
+void forgetLoaded(); // the last loaded record and the profile back to the defaults (a fresh start)
 } // namespace prefs

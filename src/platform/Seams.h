@@ -131,3 +131,5 @@ void install(std::unique_ptr<WebOpener> seam);
 // KeyState answers from it. Installed on the application at start-up.
 void installKeyTracker();
 int macKeyCodeFor(int qtKey); // -1 for keys the program never asks about
+// A key that is only a modifier (Shift, Ctrl, Alt, ...): never typing.
+bool isModifierKey(int qtKey);

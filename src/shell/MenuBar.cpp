@@ -12,6 +12,18 @@ namespace {
 const char* kAutoEnable = "svAutoEnable";
 } // namespace
 
+namespace menuspec {
+MenuItemSpec item(const char* name, const char* text, const char* shortcut)
+{
+    return {QLatin1String(name), QLatin1String(text), QLatin1String(shortcut), true, false};
+}
+
+MenuItemSpec separator(const char* name)
+{
+    return {QLatin1String(name), QStringLiteral("-"), {}, false, false};
+}
+} // namespace menuspec
+
 void buildMenuBar(QMenuBar* bar, const MenuBarSpec& menus, const std::function<void(const QString&)>& onItem)
 {
     for (const MenuSpec& m : menus) {

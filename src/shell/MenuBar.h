@@ -30,6 +30,12 @@ struct MenuSpec
 
 using MenuBarSpec = std::vector<MenuSpec>;
 
+// The items of a bar described as data: a command item enabled automatically, and a separator.
+namespace menuspec {
+MenuItemSpec item(const char* name, const char* text, const char* shortcut = "");
+MenuItemSpec separator(const char* name);
+} // namespace menuspec
+
 // Builds the bar on the given window's menu bar. Each item's triggered() calls onItem(name).
 void buildMenuBar(QMenuBar* bar, const MenuBarSpec& menus, const std::function<void(const QString&)>& onItem);
 

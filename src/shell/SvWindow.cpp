@@ -253,6 +253,12 @@ void SvWindow::showModal()
     setWindowModality(before);
 }
 
+std::function<void(SvWindow&)>& modalShow()
+{
+    static std::function<void(SvWindow&)> show = [](SvWindow& window) { window.showModal(); };
+    return show;
+}
+
 namespace windowregistry {
 namespace {
 std::vector<void (*)()>& destroyers()

@@ -74,6 +74,10 @@ private:
     QEventLoop* m_modalLoop = nullptr;
 };
 
+// How a command shows a window modally (the help viewer, a dialog): the window's own showModal,
+// unless a test puts another in place so that nothing blocks.
+std::function<void(SvWindow&)>& modalShow();
+
 // The application's own menu handlers, serving items no window in front handles
 // ("Page set up", "Selvane Help"), and its enable handler.
 namespace appmenu {

@@ -46,8 +46,7 @@ const char* const kFontItems[] = {"FontsCourier", "FontsAndale"};
 
 std::function<void(SvWindow&)>& modalShow()
 {
-    static std::function<void(SvWindow&)> show = [](SvWindow& window) { window.showModal(); };
-    return show;
+    return ::modalShow();
 }
 
 void filesave_Action()

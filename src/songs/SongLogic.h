@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/Seams.h"
 #include "platform/Tables.h"
+#include "platform/TextRules.h"
 
 #include <QString>
 #include <vector>
@@ -11,17 +13,18 @@ class QKeyEvent;
 // title case of the song fields, the rows of the title list and which typed keys a field takes.
 namespace songlogic {
 
-// The program's text comparison: letter case ignored. Negative, zero or positive.
-int compareTitles(const QString& a, const QString& b);
+// The program's text comparison: letter case ignored.
+inline int compareTitles(const QString& a, const QString& b)
+{
+    return textrules::compare(a, b);
+}
 
-// The order the library's sort leaves the songs in: entry k is the old index of the song that
-// ends up at index k. The sort is an exchange sort ("for every i, for every j, swap when title j
-// is greater than title i") whose placing of equal titles users know from their lists; this
-// gives the very same order without its (n + 1) squared comparisons.
-std::vector<int> sortedOrder(const std::vector<QString>& titles);
-
-// Sorts songs 0 to last of the table by title (field 0), every field of a song moving with it.
-void sortLibrary(TextTable2& table, int last);
+// The order the library's sort leaves the songs in, and the sort by title (field 0).
+using textrules::sortedOrder;
+inline void sortLibrary(TextTable2& table, int last)
+{
+    textrules::sortRecords(table, 0, last);
+}
 
 // A song has a chord version once field 4 holds three characters or more.
 bool hasChordVersion(const QString& chordVersion);
@@ -30,11 +33,8 @@ bool hasChordVersion(const QString& chordVersion);
 // lyric line gets an empty chord line above it.
 QString newChordVersion(const QString& words, const QString& cr);
 
-// Every word (a run of characters between blanks) starts with a capital letter and has its other
-// letters small. Punctuation in front of a word is passed over ("(he" gives "(He"); a word that
-// starts with a digit gets no capital ("1st"), and marks inside a word do not start a new one
-// ("don't", "f#m" give "Don't", "F#m").
-QString titleCase(const QString& text);
+// The title case of the song fields, as every field of the program has it.
+using textrules::titleCase;
 
 // A row of the song window's title list: the index, a blank and the title.
 QString songRow(int index, const QString& title);
@@ -45,8 +45,8 @@ QString songRow(int index, const QString& title);
 // character, since such keys are commands rather than control characters.
 int charCode(const QKeyEvent& event);
 
-// A key that is only a modifier (Shift, Ctrl, Alt, ...): the fields never see these as typing.
-bool isModifierKey(int qtKey);
+// A key that is only a modifier: the fields never see these as typing.
+using ::isModifierKey;
 
 // Ctrl held without Alt: a command key, left to the menus and the field's own editing.
 bool isCommandKey(const QKeyEvent& event);

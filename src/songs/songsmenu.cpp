@@ -1,17 +1,11 @@
 #include "songs/songsmenu.h"
 
 namespace {
-MenuItemSpec item(const char* name, const char* text, const char* shortcut = "")
-{
-    return {QLatin1String(name), QLatin1String(text), QLatin1String(shortcut), true, false};
-}
+using menuspec::item;
+using menuspec::separator;
 MenuItemSpec checkItem(const char* name, const char* text)
 {
     return {QLatin1String(name), QLatin1String(text), {}, true, true};
-}
-MenuItemSpec separator(const char* name)
-{
-    return {QLatin1String(name), QStringLiteral("-"), {}, false, false};
 }
 } // namespace
 

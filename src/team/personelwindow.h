@@ -1,15 +1,20 @@
 #pragma once
 
+#include "shell/Controls.h"
 #include "shell/SvWindow.h"
+
+#include <vector>
 
 class LimitedPlainTextEdit;
 class QDropEvent;
-class QMimeData;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// The members window, with the user profile that other windows read by name.
+// The members window: the card file of the team's members, one card on show in five fields, the
+// list of every card, the user profile and the navigation to the other main windows. It browses
+// or edits; it is editing while "Edit Safe" (`confirmbutt`) is enabled.
 class personelwindow : public SvWindow
 {
     Q_OBJECT
@@ -18,21 +23,106 @@ public:
     static personelwindow& get() { return WindowAccessor<personelwindow>::get(); }
     static bool exists() { return WindowAccessor<personelwindow>::exists(); }
 
+    // The captions label(0) ... label(10) (there is no label(5)): objectName "label_<i>".
+    QLabel* label(int i) const;
+
+    // Shows card `current`, first moved into the cards' range, in the five card fields.
+    void display();
+    void alloff(); // the list and the buttons for editing
+    void allon();  // ... and for browsing
+    // Sorts the cards by name or role (as `sortbutt` says), lists every card and selects the row
+    // of card `current`; marks the cards changed.
+    void sort();
+    void stripcr(int member); // the card's address on one line, into temp(0)
+    void member_Change();
+
+    // The automatic-backup toggle's value: true while automatic backup is off.
+    bool bakbuttValue() const { return m_bakbuttValue; }
+
+    // The buttons' handlers, as a click runs them.
+    void editbutt_Action();
+    void confirmbutt_Action();
+    void bakbutt_Action();
+    void sortbutt_Action();
+    void Cancel_Action();
+    void meetingbutt_Action();
+    void songbutt_Action();
+    void rotabutt_Action();
+    void calbutt_Action();
+
+    // The menu commands (membersmenu.h), by item name.
+    void filesavemain_Action();
+    void filesavebackup_Action();
+    void fileloadbackup_Action();
+    void FilePageSetup_Action();
+    void EditSelectAll_Action();
+    void membersaddnew_Action();
+    void membersdelete_Action();
+    void svHelp_Action();
+
     void onActivate() override;
+    // Browse mode only: a letter or a blank searches the list by role, and the Help key shows the
+    // help viewer. Escape presses "Close". No other key is reported as handled.
+    bool onKeyDown(QKeyEvent* event) override;
+    bool onClose() override;
+    void enableMenuItems() override;
 
-    QLabel* label(int i) const; // the label array label(i): objectName "label_<i>"
-
+    // The card column.
+    QLineEdit* name;
+    LimitedPlainTextEdit* address;
+    QLineEdit* phone;
+    QLineEdit* email;
+    QLineEdit* role;
+    QPushButton* confirmbutt; // "Edit Safe"
+    QPushButton* editbutt;    // "Edit"
+    QPushButton* Cancel;      // "Close", the window's cancel button
+    QPushButton* meetingbutt;
+    QPushButton* songbutt;
+    QPushButton* rotabutt;
+    QPushButton* calbutt;
+    QFrame* Separator2;
+    // The user profile, which other windows read through TeamServices.h.
     QLineEdit* myname;
     QLineEdit* myrole;
     QLineEdit* mychurch;
-    LimitedPlainTextEdit* address;
-    QPushButton* bakbutt; // off (as made) means automatic backup is on
-    QLabel* StaticText1;  // a verse, new on every activation
-    QPushButton* closebutt;
+    QPushButton* bakbutt;  // a push button: its handler switches bakbuttValue()
+    QPushButton* sortbutt; // checked: the cards are sorted by role
+    ListBox* member;
+    QLabel* StaticText1; // a verse, new on every activation
+    QLabel* StaticText2;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct CardField
+    {
+        QWidget* widget;
+        int field;          // of the member card
+        int focusCode;      // what `windowflag` records
+        bool removeCr;      // one-line fields keep no line ends
+        bool consumeReturn; // Return never enters the field
+        bool mustBeFilled;  // leaving it empty beeps
+        bool titleCase;     // title case when left
+    };
+
+    void buildControls();
+    void installCommands();
+    const CardField* cardFieldOf(const QObject* widget) const;
+    bool cardFieldEvent(const CardField& f, QEvent* event);
+    bool profileFieldEvent(QLineEdit* field, QEvent* event);
+    void leaveCardField(const CardField& f, QWidget* nowFocused);
+    void storeCardField(const CardField& f);
+    QString cardText(const QWidget* field) const; // CR line ends
+    void setCardText(QWidget* field, const QString& text);
+    void setCardsWritable(bool writable);
+    bool isWritable(const QWidget* field) const;
+    void fillList(const QStringList& rows);
+    void selectRow(int row);
+    void profileChanged();
     bool handleAddressDrag(QDropEvent* drop);
+
+    std::vector<CardField> m_cardFields;
+    bool m_showing = false; // display() is filling the fields: nothing is stored
+    bool m_bakbuttValue = false;
 };

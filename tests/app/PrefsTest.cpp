@@ -1,7 +1,9 @@
 #include "PrefsRecords.h"
 #include "ProgramTest.h"
 
+#include "app/App.h"
 #include "app/Prefs.h"
+#include "app/goodbye.h"
 #include "app/mainwindow.h"
 #include "printing/pwindow.h"
 #include "projector/Words.h"
@@ -163,7 +165,43 @@ TEST_F(PrefsTest, AClosedWindowGivesTheValuesLastLoaded)
     personelwindow::get().myname->setText(QStringLiteral("Changed"));
     WindowAccessor<personelwindow>::destroy();
     WindowAccessor<RotaWindow>::destroy();
-    expectSamePrefs(prefs::collect(), r);
+    PrefsRecord expected = r;
+    expected.myname = QStringLiteral("Changed"); // the profile outlives the members window
+    expectSamePrefs(prefs::collect(), expected);
+}
+
+TEST_F(PrefsTest, TheProfileTypedSurvivesTheMembersWindowsCloseBoxAndIsWrittenAtQuit)
+{
+    App app;
+    copyFixture(QStringLiteral("shell/full/prefs2.svd"), kPrefsFileName);
+    SVmodule::loadprefs();
+    personelwindow& m = personelwindow::get();
+    m.show();
+    const std::pair<QLineEdit*, QString> typed[] = {{m.myname, QStringLiteral("Jo Bloggs")},
+                                                    {m.myrole, QStringLiteral("Keys")},
+                                                    {m.mychurch, QStringLiteral("St Ann")}};
+    for (const auto& [field, text] : typed) {
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    }
+    m.close(); // the close box
+    QCoreApplication::processEvents();
+    WindowAccessor<personelwindow>::destroy(); // and should the window ever be made anew
+    EXPECT_EQ(personelwindow::get().myname->text(), QStringLiteral("Jo Bloggs"));
+    WindowAccessor<personelwindow>::destroy();
+
+    click(mainwindow::get().PushButton1); // Quit
+    const std::optional<PrefsRecord> written = readPrefsFile();
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(written->myname, QStringLiteral("Jo Bloggs"));
+    EXPECT_EQ(written->myrole, QStringLiteral("Keys"));
+    EXPECT_EQ(written->mychurch, QStringLiteral("St Ann"));
+    EXPECT_EQ(mainwindow::get().myname->text(), QStringLiteral("Jo Bloggs"));
+    EXPECT_EQ(mainwindow::get().mychurch->text(), QStringLiteral("St Ann"));
+    goodbye& bye = goodbye::get();
+    bye.onActivate();
+    EXPECT_EQ(bye.StaticText3->text(), QStringLiteral("Goodbye Jo "));
+    EXPECT_FALSE(personelwindow::exists()); // nothing had to be made to write it
 }
 
 TEST_F(PrefsTest, MovingOrResizingTheOutputWindowWritesThePreferences)

@@ -1,67 +1,408 @@
-#include "WindowTest.h"
+#include "MembersTest.h"
 
-#include "platform/Files.h"
-#include "shell/TextLimits.h"
-#include "store/SVmodule.h"
-#include "team/TeamServices.h"
-#include "team/personelwindow.h"
+#include "platform/Seams.h"
+#include "shell/Controls.h"
+#include "shell/DMDisplayWindow.h"
+#include "shell/Widgets.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QDir>
-#include <QDropEvent>
-#include <QLabel>
-#include <QLineEdit>
+#include <QAction>
+#include <QFrame>
 #include <QMenuBar>
-#include <QMimeData>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QUrl>
+
+using namespace SVmodule;
 
 namespace {
 
-class MembersWindowTest : public WindowTest
+class MembersWindowTest : public MembersTest
 {
 protected:
-    static QPlainTextEdit* address()
+    MembersWindowTest()
     {
-        return personelwindow::get().control<QPlainTextEdit>(QStringLiteral("address"));
-    }
-
-    // Drags the files over the address field and lets go, as a person would. Returns whether the
-    // field took the drag.
-    static bool dropOnAddress(const QStringList& paths)
-    {
-        QMimeData mime;
-        QList<QUrl> urls;
-        for (const QString& path : paths)
-            urls.append(QUrl::fromLocalFile(path));
-        mime.setUrls(urls);
-        QWidget* target = address()->viewport();
-        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &enter);
-        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &drop);
-        return enter.isAccepted();
+        setCards({
+            {"Pat Sample", "1 Road", "555 1", "Lead guitar", "pat@example.org"},
+            {"ann Jones", "2 Road", "555 2", "Bass guitar and vocals", "ann@example.org"},
+            {"Carl", "3 Road", "555 3", "drums", "carl@example.org"},
+            {"Gus", "4 Road", "555 4", "guitar", "gus@example.org"},
+        });
     }
 };
 
 } // namespace
 
-TEST_F(MembersWindowTest, TheProfileFieldsLimitTypingButNotTheProgram)
+TEST_F(MembersWindowTest, TheMembersWindowAsBuilt)
 {
+    personelwindow& m = members();
+    EXPECT_EQ(m.windowTitle(), QStringLiteral("Selvane - Team Members"));
+    EXPECT_EQ(m.centralWidget()->size(), QSize(792, 543));
+    EXPECT_EQ(m.minimumSize(), QSize(64, 64));
+    EXPECT_EQ(m.y(), 46);
+    EXPECT_TRUE(m.acceptDrops());
+    EXPECT_EQ(m.menuWidget()->objectName(), QStringLiteral("MembersMenu"));
+
+    struct Control
+    {
+        const char* name;
+        QRect at;
+        QString caption; // a button's or label's text
+        int fontSize;    // 0: not checked
+    };
+    const Control controls[] = {
+        {"name", {22, 92, 300, 22}, {}, 14},
+        {"address", {22, 137, 300, 98}, {}, 14},
+        {"phone", {22, 258, 300, 22}, {}, 14},
+        {"email", {22, 303, 300, 22}, {}, 14},
+        {"role", {22, 347, 300, 22}, {}, 14},
+        {"label_1", {-8, 74, 60, 20}, "Name:", 12},
+        {"label_2", {4, 119, 60, 20}, "Address:", 12},
+        {"label_3", {-5, 239, 60, 20}, "Phone:", 12},
+        {"label_4", {11, 329, 175, 20}, "Role-Function-Instrument Played:", 12},
+        {"confirmbutt", {344, 194, 150, 40}, "Edit Safe", 0},
+        {"editbutt", {345, 137, 150, 40}, "Edit", 0},
+        {"Cancel", {344, 347, 150, 22}, "Close", 0},
+        {"meetingbutt", {520, 502, 45, 22}, "&M", 12},
+        {"songbutt", {588, 502, 45, 22}, "&S", 12},
+        {"rotabutt", {656, 502, 45, 22}, "&R", 12},
+        {"Separator2", {22, 376, 300, 5}, {}, 0},
+        {"label_6", {22, 381, 300, 20}, "About you... enter your details here.", 12},
+        {"myname", {22, 417, 300, 22}, {}, 14},
+        {"myrole", {22, 460, 300, 22}, {}, 14},
+        {"mychurch", {22, 502, 300, 22}, {}, 14},
+        {"label_7", {-27, 399, 80, 20}, "Name:", 12},
+        {"label_8", {-33, 443, 80, 20}, "Role:", 12},
+        {"label_9", {-1, 485, 90, 20}, "Church name:", 12},
+        {"label_10", {22, 8, 748, 59}, {}, 32},
+        {"bakbutt", {345, 258, 150, 22}, "Auto bakup ON", 12},
+        {"calbutt", {725, 502, 45, 22}, "&C", 12},
+        {"sortbutt", {345, 303, 150, 22}, "Sort by name", 12},
+        {"member", {520, 79, 252, 403}, {}, 12},
+        {"label_0", {-3, 284, 60, 20}, "E-mail:", 12},
+        {"StaticText1", {346, 387, 148, 137}, {}, 12},
+        {"StaticText2", {346, 94, 143, 26}, {}, 0},
+    };
+    for (const Control& c : controls) {
+        SCOPED_TRACE(c.name);
+        const QWidget* w = m.control(QLatin1String(c.name));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->geometry(), c.at);
+        if (!c.caption.isEmpty()) {
+            const auto* b = qobject_cast<const QPushButton*>(w);
+            EXPECT_EQ(b ? b->text() : qobject_cast<const QLabel*>(w)->text(), c.caption);
+        }
+        if (c.fontSize) {
+            EXPECT_EQ(w->font().pixelSize(), c.fontSize);
+        }
+    }
+    EXPECT_EQ(m.label(5), nullptr);
+    EXPECT_EQ(m.label(1)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_TRUE(m.label(6)->font().underline());
+    EXPECT_TRUE(m.label(10)->font().underline());
+    EXPECT_EQ(m.label(10)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    for (const QLabel* text : {m.StaticText1, m.StaticText2}) {
+        EXPECT_TRUE(text->font().italic());
+        EXPECT_EQ(widgets::textColour(text), QColor(0x02, 0xCB, 0xCB));
+        EXPECT_EQ(text->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    }
+    EXPECT_EQ(m.member->heading(0), QStringLiteral("Members"));
+    EXPECT_EQ(m.member->selectionMode(), QAbstractItemView::SingleSelection);
+
+    // Browse mode, and the two toggles as made: automatic backup on, sorted by name.
+    for (QLineEdit* f : {m.name, m.phone, m.email, m.role})
+        EXPECT_TRUE(f->isReadOnly()) << f->objectName().toStdString();
+    EXPECT_TRUE(m.address->isReadOnly());
+    for (QLineEdit* f : {m.myname, m.myrole, m.mychurch})
+        EXPECT_FALSE(f->isReadOnly());
+    EXPECT_FALSE(m.confirmbutt->isEnabled());
+    EXPECT_TRUE(m.editbutt->isEnabled());
+    EXPECT_FALSE(m.bakbutt->isCheckable()); // a click switches its value, it never stays down
+    EXPECT_FALSE(m.bakbuttValue());
+    EXPECT_TRUE(m.sortbutt->isCheckable());
+    EXPECT_FALSE(m.sortbutt->isChecked());
+}
+
+TEST_F(MembersWindowTest, ActivationListsEveryCardSortedByNameAndShowsTheFirst)
+{
+    team::setProfile({{}, {}, QStringLiteral("Example Chapel")});
+    current = 3;
+    TextHasChanged = false;
+
+    personelwindow& m = members();
+
+    EXPECT_EQ(m.member->rows(), QStringList({"0 ann Jones...Bass guitar and", "1 Carl...drums",
+                                             "2 Gus...guitar", "3 Pat Sample...Lead guitar"}));
+    EXPECT_EQ(m.member->listIndex(), 0);
+    EXPECT_EQ(current, 0);
+    EXPECT_EQ(shownCard(m),
+              QStringList({"ann Jones", "2 Road", "555 2", "Bass guitar and vocals", "ann@example.org"}));
+    EXPECT_TRUE(TextHasChanged);
+    EXPECT_EQ(m.label(10)->text(), QStringLiteral("Example Chapel"));
+    EXPECT_EQ(m.focusWidget(), m.name);
+}
+
+TEST_F(MembersWindowTest, ChoosingARowShowsItsCard)
+{
+    personelwindow& m = members();
+    const QRect row = m.member->visualItemRect(m.member->topLevelItem(2));
+    QTest::mouseClick(m.member->viewport(), Qt::LeftButton, {}, row.center());
+    EXPECT_EQ(current, 2);
+    EXPECT_EQ(shownCard(m), QStringList({"Gus", "4 Road", "555 4", "guitar", "gus@example.org"}));
+}
+
+TEST_F(MembersWindowTest, TheCardsSortByNameOrByRoleWithTheirWholeCards)
+{
+    setCards({
+        {"bob", "a1", "p1", "Singer", "e1"},
+        {"Bob", "a2", "p2", "", "e2"},
+        {"ann", "a3", "p3", "bass", "e3"},
+        {"BOB", "a4", "p4", "Alto", "e4"},
+    });
+    personelwindow& m = members();
+    EXPECT_EQ(allCards(), Cards({{"ann", "a3", "p3", "bass", "e3"},
+                                 {"Bob", "a2", "p2", "", "e2"},
+                                 {"bob", "a1", "p1", "Singer", "e1"},
+                                 {"BOB", "a4", "p4", "Alto", "e4"}}));
+
+    click(m.sortbutt);
+    EXPECT_EQ(m.sortbutt->text(), QStringLiteral("Sort by instrument"));
+    EXPECT_EQ(m.member->rows(), QStringList({"0 Bob...", "1 BOB...Alto", "2 ann...bass", "3 bob...Singer"}));
+    EXPECT_EQ(card(3), QStringList({"bob", "a1", "p1", "Singer", "e1"}));
+
+    click(m.sortbutt);
+    EXPECT_EQ(m.sortbutt->text(), QStringLiteral("Sort by Name"));
+    EXPECT_EQ(m.member->rows().first(), QStringLiteral("0 ann...bass"));
+}
+
+TEST_F(MembersWindowTest, TypedKeysSearchTheListByRole)
+{
+    setCards({
+        {"Ann", "", "", "guitar", ""},
+        {"Bob", "", "", "Drums", ""},
+        {"Cy", "", "", "Grand piano and organ", ""},
+        {"Di", "", "", "[odd]", ""},
+        {"Ed", "", "", "", ""},
+    });
+    personelwindow& m = members();
+    const QStringList full = m.member->rows();
+    ASSERT_EQ(full.size(), 5);
+    struct Case
+    {
+        QString key;
+        QStringList rows; // empty with `same`: the list is left as it was
+        bool same = false;
+    };
+    const Case cases[] = {
+        {"g", {"0 Ann...guitar", "2 Cy...Grand "}},
+        {"G", {"0 Ann...guitar", "2 Cy...Grand "}},
+        {"x", {}},
+        {"[", {"3 Di...[odd]"}},
+        {" ", {"0 Ann...guitar", "1 Bob...Drums", "2 Cy...Grand ", "3 Di...[odd]", "4 Ed..."}},
+        {"1", {}, true},
+        {"@", {}, true},
+        {"{", {}, true},
+        {"\u00e9", {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key.toStdString());
+        m.member->setRows(full);
+        current = 1;
+        // The card field is read-only: the key goes on to the window.
+        QTest::sendKeyEvent(QTest::Click, m.name, Qt::Key(c.key[0].toUpper().unicode()), c.key,
+                            Qt::NoModifier);
+        EXPECT_EQ(m.member->rows(), c.same ? full : c.rows);
+        EXPECT_EQ(m.member->listIndex(), -1);
+        EXPECT_EQ(current, 1);
+        EXPECT_EQ(m.name->text(), QStringLiteral("Ann"));
+    }
+    m.member->setRows(full);
+    QTest::keyClick(m.name, Qt::Key_Return);
+    EXPECT_EQ(m.member->rows(), full);
+
+    // A search's first row names the card the next activation starts from.
+    QTest::keyClicks(m.name, QStringLiteral("d"));
+    m.onActivate();
+    EXPECT_EQ(m.member->rowCount(), 5);
+    EXPECT_EQ(m.member->listIndex(), 1);
+    EXPECT_EQ(m.name->text(), QStringLiteral("Bob"));
+}
+
+TEST_F(MembersWindowTest, WhileACardIsEditedKeysSearchNothingAndHelpStaysShut)
+{
+    personelwindow& m = members();
+    const QStringList full = m.member->rows();
+    seams.keyState->down.insert(mackey::Help);
+    click(m.editbutt);
+    QTest::keyClick(&m, Qt::Key_G);
+    QTest::keyClick(&m, Qt::Key_F1);
+    EXPECT_EQ(m.member->rows(), full);
+    EXPECT_FALSE(DMDisplayWindow::exists());
+
+    click(m.confirmbutt);
+    QTest::keyClick(m.name, Qt::Key_F1);
+    ASSERT_TRUE(DMDisplayWindow::exists());
+    EXPECT_TRUE(DMDisplayWindow::get().isVisible());
+    EXPECT_FALSE(DMDisplayWindow::get().isShownModally());
+}
+
+TEST_F(MembersWindowTest, TheButtonsLeadToTheOtherWindowsAndEscapePressesClose)
+{
+    const std::pair<const char*, WindowId> cases[] = {
+        {"Cancel", WindowId::Welcome}, {"meetingbutt", WindowId::Meetings}, {"songbutt", WindowId::Songs},
+        {"rotabutt", WindowId::Rota},  {"calbutt", WindowId::Calendar},
+    };
+    for (const auto& [button, target] : cases) {
+        SCOPED_TRACE(button);
+        personelwindow& m = members();
+        click(m.control<QPushButton>(QLatin1String(button)));
+        EXPECT_FALSE(m.isVisible());
+        EXPECT_TRUE(onShow(target));
+        navigation::window(target)->hide();
+    }
+
+    personelwindow& m = members();
+    QTest::keyClick(m.name, Qt::Key_Escape);
+    EXPECT_FALSE(m.isVisible());
+    EXPECT_TRUE(onShow(WindowId::Welcome));
+
+    navigation::window(WindowId::Welcome)->hide();
+    members();
+    click(m.editbutt);
+    QTest::keyClick(m.name, Qt::Key_Escape);
+    EXPECT_TRUE(m.isVisible());
+    EXPECT_FALSE(onShow(WindowId::Welcome));
+}
+
+TEST_F(MembersWindowTest, EditLocksTheListAndButtonsUntilEditSafe)
+{
+    personelwindow& m = members();
+    const std::vector<QWidget*> locked = {m.member,   m.Cancel,  m.meetingbutt, m.songbutt,
+                                          m.rotabutt, m.calbutt, m.bakbutt,     m.sortbutt};
+    click(m.editbutt);
+    for (QLineEdit* f : {m.name, m.phone, m.email, m.role})
+        EXPECT_FALSE(f->isReadOnly());
+    EXPECT_FALSE(m.address->isReadOnly());
+    EXPECT_FALSE(m.editbutt->isEnabled());
+    EXPECT_TRUE(m.confirmbutt->isEnabled());
+    for (QWidget* w : locked)
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), m.name);
+
+    // Coming to the front while editing locks the card again but leaves the rest locked.
+    m.onActivate();
+    EXPECT_TRUE(m.name->isReadOnly());
+    EXPECT_TRUE(m.editbutt->isEnabled());
+    EXPECT_FALSE(m.confirmbutt->isEnabled());
+    for (QWidget* w : locked)
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+
+    click(m.editbutt);
+    click(m.confirmbutt);
+    for (QWidget* w : locked)
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_TRUE(m.name->isReadOnly());
+}
+
+TEST_F(MembersWindowTest, AnEditedCardIsStoredAsTypedAndSortedByEditSafe)
+{
+    personelwindow& m = members(); // ann Jones, Carl, Gus, Pat Sample
+    m.member->setListIndex(2);     // Gus
+    click(m.editbutt);
+    // Each field clicked into and typed over, as a person would.
+    for (const auto& [field, text] : {std::pair<QLineEdit*, QString>{m.name, "aaron"},
+                                      {m.phone, "0123"},
+                                      {m.email, "a@b.c"},
+                                      {m.role, "Keys"}}) {
+        QTest::mouseClick(field, Qt::LeftButton);
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    QTest::mouseClick(m.address->viewport(), Qt::LeftButton);
+    m.address->selectAll();
+    QTest::keyClicks(m.address, QStringLiteral("5 Lane"));
+    QTest::keyClick(m.address, Qt::Key_Return);
+    QTest::keyClicks(m.address, QStringLiteral("town"));
+    EXPECT_EQ(card(2), QStringList({"Aaron", "5 Lane\rtown", "0123", "Keys", "a@b.c"}));
+
+    TextHasChanged = false;
+    click(m.confirmbutt);
+    EXPECT_TRUE(TextHasChanged);
+    // The address was left (title case); the edited card now sorts first, and the window shows
+    // the card that took its index.
+    EXPECT_EQ(card(0), QStringList({"Aaron", "5 Lane\rTown", "0123", "Keys", "a@b.c"}));
+    EXPECT_EQ(current, 2);
+    EXPECT_EQ(m.name->text(), QStringLiteral("Carl"));
+    EXPECT_EQ(m.member->listIndex(), 2);
+}
+
+TEST_F(MembersWindowTest, TypingIntoACardReachesTheMembersFileEvenAfterASave)
+{
+    personelwindow& m = members();
+    m.chooseMenuItem(QStringLiteral("filesavemain"));
+    EXPECT_FALSE(TextHasChanged);
+    click(m.editbutt);
+    QTest::keyClicks(m.phone, QStringLiteral("9"));
+    EXPECT_TRUE(TextHasChanged);
+    m.close(); // the close box, while still editing
+    EXPECT_FALSE(m.isVisible());
+    EXPECT_EQ(cardsInFile(QStringLiteral("members4.svd"))[0][2], QStringLiteral("555 29"));
+    EXPECT_FALSE(TextHasChanged);
+}
+
+TEST_F(MembersWindowTest, TheCloseBoxWritesTheMembersFileOnlyWhenTheCardsChanged)
+{
+    personelwindow& m = members();
+    m.close();
+    EXPECT_FALSE(m.isVisible());
+    EXPECT_TRUE(personelwindow::exists()); // hidden, with what its controls hold
+    EXPECT_EQ(cardsInFile(QStringLiteral("members4.svd")).size(), 4u);
+
+    QFile::remove(appPath(QStringLiteral("members4.svd")));
+    m.show();
+    m.close();
+    EXPECT_FALSE(QFile::exists(appPath(QStringLiteral("members4.svd"))));
+}
+
+TEST_F(MembersWindowTest, OneRowPerCardEvenForAnEmptyCard)
+{
+    setCards({{}});
+    personelwindow& m = members();
+    EXPECT_EQ(m.member->rows(), QStringList({"0 ..."}));
+}
+
+TEST_F(MembersWindowTest, TheAutomaticBackupToggleDecidesWhetherEditWritesTheBackup)
+{
+    personelwindow& m = members();
+    const Cards before = allCards();
+    const std::pair<QString, bool> steps[] = {
+        {"Auto bakup ON", true},
+        {"Auto bakup OFF", false},
+        {"Auto bakup On", true},
+    };
+    bool first = true;
+    for (const auto& [caption, writes] : steps) {
+        SCOPED_TRACE(caption.toStdString());
+        if (!first)
+            click(m.bakbutt);
+        first = false;
+        EXPECT_EQ(m.bakbutt->text(), caption);
+        EXPECT_EQ(team::autoBackupOff(), !writes);
+        QFile::remove(appPath(QStringLiteral("membak4.svd")));
+        click(m.editbutt);
+        EXPECT_EQ(QFile::exists(appPath(QStringLiteral("membak4.svd"))), writes);
+        if (writes) {
+            EXPECT_EQ(cardsInFile(QStringLiteral("membak4.svd")), before);
+        }
+        click(m.confirmbutt);
+    }
+}
+
+TEST_F(MembersWindowTest, TheOneLineAddressJoinsItsLinesWithBlanks)
+{
+    setCards({{"A", "1 Road\rTown\rCounty"}, {"B", "No breaks"}, {"C", "Line\nfeed\rkept"}});
     personelwindow& m = personelwindow::get();
-    const std::pair<QLineEdit*, int> fields[] = {{m.myname, 50}, {m.myrole, 50}, {m.mychurch, 38}};
-    for (const auto& [field, limit] : fields) {
-        QTest::keyClicks(field, QString(limit + 5, QLatin1Char('x')));
-        EXPECT_EQ(field->text().size(), limit) << field->objectName().toStdString();
-        field->setText(QString(limit + 10, QLatin1Char('y'))); // from the preferences file, say
-        EXPECT_EQ(field->text().size(), limit + 10);
-        field->end(false);
-        QTest::keyClick(field, Qt::Key_Backspace); // a long text can still be shortened
-        EXPECT_EQ(field->text().size(), limit + 9);
-        QTest::keyClick(field, Qt::Key_Z);
-        EXPECT_EQ(field->text().size(), limit + 9);
+    const QString expected[] = {"1 Road Town County", "No breaks", "Line\nfeed kept"};
+    for (int i = 0; i < 3; ++i) {
+        m.stripcr(i);
+        EXPECT_EQ(temp(0), expected[i]);
     }
 }
 
@@ -79,115 +420,11 @@ TEST_F(MembersWindowTest, EachActivationShowsAVersePickedAtRandom)
     EXPECT_EQ(seams.random->ranges, (std::vector<std::pair<int, int>>{{0, 6}, {0, 6}}));
 }
 
-TEST_F(MembersWindowTest, TheAddressFieldLimitsTypingAndPastingTo255)
-{
-    LimitedPlainTextEdit* address = personelwindow::get().address;
-    address->setPlainText(QString(250, QLatin1Char('a')));
-    address->moveCursor(QTextCursor::End);
-    QTest::keyClicks(address, QStringLiteral("bcdefghij"));
-    EXPECT_EQ(address->toPlainText().size(), 255);
-    EXPECT_TRUE(address->toPlainText().endsWith(QStringLiteral("abcdef")));
-
-    address->setPlainText(QString(250, QLatin1Char('a')));
-    address->moveCursor(QTextCursor::End);
-    QApplication::clipboard()->setText(QStringLiteral("0123456789"));
-    address->paste();
-    EXPECT_EQ(address->toPlainText(), QString(250, QLatin1Char('a')) + QStringLiteral("01234"));
-
-    address->setPlainText(QString(300, QLatin1Char('a'))); // a dropped file may make it longer
-    EXPECT_EQ(address->toPlainText().size(), 300);
-}
-
-TEST_F(MembersWindowTest, TheMembersWindowAsBuilt)
-{
-    personelwindow& m = personelwindow::get();
-    EXPECT_EQ(m.bakbutt->text(), QStringLiteral("Auto bakup ON"));
-    EXPECT_TRUE(m.bakbutt->isCheckable());
-    EXPECT_FALSE(m.bakbutt->isChecked());
-    EXPECT_EQ(m.menuWidget()->objectName(), QStringLiteral("MembersMenu"));
-    EXPECT_EQ(m.y(), 46);
-    EXPECT_TRUE(m.acceptDrops());
-}
-
-TEST_F(MembersWindowTest, ADroppedTextFileIsAppendedToTheAddress)
-{
-    // CRLF and LF line ends, and a Mac Roman byte (0x8E: e acute) from an old Mac file.
-    writeFile(QStringLiteral("home.nfo"), QByteArray("12 High Street\r\nLeeds\nCaf\x8E Row"));
-    address()->setPlainText(QStringLiteral("Flat 2\n"));
-    EXPECT_TRUE(dropOnAddress({appPath(QStringLiteral("home.nfo"))}));
-    EXPECT_EQ(address()->toPlainText(), QStringLiteral("Flat 2\n12 High Street\nLeeds\nCaf\u00e9 Row"));
-    EXPECT_TRUE(seams.messages->shown.isEmpty());
-}
-
-TEST_F(MembersWindowTest, ADropCanTakeTheAddressPastItsTypingLimit)
-{
-    writeFile(QStringLiteral("readme"), QByteArray(100, 'b'));
-    auto* field = static_cast<LimitedPlainTextEdit*>(address());
-    ASSERT_EQ(field->maxChars(), 255);
-    field->setPlainText(QString(250, QLatin1Char('a')));
-    EXPECT_TRUE(dropOnAddress({appPath(QStringLiteral("readme"))}));
-    EXPECT_EQ(field->toPlainText(), QString(250, QLatin1Char('a')) + QString(100, QLatin1Char('b')));
-}
-
-TEST_F(MembersWindowTest, OnlyReadablePlainTextDocumentsAreTakenByTheAddress)
-{
-    QDir(m_dir.path()).mkdir(QStringLiteral("folder.nfo"));
-    writeFile(QStringLiteral("big.nfo"), QByteArray(int(files::kMaxDropBytes) + 1, 'x'));
-    writeFile(QStringLiteral("members.lst"), QByteArray("binary"));
-    writeFile(QStringLiteral("notes.txt"), QByteArray("text"));
-    writeFile(QStringLiteral("NOTES.NFO"), QByteArray("shouted"));
-    writeFile(QStringLiteral("list.1st"), QByteArray("first"));
-
-    struct Case
-    {
-        QStringList names;
-        QString appended; // empty: refused
-    };
-    const Case cases[] = {
-        {{QStringLiteral("folder.nfo")}, {}},
-        {{QStringLiteral("big.nfo")}, {}},
-        {{QStringLiteral("members.lst")}, {}},
-        {{QStringLiteral("notes.txt")}, {}},
-        {{QStringLiteral("missing.nfo")}, {}},
-        {{QStringLiteral("NOTES.NFO")}, QStringLiteral("shouted")},
-        {{QStringLiteral("list.1st")}, QStringLiteral("first")},
-        {{QStringLiteral("members.lst"), QStringLiteral("list.1st")}, QStringLiteral("first")},
-    };
-    for (const Case& c : cases) {
-        QStringList paths;
-        for (const QString& name : c.names)
-            paths.append(appPath(name));
-        address()->setPlainText(QStringLiteral("Old Road"));
-        EXPECT_EQ(dropOnAddress(paths), !c.appended.isEmpty()) << c.names.join(' ').toStdString();
-        EXPECT_EQ(address()->toPlainText(), QStringLiteral("Old Road") + c.appended)
-            << c.names.join(' ').toStdString();
-    }
-    EXPECT_TRUE(seams.messages->shown.isEmpty());
-}
-
 TEST_F(MembersWindowTest, CloseGoesBackToTheWelcomeWindow)
 {
     personelwindow& m = personelwindow::get();
     m.show();
-    click(m.closebutt);
+    click(m.Cancel);
     EXPECT_FALSE(m.isVisible());
     EXPECT_TRUE(onShow(WindowId::Welcome));
-}
-
-TEST_F(MembersWindowTest, TheProfileAndBackupToggleAsOtherWindowsReadThem)
-{
-    EXPECT_EQ(team::churchName(), QString());
-    EXPECT_FALSE(team::autoBackupOff());
-    EXPECT_FALSE(personelwindow::exists()); // reading never makes the window
-    personelwindow& m = personelwindow::get();
-    m.myname->setText(QStringLiteral("John Smith"));
-    m.myrole->setText(QStringLiteral("Bass"));
-    m.mychurch->setText(QStringLiteral("Example Chapel"));
-    click(m.bakbutt);
-    EXPECT_EQ(team::userName(), QStringLiteral("John Smith"));
-    EXPECT_EQ(team::userRole(), QStringLiteral("Bass"));
-    EXPECT_EQ(team::churchName(), QStringLiteral("Example Chapel"));
-    EXPECT_TRUE(team::autoBackupOff());
-    EXPECT_EQ(team::printOptions().church, QStringLiteral("Example Chapel"));
-    EXPECT_EQ(team::printOptions().paper, Paper::A4);
 }

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/Tables.h"
+
+#include <QString>
+#include <vector>
+
+// The program's rules for comparing, ordering and capitalising text, shared by every table it
+// sorts and every field it title-cases.
+namespace textrules {
+
+// The program's text comparison: letter case ignored. Negative, zero or positive.
+int compare(const QString& a, const QString& b);
+
+// The order the program's record sort leaves the records in: entry k is the old index of the
+// record that ends up at index k. The sort is an exchange sort ("for every i, for every j, swap
+// when key j is greater than key i") whose placing of equal keys users know from their lists;
+// this gives the very same order without its (n + 1) squared comparisons.
+std::vector<int> sortedOrder(const std::vector<QString>& keys);
+
+// Sorts records 0 to last of the table by the key field, every field of a record moving with it.
+void sortRecords(TextTable2& table, int keyField, int last);
+
+// Every word (a run of characters between blanks) starts with a capital letter and has its other
+// letters small. Punctuation in front of a word is passed over ("(he" gives "(He"); a word that
+// starts with a digit gets no capital ("1st"), and marks inside a word do not start a new one
+// ("don't", "f#m" give "Don't", "F#m").
+QString titleCase(const QString& text);
+
+} // namespace textrules

@@ -1,0 +1,115 @@
+// The members window's menu commands: the members file and its backup, page setup, Select All,
+// adding and deleting a card, and help.
+
+#include "team/personelwindow.h"
+
+#include "platform/Errors.h"
+#include "platform/Seams.h"
+#include "shell/Confirm.h"
+#include "shell/DMDisplayWindow.h"
+#include "shell/TextLimits.h"
+#include "store/MembersFile.h"
+#include "store/SVmodule.h"
+#include "team/MemberCards.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <utility>
+
+using namespace SVmodule;
+using namespace membercards;
+
+void personelwindow::installCommands()
+{
+    const std::pair<const char*, void (personelwindow::*)()> commands[] = {
+        {"EditSelectAll", &personelwindow::EditSelectAll_Action},
+        {"fileloadbackup", &personelwindow::fileloadbackup_Action},
+        {"membersdelete", &personelwindow::membersdelete_Action},
+        {"filesavemain", &personelwindow::filesavemain_Action},
+        {"membersaddnew", &personelwindow::membersaddnew_Action},
+        {"filesavebackup", &personelwindow::filesavebackup_Action},
+        {"FilePageSetup", &personelwindow::FilePageSetup_Action},
+        {"svHelp", &personelwindow::svHelp_Action},
+    };
+    for (const auto& [name, handler] : commands)
+        addMenuHandler(QLatin1String(name), [this, handler] { (this->*handler)(); });
+    // The member printouts are not built yet: their items are there and do nothing.
+    for (const char* name : {"print1", "printall"})
+        addMenuHandler(QLatin1String(name), [] {});
+}
+
+void personelwindow::filesavemain_Action()
+{
+    SaveMembers();
+}
+
+void personelwindow::filesavebackup_Action()
+{
+    BakupMembers();
+}
+
+void personelwindow::fileloadbackup_Action()
+{
+    checksure(QStringLiteral("Load the Backup file?"));
+    if (!sure)
+        return;
+    Loadmembak();
+    // The rows must name the cards loaded before one of them is picked.
+    fillList(fullList());
+    selectRow(0);
+    display();
+}
+
+void personelwindow::FilePageSetup_Action()
+{
+    printService().pageSetup(settings);
+}
+
+// The whole text of the card field whose code `windowflag` holds, which the song window's fields
+// share; the focus stays where it is.
+void personelwindow::EditSelectAll_Action()
+{
+    for (const CardField& f : m_cardFields) {
+        if (f.focusCode != windowflag)
+            continue;
+        if (auto* line = qobject_cast<QLineEdit*>(f.widget))
+            line->selectAll();
+        else
+            address->selectAll();
+    }
+}
+
+void personelwindow::membersaddnew_Action()
+{
+    if (!m_bakbuttValue)
+        BakupMembers();
+    name->setFocus(Qt::OtherFocusReason);
+    setCardsWritable(true);
+    confirmbutt->setEnabled(true);
+    confirmbutt->setDefault(true);
+    editbutt->setEnabled(false);
+    current = addCard();
+    display();
+}
+
+void personelwindow::membersdelete_Action()
+{
+    checksure(QStringLiteral("Delete visible member?"));
+    if (!sure)
+        return;
+    if (lastCard() < 1) {
+        messages().show(QStringLiteral("Can't delete the last card. Hit Edit and overwrite it."));
+        return;
+    }
+    if (!m_bakbuttValue)
+        BakupMembers();
+    removeCard(inRange(current));
+    sort();
+    selectRow(0);
+    display();
+}
+
+void personelwindow::svHelp_Action()
+{
+    modalShow()(DMDisplayWindow::get());
+}

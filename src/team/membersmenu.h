@@ -1,0 +1,7 @@
+#pragma once
+
+#include "shell/MenuBar.h"
+
+// The members window's own menu bar `MembersMenu`: File, Edit, Members, Print and Help. Every
+// item is enabled automatically, in browse and edit mode alike.
+const MenuBarSpec& membersmenu();

@@ -1,0 +1,177 @@
+#include "MembersTest.h"
+
+#include "printing/PageRoutines.h"
+
+using namespace SVmodule;
+
+namespace {
+class ProfileTest : public MembersTest
+{
+protected:
+    ProfileTest() { setCards({{"Ann", "1 Road", "555 1", "Alto", ""}}); }
+};
+
+struct ProfileField
+{
+    QLineEdit* personelwindow::*field;
+    const char* welcomeLabel; // nullptr: copied nowhere
+};
+const ProfileField kProfileFields[] = {
+    {&personelwindow::myname, "myname"},
+    {&personelwindow::myrole, nullptr},
+    {&personelwindow::mychurch, "mychurch"},
+};
+} // namespace
+
+TEST_F(ProfileTest, TheProfileFieldsLimitTypingButNotTheProgram)
+{
+    personelwindow& m = personelwindow::get();
+    const std::pair<QLineEdit*, int> fields[] = {{m.myname, 50}, {m.myrole, 50}, {m.mychurch, 38}};
+    for (const auto& [field, limit] : fields) {
+        QTest::keyClicks(field, QString(limit + 5, QLatin1Char('x')));
+        EXPECT_EQ(field->text().size(), limit) << field->objectName().toStdString();
+        field->setText(QString(limit + 10, QLatin1Char('y'))); // from the preferences file, say
+        EXPECT_EQ(field->text().size(), limit + 10);
+        field->end(false);
+        QTest::keyClick(field, Qt::Key_Backspace); // a long text can still be shortened
+        EXPECT_EQ(field->text().size(), limit + 9);
+        QTest::keyClick(field, Qt::Key_Z);
+        EXPECT_EQ(field->text().size(), limit + 9);
+    }
+}
+
+TEST_F(ProfileTest, TheProfileAndBackupToggleAsOtherWindowsReadThem)
+{
+    EXPECT_EQ(team::churchName(), QString());
+    EXPECT_FALSE(team::autoBackupOff());
+    EXPECT_FALSE(personelwindow::exists()); // reading never makes the window
+    personelwindow& m = personelwindow::get();
+    m.myname->setText(QStringLiteral("John Smith"));
+    m.myrole->setText(QStringLiteral("Bass"));
+    m.mychurch->setText(QStringLiteral("Example Chapel"));
+    click(m.bakbutt);
+    EXPECT_EQ(team::userName(), QStringLiteral("John Smith"));
+    EXPECT_EQ(team::userRole(), QStringLiteral("Bass"));
+    EXPECT_EQ(team::churchName(), QStringLiteral("Example Chapel"));
+    EXPECT_TRUE(team::autoBackupOff());
+    EXPECT_EQ(team::printOptions().church, QStringLiteral("Example Chapel"));
+    EXPECT_EQ(team::printOptions().paper, Paper::A4);
+}
+
+TEST_F(ProfileTest, TheNameAndChurchFollowTheTypingLetterByLetter)
+{
+    personelwindow& m = members();
+    QString typed;
+    for (const QChar c : QStringLiteral("St Ann")) {
+        QTest::keyClick(m.mychurch, c.toLatin1());
+        typed += c;
+        EXPECT_EQ(welcomeLabel("mychurch")->text(), typed);
+        EXPECT_EQ(m.label(10)->text(), typed);
+    }
+    QTest::keyClicks(m.myname, QStringLiteral("Jo"));
+    EXPECT_EQ(welcomeLabel("myname")->text(), QStringLiteral("Jo"));
+
+    // The role is kept, and shown nowhere else.
+    QTest::keyClicks(m.myrole, QStringLiteral("Bass"));
+    EXPECT_EQ(welcomeLabel("myname")->text(), QStringLiteral("Jo"));
+    EXPECT_EQ(welcomeLabel("mychurch")->text(), QStringLiteral("St Ann"));
+    EXPECT_EQ(m.label(10)->text(), QStringLiteral("St Ann"));
+    EXPECT_EQ(team::profile().role, QStringLiteral("Bass"));
+}
+
+TEST_F(ProfileTest, LeavingAProfileFieldPutsItInTitleCase)
+{
+    for (const ProfileField& p : kProfileFields) {
+        personelwindow& m = members();
+        QLineEdit* f = m.*p.field;
+        SCOPED_TRACE(f->objectName().toStdString());
+        QTest::mouseClick(f, Qt::LeftButton);
+        QTest::keyClicks(f, QStringLiteral("pat sample"));
+        QTest::keyClick(f, Qt::Key_Tab);
+        EXPECT_EQ(f->text(), QStringLiteral("Pat Sample"));
+        if (p.welcomeLabel) {
+            EXPECT_EQ(welcomeLabel(p.welcomeLabel)->text(), QStringLiteral("Pat Sample"));
+        }
+        f->clear();
+        QTest::mouseClick(f, Qt::LeftButton);
+        QTest::keyClick(f, Qt::Key_Tab);
+        EXPECT_TRUE(f->text().isEmpty());
+    }
+    EXPECT_EQ(seams.messages->beeps, 0);
+}
+
+TEST_F(ProfileTest, EveryKeyTypedInAProfileFieldMarksThePreferencesChanged)
+{
+    personelwindow& m = members();
+    click(m.editbutt); // the profile is edited the same while a card is open
+    struct Key
+    {
+        Qt::Key key;
+        bool marks;
+    };
+    const Key keys[] = {
+        {Qt::Key_A, true}, {Qt::Key_Left, true}, {Qt::Key_Return, true}, {Qt::Key_Shift, false}};
+    for (const ProfileField& p : kProfileFields) {
+        QLineEdit* f = m.*p.field;
+        for (const Key& k : keys) {
+            SCOPED_TRACE(f->objectName().toStdString() + " " + std::to_string(k.key));
+            prefshavechanged = false;
+            QTest::keyPress(f, k.key);
+            QTest::keyRelease(f, k.key);
+            EXPECT_EQ(prefshavechanged, k.marks);
+        }
+    }
+    // Text the program puts in marks nothing.
+    prefshavechanged = false;
+    m.mychurch->setText(QStringLiteral("From the file"));
+    EXPECT_FALSE(prefshavechanged);
+}
+
+TEST_F(ProfileTest, AShiftClickEmptiesAProfileFieldAndMarksThePreferencesChanged)
+{
+    team::setProfile({QStringLiteral("Jo Bloggs"), QStringLiteral("Bass"), QStringLiteral("St Ann")});
+    personelwindow& m = members();
+    seams.keyState->shift = true;
+    for (const ProfileField& p : kProfileFields) {
+        QLineEdit* f = m.*p.field;
+        SCOPED_TRACE(f->objectName().toStdString());
+        prefshavechanged = false;
+        QTest::mouseClick(f, Qt::LeftButton, Qt::ShiftModifier);
+        EXPECT_TRUE(f->text().isEmpty());
+        EXPECT_TRUE(prefshavechanged); // or the next preferences write would keep the old text
+        if (p.welcomeLabel) {
+            EXPECT_TRUE(welcomeLabel(p.welcomeLabel)->text().isEmpty());
+        }
+
+        // An empty field emptied again changes nothing.
+        prefshavechanged = false;
+        QTest::mouseClick(f, Qt::LeftButton, Qt::ShiftModifier);
+        EXPECT_FALSE(prefshavechanged);
+    }
+    EXPECT_TRUE(m.label(10)->text().isEmpty());
+    EXPECT_EQ(team::profile().name + team::profile().role + team::profile().church, QString());
+}
+
+TEST_F(ProfileTest, TheProfileOutlivesTheMembersWindow)
+{
+    personelwindow& m = members();
+    QTest::keyClicks(m.myname, QStringLiteral("Jo Bloggs"));
+    QTest::keyClicks(m.myrole, QStringLiteral("Keys"));
+    QTest::keyClicks(m.mychurch, QStringLiteral("St Ann"));
+    WindowAccessor<personelwindow>::destroy(); // the instance ends
+    EXPECT_EQ(team::userName(), QStringLiteral("Jo Bloggs"));
+    EXPECT_EQ(team::churchName(), QStringLiteral("St Ann"));
+    EXPECT_EQ(team::printOptions().church, QStringLiteral("St Ann"));
+
+    personelwindow& again = members();
+    EXPECT_EQ(again.myname->text(), QStringLiteral("Jo Bloggs"));
+    EXPECT_EQ(again.myrole->text(), QStringLiteral("Keys"));
+    EXPECT_EQ(again.mychurch->text(), QStringLiteral("St Ann"));
+    EXPECT_EQ(again.label(10)->text(), QStringLiteral("St Ann"));
+
+    // Set from elsewhere (the preferences), the profile reaches the fields on show.
+    team::setProfile({QStringLiteral("Al"), QStringLiteral("Drums"), QStringLiteral("Hope Hall")});
+    EXPECT_EQ(again.myname->text(), QStringLiteral("Al"));
+    EXPECT_EQ(again.mychurch->text(), QStringLiteral("Hope Hall"));
+    EXPECT_EQ(welcomeLabel("mychurch")->text(), QStringLiteral("Hope Hall"));
+}
