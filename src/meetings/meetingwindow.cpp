@@ -277,18 +277,23 @@ bool meetingwindow::holdsSong(int i) const
     return meetinglogic::holdsSong(titledisplay(i)->text());
 }
 
-void meetingwindow::clearFocusOfControls()
+// The window itself takes the keyboard focus, so typed keys reach the searches. (A window left
+// with no focus at all would have its first field given the focus as it becomes active.)
+void meetingwindow::keysToSearches()
 {
-    if (QWidget* w = focusWidget())
-        w->clearFocus();
+    setFocus(Qt::OtherFocusReason);
 }
 
 // --- The window's events -------------------------------------------------------------------------
 
 void meetingwindow::onActivate()
 {
-    box->setRows(meetinglogic::libraryRows(lyrics, lastSong()));
-    clearFocusOfControls(); // typed keys go to the searches
+    // Rows that are already there stay: a press on a row that brings the window to the front must
+    // not lose its row, or the drag it begins comes to nothing.
+    const QStringList rows = meetinglogic::libraryRows(lyrics, lastSong());
+    if (box->rows() != rows)
+        box->setRows(rows);
+    keysToSearches(); // typed keys go to the searches
 }
 
 bool meetingwindow::onKeyDown(QKeyEvent* event)
@@ -402,7 +407,7 @@ void meetingwindow::coments_MouseDown(int i)
 
 void meetingwindow::coments_MouseExit()
 {
-    clearFocusOfControls(); // typed keys go back to the searches
+    keysToSearches(); // typed keys go back to the searches
 }
 
 void meetingwindow::sung_MouseDown(int i, const QPoint& globalPos)

@@ -78,7 +78,7 @@ private:
     void addKeys(int from, int to);
     void addCounts(int from, int to);
     void addTitles(int from, int to);
-    void clearFocusOfControls();
+    void keysToSearches();
     bool holdsSong(int i) const;
     bool slotEvent(QObject* watched, QEvent* event);
     template <class W> static int indexIn(const std::array<W*, kSlots>& controls, const QObject* watched);

@@ -38,7 +38,27 @@ TEST_F(MeetingLibraryTest, EachActivationListsEverySongInFullAndGivesTheKeyboard
     EXPECT_EQ(w.box->rowCount(), 10);
     EXPECT_EQ(w.box->cell(1), QStringLiteral("1...Be Still My Soul...Eb"));
     EXPECT_EQ(w.box->heading(0), QStringLiteral("Songs starting with: b"));
-    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(keysGoToTheSearches(w));
+
+    // Brought to the front again from another window, the window keeps the keyboard itself.
+    click(w.info);
+    SvWindow* other = navigation::window(WindowId::Welcome);
+    other->show();
+    other->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(other));
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_TRUE(keysGoToTheSearches(w));
+    type(w, QStringLiteral("H"));
+    EXPECT_EQ(w.box->heading(0), QStringLiteral("Songs starting with: H"));
+}
+
+TEST_F(MeetingLibraryTest, APressOnARowThatBringsTheWindowToTheFrontStillDragsTheRow)
+{
+    meetingwindow& w = planner();
+    const auto data = dragOf(w, 4, [&w] { w.onActivate(); });
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->text(), QStringLiteral("4...Here I Am To Worship...E"));
 }
 
 TEST_F(MeetingLibraryTest, TypedKeysSearchTheTitlesOrTheKeys)

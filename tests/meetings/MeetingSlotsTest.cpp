@@ -145,7 +145,7 @@ TEST_F(MeetingSlotsTest, LeavingACommentGivesTheKeysBackToTheSearches)
 
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(w.coments(1), &leave);
-    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(keysGoToTheSearches(w));
     type(w, QStringLiteral("b"));
     EXPECT_EQ(w.box->heading(0), QStringLiteral("Songs starting with: b"));
     EXPECT_EQ(w.coments(1)->text(), QStringLiteral("?b"));

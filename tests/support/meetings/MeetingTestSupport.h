@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 // Notes the drag a list starts: the drag is made as the list's child.
@@ -93,7 +94,9 @@ protected:
 
     // Presses on the library list's row and moves away with the button held, as a person starts
     // a drag. Returns a copy of what the list gave the drag to carry, or nothing when no drag began.
-    static std::unique_ptr<QMimeData> dragOf(meetingwindow& w, int row)
+    // `meanwhile` runs between the press and the moves.
+    static std::unique_ptr<QMimeData> dragOf(meetingwindow& w, int row,
+                                             const std::function<void()>& meanwhile = {})
     {
         QTreeWidgetItem* item = w.box->topLevelItem(row);
         if (!item)
@@ -104,6 +107,8 @@ protected:
         DragWatch watch;
         w.box->installEventFilter(&watch);
         QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+        if (meanwhile)
+            meanwhile();
         for (const int step : {10, 40}) {
             const QPoint to = at + QPoint(0, step);
             QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(viewport->mapToGlobal(to)), Qt::NoButton,
@@ -163,6 +168,13 @@ protected:
     {
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClicks(focus ? focus : static_cast<QWidget*>(&w), keys);
+    }
+
+    // No control holds the keyboard focus: typed keys reach the window's searches.
+    static bool keysGoToTheSearches(const meetingwindow& w)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        return !focus || focus == &w;
     }
 
     void shiftClick(QWidget* widget)
