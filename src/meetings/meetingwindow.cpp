@@ -1,22 +1,484 @@
 #include "meetings/meetingwindow.h"
 
+#include "meetings/LibraryList.h"
+#include "meetings/MeetingLogic.h"
 #include "platform/Errors.h"
+#include "platform/Fonts.h"
+#include "platform/Numbers.h"
+#include "platform/Seams.h"
+#include "projector/ProjectorServices.h"
+#include "shell/Confirm.h"
+#include "shell/Controls.h"
+#include "shell/DMDisplayWindow.h"
+#include "shell/MenuBar.h"
+#include "shell/TextLimits.h"
 #include "shell/TopHooks.h"
 #include "shell/Widgets.h"
+#include "songs/SongSearch.h"
+#include "store/SVmodule.h"
+#include "store/SongFile.h"
+#include "store/SongLibrary.h"
 
+#include <QDropEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
+
+using namespace SVmodule;
+using meetinglogic::kEmptyText;
+using meetinglogic::kEmptyTitle;
+
+namespace {
+
+// The top edge of each slot's row.
+constexpr std::array<int, meetingwindow::kSlots> kRowTop = {44,  67,  91,  115, 139, 163, 187, 211, 235, 259,
+                                                            284, 307, 331, 355, 379, 403, 427, 451, 475, 499};
+constexpr int kRowHeight = 20;
+
+// The title and the comment of the first row of each ten stand one point above the rest of it.
+int titleTop(int i)
+{
+    return kRowTop[size_t(i)] - (i == 0 || i == 10 ? 1 : 0);
+}
+
+const QString kTimes = QStringLiteral("times");
+const QString kSystem = QStringLiteral("system"); // at the system size
+const QColor kLabelColour(4, 4, 4);
+const QColor kCommentBack(225, 225, 225);
+constexpr int kCommentLimit = 100;
+const QString kInfoPrompt = QStringLiteral("Type meeting info here, date, time etc.");
+const QString kInfoAfterReset = QStringLiteral("Type meeting info here, time, date etc.");
+const QString kTitleSearchHeading = QStringLiteral("Songs starting with: ");
+
+QString slotName(const char* array, int i)
+{
+    return QLatin1String(array) + QLatin1Char('_') + QString::number(i);
+}
+
+// The buttons take no keyboard focus: Tab goes round the fields and the list alone.
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QRect& at,
+                    const QString& font = {}, int size = 0)
+{
+    QPushButton* b = widgets::button(parent, QLatin1String(name), caption, at, font, size);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QLabel* slotLabel(QWidget* parent, const QString& name, const QString& text, const QRect& at, int size,
+                  const QColor& colour)
+{
+    QLabel* l = widgets::label(parent, name, text, at, kTimes, size);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    widgets::setTextColour(l, colour);
+    return l;
+}
+
+void setFieldTextColour(QLineEdit* field, const QColor& colour)
+{
+    QPalette p = field->palette();
+    p.setColor(QPalette::Text, colour);
+    field->setPalette(p);
+}
+
+} // namespace
 
 meetingwindow::meetingwindow() : SvWindow(QStringLiteral("meetingwindow"))
 {
-    setWindowTitle(QStringLiteral("Meeting Planner"));
+    // The window's own bar; its commands come with the meeting-list files and printouts.
     useMenuBar({mainEditMenu()});
     menuWidget()->setObjectName(QStringLiteral("meetingmenu"));
+    setWindowTitle(QStringLiteral("Selvane - Meeting Window"));
     auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("central"));
     setCentralWidget(central);
-    resize(790, 540);
+    setMinimumSize(64, 64);
+    setMaximumSize(32000, 32000);
+    resize(792, 548 + menuWidget()->sizeHint().height());
+    buildControls();
 
-    ExitButt =
-        widgets::button(central, QStringLiteral("ExitButt"), QStringLiteral("Exit"), QRect(690, 490, 80, 24));
-    connect(ExitButt, &QPushButton::clicked, this,
-            [this] { runHandler([this] { navigation::goHome(*this); }); });
+    // Open.
+    move(x(), 46);
+    show();
+}
+
+// The controls in the order the window was laid out in, which is also the Tab order of the
+// fields and the list.
+void meetingwindow::buildControls()
+{
+    QWidget* c = centralWidget();
+    addLabels(0, 9);
+    ExitButt = button(c, "ExitButt", QStringLiteral("Exit"), {520, 12, 55, 22}, kSystem);
+    info = widgets::lineEdit(c, QStringLiteral("info"), {62, 14, 312, 22}, kTimes, 14);
+    info->setText(kInfoPrompt);
+    info->setAcceptDrops(false);
+    widgets::setBaseColour(info, Qt::white);
+    setFieldTextColour(info, Qt::black);
+    info->installEventFilter(this);
+    addComments(0, 9);
+    infolabel =
+        widgets::label(c, QStringLiteral("infolabel"), QStringLiteral("Info:"), {5, 15, 50, 20}, kTimes, 12);
+    infolabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    widgets::setTextColour(infolabel, kLabelColour);
+    addKeys(0, 9);
+    resetButt = button(c, "resetButt", QStringLiteral("Reset"), {603, 12, 55, 22}, kSystem);
+    resetButt->installEventFilter(this);
+    personelbutt = button(c, "personelbutt", QStringLiteral("&P"), {520, 502, 45, 22}, kTimes, 12);
+    songbutt = button(c, "songbutt", QStringLiteral("&S"), {589, 502, 45, 22}, kTimes, 12);
+    rotabutt = button(c, "rotabutt", QStringLiteral("&R"), {658, 502, 45, 22}, kTimes, 12);
+    calbutt = button(c, "calbutt", QStringLiteral("&C"), {727, 502, 45, 22}, kTimes, 12);
+    addCounts(0, 9);
+    cm = new ContextMenu(QStringLiteral("cm"), this);
+    for (const QString& item : meetinglogic::kCountMenu)
+        cm->addRow(item);
+    probutt = button(c, "probutt", QStringLiteral("Projector"), {687, 12, 85, 22}, kSystem);
+
+    box = new LibraryList(QStringLiteral("box"), c);
+    box->setHeadings({QStringLiteral("Library")});
+    box->setFont(fonts::widgetFont(QStringLiteral("times ce"), 12));
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->header()->setSectionResizeMode(QHeaderView::Stretch);
+    box->header()->setSectionsMovable(false);
+    box->setGeometry(520, 48, 252, 442);
+
+    addTitles(0, 9);
+    GroupBox1 = widgets::groupBox(c, QStringLiteral("GroupBox1"), QStringLiteral("Count"), {449, 19, 55, 510},
+                                  kTimes, 12);
+    GroupBox2 = widgets::groupBox(c, QStringLiteral("GroupBox2"), QStringLiteral("Key"), {390, 19, 55, 510},
+                                  kTimes, 12);
+    addLabels(10, 19);
+    addComments(10, 19);
+    addKeys(10, 19);
+    addCounts(10, 19);
+    addTitles(10, 19);
+
+    const auto onClick = [this](QPushButton* b, void (meetingwindow::*handler)()) {
+        connect(b, &QPushButton::clicked, this, [this, handler] { runHandler([&] { (this->*handler)(); }); });
+    };
+    onClick(ExitButt, &meetingwindow::ExitButt_Action);
+    onClick(probutt, &meetingwindow::probutt_Action);
+    onClick(personelbutt, &meetingwindow::personelbutt_Action);
+    onClick(songbutt, &meetingwindow::songbutt_Action);
+    onClick(rotabutt, &meetingwindow::rotabutt_Action);
+    onClick(calbutt, &meetingwindow::calbutt_Action);
+    connect(cm, &ContextMenu::rowChosen, this,
+            [this](int, const QString& item) { runHandler([&] { cm_Action(item); }); });
+}
+
+void meetingwindow::addLabels(int from, int to)
+{
+    for (int i = from; i <= to; ++i) {
+        m_label[size_t(i)] =
+            slotLabel(centralWidget(), slotName("label", i), QStringLiteral("Song %1").arg(i + 1),
+                      {15, kRowTop[size_t(i)], 40, kRowHeight}, 12, kLabelColour);
+        m_label[size_t(i)]->setAcceptDrops(true);
+        m_label[size_t(i)]->installEventFilter(this);
+    }
+}
+
+void meetingwindow::addComments(int from, int to)
+{
+    for (int i = from; i <= to; ++i) {
+        QLineEdit* f = widgets::lineEdit(centralWidget(), slotName("coments", i),
+                                         {224, titleTop(i), 150, kRowHeight}, kSystem);
+        f->setText(kEmptyText);
+        f->setEnabled(false);
+        f->setFrame(false);
+        f->setAcceptDrops(false);
+        widgets::setBaseColour(f, kCommentBack);
+        setFieldTextColour(f, Qt::black);
+        limitTyping(f, kCommentLimit);
+        f->installEventFilter(this);
+        m_coments[size_t(i)] = f;
+    }
+}
+
+void meetingwindow::addKeys(int from, int to)
+{
+    for (int i = from; i <= to; ++i)
+        m_keydisplay[size_t(i)] = slotLabel(centralWidget(), slotName("keydisplay", i), kEmptyText,
+                                            {403, kRowTop[size_t(i)], 30, kRowHeight}, 14, kLabelColour);
+}
+
+void meetingwindow::addCounts(int from, int to)
+{
+    for (int i = from; i <= to; ++i) {
+        QLabel* l = slotLabel(centralWidget(), slotName("sung", i), kEmptyText,
+                              {461, kRowTop[size_t(i)], 30, kRowHeight}, 14, kLabelColour);
+        l->setEnabled(false);
+        l->installEventFilter(this);
+        m_sung[size_t(i)] = l;
+    }
+}
+
+void meetingwindow::addTitles(int from, int to)
+{
+    for (int i = from; i <= to; ++i) {
+        QLabel* l = slotLabel(centralWidget(), slotName("titledisplay", i), kEmptyTitle,
+                              {62, titleTop(i), 150, kRowHeight}, 12, Qt::black);
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+        l->setAcceptDrops(true);
+        l->installEventFilter(this);
+        m_titledisplay[size_t(i)] = l;
+    }
+}
+
+namespace {
+template <class W> W* at(const std::array<W*, meetingwindow::kSlots>& controls, int i)
+{
+    if (i < 0 || i >= meetingwindow::kSlots)
+        throw OutOfBoundsError();
+    return controls[size_t(i)];
+}
+} // namespace
+
+QLabel* meetingwindow::label(int i) const
+{
+    return at(m_label, i);
+}
+
+QLabel* meetingwindow::titledisplay(int i) const
+{
+    return at(m_titledisplay, i);
+}
+
+QLineEdit* meetingwindow::coments(int i) const
+{
+    return at(m_coments, i);
+}
+
+QLabel* meetingwindow::keydisplay(int i) const
+{
+    return at(m_keydisplay, i);
+}
+
+QLabel* meetingwindow::sung(int i) const
+{
+    return at(m_sung, i);
+}
+
+template <class W> int meetingwindow::indexIn(const std::array<W*, kSlots>& controls, const QObject* watched)
+{
+    for (int i = 0; i < kSlots; ++i)
+        if (controls[size_t(i)] == watched)
+            return i;
+    return -1;
+}
+
+bool meetingwindow::holdsSong(int i) const
+{
+    return meetinglogic::holdsSong(titledisplay(i)->text());
+}
+
+// The window itself takes the keyboard focus, so typed keys reach the searches. (A window left
+// with no focus at all would have its first field given the focus as it becomes active.)
+void meetingwindow::keysToSearches()
+{
+    setFocus(Qt::OtherFocusReason);
+}
+
+// --- The window's events -------------------------------------------------------------------------
+
+void meetingwindow::onActivate()
+{
+    // Rows that are already there stay: a press on a row that brings the window to the front must
+    // not lose its row, or the drag it begins comes to nothing.
+    const QStringList rows = meetinglogic::libraryRows(lyrics, lastSong());
+    if (box->rows() != rows)
+        box->setRows(rows);
+    keysToSearches(); // typed keys go to the searches
+}
+
+bool meetingwindow::onKeyDown(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        ExitButt->click();
+        return true;
+    }
+    if (const auto list = songsearch::searchFor(lyrics, lastSong(), event->text(), kTitleSearchHeading)) {
+        box->setRows(list->rows);
+        box->setHeading(0, list->heading);
+    }
+    if (keyState().keyDown(mackey::Help))
+        DMDisplayWindow::get().show();
+    return false;
+}
+
+bool meetingwindow::onClose()
+{
+    // The backup keeps the changed counts; the song file still takes them at Quit.
+    if (SongHasChanged)
+        BakupLyrics();
+    return true;
+}
+
+bool meetingwindow::eventFilter(QObject* watched, QEvent* event)
+{
+    bool consumed = false;
+    runHandler([&] { consumed = slotEvent(watched, event); });
+    return consumed || SvWindow::eventFilter(watched, event);
+}
+
+// The presses, mouse exits and drops of the slots, the info line and the Reset button. Returns
+// true when the event goes no further.
+bool meetingwindow::slotEvent(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop: {
+        // Slot titles and captions take dropped text; only a title does something with it.
+        const int title = indexIn(m_titledisplay, watched);
+        if (title < 0 && indexIn(m_label, watched) < 0)
+            return false;
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (!drop->mimeData()->hasText()) {
+            drop->ignore();
+            return true;
+        }
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        if (event->type() == QEvent::Drop && title >= 0)
+            titledisplay_DropObject(title, drop->mimeData()->text());
+        return true;
+    }
+    case QEvent::MouseButtonPress: {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || !widget->isEnabled())
+            return false;
+        const auto* press = static_cast<QMouseEvent*>(event);
+        const bool left = press->button() == Qt::LeftButton;
+        if (watched == info && left) {
+            info_MouseDown();
+        } else if (const int i = indexIn(m_coments, watched); i >= 0 && left) {
+            coments_MouseDown(i);
+        } else if (const int j = indexIn(m_sung, watched); j >= 0) {
+            sung_MouseDown(j, press->globalPosition().toPoint());
+        } else if (watched == resetButt && left) {
+            // Taken at the press, so the button is not left down under the question.
+            resetButt_MouseDown();
+            return true;
+        }
+        return false;
+    }
+    case QEvent::Leave: {
+        const int i = indexIn(m_coments, watched);
+        if (i >= 0 && coments(i)->isEnabled())
+            coments_MouseExit();
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+// --- The slots -----------------------------------------------------------------------------------
+
+void meetingwindow::titledisplay_DropObject(int i, const QString& text)
+{
+    const int song = numbers::leadingInt(text);
+    if (!isSongIndex(song))
+        throw OutOfBoundsError(); // names no song: the slot keeps what it shows
+    titledisplay(i)->setText(meetinglogic::slotTitle(song, lyrics(fTitle, song)));
+    keydisplay(i)->setText(lyrics(fKey, song));
+    sung(i)->setEnabled(true);
+    sung(i)->setText(lyrics(fSung, song));
+    coments(i)->setEnabled(true);
+}
+
+void meetingwindow::info_MouseDown()
+{
+    if (keyState().shiftDown())
+        info->setText(QString());
+}
+
+void meetingwindow::coments_MouseDown(int i)
+{
+    if (keyState().shiftDown())
+        coments(i)->setText(QString());
+}
+
+void meetingwindow::coments_MouseExit()
+{
+    keysToSearches(); // typed keys go back to the searches
+}
+
+void meetingwindow::sung_MouseDown(int i, const QPoint& globalPos)
+{
+    if (!holdsSong(i) || sung(i)->text().isEmpty())
+        return;
+    clicked = i;
+    cm->popup(globalPos);
+}
+
+void meetingwindow::cm_Action(const QString& item)
+{
+    if (!holdsSong(clicked))
+        return;
+    const int song = numbers::leadingInt(titledisplay(clicked)->text());
+    if (!isSongIndex(song))
+        throw OutOfBoundsError(); // the slot outlived its song: slot and library stay as they are
+    const QString count =
+        QString::number(meetinglogic::countAfter(numbers::leadingInt(item), sung(clicked)->text()));
+    sung(clicked)->setText(count);
+    lyrics(fSung, song) = count;
+    SongHasChanged = true;
+}
+
+void meetingwindow::resetButt_MouseDown()
+{
+    checksure(QStringLiteral("Reset this list?"));
+    if (!sure)
+        return;
+    info->setText(kInfoAfterReset);
+    for (int i = 0; i < kSlots; ++i) {
+        titledisplay(i)->setText(kEmptyTitle);
+        keydisplay(i)->setText(kEmptyText);
+        coments(i)->setText(kEmptyText);
+        sung(i)->setText(kEmptyText);
+    }
+}
+
+// --- Leaving the window ----------------------------------------------------------------------------
+
+void meetingwindow::ExitButt_Action()
+{
+    navigation::goHome(*this);
+}
+
+void meetingwindow::personelbutt_Action()
+{
+    navigation::leaveFor(*this, WindowId::Members);
+}
+
+void meetingwindow::songbutt_Action()
+{
+    navigation::leaveFor(*this, WindowId::Songs);
+}
+
+void meetingwindow::rotabutt_Action()
+{
+    navigation::leaveFor(*this, WindowId::Rota);
+}
+
+void meetingwindow::calbutt_Action()
+{
+    navigation::leaveFor(*this, WindowId::Calendar);
+}
+
+void meetingwindow::probutt_Action()
+{
+    QStringList rows;
+    for (int i = 0; i < kSlots; ++i)
+        if (holdsSong(i))
+            rows.append(titledisplay(i)->text());
+    projector::setMeetingList(rows);
+    navigation::leaveFor(*this, WindowId::Desk);
 }

@@ -2,16 +2,90 @@
 
 #include "shell/SvWindow.h"
 
+#include <array>
+
+class ContextMenu;
+class LibraryList;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
 class QPushButton;
 
-// The meeting planner.
+// The meeting planner: an info line and twenty song slots, each with the song's title, a comment,
+// its key and its times-sung count, filled by dragging songs from the library list on the right.
+// The plan lives in the controls alone: hiding the window keeps it, closing it ends it.
 class meetingwindow : public SvWindow
 {
     Q_OBJECT
 public:
+    static constexpr int kSlots = 20;
+
     meetingwindow();
     static meetingwindow& get() { return WindowAccessor<meetingwindow>::get(); }
     static bool exists() { return WindowAccessor<meetingwindow>::exists(); }
 
+    // The controls of slot i, from 0 ("Song 1") to 19.
+    QLabel* label(int i) const;
+    QLabel* titledisplay(int i) const;
+    QLineEdit* coments(int i) const;
+    QLabel* keydisplay(int i) const;
+    QLabel* sung(int i) const;
+
+    // The window's events.
+    void onActivate() override;                // refills the library list
+    bool onKeyDown(QKeyEvent* event) override; // the searches and the Help key
+    bool onClose() override;
+
+    // The controls' events, as a person's presses, drops and clicks run them.
+    void titledisplay_DropObject(int i, const QString& text);
+    void info_MouseDown();
+    void coments_MouseDown(int i);
+    void coments_MouseExit();
+    void sung_MouseDown(int i, const QPoint& globalPos);
+    void cm_Action(const QString& item);
+    void resetButt_MouseDown();
+    void ExitButt_Action();
+    void personelbutt_Action();
+    void songbutt_Action();
+    void rotabutt_Action();
+    void calbutt_Action();
+    void probutt_Action();
+
+    // The slot whose count was clicked last.
+    int clicked = 0;
+
+    QLineEdit* info;
+    QLabel* infolabel;
     QPushButton* ExitButt;
+    QPushButton* resetButt;
+    QPushButton* probutt;
+    QPushButton* personelbutt;
+    QPushButton* songbutt;
+    QPushButton* rotabutt;
+    QPushButton* calbutt;
+    LibraryList* box;
+    QGroupBox* GroupBox1;
+    QGroupBox* GroupBox2;
+    ContextMenu* cm;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void addLabels(int from, int to);
+    void addComments(int from, int to);
+    void addKeys(int from, int to);
+    void addCounts(int from, int to);
+    void addTitles(int from, int to);
+    void keysToSearches();
+    bool holdsSong(int i) const;
+    bool slotEvent(QObject* watched, QEvent* event);
+    template <class W> static int indexIn(const std::array<W*, kSlots>& controls, const QObject* watched);
+
+    std::array<QLabel*, kSlots> m_label{};
+    std::array<QLabel*, kSlots> m_titledisplay{};
+    std::array<QLineEdit*, kSlots> m_coments{};
+    std::array<QLabel*, kSlots> m_keydisplay{};
+    std::array<QLabel*, kSlots> m_sung{};
 };

@@ -1,8 +1,11 @@
 #include "projector/Pjwindow.h"
 
 #include "platform/Errors.h"
+#include "platform/Fonts.h"
+#include "projector/ProjectorServices.h"
 #include "projector/Words.h"
 #include "shell/Confirm.h"
+#include "shell/Controls.h"
 #include "shell/TopHooks.h"
 #include "shell/Widgets.h"
 #include "store/SVmodule.h"
@@ -48,6 +51,12 @@ Pjwindow::Pjwindow() : SvWindow(QStringLiteral("Pjwindow"))
     connect(closeallbutt, &QPushButton::clicked, this,
             [this] { runHandler([this] { closeallbutt_Action(); }); });
 
+    ListBox1 = new ListBox(QStringLiteral("ListBox1"), 1, central);
+    ListBox1->setHeadings({QStringLiteral("Selection")});
+    ListBox1->setFont(fonts::widgetFont(QStringLiteral("times"), 12, true));
+    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListBox1->setGeometry(9, 56, 165, 272);
+
     // Open
     move(5, 50);
     showFontSize();
@@ -82,3 +91,10 @@ void Pjwindow::closeallbutt_Action()
     navigation::show(WindowId::Welcome);
     close(); // the desk is made afresh the next time it is used
 }
+
+namespace projector {
+void setMeetingList(const QStringList& rows)
+{
+    Pjwindow::get().ListBox1->setRows(rows);
+}
+} // namespace projector

@@ -2,6 +2,7 @@
 
 #include "shell/SvWindow.h"
 
+class ListBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -25,6 +26,7 @@ public:
     QSlider* Slider1;
     QLabel* fontsizetext;
     QPushButton* closeallbutt;
+    ListBox* ListBox1; // the meeting list, filled by the meeting planner
 
 private:
     void showFontSize(); // the label reads "Font size:" and the slider's value

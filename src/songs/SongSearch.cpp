@@ -83,7 +83,8 @@ QStringList songsOf(const TextTable2& table, int last, const QString& listName, 
     });
 }
 
-std::optional<TitleList> searchFor(const TextTable2& table, int last, const QString& typed)
+std::optional<TitleList> searchFor(const TextTable2& table, int last, const QString& typed,
+                                   const QString& titleHeading)
 {
     const int code = typedCode(typed);
     // A capital "A" to "G" would run the title search too, but the key search's rows and heading
@@ -91,8 +92,7 @@ std::optional<TitleList> searchFor(const TextTable2& table, int last, const QStr
     if (code >= 'A' && code <= 'G')
         return TitleList{QStringLiteral("Songs in: ") + typed, keysBeginningWith(table, last, typed)};
     if (code >= 'A' && code <= 'z')
-        return TitleList{QStringLiteral("Songs beginning with ") + typed,
-                         titlesBeginningWith(table, last, typed)};
+        return TitleList{titleHeading + typed, titlesBeginningWith(table, last, typed)};
     if (typed == QLatin1String(" "))
         return TitleList{QStringLiteral("Library"), libraryRows(table, last)};
     return std::nullopt;

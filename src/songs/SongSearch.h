@@ -44,8 +44,11 @@ struct TitleList
 
 // A letter (codes 65 to 122) lists the titles beginning with it; a capital "A" to "G" lists the
 // songs whose key begins with it instead; the space bar lists the whole library. Any other key
-// leaves the list alone (no value).
-std::optional<TitleList> searchFor(const TextTable2& table, int last, const QString& typed);
+// leaves the list alone (no value). A title search is headed by titleHeading and the key typed
+// (the song window and the meeting planner word it differently).
+inline const QString kTitlesHeading = QStringLiteral("Songs beginning with ");
+std::optional<TitleList> searchFor(const TextTable2& table, int last, const QString& typed,
+                                   const QString& titleHeading = kTitlesHeading);
 
 // The page keys' steps through the library. Page Up goes to the next song, and from the last
 // song round to the first; Page Down to the one before, and from the first round to the last.

@@ -1,0 +1,245 @@
+#include "MeetingTestSupport.h"
+
+#include "platform/Errors.h"
+#include "platform/Seams.h"
+#include "shell/DMDisplayWindow.h"
+#include "store/SVmodule.h"
+
+#include <optional>
+
+using namespace SVmodule;
+
+namespace {
+
+using MeetingLibraryTest = MeetingTest;
+
+const QStringList kFullRows = {
+    "0...Amazing Grace...G",        "1...be still...Eb",
+    "2...Blessed Be Your Name...D", "3...[Intro] Chant...Dm",
+    "4...Here I Am To Worship...E", "5...How Great Thou Art...Bb",
+    "6...Dayspring...d#",           "7...<b>Bold</b> & Bright...C",
+    "8...desert song...A",          "9...7 Days...Db",
+};
+
+} // namespace
+
+TEST_F(MeetingLibraryTest, EachActivationListsEverySongInFullAndGivesTheKeyboardToTheSearches)
+{
+    meetingwindow& w = planner();
+    EXPECT_EQ(w.box->rows(), kFullRows);
+    EXPECT_EQ(w.box->heading(0), QStringLiteral("Library"));
+
+    // A change made elsewhere shows at the next activation; the heading of the last search stays.
+    type(w, QStringLiteral("b"));
+    lyrics(fTitle, 1) = QStringLiteral("Be Still My Soul");
+    click(w.info);
+    ASSERT_EQ(QApplication::focusWidget(), w.info);
+    w.onActivate();
+    EXPECT_EQ(w.box->rowCount(), 10);
+    EXPECT_EQ(w.box->cell(1), QStringLiteral("1...Be Still My Soul...Eb"));
+    EXPECT_EQ(w.box->heading(0), QStringLiteral("Songs starting with: b"));
+    EXPECT_TRUE(keysGoToTheSearches(w));
+
+    // Brought to the front again from another window, the window keeps the keyboard itself.
+    click(w.info);
+    SvWindow* other = navigation::window(WindowId::Welcome);
+    other->show();
+    other->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(other));
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_TRUE(keysGoToTheSearches(w));
+    type(w, QStringLiteral("H"));
+    EXPECT_EQ(w.box->heading(0), QStringLiteral("Songs starting with: H"));
+}
+
+TEST_F(MeetingLibraryTest, APressOnARowThatBringsTheWindowToTheFrontStillDragsTheRow)
+{
+    meetingwindow& w = planner();
+    const auto data = dragOf(w, 4, [&w] { w.onActivate(); });
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->text(), QStringLiteral("4...Here I Am To Worship...E"));
+}
+
+TEST_F(MeetingLibraryTest, TypedKeysSearchTheTitlesOrTheKeys)
+{
+    struct Case
+    {
+        const char* key;
+        std::optional<QString> heading; // no value: the list stays as it was
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"b", "Songs starting with: b", {"1 be still", "2 Blessed Be Your Name"}},
+        // A capital A to G searches the keys, letter case ignored.
+        {"D", "Songs in: D", {"2 Blessed Be Your Name", "3 [Intro] Chant", "6 Dayspring", "9 7 Days"}},
+        {"d", "Songs starting with: d", {"6 Dayspring", "8 desert song"}},
+        {"H", "Songs starting with: H", {"4 Here I Am To Worship", "5 How Great Thou Art"}},
+        {"[", "Songs starting with: [", {"3 [Intro] Chant"}},
+        {"7", std::nullopt, {}},
+        {"#", std::nullopt, {}},
+        {"z", "Songs starting with: z", {}},
+        {" ",
+         "Library",
+         {"0 Amazing Grace", "1 be still", "2 Blessed Be Your Name", "3 [Intro] Chant",
+          "4 Here I Am To Worship", "5 How Great Thou Art", "6 Dayspring", "7 <b>Bold</b> & Bright",
+          "8 desert song", "9 7 Days"}},
+    };
+    meetingwindow& w = planner();
+    for (const Case& c : cases) {
+        const QString heading = w.box->heading(0);
+        const QStringList rows = w.box->rows();
+        type(w, QLatin1String(c.key));
+        EXPECT_EQ(w.box->heading(0), c.heading.value_or(heading)) << c.key;
+        EXPECT_EQ(w.box->rows(), c.heading ? c.rows : rows) << c.key;
+    }
+
+    // A key typed while the list holds the keyboard searches as well; one typed into a field does not.
+    w.box->setFocus();
+    type(w, QStringLiteral("A"));
+    EXPECT_EQ(w.box->heading(0), QStringLiteral("Songs in: A"));
+    EXPECT_EQ(w.box->rows(), QStringList({"8 desert song"}));
+    click(w.info);
+    const qsizetype length = w.info->text().size();
+    type(w, QStringLiteral("b"));
+    EXPECT_EQ(w.box->heading(0), QStringLiteral("Songs in: A"));
+    EXPECT_EQ(w.info->text().size(), length + 1);
+}
+
+TEST_F(MeetingLibraryTest, AKeyTypedWhileTheHelpKeyIsDownShowsTheHelpViewer)
+{
+    meetingwindow& w = planner();
+    type(w, QStringLiteral("x"));
+    EXPECT_FALSE(DMDisplayWindow::exists() && DMDisplayWindow::get().isVisible());
+
+    seams.keyState->down.insert(mackey::Help);
+    type(w, QStringLiteral("b"));
+    ASSERT_TRUE(DMDisplayWindow::exists());
+    EXPECT_TRUE(DMDisplayWindow::get().isVisible());
+    EXPECT_FALSE(DMDisplayWindow::get().isShownModally());
+    EXPECT_EQ(w.box->heading(0), QStringLiteral("Songs starting with: b")); // the search ran too
+}
+
+TEST_F(MeetingLibraryTest, ADraggedRowFillsTheSlotWithItsSong)
+{
+    struct Case
+    {
+        const char* search; // typed first; nullptr: the list as activation fills it
+        int row;
+        int slot;
+        QStringList shown; // title, key, comment, count
+    };
+    const Case cases[] = {
+        {nullptr, 7, 0, {"7...<b>Bold</b> & Bright", "C", "?", "5"}},
+        {nullptr, 0, 19, {"0...Amazing Grace", "G", "?", "4"}},
+        {"H", 1, 10, {"5...How Great Thou Art", "Bb", "?", "7"}},
+        {"D", 3, 4, {"9...7 Days", "Db", "?", "0"}},
+    };
+    for (const Case& c : cases) {
+        meetingwindow& w = planner();
+        if (c.search)
+            type(w, QLatin1String(c.search));
+        const auto data = dragOf(w, c.row);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->text(), w.box->cell(c.row)); // the whole row goes along
+        ASSERT_TRUE(dropOnto(w, w.titledisplay(c.slot), *data));
+        EXPECT_EQ(slotTexts(w, c.slot), c.shown) << c.row;
+        EXPECT_TRUE(w.coments(c.slot)->isEnabled());
+        EXPECT_TRUE(w.sung(c.slot)->isEnabled());
+        EXPECT_EQ(w.titledisplay(c.slot)->textFormat(), Qt::PlainText);
+        EXPECT_FALSE(SongHasChanged);
+    }
+}
+
+TEST_F(MeetingLibraryTest, ASecondDropReplacesTheSongAndKeepsTheComment)
+{
+    meetingwindow& w = planner();
+    dragRow(w, 2, 5);
+    click(w.coments(5));
+    type(w, QStringLiteral(" - twice"));
+    dragRow(w, 4, 5);
+    EXPECT_EQ(slotTexts(w, 5), QStringList({"4...Here I Am To Worship", "E", "? - twice", "3"}));
+}
+
+TEST_F(MeetingLibraryTest, EverySongOfALargeLibraryIsPlannedAsItself)
+{
+    std::vector<testlib::Song> songs;
+    for (int i = 0; i < 1500; ++i)
+        songs.emplace_back(QStringLiteral("Song %1").arg(i),
+                           i % 2 ? QStringLiteral("F") : QStringLiteral("Bbm"));
+    testlib::setLibrary(songs);
+    meetingwindow& w = planner();
+    ASSERT_EQ(w.box->rowCount(), 1500);
+    const std::pair<int, QString> cases[] = {
+        {7, "7...Song 7"},          {45, "45...Song 45"},       {123, "123...Song 123"},
+        {1234, "1234...Song 1234"}, {1499, "1499...Song 1499"},
+    };
+    int slot = 0;
+    for (const auto& [song, title] : cases) {
+        dragRow(w, song, slot);
+        EXPECT_EQ(w.titledisplay(slot)->text(), title);
+        EXPECT_EQ(w.keydisplay(slot)->text(), song % 2 ? QStringLiteral("F") : QStringLiteral("Bbm"));
+        ++slot;
+    }
+}
+
+TEST_F(MeetingLibraryTest, ADroppedTextIsReadForItsLeadingSongIndex)
+{
+    struct Case
+    {
+        const char* text;
+        std::optional<QString> title; // no value: names no song, the slot stays as it was
+    };
+    const Case cases[] = {
+        {"9 7 Days", "9...7 Days"}, // a row of the desk's library list
+        {"  3", "3...[Intro] Chant"},
+        {"abc", "0...Amazing Grace"},
+        {"", "0...Amazing Grace"},
+        {"10", std::nullopt},
+        {"999", std::nullopt},
+        {"-1", std::nullopt},
+        {"99999999999999999999999", std::nullopt},
+        {"-99999999999999999999999", std::nullopt},
+    };
+    meetingwindow& w = planner();
+    for (const Case& c : cases) {
+        dragRow(w, 5, 2); // a song there first
+        seams.messages->shown.clear();
+        const QStringList before = slotTexts(w, 2);
+        EXPECT_TRUE(dropText(w, w.titledisplay(2), QLatin1String(c.text))) << c.text;
+        if (c.title) {
+            EXPECT_EQ(w.titledisplay(2)->text(), *c.title) << c.text;
+            EXPECT_TRUE(seams.messages->shown.isEmpty()) << c.text;
+        } else {
+            EXPECT_EQ(slotTexts(w, 2), before) << c.text;
+            EXPECT_EQ(seams.messages->shown, QStringList({kOutOfBoundsMessage})) << c.text;
+        }
+    }
+}
+
+TEST_F(MeetingLibraryTest, OnlySlotTitlesDoAnythingWithADrop)
+{
+    meetingwindow& w = planner();
+    dragRow(w, 1, 3);
+    const QStringList rows = w.box->rows();
+    const QString caption = w.label(4)->text();
+
+    // A slot caption and the list take the drop and change nothing; the list's own row stays.
+    const auto data = dragOf(w, 2);
+    EXPECT_TRUE(dropOnto(w, w.label(4), *data));
+    EXPECT_TRUE(dropOnto(w, w.box->viewport(), *data));
+    EXPECT_EQ(w.label(4)->text(), caption);
+    EXPECT_EQ(slotTexts(w, 4), QStringList({"Drop Title Here", "?", "?", "?"}));
+    EXPECT_EQ(w.box->rows(), rows);
+
+    // The info line, the comments, the keys and the counts take no drop at all.
+    for (QWidget* target : std::initializer_list<QWidget*>{w.info, w.coments(3), w.keydisplay(3), w.sung(3)})
+        EXPECT_FALSE(dropOnto(w, target, *data)) << target->objectName().toStdString();
+    EXPECT_EQ(w.info->text(), QStringLiteral("Type meeting info here, date, time etc."));
+    EXPECT_EQ(slotTexts(w, 3), QStringList({"1...be still", "Eb", "?", "0"}));
+
+    // A drag that carries no text is refused by the slots too.
+    QMimeData noText;
+    noText.setData(QStringLiteral("application/octet-stream"), "12");
+    EXPECT_FALSE(dropOnto(w, w.titledisplay(5), noText));
+}

@@ -1,0 +1,192 @@
+#pragma once
+
+// The meeting planner as a person uses it: shown and in front, songs dragged from its library list
+// onto the slots, keys typed, clicks and Shift-clicks.
+
+#include "Library.h"
+#include "WindowTest.h"
+
+#include "meetings/LibraryList.h"
+#include "meetings/meetingwindow.h"
+#include "projector/Pjwindow.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+// Notes the drag a list starts: the drag is made as the list's child.
+class DragWatch : public QObject
+{
+public:
+    QDrag* drag() const
+    {
+        for (const QPointer<QObject>& child : m_children)
+            if (auto* d = qobject_cast<QDrag*>(child.data()))
+                return d;
+        return nullptr;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded)
+            m_children.append(static_cast<QChildEvent*>(event)->child());
+        return false;
+    }
+
+private:
+    QList<QPointer<QObject>> m_children;
+};
+
+class MeetingTest : public WindowTest
+{
+protected:
+    MeetingTest()
+    {
+        top.real[WindowId::Meetings] = realWindow<meetingwindow>();
+        top.real[WindowId::Desk] = realWindow<Pjwindow>();
+        testlib::setLibrary(library());
+    }
+
+    // Songs whose titles and keys tell the searches apart; song i was sung as often as its count
+    // says (song 8's count is no number).
+    static const std::vector<testlib::Song>& library()
+    {
+        static const std::vector<testlib::Song> songs = [] {
+            const struct
+            {
+                const char* title;
+                const char* key;
+                const char* sung;
+            } rows[] = {
+                {"Amazing Grace", "G", "4"},         // 0
+                {"be still", "Eb", "0"},             // 1
+                {"Blessed Be Your Name", "D", "12"}, // 2
+                {"[Intro] Chant", "Dm", "1"},        // 3
+                {"Here I Am To Worship", "E", "3"},  // 4
+                {"How Great Thou Art", "Bb", "7"},   // 5
+                {"Dayspring", "d#", "2"},            // 6
+                {"<b>Bold</b> & Bright", "C", "5"},  // 7
+                {"desert song", "A", "x"},           // 8
+                {"7 Days", "Db", "0"},               // 9
+            };
+            std::vector<testlib::Song> list;
+            for (const auto& r : rows) {
+                testlib::Song s(QLatin1String(r.title), QLatin1String(r.key));
+                s.sung = QLatin1String(r.sung);
+                list.push_back(s);
+            }
+            return list;
+        }();
+        return songs;
+    }
+
+    // The planner on show and in front, its library list filled as each activation fills it.
+    static meetingwindow& planner() { return shown(meetingwindow::get()); }
+
+    // Presses on the library list's row and moves away with the button held, as a person starts
+    // a drag. Returns a copy of what the list gave the drag to carry, or nothing when no drag began.
+    // `meanwhile` runs between the press and the moves.
+    static std::unique_ptr<QMimeData> dragOf(meetingwindow& w, int row,
+                                             const std::function<void()>& meanwhile = {})
+    {
+        QTreeWidgetItem* item = w.box->topLevelItem(row);
+        if (!item)
+            return nullptr;
+        w.box->scrollToItem(item);
+        QWidget* viewport = w.box->viewport();
+        const QPoint at = w.box->visualItemRect(item).center();
+        DragWatch watch;
+        w.box->installEventFilter(&watch);
+        QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+        if (meanwhile)
+            meanwhile();
+        for (const int step : {10, 40}) {
+            const QPoint to = at + QPoint(0, step);
+            QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(viewport->mapToGlobal(to)), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &move);
+        }
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+        w.box->removeEventFilter(&watch);
+        const QDrag* drag = watch.drag();
+        if (!drag || !drag->mimeData())
+            return nullptr;
+        auto copy = std::make_unique<QMimeData>();
+        for (const QString& format : drag->mimeData()->formats())
+            copy->setData(format, drag->mimeData()->data(format));
+        return copy;
+    }
+
+    // Drags the data over the window to the middle of `onto` and lets go, as the platform delivers
+    // a drag: to the control under the pointer that takes drops, or to none. Returns whether the
+    // drop was taken.
+    static bool dropOnto(meetingwindow& w, QWidget* onto, const QMimeData& data)
+    {
+        QWindow* window = w.windowHandle();
+        const QPoint at = onto->mapTo(&w, onto->rect().center());
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &enter);
+        QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &move);
+        if (!move.isAccepted()) {
+            QDragLeaveEvent leave;
+            QApplication::sendEvent(window, &leave);
+            return false;
+        }
+        QDropEvent drop(QPointF(at), actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &drop);
+        return drop.isAccepted() && drop.dropAction() == Qt::CopyAction;
+    }
+
+    static bool dropText(meetingwindow& w, QWidget* onto, const QString& text)
+    {
+        QMimeData data;
+        data.setText(text);
+        return dropOnto(w, onto, data);
+    }
+
+    // Drags the library list's row onto the title of the slot.
+    static void dragRow(meetingwindow& w, int row, int slot)
+    {
+        const auto data = dragOf(w, row);
+        ASSERT_NE(data, nullptr);
+        ASSERT_TRUE(dropOnto(w, w.titledisplay(slot), *data));
+    }
+
+    // Keys typed where the keyboard focus is: in a field, or in the window while no control has it.
+    static void type(meetingwindow& w, const QString& keys)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClicks(focus ? focus : static_cast<QWidget*>(&w), keys);
+    }
+
+    // No control holds the keyboard focus: typed keys reach the window's searches.
+    static bool keysGoToTheSearches(const meetingwindow& w)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        return !focus || focus == &w;
+    }
+
+    void shiftClick(QWidget* widget)
+    {
+        seams.keyState->shift = true;
+        click(widget);
+        seams.keyState->shift = false;
+    }
+
+    // What slot i shows: title, key, comment and count.
+    static QStringList slotTexts(const meetingwindow& w, int i)
+    {
+        return {w.titledisplay(i)->text(), w.keydisplay(i)->text(), w.coments(i)->text(), w.sung(i)->text()};
+    }
+};
