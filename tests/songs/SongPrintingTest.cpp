@@ -75,6 +75,7 @@ struct SongSheetCase
     bool a4;
     int footerRuleY;
     int footerTextY;
+    int wordsSize; // the size rule's 21, lowered until the words end above the copyright line or footer
 };
 
 class SongSheetTest : public SongPrintingTest, public ::testing::WithParamInterface<SongSheetCase>
@@ -84,7 +85,11 @@ class SongSheetTest : public SongPrintingTest, public ::testing::WithParamInterf
 TEST_P(SongSheetTest, PrintOneWithWordsShownPrintsTheSongSheetOfTheSongOnShow)
 {
     setPaper(GetParam().a4);
-    const QString words = numberedLines(33); // 32 line breaks: 685 / 32
+    // 32 line breaks: 685 / 32 gives 21, but 33 lines 1.2 × 21 apart would run off the page. On the
+    // recording context the last line's foot lies 32 × 1.2 × s + 0.2 × s below y = 80: at 17 it
+    // ends at 736.2, above the copyright line's tallest letters at 765 - 9.6; on US Letter the
+    // footer's rule at 722 comes first, and 16 ends at 697.6.
+    const QString words = numberedLines(33);
     setLibrary(
         {{QStringLiteral("First")},
          {QStringLiteral("Blessed"), QStringLiteral("Eb"), words, QStringLiteral("(c) Example Music")}});
@@ -100,7 +105,7 @@ TEST_P(SongSheetTest, PrintOneWithWordsShownPrintsTheSongSheetOfTheSongOnShow)
     const std::vector<std::tuple<QString, double, double, QString, double, bool>> texts{
         {QStringLiteral("Blessed"), 10, 50, QStringLiteral("Times"), 18, true},
         {QStringLiteral("Eb"), 530, 50, QStringLiteral("Times"), 18, true},
-        {words, 10, 80, QStringLiteral("Times"), 21, false},
+        {words, 10, 80, QStringLiteral("Times"), GetParam().wordsSize, false},
         // Song sheets keep their copyright line at 765 on either paper.
         {QStringLiteral("(c) Example Music"), 10, 765, QStringLiteral("Times"), 12, false}};
     for (size_t i = 0; i < texts.size(); ++i) {
@@ -123,7 +128,8 @@ TEST_P(SongSheetTest, PrintOneWithWordsShownPrintsTheSongSheetOfTheSongOnShow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Papers, SongSheetTest,
-                         ::testing::Values(SongSheetCase{true, 770, 780}, SongSheetCase{false, 722, 730}));
+                         ::testing::Values(SongSheetCase{true, 770, 780, 17},
+                                           SongSheetCase{false, 722, 730, 16}));
 
 TEST_F(SongPrintingTest, PrintOneWithChordsShownPrintsTheChordSheetEvenWithoutChords)
 {
