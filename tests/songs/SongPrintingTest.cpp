@@ -368,6 +368,80 @@ INSTANTIATE_TEST_SUITE_P(
         CcliCase{"EmptyLibrary", true, {}, {0}}),
     [](const ::testing::TestParamInfo<CcliCase>& info) { return info.param.name; });
 
+// ---- Sheets stay on the paper
+
+struct LongSheetCase
+{
+    const char* name;
+    bool a4;
+    bool chords;
+    double bottom; // the copyright line's tallest letters (size 12 at 765, or 720 on a US Letter chord
+                   // sheet), or the footer's rule when that comes first
+};
+
+class LongSheetTest : public SongPrintingTest, public ::testing::WithParamInterface<LongSheetCase>
+{
+};
+
+TEST_P(LongSheetTest, TheLastLineEndsAboveTheCopyrightLineAndFooter)
+{
+    const LongSheetCase& c = GetParam();
+    setPaper(c.a4);
+    setChordsShown(c.chords);
+    // A song sheet of 40 lines; a chord sheet of 80 lines over 40 lines of words.
+    setLibrary({{QStringLiteral("Long"), QStringLiteral("C"), numberedLines(40), QStringLiteral("(c) Long"),
+                 numberedLines(80)}});
+    SVmodule::print1_Action();
+
+    const RecordingGraphics& g = onlyJob();
+    EXPECT_EQ(seams.printService->papers,
+              std::vector<PrintService::Paper>{c.a4 ? QPageSize::A4 : QPageSize::Letter});
+    const Op* body = g.findText(c.chords ? numberedLines(80) : numberedLines(40));
+    ASSERT_NE(body, nullptr);
+    const int breaks = c.chords ? 79 : 39;
+    const double s = body->size;
+    EXPECT_LE(80 + breaks * 1.2 * s + 0.2 * s, c.bottom);
+    EXPECT_GT(80 + breaks * 1.2 * (s + 1) + 0.2 * (s + 1), c.bottom); // the largest that fits
+    EXPECT_EQ(g.pageCount(), 1);
+
+    // On paper, with the fonts' own line spacing.
+    const QString path = appPath(QStringLiteral("long.pdf"));
+    printToPdf(path);
+    SVmodule::print1_Action();
+    const std::vector<PdfWord> words = pdfWords(path);
+    auto word = [&](const QString& text) {
+        const auto it =
+            std::find_if(words.begin(), words.end(), [&](const PdfWord& w) { return w.text == text; });
+        EXPECT_NE(it, words.end()) << text.toStdString();
+        return it == words.end() ? PdfWord{} : *it;
+    };
+    const PdfWord last = word(c.chords ? QStringLiteral("L80") : QStringLiteral("L40"));
+    EXPECT_EQ(last.page, 1);
+    EXPECT_LT(last.yMax, word(QStringLiteral("(c)")).yMin);
+    EXPECT_LT(last.yMax, word(QStringLiteral("example.org/selvane")).yMin - 8); // above the footer's rule
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, LongSheetTest,
+                         ::testing::Values(LongSheetCase{"SongSheetA4", true, false, 765 - 9.6},
+                                           LongSheetCase{"SongSheetLetter", false, false, 722},
+                                           LongSheetCase{"ChordSheetA4", true, true, 765 - 9.6},
+                                           LongSheetCase{"ChordSheetLetter", false, true, 720 - 9.6}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(SongPrintingTest, EveryPrintDialogStartsOnThePaperChosen)
+{
+    setLibrary({{QStringLiteral("Song"), QStringLiteral("G"), numberedLines(3)}});
+    for (const bool a4 : {true, false}) {
+        setPaper(a4);
+        seams.printService->papers.clear();
+        for (auto command : {SVmodule::print1_Action, SVmodule::printall_Action, SVmodule::printohp_Action,
+                             SVmodule::printccli_Action})
+            command();
+        EXPECT_EQ(seams.printService->papers,
+                  std::vector<PrintService::Paper>(4, a4 ? QPageSize::A4 : QPageSize::Letter));
+    }
+}
+
 // ---- Real PDF files
 
 TEST_F(SongPrintingTest, SongSheetPrintsToPdf)
