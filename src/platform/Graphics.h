@@ -35,7 +35,9 @@ public:
     virtual void drawString(const QString& text, double x, double y, double wrapWidth = 0) = 0;
     virtual void drawLine(double x1, double y1, double x2, double y2) = 0;
     virtual double stringWidth(const QString& text) = 0;
-    virtual double lineHeight() = 0;
+    virtual double lineHeight() = 0; // from one baseline to the next
+    virtual double ascent() = 0;     // how far the tallest letters reach above the baseline
+    virtual double descent() = 0;    // how far the lowest reach below it
     virtual void nextPage() = 0;
     virtual double width() const = 0; // the printable area, in points
     virtual double height() const = 0;
@@ -51,7 +53,8 @@ private:
 
 // Draws on a printer (or a PDF file) through QPainter. A page is begun only when something is
 // drawn on it, so a job that draws nothing prints nothing and no blank sheet follows the last.
-// Drawing raises NilObjectError when the printer or file refuses the job.
+// When the person chose a range of pages in the print dialog, only the pages of that range are
+// drawn. Drawing raises NilObjectError when the printer or file refuses the job.
 class PainterGraphics : public Graphics
 {
 public:
@@ -65,17 +68,42 @@ public:
     void drawLine(double x1, double y1, double x2, double y2) override;
     double stringWidth(const QString& text) override;
     double lineHeight() override;
+    double ascent() override;
+    double descent() override;
     void nextPage() override;
     double width() const override;
     double height() const override;
     QPrinter& printer() { return *m_printer; }
 
 private:
-    QPainter& painterForDrawing();
+    QPainter* painterForDrawing(); // nullptr on a page outside the chosen range
+    bool pageChosen() const;
     QFont currentFont() const;
-    void applyState();
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QPainter> m_painter;
-    bool m_pageBreakPending = false;
-    double m_scale = 1; // device units per point
+    int m_page = 1;      // the page being drawn, counted from 1
+    int m_begunPage = 0; // the page the printer is on, 0 before the first
+    double m_scale = 1;  // device units per point
+};
+
+// Draws on a widget with the painter of its paint event, one point a pixel: a page shown on the
+// screen. It has one page, as large as the widget.
+class ScreenGraphics : public Graphics
+{
+public:
+    explicit ScreenGraphics(QPainter& painter);
+
+    void drawString(const QString& text, double x, double y, double wrapWidth = 0) override;
+    void drawLine(double x1, double y1, double x2, double y2) override;
+    double stringWidth(const QString& text) override;
+    double lineHeight() override;
+    double ascent() override;
+    double descent() override;
+    void nextPage() override {}
+    double width() const override;
+    double height() const override;
+
+private:
+    QFont currentFont() const;
+    QPainter& m_painter;
 };

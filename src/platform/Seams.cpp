@@ -135,23 +135,31 @@ QString pageSetupOf(const QPrinter& printer)
 
 namespace {
 
+void startOn(QPrinter& printer, const PrintService::Paper& paper)
+{
+    if (paper)
+        printer.setPageSize(QPageSize(*paper));
+}
+
 class RealPrintService : public PrintService
 {
 public:
-    std::unique_ptr<Graphics> printDialog() override
+    std::unique_ptr<Graphics> printDialog(Paper paper) override
     {
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        startOn(*printer, paper);
         QPrintDialog dialog(printer.get(), QApplication::activeWindow());
         if (dialog.exec() != QDialog::Accepted)
             return nullptr;
         return std::make_unique<PainterGraphics>(std::move(printer));
     }
-    std::unique_ptr<Graphics> openPrinter() override
+    std::unique_ptr<Graphics> openPrinter(Paper paper) override
     {
         const QPrinterInfo info = QPrinterInfo::defaultPrinter();
         if (info.isNull())
-            return printDialog(); // no default printer: let the person choose one, or a PDF file
+            return printDialog(paper); // no default printer: let the person choose one, or a PDF file
         auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+        startOn(*printer, paper);
         return std::make_unique<PainterGraphics>(std::move(printer));
     }
     bool pageSetup(QString& settings) override

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QDate>
+#include <QPageSize>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class Graphics;
 class QPrinter;
@@ -42,10 +44,14 @@ class PrintService
 {
 public:
     virtual ~PrintService() = default;
+    // The paper a printout is laid out for; the job starts on it, so that nothing the layout puts
+    // near the foot of the page is cut off by other paper. None leaves the printer's own.
+    using Paper = std::optional<QPageSize::PageSizeId>;
     // The print dialog: a page context for the job, or nothing when cancelled or no printer works.
-    virtual std::unique_ptr<Graphics> printDialog() = 0;
+    // A range of pages chosen in it is honoured by the page context.
+    virtual std::unique_ptr<Graphics> printDialog(Paper paper = std::nullopt) = 0;
     // The default printer without a dialog, or nothing.
-    virtual std::unique_ptr<Graphics> openPrinter() = 0;
+    virtual std::unique_ptr<Graphics> openPrinter(Paper paper = std::nullopt) = 0;
     // The page-setup dialog, starting from and returning the opaque setup text; true when confirmed.
     virtual bool pageSetup(QString& settings) = 0;
 };

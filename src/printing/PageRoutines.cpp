@@ -3,10 +3,17 @@
 #include "platform/Graphics.h"
 #include "platform/Numbers.h"
 #include "platform/Seams.h"
+#include "platform/TextCodec.h"
 #include "store/SVmodule.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
+
+QPageSize::PageSizeId pageSizeOf(Paper paper)
+{
+    return paper == Paper::A4 ? QPageSize::A4 : QPageSize::Letter;
+}
 
 namespace SVmodule {
 
@@ -26,13 +33,19 @@ void PrintHeading(Graphics& g, const QString& s)
     g.drawLine(20, 30, 585, 30);
 }
 
+namespace {
+int footerRuleY(Paper paper)
+{
+    return paper == Paper::A4 ? 770 : 722;
+}
+} // namespace
+
 void PrintFooter(Graphics& g, Paper paper)
 {
     g.setTextSize(10);
     g.setBold(false);
-    const bool a4 = paper == Paper::A4;
-    const int ruleY = a4 ? 770 : 722;
-    const int textY = a4 ? 780 : 730;
+    const int ruleY = footerRuleY(paper);
+    const int textY = paper == Paper::A4 ? 780 : 730;
     g.drawLine(10, ruleY, 585, ruleY);
     g.drawString(kFooterText, centredLeft(g, kFooterText), textY);
 }
@@ -68,6 +81,42 @@ void fontsize(int song, bool b)
     pointsize = printableSize(std::min(22, int(std::floor(q))));
 }
 
+int fittedSize(Graphics& g, int size, double top, double bottom, const BodyDepth& depth)
+{
+    const double was = g.textSize();
+    int s = std::max(1, size);
+    for (; s > 1; --s) {
+        g.setTextSize(s);
+        if (top + depth(g, s) + g.descent() <= bottom)
+            break;
+    }
+    g.setTextSize(was);
+    return s;
+}
+
+BodyDepth textDepth(const QString& text)
+{
+    QStringList lines = text.split(textcodec::kCr);
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    const auto breaks = std::max<qsizetype>(0, lines.size() - 1);
+    return [breaks](Graphics& g, int) { return double(breaks) * g.lineHeight(); };
+}
+
+double bodyBottom(Graphics& g, Paper paper, bool footer, std::optional<double> copyrightY)
+{
+    double bottom = g.height();
+    if (footer)
+        bottom = std::min(bottom, double(footerRuleY(paper)));
+    if (copyrightY) {
+        const double was = g.textSize();
+        g.setTextSize(12);
+        bottom = std::min(bottom, *copyrightY - g.ascent());
+        g.setTextSize(was);
+    }
+    return bottom;
+}
+
 void PrintChordSheet(int song, Graphics* g, const PrintOptions& options)
 {
     const QString heading = QStringLiteral("Chord Sheet...") + options.church;
@@ -83,10 +132,13 @@ void PrintChordSheet(int song, Graphics* g, const PrintOptions& options)
     g->drawString(lyrics(fTitle, song), 10, 50);
     g->drawString(lyrics(fKey, song), 530, 50);
     g->setBold(false);
-    g->setTextSize(printableSize(pointsize));
-    g->drawString(lyrics(fChords, song), 10, 80);
+    const QString chords = lyrics(fChords, song);
+    const int copyrightY = options.paper == Paper::A4 ? 765 : 720;
+    g->setTextSize(fittedSize(*g, printableSize(pointsize), 80,
+                              bodyBottom(*g, options.paper, true, copyrightY), textDepth(chords)));
+    g->drawString(chords, 10, 80);
     g->setTextSize(12);
-    g->drawString(lyrics(fCopyright, song), 10, options.paper == Paper::A4 ? 765 : 720);
+    g->drawString(lyrics(fCopyright, song), 10, copyrightY);
     PrintFooter(*g, options.paper);
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QPageSize>
 #include <QString>
+#include <functional>
+#include <optional>
 
 class Graphics;
 
@@ -12,6 +15,9 @@ class Graphics;
 
 // The paper the positions of the footer and the copyright line follow.
 enum class Paper { A4, Letter };
+
+// The page size of the paper, for the print dialog and the printer to start on.
+QPageSize::PageSizeId pageSizeOf(Paper paper);
 
 // What a printout is given by the window that prints it.
 struct PrintOptions
@@ -41,8 +47,24 @@ void PrintFooter(Graphics& g, Paper paper);
 // 300 / n below 30 breaks and 500 / n from 30 on, for a song sheet 685 / n; at most 22, at least 1.
 void fontsize(int song, bool b);
 
-// One chord sheet of the song on the current page, at the size `fontsize` left. Without a page
-// context it beeps and says so.
+// Printouts stay on the paper. The sheets' size rules take a line to be as tall as its text size,
+// but a font's lines lie about 1.15 times that apart. Given the size a rule chose, this is the
+// largest whole size not above it at which the body, set in the page context's current font,
+// ends above `bottom`: its first baseline at `top`, its last `depth(size)` below that, and that
+// line's lowest letters above `bottom`. Never below 1.
+using BodyDepth = std::function<double(Graphics& g, int size)>;
+int fittedSize(Graphics& g, int size, double top, double bottom, const BodyDepth& depth);
+// The depth of a text drawn with one call: its lines at the font's own spacing. Blank lines at its
+// end print nothing and do not count.
+BodyDepth textDepth(const QString& text);
+// Where a body must end on a sheet: above the foot of the printable area, the footer's rule when
+// the sheet has a footer, and the tallest letters of a size-12 copyright line (in the context's
+// current font) when the sheet has one, its baseline at `copyrightY`.
+double bodyBottom(Graphics& g, Paper paper, bool footer, std::optional<double> copyrightY);
+
+// One chord sheet of the song on the current page, at the size `fontsize` left, or smaller where
+// the chord version would not end above the copyright line. Without a page context it beeps and
+// says so.
 void PrintChordSheet(int song, Graphics* g, const PrintOptions& options);
 
 // Splits the song's words into `temp`: line i in slot 2i, the line break after it in slot 2i + 1;

@@ -170,10 +170,13 @@ void songdelete_Action(Songwindow& w)
     w.display();
 }
 
-void printpreview_Action()
+void printpreview_Action(Songwindow& w)
 {
     if (SvWindow* preview = navigation::window(WindowId::Preview))
         showModally(*preview);
+    // The preview steps through the songs and keeps edited words: the song window shows what is
+    // now the song on show, so that its fields never store one song's text into another.
+    w.showSteppedSong();
 }
 
 void help_Action()
@@ -221,7 +224,7 @@ void Songwindow::installSongCommands()
         {"songnewsong", [this] { songnewsong_Action(*this); }},
         {"songtranspose", [this] { songtranspose_Action(*this); }},
         {"songfix", songfix_Action},
-        {"printpreview", printpreview_Action},
+        {"printpreview", [this] { printpreview_Action(*this); }},
         {"FilePageSetup", FilePageSetup_Action},
         {"help", help_Action},
         {"FontsCourier", [this] { font_Action(*this, QStringLiteral("FontsCourier")); }},

@@ -27,7 +27,7 @@ void songfix_Action();
 void songrepair_Action();
 void songwipe_Action(Songwindow& w);
 void songdelete_Action(Songwindow& w);
-void printpreview_Action();
+void printpreview_Action(Songwindow& w);
 void help_Action();
 void size_Action(Songwindow& w, int size);            // size10 ... size24
 void font_Action(Songwindow& w, const QString& item); // FontsCourier, FontsAndale

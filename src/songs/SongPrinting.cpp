@@ -4,14 +4,12 @@
 #include "platform/Numbers.h"
 #include "platform/Seams.h"
 #include "printing/PageRoutines.h"
-#include "printing/PrintServices.h"
 #include "songs/Songwindow.h"
 #include "store/SVmodule.h"
 #include "store/SongLibrary.h"
 #include "team/TeamServices.h"
 
 #include <QPushButton>
-#include <algorithm>
 
 namespace SVmodule {
 
@@ -23,10 +21,11 @@ bool chordsShown()
 
 namespace {
 
-// The print dialog; without a page context the Print menu's commands beep and say so.
-std::unique_ptr<Graphics> openPrintJob()
+// The print dialog, on the paper the sheets are laid out for; without a page context the Print
+// menu's commands beep and say so.
+std::unique_ptr<Graphics> openPrintJob(const PrintOptions& options)
 {
-    auto g = printService().printDialog();
+    auto g = printService().printDialog(pageSizeOf(options.paper));
     if (!g) {
         messages().beep();
         messages().show(QStringLiteral("Sorry, can't find the printer."));
@@ -48,10 +47,10 @@ void print1_Action()
         messages().beep();
         return;
     }
-    const auto g = openPrintJob();
+    const PrintOptions options = team::printOptions();
+    const auto g = openPrintJob(options);
     if (!g)
         return;
-    const PrintOptions options = team::printOptions();
     if (chordsShown()) {
         fontsize(current, true);
         PrintChordSheet(current, g.get(), options);
@@ -63,10 +62,10 @@ void print1_Action()
 
 void printall_Action()
 {
-    const auto g = openPrintJob();
+    const PrintOptions options = team::printOptions();
+    const auto g = openPrintJob(options);
     if (!g)
         return;
-    const PrintOptions options = team::printOptions();
     if (chordsShown()) {
         for (int i = 0; i <= songs; ++i) {
             // Songs without a chord version yet are left out.
@@ -93,17 +92,18 @@ void printohp_Action()
         messages().beep();
         return;
     }
-    const auto g = openPrintJob();
+    const PrintOptions options = team::printOptions();
+    const auto g = openPrintJob(options);
     if (!g)
         return;
     sectionohp(current);
-    PrintOhp(current, g.get(), printing::chosenPaper());
+    PrintOhp(current, g.get(), options.paper);
 }
 
 void printccli_Action()
 {
     const PrintOptions options = team::printOptions();
-    if (const auto g = printService().printDialog())
+    if (const auto g = printService().printDialog(pageSizeOf(options.paper)))
         PrintCcliReport(*g, options);
 }
 
@@ -155,11 +155,14 @@ void PrintSong(int song, Graphics* g, const PrintOptions& options)
     g->drawString(lyrics(fTitle, song), 10, 50);
     g->drawString(lyrics(fKey, song), 530, 50);
     g->setBold(false);
-    g->setTextSize(std::max(1, pointsize));
-    g->drawString(lyrics(fWords, song), 10, 80);
-    g->setTextSize(12);
     // Song sheets keep their copyright line at 765 on either paper.
-    g->drawString(lyrics(fCopyright, song), 10, 765);
+    const int copyrightY = 765;
+    const QString words = lyrics(fWords, song);
+    g->setTextSize(
+        fittedSize(*g, pointsize, 80, bodyBottom(*g, options.paper, true, copyrightY), textDepth(words)));
+    g->drawString(words, 10, 80);
+    g->setTextSize(12);
+    g->drawString(lyrics(fCopyright, song), 10, copyrightY);
     PrintFooter(*g, options.paper);
 }
 

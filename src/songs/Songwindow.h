@@ -175,5 +175,8 @@ public:
 private:
     void setUpLibraryFilters();
     bool searchesAllowed() const; // the list filter shows every song
+
+public:
+    // Shows the song `current`, its row selected where the list holds it.
     void showSteppedSong();
 };

@@ -71,6 +71,8 @@ TEST(RecordingGraphics, TextWidthAndLineHeightFollowTheDocumentedRule)
     EXPECT_EQ(g.stringWidth(QStringLiteral("abcd")), 20);
     EXPECT_EQ(g.stringWidth(QString()), 0);
     EXPECT_DOUBLE_EQ(g.lineHeight(), 12);
+    EXPECT_DOUBLE_EQ(g.ascent(), 8);
+    EXPECT_DOUBLE_EQ(g.descent(), 2);
     g.setTextSize(24);
     g.setBold(true); // bold makes no difference to the rule
     EXPECT_EQ(g.stringWidth(QStringLiteral("Amen")), 48);
@@ -111,6 +113,15 @@ TEST_F(PrintServiceTest, KeepsEveryJobAfterTheProgramLetsItGo)
     EXPECT_TRUE(text->italic);
     EXPECT_EQ(first.ops().back().kind, Kind::Line);
     EXPECT_NE(seams.printService->jobs[1]->findText(QStringLiteral("second job")), nullptr);
+}
+
+TEST_F(PrintServiceTest, RemembersThePaperEachJobStartedOn)
+{
+    (void)printService().printDialog(QPageSize::Letter);
+    (void)printService().openPrinter(QPageSize::A4);
+    (void)printService().printDialog();
+    EXPECT_EQ(seams.printService->papers,
+              (std::vector<PrintService::Paper>{QPageSize::Letter, QPageSize::A4, std::nullopt}));
 }
 
 TEST_F(PrintServiceTest, ACancelledDialogOrMissingPrinterGivesNoJob)

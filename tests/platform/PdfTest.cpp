@@ -181,6 +181,57 @@ TEST(PainterGraphics, PaperSizesAndMetricsAreInPoints)
     EXPECT_NEAR(a4->stringWidth(QStringLiteral("Amen")), 2 * at12, 0.5);
 }
 
+TEST(PainterGraphics, OnlyThePagesOfAChosenRangeAreDrawn)
+{
+    struct Case
+    {
+        int from, to;
+        QStringList pages; // what the file holds, page by page
+    };
+    const Case cases[] = {
+        {2, 3, {QStringLiteral("page 2"), QStringLiteral("page 3")}},
+        {4, 9, {QStringLiteral("page 4")}},
+        {5, 6, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("range.pdf"));
+        {
+            auto g = PainterGraphics::pdf(file, QPageSize::A4);
+            // As the print dialog leaves the printer when the person asks for pages from..to.
+            g->printer().setPrintRange(QPrinter::PageRange);
+            g->printer().setFromTo(c.from, c.to);
+            for (int page = 1; page <= 4; ++page) {
+                g->drawString(QStringLiteral("page %1").arg(page), 72, 100);
+                g->drawLine(72, 110, 300, 110);
+                g->nextPage();
+            }
+        }
+        if (c.pages.isEmpty()) {
+            EXPECT_TRUE(!QFile::exists(file) || QFile(file).size() == 0);
+            continue;
+        }
+        const QStringList pages = pdfPages(file);
+        ASSERT_EQ(pages.size(), c.pages.size());
+        for (qsizetype i = 0; i < pages.size(); ++i)
+            EXPECT_EQ(pages[i].trimmed(), c.pages[i]);
+    }
+}
+
+TEST(PainterGraphics, MetricsOfTheFontInPoints)
+{
+    QTemporaryDir dir;
+    auto g = PainterGraphics::pdf(dir.filePath(QStringLiteral("m.pdf")), QPageSize::A4);
+    g->setTextFont(QStringLiteral("Times"));
+    g->setTextSize(20);
+    EXPECT_GT(g->ascent(), 0.7 * 20);
+    EXPECT_LT(g->ascent(), 20);
+    EXPECT_GT(g->descent(), 0.1 * 20);
+    EXPECT_LT(g->descent(), 0.4 * 20);
+    EXPECT_LE(g->ascent() + g->descent(), g->lineHeight() + 0.01);
+}
+
 TEST(PainterGraphics, AFileThatCannotBeMadeIsANilObject)
 {
     auto g = PainterGraphics::pdf(QStringLiteral("/nonexistent-folder/job.pdf"), QPageSize::A4);

@@ -7,6 +7,7 @@
 #include "store/SVmodule.h"
 
 #include <QFile>
+#include <algorithm>
 #include <gmock/gmock.h>
 
 using namespace testlib;
@@ -235,6 +236,100 @@ TEST_F(PageRoutinesTest, ChordSheetNeverPrintsBelowSizeOne)
     const auto texts = g.texts();
     EXPECT_EQ(texts[3].size, 1); // heading, title, key, chord version
 }
+
+// ---- Printouts stay on the paper
+
+struct FitCase
+{
+    int size;
+    int lines;
+    double top, bottom;
+    int fitted;
+};
+
+class FittedSizeTest : public PageRoutinesTest, public ::testing::WithParamInterface<FitCase>
+{
+};
+
+TEST_P(FittedSizeTest, TakesTheLargestSizeWhoseLastLineEndsAboveTheBottom)
+{
+    const FitCase& c = GetParam();
+    RecordingGraphics g;
+    g.setTextSize(13);
+    const QString text =
+        numberedLines(c.lines) + QChar(13) + QChar(13); // blank lines at the end print nothing
+    EXPECT_EQ(SVmodule::fittedSize(g, c.size, c.top, c.bottom, SVmodule::textDepth(text)), c.fitted);
+    EXPECT_EQ(g.textSize(), 13); // the context's size is left as it was
+    EXPECT_TRUE(g.ops().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, FittedSizeTest,
+    // The last line's foot lies (lines - 1) × 1.2 × s + 0.2 × s below the first baseline.
+    ::testing::Values(FitCase{22, 10, 80, 755.4, 22}, // fits as the rule gives it
+                      FitCase{22, 28, 80, 755.4, 20}, // 80 + 27 × 24 + 4 = 732 at 20; 21 ends at 764.6
+                      FitCase{12, 80, 80, 755.4, 7},  // 80 + 79 × 8.4 + 1.4 = 745 at 7
+                      FitCase{40, 1, 80, 755.4, 40},  // one line only needs its own foot above the bottom
+                      FitCase{22, 500, 80, 755.4, 1}, // never below 1
+                      FitCase{0, 3, 80, 755.4, 1}));
+
+struct LongSheetCase
+{
+    bool a4;
+    double copyrightY;
+};
+
+class LongChordSheetTest : public PageRoutinesTest, public ::testing::WithParamInterface<LongSheetCase>
+{
+};
+
+TEST_P(LongChordSheetTest, AnEightyLineChordSheetEndsAboveItsCopyrightLine)
+{
+    setPaper(GetParam().a4);
+    // 39 line breaks in the words: the rule gives 500 / 39 = 12, too large for 80 lines.
+    setLibrary({{QStringLiteral("Long"), QStringLiteral("C"), numberedLines(40), QStringLiteral("(c) Long"),
+                 numberedLines(80)}});
+    SVmodule::fontsize(0, true);
+    EXPECT_EQ(SVmodule::pointsize, 12);
+    RecordingGraphics g;
+    SVmodule::PrintChordSheet(0, &g, options);
+    const Op* chords = g.findText(numberedLines(80));
+    ASSERT_NE(chords, nullptr);
+    const double s = chords->size;
+    const double copyrightTop = GetParam().copyrightY - 0.8 * 12;
+    EXPECT_LE(80 + 79 * 1.2 * s + 0.2 * s, copyrightTop);
+    EXPECT_GT(80 + 79 * 1.2 * (s + 1) + 0.2 * (s + 1), copyrightTop); // the largest that fits
+    EXPECT_EQ(g.findText(QStringLiteral("(c) Long"))->y, GetParam().copyrightY);
+    EXPECT_EQ(SVmodule::pointsize, 12); // the rule's size stays what the rule gave
+}
+
+TEST_P(LongChordSheetTest, OnPaperTheLastLineEndsAboveTheCopyrightLine)
+{
+    setPaper(GetParam().a4);
+    setLibrary({{QStringLiteral("Long"), QStringLiteral("C"), numberedLines(40), QStringLiteral("(c) Long"),
+                 numberedLines(80)}});
+    const QString path = appPath(QStringLiteral("long.pdf"));
+    {
+        auto g = PainterGraphics::pdf(path, pageSizeOf(options.paper));
+        SVmodule::fontsize(0, true);
+        SVmodule::PrintChordSheet(0, g.get(), options);
+    }
+    const std::vector<PdfWord> words = pdfWords(path);
+    auto word = [&](const QString& text) {
+        const auto it =
+            std::find_if(words.begin(), words.end(), [&](const PdfWord& w) { return w.text == text; });
+        EXPECT_NE(it, words.end()) << text.toStdString();
+        return it == words.end() ? PdfWord{} : *it;
+    };
+    const PdfWord last = word(QStringLiteral("L80"));
+    EXPECT_LT(last.yMax, word(QStringLiteral("(c)")).yMin);
+    EXPECT_LT(word(QStringLiteral("L79")).yMax, last.yMax);
+    EXPECT_EQ(last.page, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Papers, LongChordSheetTest,
+                         ::testing::Values(LongSheetCase{true, 765}, LongSheetCase{false, 720}),
+                         [](const auto& info) { return info.param.a4 ? "A4" : "Letter"; });
 
 // ---- OHP split
 

@@ -1,13 +1,24 @@
-#include "WindowTest.h"
+#include "PreviewTest.h"
+#include "StoreTest.h"
+
+#include "platform/Errors.h"
+#include "platform/Fonts.h"
+#include "platform/TextCodec.h"
+#include "store/SongFile.h"
 
 #include "printing/PrintServices.h"
 #include "printing/pwindow.h"
 #include "store/SVmodule.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 
 namespace {
 
@@ -185,3 +196,264 @@ TEST_F(PreviewWindowTest, ThePaperChosenIsReadAfreshAndNeverMakesThePreview)
     p.ukbutt->setChecked(true);
     EXPECT_EQ(printing::chosenPaper(), Paper::A4);
 }
+
+namespace {
+
+using namespace previewtest;
+
+class PreviewWindowLayoutTest : public PreviewTest
+{
+};
+
+// The caption or text a control shows.
+QString captionOf(QWidget* w)
+{
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        return b->text();
+    if (auto* g = qobject_cast<QGroupBox*>(w))
+        return g->title();
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return l->text();
+    return {};
+}
+
+TEST_F(PreviewWindowLayoutTest, EveryControlStandsWhereTheWindowPlacesIt)
+{
+    struct Control
+    {
+        const char* name;
+        const char* caption;
+        QRect at;
+        const char* font; // empty: the application's
+        int size;
+    };
+    const Control controls[] = {
+        {"Canvas1", "", {17, 32, 245, 400}, "", 0},
+        {"closeButt", "Close", {337, 451, 100, 30}, "", 0},
+        {"print1butt", "Print 1", {162, 451, 100, 30}, "", 0},
+        {"GroupBox1", "It will look something like this!", {12, 13, 255, 422}, "System", 12},
+        {"boldonbutt", "on", {404, 33, 35, 20}, "times", 12},
+        {"boldoffbutt", "off", {452, 33, 35, 20}, "times", 12},
+        {"GroupBox2", "Coloured Chords", {396, 13, 108, 45}, "System", 12},
+        {"copywrightonbutt", "on", {404, 85, 35, 20}, "times", 12},
+        {"copywrightoffbutt", "off", {452, 85, 35, 20}, "times", 12},
+        {"GroupBox3", "Copywright", {396, 65, 108, 45}, "System", 12},
+        {"titleonbutt", "on", {285, 33, 35, 20}, "times", 12},
+        {"titleoffbutt", "off", {333, 33, 35, 20}, "times", 12},
+        {"GroupBox4", "Title && Key", {277, 13, 108, 45}, "System", 12},
+        {"GroupBox5", "CCLi", {278, 64, 108, 45}, "System", 12},
+        {"cclionbutt", "on", {286, 84, 35, 20}, "times", 12},
+        {"cclioffbutt", "off", {334, 84, 35, 20}, "times", 12},
+        {"printfootbutt", "Print footer", {278, 397, 80, 20}, "times", 12},
+        {"GroupBox6", "Text Size", {278, 114, 226, 45}, "System", 12},
+        {"GroupBox7", "Left Margin", {278, 166, 226, 45}, "System", 12},
+        {"GroupBox8", "Top Margin", {278, 218, 226, 45}, "System", 12},
+        {"GroupBox9", "Paper size", {278, 271, 226, 45}, "System", 12},
+        {"ukbutt", "UK A4", {286, 291, 83, 20}, "times", 12},
+        {"usabutt", "USA letter", {399, 291, 80, 20}, "times", 12},
+        {"EditField1", "", {516, 29, 263, 402}, "courier", 10},
+        {"keepbutt", "Keep changes", {629, 451, 150, 30}, "", 0},
+        {"Slider1", "", {382, 359, 100, 16}, "", 0},
+        {"GroupBox10", "Text Size-->", {360, 336, 144, 45}, "System", 12},
+        {"fontslider", "", {298, 137, 100, 16}, "", 0},
+        {"lmslider", "", {298, 189, 150, 16}, "", 0},
+        {"tmslider", "", {298, 241, 150, 16}, "", 0},
+        {"fontdec", "", {284, 138, 10, 10}, "", 0},
+        {"fontinc", "", {405, 138, 10, 10}, "", 0},
+        {"lmdec", "", {284, 190, 10, 10}, "", 0},
+        {"lminc", "", {455, 190, 10, 10}, "", 0},
+        {"tmdec", "", {284, 242, 10, 10}, "", 0},
+        {"tminc", "", {455, 242, 10, 10}, "", 0},
+        {"tsdec", "", {368, 360, 10, 10}, "", 0},
+        {"tsinc", "", {488, 360, 10, 10}, "", 0},
+        {"StaticText1",
+         "Click the triangles for steps of one. Control click for steps of 5.",
+         {269, 502, 510, 32},
+         "System",
+         12},
+        {"prevbutt", "<<", {516, 451, 40, 30}, "System", 14},
+        {"nextbutt", ">>", {565, 451, 40, 30}, "System", 14},
+        {"storedfontfield", "", {467, 133, 30, 22}, "System", 12},
+        {"storedleftmarginfield", "", {467, 185, 30, 22}, "System", 12},
+        {"storedtopmarginfield", "", {467, 237, 30, 22}, "System", 12},
+        {"printallbutt", "Print all", {17, 451, 100, 30}, "", 0},
+        {"chordbutt", "Text", {279, 354, 69, 22}, "System", 12},
+        {"songid", "Song:", {520, 11, 242, 15}, "System", 12},
+        {"fontselect", "", {406, 397, 100, 22}, "", 0},
+        {"GroupBox11", "Chord colours", {17, 489, 250, 45}, "System", 12},
+        {"redbutt", "red", {25, 510, 62, 20}, "System", 12},
+        {"bluebutt", "blue", {114, 510, 55, 20}, "System", 12},
+        {"greenbutt", "green", {202, 510, 55, 20}, "System", 12},
+    };
+    pwindow& p = pwindow::get();
+    EXPECT_EQ(p.windowTitle(), QStringLiteral("Print Preview - Selvane"));
+    EXPECT_EQ(p.minimumSize(), QSize(64, 64));
+    EXPECT_FALSE(p.isVisible()); // until the song window's Preview shows it
+    for (const Control& c : controls) {
+        SCOPED_TRACE(c.name);
+        QWidget* w = p.control<QWidget>(QLatin1String(c.name));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(captionOf(w), QString::fromUtf8(c.caption));
+        EXPECT_EQ(w->geometry(), c.at);
+        EXPECT_TRUE(w->isEnabled());
+        if (*c.font) {
+            const QFont expected = fonts::widgetFont(QLatin1String(c.font), c.size);
+            EXPECT_EQ(w->font().family(), expected.family());
+            EXPECT_EQ(w->font().pixelSize(), c.size);
+        }
+    }
+    // The initial state: Text mode, every option on, red chords, the footer ticked, A4.
+    for (const char* on : {"boldonbutt", "copywrightonbutt", "titleonbutt", "cclionbutt", "ukbutt", "redbutt",
+                           "printfootbutt"})
+        EXPECT_TRUE(p.control<QAbstractButton>(QLatin1String(on))->isChecked()) << on;
+    EXPECT_FALSE(p.chordbutt->isChecked());
+    EXPECT_EQ(p.fontselect->count(), 5);
+    EXPECT_EQ(p.fontselect->currentText(), QStringLiteral("Courier"));
+    EXPECT_EQ(p.fontslider->minimum(), 1);
+    EXPECT_EQ(p.fontslider->maximum(), 100);
+    EXPECT_EQ(p.lmslider->maximum(), 150);
+    EXPECT_EQ(p.tmslider->minimum(), 15);
+    EXPECT_EQ(p.tmslider->value(), 20);
+    EXPECT_EQ(p.Slider1->minimum(), 6);
+    EXPECT_EQ(p.Slider1->maximum(), 24);
+    EXPECT_TRUE(p.storedfontfield->isReadOnly());
+    p.show();
+    EXPECT_EQ(p.centralWidget()->size(), QSize(792, 543));
+}
+
+TEST_F(PreviewWindowLayoutTest, EachGroupOfRadiosHasExactlyOneOn)
+{
+    pwindow& p = pwindow::get();
+    p.show();
+    const std::vector<std::vector<const char*>> groups{{"titleonbutt", "titleoffbutt"},
+                                                       {"boldonbutt", "boldoffbutt"},
+                                                       {"copywrightonbutt", "copywrightoffbutt"},
+                                                       {"cclionbutt", "cclioffbutt"},
+                                                       {"ukbutt", "usabutt"},
+                                                       {"redbutt", "bluebutt", "greenbutt"}};
+    for (const auto& group : groups)
+        for (const char* clicked : group) {
+            click(p.control<QRadioButton>(QLatin1String(clicked)));
+            for (const char* other : group)
+                EXPECT_EQ(p.control<QRadioButton>(QLatin1String(other))->isChecked(),
+                          QLatin1String(other) == QLatin1String(clicked))
+                    << clicked << " " << other;
+            // The other groups keep their choice.
+            EXPECT_TRUE(p.printfootbutt->isChecked());
+        }
+}
+
+TEST_F(PreviewWindowLayoutTest, APaperClickMarksThePreferencesAndShapesThePage)
+{
+    pwindow& p = loaded(0);
+    struct Case
+    {
+        const char* button;
+        int frame, page;
+    };
+    for (const Case& c : {Case{"usabutt", 409, 383}, Case{"ukbutt", 422, 400}}) {
+        SVmodule::prefshavechanged = false;
+        click(p.control<QRadioButton>(QLatin1String(c.button)));
+        EXPECT_TRUE(SVmodule::prefshavechanged) << c.button;
+        EXPECT_EQ(p.GroupBox1->height(), c.frame);
+        EXPECT_EQ(p.Canvas1->height(), c.page);
+    }
+    // Set by the preferences, the choice marks nothing.
+    SVmodule::prefshavechanged = false;
+    p.usabutt->setChecked(true);
+    EXPECT_FALSE(SVmodule::prefshavechanged);
+}
+
+class KeepChangesTest : public PreviewTest
+{
+protected:
+    KeepChangesTest() { threeSongs(); }
+};
+
+TEST_F(KeepChangesTest, StoresTheEditorsTextWritesTheSongFileThenTells)
+{
+    struct Case
+    {
+        bool chords;
+        QString typed;
+        int field;
+        QString stored;
+    };
+    const Case cases[] = {
+        {false, QStringLiteral("New words\nsecond line\n\n"), SVmodule::fWords,
+         QStringLiteral("New words") + CR + QStringLiteral("second line") + CR},
+        {true, QStringLiteral("A\nnew chords\n"), SVmodule::fChords,
+         QStringLiteral("A") + CR + QStringLiteral("new chords")},
+        {true, QStringLiteral("no line end"), SVmodule::fChords, QStringLiteral("no line end")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        seams.messages->shown.clear();
+        pwindow& p = loaded(1, c.chords);
+        p.EditField1->setPlainText(c.typed);
+        SVmodule::SongHasChanged = true; // a change made before is written as well
+        click(p.keepbutt);
+        EXPECT_EQ(SVmodule::lyrics(c.field, 1), c.stored);
+        EXPECT_EQ(seams.messages->shown, QStringList{QStringLiteral("Changes written to lyrics file.")});
+        EXPECT_FALSE(SVmodule::SongHasChanged);
+        EXPECT_TRUE(p.isVisible());
+        EXPECT_EQ(editor(p), c.typed); // the window stays as it is
+
+        // What the song file now holds is what was kept.
+        const QStringList kept = testlib::record(1);
+        testlib::setLibrary({});
+        SVmodule::loadsongs();
+        EXPECT_EQ(testlib::record(1), kept);
+    }
+}
+
+TEST_F(KeepChangesTest, AFailedWriteSaysSoAndLeavesTheChangeMarked)
+{
+    pwindow& p = loaded(0);
+    p.EditField1->setPlainText(QStringLiteral("kept in memory"));
+    SVmodule::SongHasChanged = false;
+    {
+        ScopedFileSizeLimit full(16);
+        click(p.keepbutt);
+    }
+    EXPECT_EQ(SVmodule::lyrics(SVmodule::fWords, 0), QStringLiteral("kept in memory"));
+    EXPECT_EQ(seams.messages->shown, QStringList{kNilObjectMessage});
+    EXPECT_TRUE(SVmodule::SongHasChanged); // so Quit writes it
+}
+
+TEST_F(PreviewWindowLayoutTest, TheCloseBoxActsAsCloseAndKeepsTheChoices)
+{
+    threeSongs();
+    pwindow& p = loaded(0, true);
+    click(p.usabutt);
+    click(p.boldoffbutt);
+    click(p.greenbutt);
+    p.EditField1->setPlainText(QStringLiteral("typed, not kept"));
+    p.close();
+    EXPECT_TRUE(pwindow::exists()); // hidden, not made afresh
+    EXPECT_FALSE(p.isVisible());
+    EXPECT_TRUE(editor(p).isEmpty());
+
+    // The next showing loads the song then on show; the choices are those the person made.
+    SVmodule::current = 2;
+    p.show();
+    p.onActivate();
+    EXPECT_EQ(editor(p), textcodec::toWidget(previewText(2, true)));
+    EXPECT_TRUE(p.usabutt->isChecked());
+    EXPECT_TRUE(p.boldoffbutt->isChecked());
+    EXPECT_TRUE(p.greenbutt->isChecked());
+    EXPECT_TRUE(p.chordbutt->isChecked());
+    EXPECT_EQ(printing::chosenPaper(), Paper::Letter);
+    EXPECT_EQ(SVmodule::lyrics(SVmodule::fChords, 0).left(7), QStringLiteral("G     C"));
+}
+
+TEST_F(PreviewWindowLayoutTest, EscapePressesClose)
+{
+    threeSongs();
+    pwindow& p = loaded(0);
+    QTest::keyClick(&p, Qt::Key_Escape);
+    EXPECT_FALSE(p.isVisible());
+    EXPECT_TRUE(editor(p).isEmpty());
+}
+
+} // namespace

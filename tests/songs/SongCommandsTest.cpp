@@ -2,6 +2,8 @@
 
 #include "Library.h"
 #include "platform/Base64.h"
+#include "platform/Numbers.h"
+#include "platform/TextCodec.h"
 #include "shell/DMDisplayWindow.h"
 #include "songs/Filters.h"
 #include "songs/SongCommands.h"
@@ -336,6 +338,30 @@ TEST_F(SongCommandsTest, PreviewAndHelpShowTheirWindowsModally)
     QTest::keyClick(&w, Qt::Key_H, Qt::ControlModifier);
     EXPECT_EQ(shownModally.size(), 3);
     EXPECT_EQ(shownModally.last(), QStringLiteral("DMDisplayWindow"));
+}
+
+TEST_F(SongCommandsTest, AfterThePreviewTheSongWindowShowsTheSongThenOnShow)
+{
+    Songwindow& w = shown();
+    w.Titles->setListIndex(0);
+    ASSERT_EQ(current, 0);
+    struct Case
+    {
+        int steppedTo;
+        QString keptWords; // what "Keep changes" stored, if anything
+    };
+    for (const Case& c : {Case{2, {}}, Case{2, QStringLiteral("kept in the preview\rsecond")}, Case{0, {}}}) {
+        onModal = [&](SvWindow&) {
+            current = c.steppedTo;
+            if (!c.keptWords.isEmpty())
+                lyrics(fWords, current) = c.keptWords;
+        };
+        choose(w, "printpreview");
+        EXPECT_EQ(w.titlefield->text(), lyrics(fTitle, c.steppedTo));
+        EXPECT_EQ(w.LyricsField->toPlainText(), textcodec::toWidget(lyrics(fWords, c.steppedTo)));
+        EXPECT_EQ(numbers::leadingInt(w.Titles->cell(w.Titles->listIndex())), c.steppedTo);
+        EXPECT_EQ(current, c.steppedTo);
+    }
 }
 
 // --- Fix, Repair --------------------------------------------------------------------------------

@@ -75,6 +75,7 @@ struct SongSheetCase
     bool a4;
     int footerRuleY;
     int footerTextY;
+    int wordsSize; // the size rule's 21, lowered until the words end above the copyright line or footer
 };
 
 class SongSheetTest : public SongPrintingTest, public ::testing::WithParamInterface<SongSheetCase>
@@ -84,7 +85,11 @@ class SongSheetTest : public SongPrintingTest, public ::testing::WithParamInterf
 TEST_P(SongSheetTest, PrintOneWithWordsShownPrintsTheSongSheetOfTheSongOnShow)
 {
     setPaper(GetParam().a4);
-    const QString words = numberedLines(33); // 32 line breaks: 685 / 32
+    // 32 line breaks: 685 / 32 gives 21, but 33 lines 1.2 × 21 apart would run off the page. On the
+    // recording context the last line's foot lies 32 × 1.2 × s + 0.2 × s below y = 80: at 17 it
+    // ends at 736.2, above the copyright line's tallest letters at 765 - 9.6; on US Letter the
+    // footer's rule at 722 comes first, and 16 ends at 697.6.
+    const QString words = numberedLines(33);
     setLibrary(
         {{QStringLiteral("First")},
          {QStringLiteral("Blessed"), QStringLiteral("Eb"), words, QStringLiteral("(c) Example Music")}});
@@ -100,7 +105,7 @@ TEST_P(SongSheetTest, PrintOneWithWordsShownPrintsTheSongSheetOfTheSongOnShow)
     const std::vector<std::tuple<QString, double, double, QString, double, bool>> texts{
         {QStringLiteral("Blessed"), 10, 50, QStringLiteral("Times"), 18, true},
         {QStringLiteral("Eb"), 530, 50, QStringLiteral("Times"), 18, true},
-        {words, 10, 80, QStringLiteral("Times"), 21, false},
+        {words, 10, 80, QStringLiteral("Times"), GetParam().wordsSize, false},
         // Song sheets keep their copyright line at 765 on either paper.
         {QStringLiteral("(c) Example Music"), 10, 765, QStringLiteral("Times"), 12, false}};
     for (size_t i = 0; i < texts.size(); ++i) {
@@ -123,7 +128,8 @@ TEST_P(SongSheetTest, PrintOneWithWordsShownPrintsTheSongSheetOfTheSongOnShow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Papers, SongSheetTest,
-                         ::testing::Values(SongSheetCase{true, 770, 780}, SongSheetCase{false, 722, 730}));
+                         ::testing::Values(SongSheetCase{true, 770, 780, 17},
+                                           SongSheetCase{false, 722, 730, 16}));
 
 TEST_F(SongPrintingTest, PrintOneWithChordsShownPrintsTheChordSheetEvenWithoutChords)
 {
@@ -361,6 +367,80 @@ INSTANTIATE_TEST_SUITE_P(
         CcliCase{"NoneSung", true, repeated(QStringLiteral("0"), 3), {0}},
         CcliCase{"EmptyLibrary", true, {}, {0}}),
     [](const ::testing::TestParamInfo<CcliCase>& info) { return info.param.name; });
+
+// ---- Sheets stay on the paper
+
+struct LongSheetCase
+{
+    const char* name;
+    bool a4;
+    bool chords;
+    double bottom; // the copyright line's tallest letters (size 12 at 765, or 720 on a US Letter chord
+                   // sheet), or the footer's rule when that comes first
+};
+
+class LongSheetTest : public SongPrintingTest, public ::testing::WithParamInterface<LongSheetCase>
+{
+};
+
+TEST_P(LongSheetTest, TheLastLineEndsAboveTheCopyrightLineAndFooter)
+{
+    const LongSheetCase& c = GetParam();
+    setPaper(c.a4);
+    setChordsShown(c.chords);
+    // A song sheet of 40 lines; a chord sheet of 80 lines over 40 lines of words.
+    setLibrary({{QStringLiteral("Long"), QStringLiteral("C"), numberedLines(40), QStringLiteral("(c) Long"),
+                 numberedLines(80)}});
+    SVmodule::print1_Action();
+
+    const RecordingGraphics& g = onlyJob();
+    EXPECT_EQ(seams.printService->papers,
+              std::vector<PrintService::Paper>{c.a4 ? QPageSize::A4 : QPageSize::Letter});
+    const Op* body = g.findText(c.chords ? numberedLines(80) : numberedLines(40));
+    ASSERT_NE(body, nullptr);
+    const int breaks = c.chords ? 79 : 39;
+    const double s = body->size;
+    EXPECT_LE(80 + breaks * 1.2 * s + 0.2 * s, c.bottom);
+    EXPECT_GT(80 + breaks * 1.2 * (s + 1) + 0.2 * (s + 1), c.bottom); // the largest that fits
+    EXPECT_EQ(g.pageCount(), 1);
+
+    // On paper, with the fonts' own line spacing.
+    const QString path = appPath(QStringLiteral("long.pdf"));
+    printToPdf(path);
+    SVmodule::print1_Action();
+    const std::vector<PdfWord> words = pdfWords(path);
+    auto word = [&](const QString& text) {
+        const auto it =
+            std::find_if(words.begin(), words.end(), [&](const PdfWord& w) { return w.text == text; });
+        EXPECT_NE(it, words.end()) << text.toStdString();
+        return it == words.end() ? PdfWord{} : *it;
+    };
+    const PdfWord last = word(c.chords ? QStringLiteral("L80") : QStringLiteral("L40"));
+    EXPECT_EQ(last.page, 1);
+    EXPECT_LT(last.yMax, word(QStringLiteral("(c)")).yMin);
+    EXPECT_LT(last.yMax, word(QStringLiteral("example.org/selvane")).yMin - 8); // above the footer's rule
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, LongSheetTest,
+                         ::testing::Values(LongSheetCase{"SongSheetA4", true, false, 765 - 9.6},
+                                           LongSheetCase{"SongSheetLetter", false, false, 722},
+                                           LongSheetCase{"ChordSheetA4", true, true, 765 - 9.6},
+                                           LongSheetCase{"ChordSheetLetter", false, true, 720 - 9.6}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(SongPrintingTest, EveryPrintDialogStartsOnThePaperChosen)
+{
+    setLibrary({{QStringLiteral("Song"), QStringLiteral("G"), numberedLines(3)}});
+    for (const bool a4 : {true, false}) {
+        setPaper(a4);
+        seams.printService->papers.clear();
+        for (auto command : {SVmodule::print1_Action, SVmodule::printall_Action, SVmodule::printohp_Action,
+                             SVmodule::printccli_Action})
+            command();
+        EXPECT_EQ(seams.printService->papers,
+                  std::vector<PrintService::Paper>(4, a4 ? QPageSize::A4 : QPageSize::Letter));
+    }
+}
 
 // ---- Real PDF files
 

@@ -6,14 +6,19 @@
 #include <QPageSize>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
-// A print service whose print dialog writes each job to a PDF file on the given paper.
+// A print service whose print dialog writes each job to a PDF file, on the paper the program asks
+// for or else on the given one.
 class PdfPrintService : public PrintService
 {
 public:
     PdfPrintService(QString path, QPageSize::PageSizeId paper) : m_path(std::move(path)), m_paper(paper) {}
-    std::unique_ptr<Graphics> printDialog() override { return PainterGraphics::pdf(m_path, m_paper); }
-    std::unique_ptr<Graphics> openPrinter() override { return printDialog(); }
+    std::unique_ptr<Graphics> printDialog(Paper paper) override
+    {
+        return PainterGraphics::pdf(m_path, paper.value_or(m_paper));
+    }
+    std::unique_ptr<Graphics> openPrinter(Paper paper) override { return printDialog(paper); }
     bool pageSetup(QString&) override { return false; }
 
 private:
@@ -23,3 +28,13 @@ private:
 
 // The text of each page of a PDF file, by pdftotext (-layout).
 QStringList pdfPages(const QString& path);
+
+// A word of a PDF file where pdftotext (-bbox) finds it: its page (from 1) and its box in points
+// from the top left of the sheet.
+struct PdfWord
+{
+    QString text;
+    int page = 0;
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+std::vector<PdfWord> pdfWords(const QString& path);

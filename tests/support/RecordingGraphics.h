@@ -6,8 +6,9 @@
 #include <QString>
 #include <vector>
 
-// Records every call for tests to read. Its text width is fixed and documented:
-// a text is 0.5 × size points wide per character, and a line is 1.2 × size points high.
+// Records every call for tests to read. Its text metrics are fixed and documented: a text is
+// 0.5 × size points wide per character, a line is 1.2 × size points high, and its letters reach
+// 0.8 × size above the baseline and 0.2 × size below it.
 class RecordingGraphics : public Graphics
 {
 public:
@@ -30,6 +31,8 @@ public:
     void drawLine(double x1, double y1, double x2, double y2) override;
     double stringWidth(const QString& text) override;
     double lineHeight() override;
+    double ascent() override { return 0.8 * textSize(); }
+    double descent() override { return 0.2 * textSize(); }
     void nextPage() override;
     double width() const override { return m_width; }
     double height() const override { return m_height; }

@@ -26,6 +26,16 @@ public:
         sync();
         return m_job->lineHeight();
     }
+    double ascent() override
+    {
+        sync();
+        return m_job->ascent();
+    }
+    double descent() override
+    {
+        sync();
+        return m_job->descent();
+    }
     void nextPage() override
     {
         sync();
@@ -56,17 +66,19 @@ std::unique_ptr<Graphics> TestPrintService::newJob()
     return std::make_unique<SharedJob>(job);
 }
 
-std::unique_ptr<Graphics> TestPrintService::printDialog()
+std::unique_ptr<Graphics> TestPrintService::printDialog(Paper paper)
 {
     ++dialogs;
+    papers.push_back(paper);
     if (cancelDialog)
         return nullptr;
     return newJob();
 }
 
-std::unique_ptr<Graphics> TestPrintService::openPrinter()
+std::unique_ptr<Graphics> TestPrintService::openPrinter(Paper paper)
 {
     ++directOpens;
+    papers.push_back(paper);
     if (noPrinter)
         return nullptr;
     return newJob();

@@ -82,8 +82,8 @@ private:
 class TestPrintService : public PrintService
 {
 public:
-    std::unique_ptr<Graphics> printDialog() override;
-    std::unique_ptr<Graphics> openPrinter() override;
+    std::unique_ptr<Graphics> printDialog(Paper paper) override;
+    std::unique_ptr<Graphics> openPrinter(Paper paper) override;
     bool pageSetup(QString& settings) override;
 
     bool cancelDialog = false; // the print dialog is cancelled
@@ -95,6 +95,7 @@ public:
     QStringList pageSetupStarts; // the setup text each page-setup dialog started from
     int dialogs = 0;
     int directOpens = 0;
+    std::vector<Paper> papers;            // the paper each dialog or opening started on
     std::vector<RecordingGraphics*> jobs; // owned through m_owned
 
 private:

@@ -1,0 +1,208 @@
+#include "printing/PreviewPage.h"
+
+#include "platform/Graphics.h"
+#include "platform/Numbers.h"
+#include "platform/TextCodec.h"
+#include "store/SVmodule.h"
+#include "store/SongLibrary.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace SVmodule;
+
+namespace preview {
+
+const QStringList& fontList(bool chords)
+{
+    // Chords stand over their syllables by character position: only fixed-width fonts for them.
+    static const QStringList chordFonts{QStringLiteral("Courier"), QStringLiteral("Andale Mono")};
+    static const QStringList textFonts{QStringLiteral("Courier"), QStringLiteral("Andale Mono"),
+                                       QStringLiteral("Times"), QStringLiteral("Geneva"),
+                                       QStringLiteral("Helvetica")};
+    return chords ? chordFonts : textFonts;
+}
+
+int Range::clamp(double value) const
+{
+    if (std::isnan(value))
+        return min;
+    return int(std::clamp(value, double(min), double(max)));
+}
+
+namespace {
+
+// Where entry k of the alternating lines stands below the first: a chord line is followed by
+// `step`, a lyric line by `step` + 2.
+double walkDepth(int k, int step)
+{
+    return double(k) * step + 2.0 * (k / 2);
+}
+
+// The lines from the first, a chord line, alternating with lyric lines by position alone. A chord
+// line takes the chord colour (the colour in force when there is none), a lyric line black.
+// `count` tells which comes next.
+void drawAlternating(Graphics& g, const QStringList& lines, double x, double y, int step,
+                     const std::optional<QColor>& chordColour)
+{
+    count = 0;
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        if (count == 0) {
+            if (chordColour)
+                g.setForeColor(*chordColour);
+            count = 1;
+        } else {
+            g.setForeColor(Qt::black);
+            count = 0;
+        }
+        g.drawString(lines[k], x, y + walkDepth(int(k), step));
+    }
+}
+
+// A printed chord version: only the lines that reach their line end are drawn.
+QStringList endedLines(const QString& text)
+{
+    QStringList lines = text.split(textcodec::kCr);
+    lines.removeLast();
+    return lines;
+}
+
+// The last line that prints anything.
+qsizetype lastInkedLine(const QStringList& lines)
+{
+    qsizetype k = lines.size() - 1;
+    while (k > 0 && lines[k].trimmed().isEmpty())
+        --k;
+    return std::max<qsizetype>(k, 0);
+}
+
+int copyrightY(Paper paper)
+{
+    return paper == Paper::A4 ? 768 : 720;
+}
+
+QString titleLine(int song)
+{
+    return lyrics(fTitle, song) + QStringLiteral(" - ") + lyrics(fKey, song);
+}
+
+// One printed sheet. `size` is the body size the settings give; the body is set smaller where it
+// would not end above the copyright line and the footer.
+void printSheet(Graphics& g, int song, const PageOptions& o, double titleX,
+                const std::optional<QString>& font, int size, int x0, int y0, const QString& text,
+                const std::optional<QColor>& chordColour)
+{
+    if (o.title) {
+        g.setBold(false);
+        g.setTextSize(16);
+        g.setUnderline(true);
+        g.drawString(titleLine(song), titleX, 15);
+        g.setUnderline(false);
+    }
+    if (font)
+        g.setTextFont(*font);
+    const bool foot = o.copyright || o.ccli;
+    const double bottom =
+        bodyBottom(g, o.paper, o.footer, foot ? std::optional<double>(copyrightY(o.paper)) : std::nullopt);
+    if (o.chords) {
+        const QStringList lines = endedLines(text);
+        const int k = int(lastInkedLine(lines));
+        const int s =
+            fittedSize(g, size, y0, bottom, [k](Graphics&, int step) { return walkDepth(k, step); });
+        g.setTextSize(s);
+        drawAlternating(g, lines, x0, y0, s, chordColour);
+    } else {
+        g.setTextSize(fittedSize(g, size, y0, bottom, textDepth(text)));
+        g.setBold(o.boldOrColour);
+        g.drawString(text, x0, y0);
+    }
+    g.setForeColor(Qt::black);
+    const int y = copyrightY(o.paper);
+    if (o.copyright) {
+        g.setBold(false);
+        g.setTextSize(12);
+        g.drawString(lyrics(fCopyright, song), 10, y);
+    }
+    if (o.ccli) {
+        g.setBold(false);
+        g.setTextSize(12);
+        g.drawString(lyrics(fCcli, song), 450, y);
+    }
+    if (o.footer)
+        PrintFooter(g, o.paper);
+}
+
+// The font a song's stored choice names, compared as text; none for any other text.
+std::optional<QString> storedFont(const QString& choice, bool chords)
+{
+    const QStringList& fonts = fontList(chords);
+    for (qsizetype i = 0; i < fonts.size(); ++i)
+        if (choice == QString::number(i))
+            return fonts[i];
+    return std::nullopt;
+}
+
+int stored(int song, int field, const Range& range)
+{
+    return range.clamp(numbers::leadingNumber(lyrics(field, song)));
+}
+
+} // namespace
+
+void drawPage(Graphics& g, int song, const PageOptions& o, const Body& body, bool plain)
+{
+    count = 0;
+    if (body.font)
+        g.setTextFont(*body.font);
+    if (o.title) {
+        g.setTextSize(12);
+        g.drawString(titleLine(song), 10, 10);
+    }
+    g.setTextSize(std::floor(body.size));
+    const int step = int(std::floor(body.size));
+    if (o.chords && !plain) {
+        QStringList lines;
+        for (int k = 0; k <= songlines.ubound(); ++k)
+            lines.append(songlines(k));
+        drawAlternating(g, lines, body.left, body.top, step,
+                        o.boldOrColour ? o.chordColour : QColor(Qt::black));
+    } else {
+        g.setBold(o.boldOrColour);
+        g.setForeColor(Qt::black);
+        g.drawString(body.text, body.left, body.top);
+    }
+    g.setForeColor(Qt::black);
+    g.setBold(false);
+    g.setTextSize(6);
+    const int y = o.paper == Paper::A4 ? 385 : 375;
+    if (o.copyright)
+        g.drawString(lyrics(fCopyright, song), 10, y);
+    if (o.ccli)
+        g.drawString(lyrics(fCcli, song), 200, y);
+}
+
+void printPage(Graphics& g, int song, const PageOptions& o, const Body& body)
+{
+    printSheet(g, song, o, 20, body.font, int(std::floor(2 * body.size)), 2 * body.left, 2 * body.top,
+               body.text, o.boldOrColour ? o.chordColour : std::nullopt);
+}
+
+void printAll(Graphics& g, const PageOptions& o)
+{
+    const int last = lastSong();
+    for (int i = 0; i <= last; ++i) {
+        if (o.chords) {
+            printSheet(g, i, o, 10, storedFont(lyrics(fChordFont, i), true),
+                       2 * stored(i, fChordSize, kSizeRange), 2 * stored(i, fChordLeft, kLeftRange),
+                       2 * stored(i, fChordTop, kTopRange), lyrics(fChords, i) + textcodec::kCr,
+                       o.boldOrColour ? std::optional<QColor>(kRed) : std::nullopt);
+        } else {
+            printSheet(g, i, o, 10, storedFont(lyrics(fTextFont, i), false),
+                       2 * stored(i, fTextSize, kSizeRange), 2 * stored(i, fTextLeft, kLeftRange),
+                       2 * stored(i, fTextTop, kTopRange), lyrics(fWords, i), std::nullopt);
+        }
+        g.nextPage();
+    }
+}
+
+} // namespace preview

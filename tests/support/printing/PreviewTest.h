@@ -1,0 +1,78 @@
+#pragma once
+
+// The print preview as its tests drive it: a small library whose songs carry the print settings a
+// new song starts with, and the window shown with a song loaded.
+
+#include "Library.h"
+#include "WindowTest.h"
+
+#include "printing/pwindow.h"
+#include "store/SVmodule.h"
+#include "store/SongLibrary.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace previewtest {
+
+inline const QString CR(QChar(13));
+
+// The settings of a new song, fields 10 to 17.
+inline void giveNewSongSettings(int song)
+{
+    using namespace SVmodule;
+    for (int k = 0; k < 3; ++k) {
+        lyrics(fChordSize + k, song) = QLatin1String(kNewSongChordPrint[size_t(k)]);
+        lyrics(fTextSize + k, song) = QLatin1String(kNewSongWordsPrint[size_t(k)]);
+    }
+    lyrics(fChordFont, song) = QLatin1String(kNewSongPrintFont);
+    lyrics(fTextFont, song) = QLatin1String(kNewSongPrintFont);
+}
+
+// The songs, each with the settings of a new song.
+inline void setSongs(const std::vector<testlib::Song>& list)
+{
+    testlib::setLibrary(list);
+    for (int i = 0; i < int(list.size()); ++i)
+        giveNewSongSettings(i);
+}
+
+// Three songs: a chord version over every lyric line, words of two lines, a copyright and a
+// CCLI number of their own.
+inline void threeSongs()
+{
+    using testlib::Song;
+    setSongs(
+        {Song(QStringLiteral("Amazing Grace"), QStringLiteral("G"),
+              QStringLiteral("Amazing grace") + CR + QStringLiteral("how sweet the sound"),
+              QStringLiteral("(c) Trad"),
+              QStringLiteral("G     C") + CR + QStringLiteral("Amazing grace") + CR + QStringLiteral("D7") +
+                  CR + QStringLiteral("how sweet the sound"),
+              QStringLiteral("1234")),
+         Song(QStringLiteral("Be Thou My Vision"), QStringLiteral("Eb"),
+              QStringLiteral("Be thou my vision") + CR, QStringLiteral("(c) Irish"),
+              QStringLiteral("Eb") + CR + QStringLiteral("Be thou") + CR, QStringLiteral("5678")),
+         Song(QStringLiteral("Come Thou Fount"), QStringLiteral("D"), QStringLiteral("Come thou fount"))});
+}
+
+class PreviewTest : public WindowTest
+{
+protected:
+    PreviewTest() { top.real[WindowId::Preview] = realWindow<pwindow>(); }
+
+    // The window on show with the song loaded in the mode.
+    static pwindow& loaded(int song, bool chords = false)
+    {
+        SVmodule::current = song;
+        pwindow& p = pwindow::get();
+        p.chordbutt->setChecked(chords);
+        p.EditField1->clear();
+        p.show();
+        p.onActivate();
+        return p;
+    }
+    static QString editor(const pwindow& p) { return p.EditField1->toPlainText(); }
+};
+
+} // namespace previewtest
