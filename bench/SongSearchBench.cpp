@@ -3,6 +3,7 @@
 // search alone) and as the window answers it (the search, the title list refilled and the window
 // brought up to date on screen). Every answer must take less than 50 ms.
 
+#include "BenchLibrary.h"
 #include "platform/Seams.h"
 #include "shell/SvWindow.h"
 #include "songs/SongSearch.h"
@@ -18,16 +19,8 @@
 
 namespace {
 
-constexpr int kSongs = 10000;
+using bench::kSongs;
 constexpr double kLimitSeconds = 0.050;
-
-// A benchmark must never stop at a message box.
-class QuietMessages : public Messages
-{
-public:
-    void show(const QString&) override {}
-    void beep() override {}
-};
 
 // The key state a benchmark sets, as a person holding a key down.
 class HeldKeys : public KeyState
@@ -89,7 +82,7 @@ void useLibrary()
 void installSeams()
 {
     static bool installed = [] {
-        install(std::make_unique<QuietMessages>());
+        install(std::make_unique<bench::SilentMessages>());
         auto keys = std::make_unique<HeldKeys>();
         heldKeys = keys.get();
         install(std::move(keys));
