@@ -131,6 +131,26 @@ void TextTable2::swapRecords(int a, int b)
     }
 }
 
+void TextTable2::reorderRecords(const std::vector<int>& order)
+{
+    const auto width = size_t(m_ub1 + 1);
+    for (const int j : order)
+        if (j < 0 || j > m_ub2 || int(order.size()) > m_ub2 + 1)
+            outOfBounds(j);
+    // Cells still as read move with their record, undecoded.
+    std::vector<QString> cells(order.size() * width);
+    std::vector<StoredSlice> slices(m_slices.empty() ? 0 : cells.size());
+    for (size_t k = 0; k < order.size(); ++k)
+        for (size_t i = 0; i < width; ++i) {
+            const size_t from = size_t(order[k]) * width + i;
+            cells[k * width + i] = std::move(m_cells[from]);
+            if (!slices.empty())
+                slices[k * width + i] = m_slices[from];
+        }
+    std::move(cells.begin(), cells.end(), m_cells.begin());
+    std::copy(slices.begin(), slices.end(), m_slices.begin());
+}
+
 void TextTable2::removeRecord(int j)
 {
     index(0, j);

@@ -36,6 +36,8 @@ public:
     // Swaps two records (the second index), as the sorts do.
     void swapRecords(int a, int b);
     void removeRecord(int j); // shifts the records after j down and shortens the table
+    // Record k takes what record order[k] held, for k from 0 to order's last: a sort's moves.
+    void reorderRecords(const std::vector<int>& order);
 
     // Leaves cells as read, one slice per cell in record-major order, to be decoded when first
     // used (through operator() alone, so no reader can tell). `plainIsUtf8` tells how the

@@ -116,16 +116,8 @@ void sortLibrary(TextTable2& table, int last)
     titles.reserve(size_t(last) + 1);
     for (int i = 0; i <= last; ++i)
         titles.push_back(table(0, i));
-    const std::vector<int> order = sortedOrder(titles);
-
-    const int fields = table.ubound(1) + 1;
-    std::vector<QString> moved(size_t(fields) * size_t(last + 1));
-    for (int k = 0; k <= last; ++k)
-        for (int f = 0; f < fields; ++f)
-            moved[size_t(k) * size_t(fields) + size_t(f)] = std::move(table(f, order[size_t(k)]));
-    for (int k = 0; k <= last; ++k)
-        for (int f = 0; f < fields; ++f)
-            table(f, k) = std::move(moved[size_t(k) * size_t(fields) + size_t(f)]);
+    // Whole songs move, their words and chord versions unread.
+    table.reorderRecords(sortedOrder(titles));
 }
 
 bool hasChordVersion(const QString& chordVersion)

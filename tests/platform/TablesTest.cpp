@@ -179,6 +179,11 @@ TEST(TextTable2, StoredCellsReadAsTheTextTheyStandFor)
         {"nothing", [](TextTable2&) {}},
         {"swap", [](TextTable2& t) { t.swapRecords(0, 1); }},
         {"remove first", [](TextTable2& t) { t.removeRecord(0); }},
+        {"reorder",
+         [](TextTable2& t) {
+             t.reorderRecords({1, 0});
+         }},
+        {"reorder the first only", [](TextTable2& t) { t.reorderRecords({0}); }},
         {"grow records", [](TextTable2& t) { t.redim(2, 3); }},
         {"shrink records", [](TextTable2& t) { t.redim(2, 0); }},
         {"change fields", [](TextTable2& t) { t.redim(1, 1); }},
