@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>
 #include <chrono>
