@@ -30,8 +30,9 @@ test: deps
 
 bench: deps
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DSELVANE_TESTS=OFF -DSELVANE_BENCH=ON
-	cmake --build $(BENCH_DIR) -j $(JOBS) --target selvane-bench
-	$(BENCH_DIR)/selvane-bench
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target selvane-bench selvane-app make-backdrops selvane-startup-bench
+	status=0; $(BENCH_DIR)/selvane-bench || status=$$?; \
+	$(BENCH_DIR)/selvane-startup-bench $(BENCH_DIR)/Selvane || status=$$?; exit $$status
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

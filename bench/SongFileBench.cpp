@@ -4,6 +4,7 @@
 // The library: 10,000 songs, words of 40 lines and chord versions of 80 lines. Loading must take
 // at most 4 times the bare read and saving at most 4 times the bare write, on the same run.
 
+#include "BenchLibrary.h"
 #include "platform/AppFolder.h"
 #include "platform/Files.h"
 #include "platform/Seams.h"
@@ -13,7 +14,6 @@
 #include <QByteArray>
 #include <QFile>
 #include <QList>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -23,90 +23,17 @@
 
 namespace {
 
-constexpr int kSongs = 10000;
-constexpr int kWordLines = 40;
-constexpr int kChordLines = 80;
-
-// A benchmark must never stop at a message box.
-class SilentMessages : public Messages
-{
-public:
-    void show(const QString&) override {}
-    void beep() override {}
-};
-
-QString lyricLine(QRandomGenerator& random)
-{
-    static const char* const words[] = {"grace",  "amazing", "how",    "sweet", "the",  "sound", "that",
-                                        "saved",  "a",       "wretch", "like",  "me",   "once",  "lost",
-                                        "now",    "found",   "blind",  "see",   "Herr", "König", "Ehre",
-                                        "gloire", "à",       "toi",    "holy",  "is",   "Lord",  "forever"};
-    QString line;
-    const int count = 5 + int(random.bounded(4));
-    for (int w = 0; w < count; ++w) {
-        if (w > 0)
-            line += QLatin1Char(' ');
-        line += QString::fromUtf8(words[random.bounded(int(std::size(words)))]);
-    }
-    return line;
-}
-
-QString chordLine(QRandomGenerator& random)
-{
-    static const char* const chords[] = {"G", "D/F#", "Em", "C", "Am7", "Dsus4", "Bb", "F#m"};
-    QString line;
-    for (int c = 0; c < 4; ++c)
-        line += QString::fromLatin1(chords[random.bounded(int(std::size(chords)))]).leftJustified(8);
-    return line.trimmed();
-}
-
-void makeLibrary()
-{
-    QRandomGenerator random(20240601);
-    const QString cr(QChar(13));
-    SVmodule::songs = kSongs - 1;
-    SVmodule::lyrics = TextTable2(17, kSongs - 1);
-    for (int i = 0; i < kSongs; ++i) {
-        QStringList words;
-        QStringList chordVersion;
-        for (int l = 0; l < kWordLines; ++l)
-            words.append(lyricLine(random));
-        for (int l = 0; l < kChordLines / 2; ++l) {
-            chordVersion.append(chordLine(random));
-            chordVersion.append(words[l]);
-        }
-        const QString fields[SVmodule::kSongFields] = {QStringLiteral("Song %1 ").arg(i) + lyricLine(random),
-                                                       QStringLiteral("G"),
-                                                       words.join(cr),
-                                                       QStringLiteral("Author Unknown"),
-                                                       chordVersion.join(cr),
-                                                       QStringLiteral("A list"),
-                                                       QStringLiteral("Worship"),
-                                                       QString::number(100000 + i),
-                                                       QString::number(i % 50),
-                                                       QStringLiteral("40"),
-                                                       QStringLiteral("10"),
-                                                       QStringLiteral("10"),
-                                                       QStringLiteral("20"),
-                                                       QStringLiteral("10"),
-                                                       QStringLiteral("10"),
-                                                       QStringLiteral("20"),
-                                                       QStringLiteral("0"),
-                                                       QStringLiteral("0")};
-        for (int f = 0; f < SVmodule::kSongFields; ++f)
-            SVmodule::lyrics(f, i) = fields[f];
-    }
-}
+using bench::kSongs;
 
 struct Library
 {
     Library()
     {
         AppFolder::setPath(dir.path());
-        install(std::make_unique<SilentMessages>());
+        install(std::make_unique<bench::SilentMessages>());
         SVmodule::initialise();
         SVmodule::cr = QString(QChar(13));
-        makeLibrary();
+        bench::makeSongLibrary();
         SVmodule::saveLyrics();
         bytes = files::readAll(AppFolder::child(QStringLiteral("lyrics6.svd")));
     }

@@ -3,6 +3,7 @@
 // search alone) and as the window answers it (the search, the title list refilled and the window
 // brought up to date on screen). Every answer must take less than 50 ms.
 
+#include "BenchLibrary.h"
 #include "platform/Seams.h"
 #include "shell/SvWindow.h"
 #include "songs/SongSearch.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -18,16 +20,8 @@
 
 namespace {
 
-constexpr int kSongs = 10000;
+using bench::kSongs;
 constexpr double kLimitSeconds = 0.050;
-
-// A benchmark must never stop at a message box.
-class QuietMessages : public Messages
-{
-public:
-    void show(const QString&) override {}
-    void beep() override {}
-};
 
 // The key state a benchmark sets, as a person holding a key down.
 class HeldKeys : public KeyState
@@ -89,7 +83,7 @@ void useLibrary()
 void installSeams()
 {
     static bool installed = [] {
-        install(std::make_unique<QuietMessages>());
+        install(std::make_unique<bench::SilentMessages>());
         auto keys = std::make_unique<HeldKeys>();
         heldKeys = keys.get();
         install(std::move(keys));
@@ -102,12 +96,15 @@ void installSeams()
 class AnswerTimer
 {
 public:
-    explicit AnswerTimer(benchmark::State& state) : m_state(state) {}
+    explicit AnswerTimer(benchmark::State& state, double limitSeconds = kLimitSeconds)
+        : m_state(state), m_limit(limitSeconds)
+    {
+    }
     ~AnswerTimer()
     {
         m_state.counters["slowest_ms"] = m_slowest * 1e3;
-        if (m_slowest >= kLimitSeconds)
-            m_state.SkipWithError("a key press took 50 ms or more");
+        if (m_slowest >= m_limit)
+            m_state.SkipWithError("an answer took longer than its limit");
     }
     template <class F> void answer(F&& f)
     {
@@ -119,6 +116,7 @@ public:
 
 private:
     benchmark::State& m_state;
+    double m_limit;
     double m_slowest = 0;
 };
 
@@ -324,6 +322,30 @@ void BM_WindowTypeFilter(benchmark::State& state)
         });
 }
 
+// Safe Mode after a title was typed: the whole library re-sorted, the list refilled and the song
+// found in it again. Limit: 100 ms.
+void BM_WindowSafeModeResort(benchmark::State& state)
+{
+    useLibrary();
+    WindowBench bench;
+    Songwindow& w = bench.window();
+    w.bakbutt->setChecked(true); // automatic backup off: the benchmark writes no file
+    AnswerTimer timer(state, 0.100);
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.editbutt_Action();
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, kLetters.mid(n++ % 26, 1));
+        QApplication::sendEvent(w.titlefield, &typed);
+        state.ResumeTiming();
+        timer.answer([&] {
+            w.confirmbutt_Action();
+            QApplication::processEvents();
+        });
+    }
+    SVmodule::SongHasChanged = false; // nothing to save when the window goes
+}
+
 } // namespace
 
 BENCHMARK(BM_SearchTitles)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -337,3 +359,4 @@ BENCHMARK(BM_WindowPageKeys)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WindowPageKeysInASearch)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WindowListFilter)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WindowTypeFilter)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowSafeModeResort)->Unit(benchmark::kMillisecond)->UseRealTime();

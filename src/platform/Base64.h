@@ -16,6 +16,9 @@ std::optional<QByteArray> decode(QByteArrayView text);
 // The same, in one pass into out, whose buffer is reused: false when the text is not strict
 // Base64 (out is then left with no meaning). For the song files' many fields.
 bool decodeInto(QByteArrayView text, QByteArray& out);
+// The same into out, which has room for text.size() / 4 * 3 bytes: the number of bytes written,
+// or -1 when the text is not strict Base64.
+qsizetype decodeTo(QByteArrayView text, char* out);
 
 // The length of the Base64 of n bytes.
 qsizetype encodedSize(qsizetype bytes);

@@ -1,6 +1,7 @@
 #include "platform/Tables.h"
 
 #include "platform/Errors.h"
+#include "platform/TextCodec.h"
 
 #include <algorithm>
 #include <utility>
@@ -26,14 +27,69 @@ int TextTable2::index(int i, int j) const
     return j * (m_ub1 + 1) + i;
 }
 
+QString& TextTable2::cell(int k) const
+{
+    QString& text = m_cells[size_t(k)];
+    if (m_slices.empty() || m_slices[size_t(k)].form == StoredSlice::Text)
+        return text;
+    StoredSlice& slice = m_slices[size_t(k)];
+    const QByteArray bytes = QByteArray::fromRawData(m_stored->constData() + slice.offset, slice.length);
+    if (slice.form == StoredSlice::Utf8OrMac)
+        text = textcodec::decode(bytes);
+    else
+        text = m_plainIsUtf8 ? textcodec::fromUtf8(bytes) : textcodec::decodeMacRoman(bytes);
+    slice.form = StoredSlice::Text;
+    return text;
+}
+
 QString& TextTable2::operator()(int i, int j)
 {
-    return m_cells[size_t(index(i, j))];
+    return cell(index(i, j));
 }
 
 const QString& TextTable2::operator()(int i, int j) const
 {
-    return m_cells[size_t(index(i, j))];
+    return cell(index(i, j));
+}
+
+void TextTable2::keepStored(std::shared_ptr<const QByteArray> bytes, std::vector<StoredSlice> slices,
+                            bool plainIsUtf8)
+{
+    if (slices.size() != m_cells.size())
+        outOfBounds(int(slices.size()));
+    m_stored = std::move(bytes);
+    m_slices = std::move(slices);
+    m_plainIsUtf8 = plainIsUtf8;
+}
+
+std::optional<QByteArrayView> TextTable2::storedUtf8(int i, int j) const
+{
+    const int k = index(i, j);
+    if (m_slices.empty())
+        return std::nullopt;
+    const StoredSlice& slice = m_slices[size_t(k)];
+    const QByteArrayView bytes(m_stored->constData() + slice.offset, slice.length);
+    switch (slice.form) {
+    case StoredSlice::Plain:
+        if (m_plainIsUtf8)
+            return bytes;
+        break;
+    case StoredSlice::Utf8OrMac:
+        if (textcodec::isValidUtf8(bytes))
+            return bytes;
+        break;
+    case StoredSlice::Text:
+        break;
+    }
+    return std::nullopt;
+}
+
+void TextTable2::takeAllStored()
+{
+    for (int k = 0; k < int(m_slices.size()); ++k)
+        cell(k);
+    m_slices.clear();
+    m_stored.reset();
 }
 
 int TextTable2::ubound(int dimension) const
@@ -48,9 +104,12 @@ void TextTable2::redim(int ub1, int ub2)
     if (ub1 == m_ub1) {
         // The common case: records added or removed at the end.
         m_cells.resize(size_t(ub1 + 1) * size_t(ub2 + 1));
+        if (!m_slices.empty())
+            m_slices.resize(m_cells.size());
         m_ub2 = ub2;
         return;
     }
+    takeAllStored();
     std::vector<QString> cells(size_t(ub1 + 1) * size_t(ub2 + 1));
     for (int j = 0; j <= std::min(ub2, m_ub2); ++j)
         for (int i = 0; i <= std::min(ub1, m_ub1); ++i)
@@ -62,8 +121,34 @@ void TextTable2::redim(int ub1, int ub2)
 
 void TextTable2::swapRecords(int a, int b)
 {
-    for (int i = 0; i <= m_ub1; ++i)
-        std::swap((*this)(i, a), (*this)(i, b));
+    // Cells still as read move with their record, undecoded.
+    for (int i = 0; i <= m_ub1; ++i) {
+        const auto ka = size_t(index(i, a));
+        const auto kb = size_t(index(i, b));
+        std::swap(m_cells[ka], m_cells[kb]);
+        if (!m_slices.empty())
+            std::swap(m_slices[ka], m_slices[kb]);
+    }
+}
+
+void TextTable2::reorderRecords(const std::vector<int>& order)
+{
+    const auto width = size_t(m_ub1 + 1);
+    for (const int j : order)
+        if (j < 0 || j > m_ub2 || int(order.size()) > m_ub2 + 1)
+            outOfBounds(j);
+    // Cells still as read move with their record, undecoded.
+    std::vector<QString> cells(order.size() * width);
+    std::vector<StoredSlice> slices(m_slices.empty() ? 0 : cells.size());
+    for (size_t k = 0; k < order.size(); ++k)
+        for (size_t i = 0; i < width; ++i) {
+            const size_t from = size_t(order[k]) * width + i;
+            cells[k * width + i] = std::move(m_cells[from]);
+            if (!slices.empty())
+                slices[k * width + i] = m_slices[from];
+        }
+    std::move(cells.begin(), cells.end(), m_cells.begin());
+    std::copy(slices.begin(), slices.end(), m_slices.begin());
 }
 
 void TextTable2::removeRecord(int j)
@@ -72,6 +157,9 @@ void TextTable2::removeRecord(int j)
     const auto width = size_t(m_ub1 + 1);
     m_cells.erase(m_cells.begin() + ptrdiff_t(size_t(j) * width),
                   m_cells.begin() + ptrdiff_t(size_t(j + 1) * width));
+    if (!m_slices.empty())
+        m_slices.erase(m_slices.begin() + ptrdiff_t(size_t(j) * width),
+                       m_slices.begin() + ptrdiff_t(size_t(j + 1) * width));
     --m_ub2;
 }
 

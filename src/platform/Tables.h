@@ -1,7 +1,25 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <memory>
+#include <optional>
 #include <vector>
+
+// Where a table cell's text still lies in the bytes a file was read into, until the cell is first
+// used: a large library needs its titles at once, but not every song's words in memory twice.
+struct StoredSlice
+{
+    enum Form : quint8 {
+        Text,      // the cell holds its text; nothing is pending
+        Plain,     // text in the file's encoding, as the table was told it (UTF-8 or Mac Roman)
+        Utf8OrMac, // bytes decoded from Base64: UTF-8 when valid, Mac Roman otherwise
+    };
+    qint64 offset = 0;
+    quint32 length = 0;
+    Form form = Text;
+};
 
 // Tables of text with a lower bound of 0 and an upper bound in each dimension, as the program's
 // records are kept. Every index is checked: one outside the bounds raises OutOfBoundsError.
@@ -18,12 +36,30 @@ public:
     // Swaps two records (the second index), as the sorts do.
     void swapRecords(int a, int b);
     void removeRecord(int j); // shifts the records after j down and shortens the table
+    // Record k takes what record order[k] held, for k from 0 to order's last: a sort's moves.
+    void reorderRecords(const std::vector<int>& order);
+
+    // Leaves cells as read, one slice per cell in record-major order, to be decoded when first
+    // used (through operator() alone, so no reader can tell). `plainIsUtf8` tells how the
+    // Plain slices are encoded.
+    void keepStored(std::shared_ptr<const QByteArray> bytes, std::vector<StoredSlice> slices,
+                    bool plainIsUtf8);
+    // The UTF-8 bytes of a cell that is still as read, when they are exactly what encoding its
+    // text would give: writers copy them instead of decoding and encoding again.
+    std::optional<QByteArrayView> storedUtf8(int i, int j) const;
 
 private:
     int index(int i, int j) const;
+    QString& cell(int k) const;
+    void takeAllStored();
     int m_ub1;
     int m_ub2;
-    std::vector<QString> m_cells; // record-major: record j holds cells j*(ub1+1) ..
+    // Record-major: record j holds cells j*(ub1+1) ..; decoded on first use, so reading a cell
+    // through a const table may still fill it.
+    mutable std::vector<QString> m_cells;
+    mutable std::vector<StoredSlice> m_slices; // empty, or one per cell
+    std::shared_ptr<const QByteArray> m_stored;
+    bool m_plainIsUtf8 = true;
 };
 
 class TextTable1

@@ -114,16 +114,9 @@ void sortRecords(TextTable2& table, int keyField, int last)
     keys.reserve(size_t(last) + 1);
     for (int i = 0; i <= last; ++i)
         keys.push_back(table(keyField, i));
-    const std::vector<int> order = sortedOrder(keys);
-
-    const int fields = table.ubound(1) + 1;
-    std::vector<QString> moved(size_t(fields) * size_t(last + 1));
-    for (int k = 0; k <= last; ++k)
-        for (int f = 0; f < fields; ++f)
-            moved[size_t(k) * size_t(fields) + size_t(f)] = std::move(table(f, order[size_t(k)]));
-    for (int k = 0; k <= last; ++k)
-        for (int f = 0; f < fields; ++f)
-            table(f, k) = std::move(moved[size_t(k) * size_t(fields) + size_t(f)]);
+    // Whole records move, their other fields unread (a song's words and chord version stay as
+    // the file stored them).
+    table.reorderRecords(sortedOrder(keys));
 }
 
 QString titleCase(const QString& text)

@@ -23,6 +23,8 @@ QSet<QString>& unreadable()
 }
 
 constexpr qsizetype kChunk = 1 << 20;
+// Song files are read in larger pieces: their Base64 fields are decoded a piece at a time.
+constexpr qsizetype kLinePiece = 2 << 20;
 
 // "NAME.unreadable", or "NAME.unreadable-2" and so on when earlier copies are kept already: a copy
 // kept once is never replaced by a later one.
@@ -150,6 +152,57 @@ std::vector<QByteArrayView> splitLines(const QByteArray& bytes)
         start = end + 1;
     }
     return lines;
+}
+
+void forEachLine(const QString& name, const std::function<void(QByteArrayView)>& onLine,
+                 const std::function<void()>& onPiece)
+{
+    const auto pieceDone = [&] {
+        if (onPiece)
+            onPiece();
+    };
+    const QString path = AppFolder::child(name);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw NilObjectError(QStringLiteral("cannot open ") + path);
+    QByteArray buffer; // a line not yet ended, then the bytes just read
+    qsizetype kept = 0;
+    bool lf = false;
+    for (;;) {
+        buffer.resize(kept + kLinePiece);
+        const qint64 got = file.read(buffer.data() + kept, kLinePiece);
+        if (got < 0)
+            throw NilObjectError(QStringLiteral("cannot read ") + path);
+        if (got == 0)
+            break;
+        const char* const data = buffer.constData();
+        const qsizetype size = kept + qsizetype(got);
+        qsizetype start = 0;
+        qsizetype from = kept; // the kept bytes hold no LF
+        while (const void* hit = std::memchr(data + from, '\n', size_t(size - from))) {
+            lf = true;
+            const qsizetype end = static_cast<const char*>(hit) - data;
+            qsizetype lineEnd = end;
+            if (lineEnd > start && data[lineEnd - 1] == '\r')
+                --lineEnd;
+            onLine(QByteArrayView(data + start, lineEnd - start));
+            start = from = end + 1;
+        }
+        pieceDone();
+        kept = size - start;
+        if (start > 0 && kept > 0)
+            std::memmove(buffer.data(), data + start, size_t(kept));
+    }
+    buffer.resize(kept);
+    if (lf) {
+        if (kept > 0)
+            onLine(buffer);
+    } else {
+        // No LF anywhere: the whole file was kept, and its lines end at CR.
+        for (const QByteArrayView line : splitLines(buffer))
+            onLine(line);
+    }
+    pieceDone();
 }
 
 void damaged(const QString& name, const char* what)

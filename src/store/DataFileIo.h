@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -28,6 +29,28 @@ template <typename Parse> auto readWith(const QString& name, Parse parse)
 {
     try {
         return parse(read(name));
+    } catch (const NilObjectError&) {
+        noteUnreadable(name);
+        throw;
+    }
+}
+
+// Hands the file's lines to onLine one by one, split as splitLines splits them, while the file is
+// read in pieces: a large file is never held whole in memory. A line's bytes stay valid until
+// onPiece, called after the last line of every piece. A file that cannot be opened or read raises
+// NilObjectError.
+void forEachLine(const QString& name, const std::function<void(QByteArrayView)>& onLine,
+                 const std::function<void()>& onPiece = {});
+
+// forEachLine, then finish() for the result; marks the file unreadable on a NilObjectError on the
+// way, as readWith does.
+template <typename Finish>
+auto readLinesWith(const QString& name, const std::function<void(QByteArrayView)>& onLine,
+                   const std::function<void()>& onPiece, Finish finish)
+{
+    try {
+        forEachLine(name, onLine, onPiece);
+        return finish();
     } catch (const NilObjectError&) {
         noteUnreadable(name);
         throw;

@@ -9,9 +9,15 @@
 #include "store/SVmodule.h"
 #include "store/StoreHooks.h"
 
+#include <QFileInfo>
 #include <QStringEncoder>
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <memory>
 #include <optional>
+#include <sys/mman.h>
+#include <thread>
 
 namespace SVmodule {
 
@@ -105,8 +111,14 @@ public:
         const int last = lastIndex(counter);
         for (int i = 0; i <= last; ++i) {
             for (int f = 0; f < kSongFields; ++f) {
-                if (isMultiLine(f))
+                // A field still as read is written from its bytes, without decoding it.
+                const std::optional<QByteArrayView> stored = table.storedUtf8(f, i);
+                if (isMultiLine(f) && stored)
+                    putBase64(*stored);
+                else if (isMultiLine(f))
                     putMultiLine(table(f, i));
+                else if (stored && !stored->contains('\r'))
+                    m_out.append(*stored);
                 else
                     putSingleLine(table(f, i));
                 m_out.append('\n');
@@ -122,7 +134,13 @@ private:
         if (m_scratch.size() < most)
             m_scratch.resize(most);
         const qsizetype n = m_utf8.appendToBuffer(m_scratch.data(), text) - m_scratch.data();
-        m_out.advance(base64::encodeInto(m_out.room(base64::encodedSize(n)), m_scratch.constData(), n));
+        putBase64(QByteArrayView(m_scratch.constData(), n));
+    }
+
+    void putBase64(QByteArrayView utf8)
+    {
+        m_out.advance(
+            base64::encodeInto(m_out.room(base64::encodedSize(utf8.size())), utf8.data(), utf8.size()));
     }
 
     // A stray CR or LF in a single-line field would shift every line after it.
@@ -162,53 +180,215 @@ struct ParsedLibrary
 
 enum class Layout { Current, Previous, Oldest };
 
-// Reads a song file's bytes. Nothing outside is changed, so a damaged file leaves the library
-// in memory as it was.
-ParsedLibrary parseSongFile(const QString& name, const QByteArray& bytes, Layout layout, bool checkFaults)
+// A large block filled once is taken from the system in large pages where it can be: one
+// page fault for every 2 MiB instead of every 4 KiB makes a large library open noticeably faster.
+void preferLargePages(QByteArray& block)
 {
-    const std::vector<QByteArrayView> lines = datafiles::splitLines(bytes);
-    const bool utf8 = textcodec::isValidUtf8(bytes);
-    const auto text = [utf8](QByteArrayView v) {
-        return utf8 ? textcodec::fromUtf8(v) : textcodec::decodeMacRoman(v.toByteArray());
-    };
-    const int fields = layout == Layout::Oldest ? kOldestFields : kSongFields;
-
-    ParsedLibrary lib;
-    // A byte-order mark that an editor put before the count is no part of the number.
-    lib.counter =
-        numbers::leadingSingle(lines.empty() ? QString() : text(textcodec::withoutSignature(lines[0])));
-    if (lib.counter == 0)
-        lib.counter = 0; // no "-0" in the next count line written
-    if (lib.counter != std::trunc(lib.counter) || lib.counter < -1)
-        datafiles::damaged(name, "song count");
-    // A file may end within its last song (the missing lines read as empty), but not before it.
-    const double dataLines = lines.empty() ? 0 : double(lines.size() - 1);
-    if (double(lib.counter) * fields > dataLines)
-        datafiles::damaged(name, "more songs than lines");
-
-    const int last = lastIndex(lib.counter);
-    lib.table = TextTable2(kSongFields - 1, last);
-    FieldDecoder decoder;
-    size_t next = 1;
-    for (int i = 0; i <= last; ++i) {
-        for (int f = 0; f < fields; ++f, ++next) {
-            const QByteArrayView raw = next < lines.size() ? lines[next] : QByteArrayView();
-            std::optional<QString> decoded;
-            if (layout == Layout::Current && isMultiLine(f))
-                decoded = decoder.decode(raw);
-            // Lost characters show as "?" in the text as read; a chord version that starts with
-            // "?" is the new-song placeholder, whatever follows. Base64 holds no "?".
-            if (checkFaults && !decoded && f == fWords && raw.contains('?'))
-                lib.fault += QString::number(i) + cr;
-            if (checkFaults && !decoded && f == fChords && raw.indexOf('?') >= 1)
-                lib.fault += QString::number(i) + QStringLiteral(" in the chords") + cr;
-            lib.table(f, i) = decoded ? std::move(*decoded) : text(raw);
-        }
-        for (int f = fields; f < kSongFields; ++f)
-            lib.table(f, i) = QString::fromLatin1(kOldestDefaults[f - kOldestFields]);
-    }
-    return lib;
+#ifdef MADV_HUGEPAGE
+    constexpr quintptr kLarge = 2 << 20;
+    const auto begin = (quintptr(block.data()) + kLarge - 1) & ~(kLarge - 1);
+    const auto end = (quintptr(block.data()) + quintptr(block.size())) & ~(kLarge - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)block;
+#endif
 }
+
+// Reads a song file line by line. Every field stays as read, in one block of bytes, until it is
+// first used (TextTable2 decodes it then): a library in memory needs its titles at once, not
+// every song's words and chord versions. Base64 fields go into the block decoded, so it is
+// smaller than the file, and the file itself is never held whole. Nothing outside is changed, so
+// a damaged file leaves the library in memory as it was.
+class SongFileReader
+{
+public:
+    SongFileReader(Layout layout, bool checkFaults, qint64 fileSize)
+        : m_layout(layout), m_fields(layout == Layout::Oldest ? kOldestFields : kSongFields),
+          m_checkFaults(checkFaults)
+    {
+        // Pages of the block that are never written are never taken from the system.
+        m_bytes.resize(qsizetype(std::max<qint64>(fileSize, 0)));
+        preferLargePages(m_bytes);
+    }
+
+    void line(QByteArrayView raw)
+    {
+        if (!m_counted) {
+            m_counted = true;
+            m_countLine = raw.toByteArray();
+            m_utf8 = textcodec::isValidUtf8(raw);
+            return;
+        }
+        const auto n = qsizetype(m_lines.size());
+        if (m_layout == Layout::Current && isMultiLine(int(n % m_fields))) {
+            // Decoded with the rest of the piece, into room set aside for it now.
+            const qsizetype most = raw.size() / 4 * 3;
+            room(most);
+            m_decodes.push_back({raw, n, 0});
+            m_lines.push_back({m_used, 0, StoredSlice::Utf8OrMac});
+            m_used += most;
+            return;
+        }
+        m_lines.emplace_back();
+        keepPlain(raw, n);
+    }
+
+    // The Base64 fields of the piece just read, decoded side by side: most of a large library's
+    // bytes, and each field on its own.
+    void endOfPiece()
+    {
+        char* const block = m_bytes.data();
+        const auto decodeRange = [&](size_t from, size_t to) {
+            for (size_t k = from; k < to; ++k)
+                m_decodes[k].decoded =
+                    base64::decodeTo(m_decodes[k].text, block + m_lines[size_t(m_decodes[k].line)].offset);
+        };
+        const size_t jobs = m_decodes.size();
+        const size_t workers = jobs < 64 ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+        std::vector<std::thread> helpers;
+        for (size_t w = 1; w < workers; ++w)
+            helpers.emplace_back(decodeRange, jobs * w / workers, jobs * (w + 1) / workers);
+        decodeRange(0, jobs / workers);
+        for (std::thread& helper : helpers)
+            helper.join();
+        for (const Decode& d : m_decodes) {
+            if (d.decoded < 0)
+                d.decoded = retryDecode(d);
+            if (d.decoded >= 0)
+                m_lines[size_t(d.line)].length = quint32(d.decoded);
+            else
+                keepPlain(d.text, d.line); // not Base64: a plain file decoded by Repair, or a damaged line
+        }
+        m_decodes.clear();
+    }
+
+    ParsedLibrary finish(const QString& name)
+    {
+        ParsedLibrary lib;
+        // A byte-order mark that an editor put before the count is no part of the number.
+        const QByteArrayView count = textcodec::withoutSignature(m_countLine);
+        lib.counter = numbers::leadingSingle(!m_counted ? QString()
+                                             : m_utf8   ? textcodec::fromUtf8(count)
+                                                        : textcodec::decodeMacRoman(count.toByteArray()));
+        if (lib.counter == 0)
+            lib.counter = 0; // no "-0" in the next count line written
+        if (lib.counter != std::trunc(lib.counter) || lib.counter < -1)
+            datafiles::damaged(name, "song count");
+        // A file may end within its last song (the missing lines read as empty), but not before it.
+        if (double(lib.counter) * m_fields > double(m_lines.size()))
+            datafiles::damaged(name, "more songs than lines");
+
+        const int last = lastIndex(lib.counter);
+        lib.table = TextTable2(kSongFields - 1, last);
+        const auto songCount = size_t(last + 1);
+        std::vector<StoredSlice> cells;
+        if (m_fields == kSongFields) {
+            // A song's fields are its lines in order; a file that ends within its last song
+            // has the rest read as empty.
+            const size_t had = m_lines.size();
+            m_lines.resize(songCount * kSongFields);
+            for (size_t k = had; k < m_lines.size(); ++k)
+                m_lines[k] = missingLine(int(k % kSongFields));
+            cells = std::move(m_lines);
+        } else {
+            cells.resize(songCount * kSongFields);
+            for (size_t i = 0; i < songCount; ++i)
+                for (int f = 0; f < m_fields; ++f) {
+                    const size_t line = i * size_t(m_fields) + size_t(f);
+                    cells[i * kSongFields + size_t(f)] =
+                        line < m_lines.size() ? m_lines[line] : missingLine(f);
+                }
+        }
+        m_bytes.resize(m_used);
+        m_bytes.squeeze();
+        lib.table.keepStored(std::make_shared<const QByteArray>(std::move(m_bytes)), std::move(cells),
+                             m_utf8);
+        for (int i = 0; i <= last; ++i)
+            for (int f = m_fields; f < kSongFields; ++f)
+                lib.table(f, i) = QString::fromLatin1(kOldestDefaults[f - kOldestFields]);
+        // Lines that were not Base64 found their faults after the rest of their piece.
+        std::stable_sort(m_faults.begin(), m_faults.end(),
+                         [](const Fault& a, const Fault& b) { return a.line < b.line; });
+        for (const Fault& fault : m_faults)
+            if (fault.line / m_fields <= last)
+                lib.fault += QString::number(fault.line / m_fields) +
+                             (fault.chords ? QStringLiteral(" in the chords") : QString()) + cr;
+        return lib;
+    }
+
+private:
+    struct Fault
+    {
+        qsizetype line; // after the count line
+        bool chords;
+    };
+
+    struct Decode
+    {
+        QByteArrayView text;
+        qsizetype line;
+        mutable qsizetype decoded; // bytes, or -1 when the text is not Base64
+    };
+
+    // A line kept as it is, to be decoded in the file's encoding.
+    void keepPlain(QByteArrayView raw, qsizetype line)
+    {
+        // Base64 is ASCII: only the lines kept as they are decide the file's encoding.
+        m_utf8 = m_utf8 && textcodec::isValidUtf8(raw);
+        // Lost characters show as "?" in the text as read; a chord version that starts with "?"
+        // is the new-song placeholder, whatever follows. Base64 holds no "?".
+        const int f = int(line % m_fields);
+        if (m_checkFaults && f == fWords && raw.contains('?'))
+            m_faults.push_back({line, false});
+        if (m_checkFaults && f == fChords && raw.indexOf('?') >= 1)
+            m_faults.push_back({line, true});
+        char* out = room(raw.size());
+        if (!raw.isEmpty())
+            std::memcpy(out, raw.data(), size_t(raw.size()));
+        m_lines[size_t(line)] = {m_used, quint32(raw.size()), StoredSlice::Plain};
+        m_used += raw.size();
+    }
+
+    // Base64 with line ends inside, taken out first; -1 when it is still not Base64.
+    qsizetype retryDecode(const Decode& d)
+    {
+        if (!d.text.contains('\r') && !d.text.contains('\n'))
+            return -1;
+        m_compact.clear();
+        for (const char c : d.text)
+            if (c != '\r' && c != '\n')
+                m_compact.append(c);
+        return base64::decodeTo(m_compact, m_bytes.data() + m_lines[size_t(d.line)].offset);
+    }
+
+    // A line the file does not have reads as empty, decoded as a line that is there would be.
+    StoredSlice missingLine(int field) const
+    {
+        const bool coded = m_layout == Layout::Current && isMultiLine(field);
+        return {0, 0, coded ? StoredSlice::Utf8OrMac : StoredSlice::Plain};
+    }
+
+    char* room(qsizetype n)
+    {
+        if (m_used + n > m_bytes.size())
+            m_bytes.resize(std::max(m_used + n, m_bytes.size() * 2)); // the file grew while read
+        return m_bytes.data() + m_used;
+    }
+
+    Layout m_layout;
+    int m_fields;
+    bool m_checkFaults;
+    bool m_counted = false;
+    bool m_utf8 = true;
+    QByteArray m_countLine;
+    QByteArray m_bytes;
+    qsizetype m_used = 0;
+    std::vector<StoredSlice> m_lines; // one per line after the count line, in file order
+    std::vector<Fault> m_faults;
+    std::vector<Decode> m_decodes; // of the piece being read
+    QByteArray m_compact;
+};
 
 struct ReadResult
 {
@@ -229,10 +409,13 @@ std::optional<ReadResult> readSongFiles(const SongFileNames& names, bool checkFa
         if (!AppFolder::exists(chosen))
             return std::nullopt;
     }
-    return datafiles::readWith(chosen, [&](const QByteArray& bytes) {
-        return ReadResult{parseSongFile(chosen, bytes, layout, checkFaults && layout != Layout::Oldest),
-                          layout};
-    });
+    SongFileReader reader(layout, checkFaults && layout != Layout::Oldest,
+                          QFileInfo(AppFolder::child(chosen)).size());
+    return datafiles::readLinesWith(
+        chosen, [&](QByteArrayView line) { reader.line(line); }, [&] { reader.endOfPiece(); },
+        [&] {
+            return ReadResult{reader.finish(chosen), layout};
+        });
 }
 
 void commit(ParsedLibrary& lib)

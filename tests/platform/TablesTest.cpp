@@ -1,7 +1,10 @@
 #include "platform/Tables.h"
 #include "platform/Errors.h"
 
+#include <QStringList>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -129,3 +132,89 @@ TEST(ScratchTable, GrowsOnAWritePastItsEnd)
 }
 
 } // namespace
+
+namespace {
+
+// Two records of three cells read from bytes, and the same table filled with the decoded text.
+struct StoredAndFilled
+{
+    StoredAndFilled()
+    {
+        // "café" as UTF-8, then as Mac Roman (0x8E is é there), then plain Mac Roman text.
+        const QByteArray bytes = QByteArray("Title") + "caf\xC3\xA9" + "caf\x8E" + "B\x8E" + "x" + "";
+        const std::vector<StoredSlice> slices = {
+            {0, 5, StoredSlice::Plain},  {5, 5, StoredSlice::Utf8OrMac}, {10, 4, StoredSlice::Utf8OrMac},
+            {14, 2, StoredSlice::Plain}, {16, 1, StoredSlice::Plain},    {17, 0, StoredSlice::Utf8OrMac},
+        };
+        stored.keepStored(std::make_shared<const QByteArray>(bytes), slices, false);
+        const QString texts[] = {QStringLiteral("Title"),
+                                 QString::fromUtf8("caf\u00E9"),
+                                 QString::fromUtf8("caf\u00E9"),
+                                 QString::fromUtf8("B\u00E9"),
+                                 QStringLiteral("x"),
+                                 QString()};
+        for (int k = 0; k < 6; ++k)
+            filled(k % 3, k / 3) = texts[k];
+    }
+    TextTable2 stored{2, 1};
+    TextTable2 filled{2, 1};
+};
+
+QStringList cells(const TextTable2& table)
+{
+    QStringList out;
+    for (int j = 0; j <= table.ubound(2); ++j)
+        for (int i = 0; i <= table.ubound(1); ++i)
+            out.append(table(i, j));
+    return out;
+}
+
+} // namespace
+
+// Cells kept as read decode on first use, and every table operation treats them as the text
+// they stand for.
+TEST(TextTable2, StoredCellsReadAsTheTextTheyStandFor)
+{
+    const std::vector<std::pair<const char*, std::function<void(TextTable2&)>>> operations = {
+        {"nothing", [](TextTable2&) {}},
+        {"swap", [](TextTable2& t) { t.swapRecords(0, 1); }},
+        {"remove first", [](TextTable2& t) { t.removeRecord(0); }},
+        {"reorder",
+         [](TextTable2& t) {
+             t.reorderRecords({1, 0});
+         }},
+        {"reorder the first only", [](TextTable2& t) { t.reorderRecords({0}); }},
+        {"grow records", [](TextTable2& t) { t.redim(2, 3); }},
+        {"shrink records", [](TextTable2& t) { t.redim(2, 0); }},
+        {"change fields", [](TextTable2& t) { t.redim(1, 1); }},
+        {"write then swap",
+         [](TextTable2& t) {
+             t(1, 0) = QStringLiteral("new");
+             t.swapRecords(1, 0);
+         }},
+        {"copy", [](TextTable2& t) { t = TextTable2(t); }},
+    };
+    for (const auto& [name, operation] : operations) {
+        SCOPED_TRACE(name);
+        StoredAndFilled tables;
+        operation(tables.stored);
+        operation(tables.filled);
+        EXPECT_EQ(cells(tables.stored), cells(tables.filled));
+    }
+}
+
+// Writers copy the bytes of an unused cell only when encoding its text gives them back.
+TEST(TextTable2, StoredUtf8OnlyWhereItIsTheTextsOwn)
+{
+    StoredAndFilled tables;
+    EXPECT_EQ(tables.stored.storedUtf8(1, 0), QByteArrayView("caf\xC3\xA9")); // decoded bytes, UTF-8
+    EXPECT_EQ(tables.stored.storedUtf8(2, 0), std::nullopt);                  // decoded bytes in Mac Roman
+    EXPECT_EQ(tables.stored.storedUtf8(0, 0), std::nullopt); // plain, and the table was told Mac Roman
+    TextTable2 utf8(0, 1);
+    utf8.keepStored(std::make_shared<const QByteArray>("caf\xC3\xA9"),
+                    {{0, 5, StoredSlice::Utf8OrMac}, {0, 3, StoredSlice::Plain}}, true);
+    EXPECT_EQ(utf8.storedUtf8(0, 0), QByteArrayView("caf\xC3\xA9"));
+    EXPECT_EQ(utf8.storedUtf8(0, 1), QByteArrayView("caf"));
+    utf8(0, 0); // once used, the cell's text is what counts
+    EXPECT_EQ(utf8.storedUtf8(0, 0), std::nullopt);
+}

@@ -519,3 +519,97 @@ TEST_F(SongFileTest, SongFileThatCannotBeOpenedIsMovedAsideByTheNextSave)
     loadsongs();
     EXPECT_EQ(song(0), plainSong("Mine"));
 }
+
+namespace {
+
+// Every field of every song used once, as a library whose songs have all been shown.
+void useEveryField()
+{
+    for (int i = 0; i <= int(songs); ++i)
+        song(i);
+}
+
+// A current-format song file: the count line, then 18 lines a song.
+QByteArray songFile(const std::vector<QStringList>& lines)
+{
+    QByteArray bytes = QByteArray::number(qsizetype(lines.size()) - 1) + '\n';
+    for (const QStringList& fields : lines)
+        for (int f = 0; f < kSongFields; ++f)
+            bytes += (f < fields.size() ? fields[f].toUtf8() : QByteArray()) + '\n';
+    return bytes;
+}
+
+} // namespace
+
+// Fields are decoded when first used; whether or not they were, saving writes the same bytes,
+// and a file the program wrote comes back byte for byte.
+TEST_F(SongFileTest, SavingWritesTheSameBytesWhetherFieldsWereUsedOrNot)
+{
+    QStringList written = plainSong(QStringLiteral("Caf\u00E9 \u2013 song"));
+    written[2] = QString(QChar(0xFEFF)) + QStringLiteral("Bless\rthe Lord");
+    written[4] = QStringLiteral("G  D\rBless the Lord");
+    written[5] = QString();
+    setLibrary({written, plainSong(QStringLiteral("Two")), plainSong(QString())});
+    saveLyrics();
+    const QByteArray programs = readFile(QStringLiteral("lyrics6.svd"));
+
+    // Words in Mac Roman, Base64 with line ends inside, text that is not Base64, a single-line
+    // field in Mac Roman: each written back as the program writes it.
+    const QByteArray macRoman = QByteArray("Caf\x8E").toBase64();
+    const std::vector<std::pair<const char*, QByteArray>> cases = {
+        {"as the program writes it", programs},
+        {"fields the program would write otherwise",
+         songFile({{QStringLiteral("One"), QStringLiteral("C"), QString::fromLatin1(macRoman),
+                    QStringLiteral("x"), QStringLiteral("R29v\r\nZA==")},
+                   {QStringLiteral("Two"), QStringLiteral("C"), QStringLiteral("not base64")}})},
+        {"a Mac Roman file", songFile({{QStringLiteral("One")}}).replace("One", "Caf\x8E")},
+        {"ends within its last song", songFile({{QStringLiteral("One")}}).chopped(10)},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        writeFile(QStringLiteral("lyrics6.svd"), bytes);
+        loadsongs();
+        useEveryField();
+        saveLyrics();
+        const QByteArray afterUse = readFile(QStringLiteral("lyrics6.svd"));
+
+        writeFile(QStringLiteral("lyrics6.svd"), bytes);
+        loadsongs();
+        saveLyrics();
+        EXPECT_EQ(readFile(QStringLiteral("lyrics6.svd")), afterUse);
+        song(0);
+        saveLyrics();
+        EXPECT_EQ(readFile(QStringLiteral("lyrics6.svd")), afterUse);
+    }
+    writeFile(QStringLiteral("lyrics6.svd"), programs);
+    loadsongs();
+    saveLyrics();
+    EXPECT_EQ(readFile(QStringLiteral("lyrics6.svd")), programs);
+    EXPECT_EQ(song(0), written);
+}
+
+// A library larger than the pieces the file is read in reads as it was written, and whole songs
+// swap places (as the sorts move them) before their fields are used.
+TEST_F(SongFileTest, LargeLibraryReadsBackAndSwapsSongsWithFieldsUnused)
+{
+    std::vector<QStringList> library;
+    const QString words = QStringLiteral("Holy holy holy \u00E9\r").repeated(200);
+    for (int i = 0; i < 1200; ++i) {
+        QStringList s = plainSong(QStringLiteral("Song %1").arg(1199 - i, 4, 10, QLatin1Char('0')));
+        s[2] = words + QString::number(i);
+        s[4] = QStringLiteral("G\r") + words + QString::number(i);
+        library.push_back(s);
+    }
+    setLibrary(library);
+    saveLyrics();
+    ASSERT_GT(readFile(QStringLiteral("lyrics6.svd")).size(), 4 << 20);
+
+    loadsongs();
+    ASSERT_EQ(songs, 1199);
+    for (int i : {0, 599, 1199})
+        EXPECT_EQ(song(i), library[size_t(i)]);
+    for (int i = 0; i < 600; ++i)
+        lyrics.swapRecords(i, 1199 - i);
+    for (int i : {0, 1, 1199})
+        EXPECT_EQ(song(i), library[size_t(1199 - i)]);
+}
