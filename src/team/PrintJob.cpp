@@ -1,0 +1,16 @@
+#include "team/PrintJob.h"
+
+#include "platform/Graphics.h"
+#include "platform/Seams.h"
+
+namespace team {
+std::unique_ptr<Graphics> openPrintJob()
+{
+    std::unique_ptr<Graphics> g = printService().printDialog();
+    if (!g) {
+        messages().beep();
+        messages().show(QStringLiteral("Sorry, can't find the printer"));
+    }
+    return g;
+}
+} // namespace team
