@@ -3,8 +3,10 @@
 #include "platform/Graphics.h"
 #include "store/SVmodule.h"
 #include "team/MemberCards.h"
+#include "team/TeamPrinting.h"
 
 using namespace SVmodule;
+using team::drawText;
 using namespace membercards;
 
 namespace memberprint {
@@ -13,12 +15,6 @@ namespace {
 constexpr int kCardStep = 47;
 constexpr int kFirstCard = 50;
 constexpr int kAddressBelow = 17;
-
-void drawText(Graphics& g, const QString& text, double x, double y)
-{
-    if (!text.isEmpty())
-        g.drawString(text, x, y);
-}
 } // namespace
 
 void printMember(Graphics& g, const ShownCard& card, const PrintOptions& options)

@@ -13,7 +13,7 @@
 #include "store/SVmodule.h"
 #include "team/MemberCards.h"
 #include "team/MemberPrinting.h"
-#include "team/PrintJob.h"
+#include "team/TeamPrinting.h"
 #include "team/TeamServices.h"
 
 #include <QLineEdit>

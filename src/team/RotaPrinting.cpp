@@ -2,8 +2,10 @@
 
 #include "platform/Graphics.h"
 #include "store/SVmodule.h"
+#include "team/TeamPrinting.h"
 
 using namespace SVmodule;
+using team::drawText;
 
 namespace rotaprint {
 
@@ -24,12 +26,6 @@ QString firstCharacters(const QString& text, int n)
     for (int k = 0; k < n && end < text.size(); ++k)
         end += text.at(end).isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
     return text.left(end);
-}
-
-void drawText(Graphics& g, const QString& text, double x, double y)
-{
-    if (!text.isEmpty())
-        g.drawString(text, x, y);
 }
 
 bool hasDateEntry(const QStringList& row)

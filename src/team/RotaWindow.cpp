@@ -12,9 +12,9 @@
 #include "store/SVmodule.h"
 #include "team/Headingswindow.h"
 #include "team/MemberCards.h"
-#include "team/PrintJob.h"
 #include "team/RotaGrid.h"
 #include "team/RotaPrinting.h"
+#include "team/TeamPrinting.h"
 
 #include <QFileInfo>
 #include <QFrame>

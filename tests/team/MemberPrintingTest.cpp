@@ -2,9 +2,7 @@
 #include "Pdf.h"
 
 #include "printing/PageRoutines.h"
-#include "printing/pwindow.h"
 
-#include <QRadioButton>
 #include <gmock/gmock.h>
 
 using namespace SVmodule;
@@ -31,37 +29,7 @@ protected:
     }
     RecordingGraphics& printed(const char* item)
     {
-        seams.printService->jobs.clear();
-        personelwindow::get().chooseMenuItem(QLatin1String(item));
-        EXPECT_EQ(seams.printService->jobs.size(), 1u);
-        return *seams.printService->jobs.at(0);
-    }
-    static void choosePaper(Paper paper)
-    {
-        (paper == Paper::A4 ? pwindow::get().ukbutt : pwindow::get().usabutt)->setChecked(true);
-    }
-    static std::vector<Op> textsOn(const RecordingGraphics& g, int page)
-    {
-        std::vector<Op> out;
-        for (const Op& op : g.texts())
-            if (op.page == page)
-                out.push_back(op);
-        return out;
-    }
-    static const Op* textAt(const std::vector<Op>& texts, double x, double y)
-    {
-        const auto it =
-            std::find_if(texts.begin(), texts.end(), [&](const Op& o) { return o.x == x && o.y == y; });
-        return it == texts.end() ? nullptr : &*it;
-    }
-    // The names printed on a page, top to bottom.
-    static QStringList namesOn(const RecordingGraphics& g, int page)
-    {
-        QStringList names;
-        for (const Op& op : textsOn(g, page))
-            if (op.x == 10)
-                names.append(op.text);
-        return names;
+        return MembersTest::printed([&] { personelwindow::get().chooseMenuItem(QLatin1String(item)); });
     }
 };
 
@@ -122,10 +90,10 @@ TEST_F(MemberPrintingTest, PrintAllMembersPutsSixteenOnAnA4PageAndFourteenOnUsLe
         setCards(cards(p.perPage + 1));
         RecordingGraphics& g = printed("PrintAll");
         ASSERT_EQ(g.pageCount(), 2);
-        EXPECT_EQ(namesOn(g, 1).size(), p.perPage);
-        EXPECT_EQ(namesOn(g, 2), QStringList({QStringLiteral("M%1").arg(p.perPage)}));
+        EXPECT_EQ(g.textsFrom(1, 10).size(), p.perPage);
+        EXPECT_EQ(g.textsFrom(2, 10), QStringList({QStringLiteral("M%1").arg(p.perPage)}));
         const int k = p.perPage - 1; // the last card of the first page
-        const std::vector<Op> first = textsOn(g, 1);
+
         const std::pair<double, QString> lastCard[] = {
             {10, QStringLiteral("M%1").arg(k)},
             {140, QStringLiteral("555 %1").arg(k)},
@@ -133,18 +101,18 @@ TEST_F(MemberPrintingTest, PrintAllMembersPutsSixteenOnAnA4PageAndFourteenOnUsLe
             {340, QStringLiteral("m%1@example.org").arg(k)},
         };
         for (const auto& [x, text] : lastCard) {
-            const Op* op = textAt(first, x, 50 + 47 * k);
+            const Op* op = g.textAt(1, x, 50 + 47 * k);
             ASSERT_NE(op, nullptr) << x;
             EXPECT_EQ(op->text, text);
             EXPECT_EQ(op->bold, x == 10);
             EXPECT_EQ(op->size, 12);
         }
-        ASSERT_NE(textAt(first, 140, 67 + 47 * k), nullptr);
-        EXPECT_EQ(textAt(first, 140, 67 + 47 * k)->text,
+        ASSERT_NE(g.textAt(1, 140, 67 + 47 * k), nullptr);
+        EXPECT_EQ(g.textAt(1, 140, 67 + 47 * k)->text,
                   QStringLiteral("%1 Road Town").arg(k)); // on one line
-        EXPECT_EQ(textAt(textsOn(g, 2), 10, 50)->text, QStringLiteral("M%1").arg(p.perPage));
+        EXPECT_EQ(g.textAt(2, 10, 50)->text, QStringLiteral("M%1").arg(p.perPage));
         for (int page : {1, 2}) {
-            const std::vector<Op> texts = textsOn(g, page);
+            const std::vector<Op> texts = g.opsOn(page, Kind::Text);
             EXPECT_EQ(texts.front().text, QStringLiteral("All Members...Example Chapel"));
             EXPECT_EQ(texts.front().size, 18);
             EXPECT_EQ(texts.back().text, kFooterText);

@@ -2,9 +2,7 @@
 #include "RotaTest.h"
 
 #include "printing/PageRoutines.h"
-#include "printing/pwindow.h"
 
-#include <QRadioButton>
 #include <gmock/gmock.h>
 
 using namespace SVmodule;
@@ -43,39 +41,7 @@ protected:
     }
     RecordingGraphics& printed(RotaWindow& r)
     {
-        seams.printService->jobs.clear();
-        click(r.PrintButt);
-        EXPECT_EQ(seams.printService->jobs.size(), 1u);
-        return *seams.printService->jobs.at(0);
-    }
-    static void choosePaper(Paper paper)
-    {
-        (paper == Paper::A4 ? pwindow::get().ukbutt : pwindow::get().usabutt)->setChecked(true);
-    }
-    static std::vector<Op> opsOn(const RecordingGraphics& g, int page, Kind kind)
-    {
-        std::vector<Op> out;
-        for (const Op& op : g.ops())
-            if (op.page == page && op.kind == kind)
-                out.push_back(op);
-        return out;
-    }
-    static const Op* textAt(const RecordingGraphics& g, int page, double x, double y)
-    {
-        const std::vector<Op>& ops = g.ops();
-        const auto it = std::find_if(ops.begin(), ops.end(), [&](const Op& o) {
-            return o.kind == Kind::Text && o.page == page && o.x == x && o.y == y;
-        });
-        return it == ops.end() ? nullptr : &*it;
-    }
-    // The names printed on a page, top to bottom.
-    static QStringList namesOn(const RecordingGraphics& g, int page)
-    {
-        QStringList names;
-        for (const Op& op : opsOn(g, page, Kind::Text))
-            if (op.x == 10)
-                names.append(op.text);
-        return names;
+        return MembersTest::printed([&] { click(r.PrintButt); });
     }
 };
 
@@ -86,9 +52,9 @@ TEST_F(RotaPrintingTest, TheFirstPageAsLaidOut)
     RotaWindow& r = rotaOf({
         {"Ann Long-Surname-Of-Many-Letters", "Alto", "x", "", "", "", "away"},
         {"Bob", "Bass", "", "", "", "", "note only"}, // no date entry: left out
-        {"Cy", "Keys", "", "", "", "Jun 22 only", ""},
+        {"Cy", "Keys", "", "", "", "", ""},
     });
-    r.Box->setCell(1, 0, QStringLiteral("Bob")); // what is shown prints, saved or not
+    r.Box->setCell(2, 5, QStringLiteral("Jun 22 only")); // typed and not saved: printed as shown
     RecordingGraphics& g = printed(r);
     EXPECT_EQ(g.pageCount(), 1);
 
@@ -117,7 +83,7 @@ TEST_F(RotaPrintingTest, TheFirstPageAsLaidOut)
     };
     for (const auto& t : texts) {
         SCOPED_TRACE(t.text.toStdString());
-        const Op* op = textAt(g, 1, t.x, t.y);
+        const Op* op = g.textAt(1, t.x, t.y);
         ASSERT_NE(op, nullptr);
         EXPECT_EQ(op->text, t.text);
         EXPECT_EQ(op->size, t.size);
@@ -125,7 +91,7 @@ TEST_F(RotaPrintingTest, TheFirstPageAsLaidOut)
         EXPECT_FALSE(op->bold || op->italic || op->underline);
     }
     EXPECT_EQ(kDots.size(), 216);
-    EXPECT_EQ(namesOn(g, 1), QStringList({"Ann Long-Surname-Of-", "Cy"}));
+    EXPECT_EQ(g.textsFrom(1, 10), QStringList({"Ann Long-Surname-Of-", "Cy"}));
 
     const std::vector<Op> all = g.texts();
     EXPECT_EQ(all.front().text, QStringLiteral("Rota...Example Chapel"));
@@ -134,7 +100,7 @@ TEST_F(RotaPrintingTest, TheFirstPageAsLaidOut)
     EXPECT_EQ(all.back().text, kFooterText);
     EXPECT_EQ(all.back().y, 780);
     std::vector<std::array<double, 4>> lines;
-    for (const Op& op : opsOn(g, 1, Kind::Line))
+    for (const Op& op : g.opsOn(1, Kind::Line))
         lines.push_back({op.x, op.y, op.x2, op.y2});
     EXPECT_EQ(lines, (std::vector<std::array<double, 4>>{
                          {20, 30, 585, 30}, {20, 75, 585, 75}, {10, 770, 585, 770}}));
@@ -156,18 +122,21 @@ TEST_F(RotaPrintingTest, PagesHoldWhatFitsAboveTheFooterOnEitherPaper)
         // One row more than a page holds begins a second page, numbered in its heading.
         RecordingGraphics& g = printed(rotaOf(rows(p.perPage + 1)));
         ASSERT_EQ(g.pageCount(), 2);
-        EXPECT_EQ(namesOn(g, 1).size(), p.perPage);
+        EXPECT_EQ(g.textsFrom(1, 10).size(), p.perPage);
         const double lastY = 90 + 18 * (p.perPage - 1);
-        EXPECT_EQ(textAt(g, 1, 10, lastY)->text, QStringLiteral("M%1").arg(p.perPage - 1));
-        EXPECT_LT(textAt(g, 1, 50, lastY + 3)->y, p.footerRule - 10); // clear of the footer
-        EXPECT_EQ(namesOn(g, 2), QStringList({QStringLiteral("M%1").arg(p.perPage)}));
-        EXPECT_EQ(textAt(g, 2, 10, 90)->text, QStringLiteral("M%1").arg(p.perPage));
-        const std::vector<Op> second = opsOn(g, 2, Kind::Text);
+        EXPECT_EQ(g.textAt(1, 10, lastY)->text, QStringLiteral("M%1").arg(p.perPage - 1));
+        for (const Op& op : g.opsOn(1, Kind::Text)) // nothing runs into the footer
+            if (op.text != kFooterText) {
+                EXPECT_LT(op.y, p.footerRule - 10) << op.text.toStdString();
+            }
+        EXPECT_EQ(g.textsFrom(2, 10), QStringList({QStringLiteral("M%1").arg(p.perPage)}));
+        EXPECT_EQ(g.textAt(2, 10, 90)->text, QStringLiteral("M%1").arg(p.perPage));
+        const std::vector<Op> second = g.opsOn(2, Kind::Text);
         EXPECT_EQ(second.front().text, QStringLiteral("Rota...Example Chapel - Page2"));
-        EXPECT_EQ(textAt(g, 2, 30, 50)->size, 14);
-        EXPECT_EQ(textAt(g, 2, 200, 70)->size, 12); // the column headings of later pages
+        EXPECT_EQ(g.textAt(2, 30, 50)->size, 14);
+        EXPECT_EQ(g.textAt(2, 200, 70)->size, 12); // the column headings of later pages
         for (int page : {1, 2}) {
-            const std::vector<Op> texts = opsOn(g, page, Kind::Text);
+            const std::vector<Op> texts = g.opsOn(page, Kind::Text);
             EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
                                     [](const Op& op) { return op.text == kFooterText; }),
                       1);
@@ -184,8 +153,8 @@ TEST_F(RotaPrintingTest, PagesHoldWhatFitsAboveTheFooterOnEitherPaper)
             grid.push_back(row);
         RecordingGraphics& tail = printed(rotaOf(grid));
         ASSERT_EQ(tail.pageCount(), 2);
-        EXPECT_TRUE(namesOn(tail, 2).isEmpty());
-        EXPECT_EQ(opsOn(tail, 2, Kind::Text).back().text, kFooterText);
+        EXPECT_TRUE(tail.textsFrom(2, 10).isEmpty());
+        EXPECT_EQ(tail.opsOn(2, Kind::Text).back().text, kFooterText);
     }
 }
 
@@ -193,7 +162,7 @@ TEST_F(RotaPrintingTest, ARotaWithoutDatesPrintsItsHeadingBlockAlone)
 {
     RecordingGraphics& g = printed(rotaOf(rows(5, false)));
     EXPECT_EQ(g.pageCount(), 1);
-    EXPECT_TRUE(namesOn(g, 1).isEmpty());
+    EXPECT_TRUE(g.textsFrom(1, 10).isEmpty());
     EXPECT_EQ(g.texts().size(), 1u + 2u + 5u + 1u); // heading, info and date, headings, footer
 }
 

@@ -1,9 +1,10 @@
-#include "team/PrintJob.h"
+#include "team/TeamPrinting.h"
 
 #include "platform/Graphics.h"
 #include "platform/Seams.h"
 
 namespace team {
+
 std::unique_ptr<Graphics> openPrintJob()
 {
     std::unique_ptr<Graphics> g = printService().printDialog();
@@ -13,4 +14,11 @@ std::unique_ptr<Graphics> openPrintJob()
     }
     return g;
 }
+
+void drawText(Graphics& g, const QString& text, double x, double y)
+{
+    if (!text.isEmpty())
+        g.drawString(text, x, y);
+}
+
 } // namespace team
