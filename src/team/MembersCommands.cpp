@@ -112,7 +112,7 @@ void personelwindow::membersdelete_Action()
     display();
 }
 
-// The card as its fields show it, typed but not yet kept or not.
+// The card as its fields show it, kept or still being typed.
 void personelwindow::_print1_Action()
 {
     const std::unique_ptr<Graphics> g = team::openPrintJob();

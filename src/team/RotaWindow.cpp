@@ -65,6 +65,13 @@ RotaWindow::RotaWindow() : SvWindow(QStringLiteral("RotaWindow"))
     buildGrid();
 }
 
+// The grid is deleted with the window's children, once this part of the window is gone: it must
+// not report its headings to it then.
+RotaWindow::~RotaWindow()
+{
+    disconnect(Box->model(), nullptr, this, nullptr);
+}
+
 void RotaWindow::buildControls()
 {
     QWidget* c = centralWidget();

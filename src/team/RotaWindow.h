@@ -22,6 +22,7 @@ class RotaWindow : public SvWindow
     Q_OBJECT
 public:
     RotaWindow();
+    ~RotaWindow() override;
     static RotaWindow& get() { return WindowAccessor<RotaWindow>::get(); }
     static bool exists() { return WindowAccessor<RotaWindow>::exists(); }
 

@@ -73,13 +73,14 @@ TEST(RotaFileTest, EmptyAndLongTextsComeBackAsWrittenOrCutAtACharacterBoundary)
     Rota r;
     r.headings = {QString(300, QLatin1Char('h')), "", "a", "b", ""};
     r.info = QString(100, QChar(0x20AC)); // three bytes each
-    r.date = QString();
+    r.date = QString(90, QChar(0x20AC));
     r.rows = {{QString(200, QChar(0xE9)), "", "", "", "", "", QString(256, QLatin1Char('n'))}};
     const std::optional<Rota> back = rotafile::decode(rotafile::encode(r));
     ASSERT_TRUE(back.has_value());
     Rota expected = r;
     expected.headings[0] = QString(255, QLatin1Char('h'));
     expected.info = QString(85, QChar(0x20AC));
+    expected.date = expected.info;
     expected.rows[0][0] = QString(127, QChar(0xE9));
     expected.rows[0][6] = QString(255, QLatin1Char('n'));
     expectSameRota(*back, expected);
