@@ -49,8 +49,7 @@ PrefsRecord defaults()
 {
     PrefsRecord r;
     r.mychurch = kNewPrefsChurch;
-    r.headings = {QStringLiteral("date 1"), QStringLiteral("date 2"), QStringLiteral("date 3"),
-                  QStringLiteral("date 4"), QStringLiteral("note")};
+    r.headings = team::defaultRotaHeadings();
     r.lyricsFont = QStringLiteral("Courier");
     r.lyricsSize = 14;
     r.songTypes = {QStringLiteral("Any"),   QStringLiteral("Praise"),   QStringLiteral("Worship"),
@@ -74,15 +73,14 @@ void forgetLoaded()
 {
     lastLoaded() = defaults();
     team::setProfile({lastLoaded().myname, lastLoaded().myrole, lastLoaded().mychurch});
+    team::setRotaHeadings(lastLoaded().headings);
 }
 
 namespace {
 // What the file and the defaults both set: the rota headings, the lyrics font and the filter lists.
 void applyHeadingsFontAndLists(const PrefsRecord& rec)
 {
-    ListBox* box = RotaWindow::get().Box;
-    for (int i = 0; i < 5; ++i)
-        box->setHeading(i + 2, rec.headings[size_t(i)]);
+    team::setRotaHeadings(rec.headings); // they outlive the rota window, as the profile does
 
     Songwindow& song = Songwindow::get();
     song.setLyricsFont(rec.lyricsFont);
@@ -144,9 +142,7 @@ PrefsRecord collect()
     r.myname = profile.name;
     r.myrole = profile.role;
     r.mychurch = profile.church;
-    if (RotaWindow* rota = WindowAccessor<RotaWindow>::ifExists())
-        for (int i = 0; i < 5; ++i)
-            r.headings[size_t(i)] = rota->Box->heading(i + 2);
+    r.headings = team::rotaHeadings(); // the rota grid's, which it writes through
     if (Songwindow* song = WindowAccessor<Songwindow>::ifExists()) {
         r.lyricsFont = song->lyricsFont();
         r.lyricsSize = song->lyricsSize();

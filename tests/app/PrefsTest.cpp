@@ -10,6 +10,7 @@
 #include "songs/Filters.h"
 #include "songs/Songwindow.h"
 #include "store/SVmodule.h"
+#include "team/Headingswindow.h"
 #include "team/RotaWindow.h"
 #include "team/personelwindow.h"
 
@@ -255,6 +256,30 @@ TEST_F(PrefsTest, TheRotaResetWantsAShiftClick)
     EXPECT_EQ(rota.Box->heading(2), QStringLiteral("date 1"));
     EXPECT_TRUE(rota.isVisible());
     EXPECT_FALSE(personelwindow::get().isVisible());
+}
+
+TEST_F(PrefsTest, ARotaWindowMadeAnewKeepsTheUsersHeadingsAndTheNextWriteStoresThem)
+{
+    copyFixture(QStringLiteral("shell/full/prefs2.svd"), kPrefsFileName);
+    SVmodule::loadprefs();
+    EXPECT_EQ(headings(), QStringList({"Name", "inst", "Mon", "Tue", "Wed", "Thu", "Notes"}));
+
+    WindowAccessor<RotaWindow>::destroy();
+    EXPECT_EQ(headings(), QStringList({"Name", "inst", "Mon", "Tue", "Wed", "Thu", "Notes"}));
+
+    Headingswindow& dialog = Headingswindow::get();
+    dialog.show();
+    dialog.onActivate();
+    dialog.heading1field->setText(QStringLiteral("Sun 6"));
+    click(dialog.yesbutt);
+    EXPECT_TRUE(SVmodule::prefshavechanged);
+    WindowAccessor<RotaWindow>::destroy();
+    SVmodule::saveprefs();
+    const std::optional<PrefsRecord> written = readPrefsFile();
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(QStringList(written->headings.begin(), written->headings.end()),
+              QStringList({"Sun 6", "Tue", "Wed", "Thu", "Notes"}));
+    EXPECT_FALSE(RotaWindow::exists()); // nothing had to be made to write them
 }
 
 // With the data-file routines in place: the file itself.

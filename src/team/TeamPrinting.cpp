@@ -1,0 +1,24 @@
+#include "team/TeamPrinting.h"
+
+#include "platform/Graphics.h"
+#include "platform/Seams.h"
+
+namespace team {
+
+std::unique_ptr<Graphics> openPrintJob()
+{
+    std::unique_ptr<Graphics> g = printService().printDialog();
+    if (!g) {
+        messages().beep();
+        messages().show(QStringLiteral("Sorry, can't find the printer"));
+    }
+    return g;
+}
+
+void drawText(Graphics& g, const QString& text, double x, double y)
+{
+    if (!text.isEmpty())
+        g.drawString(text, x, y);
+}
+
+} // namespace team
