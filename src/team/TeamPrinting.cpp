@@ -2,12 +2,14 @@
 
 #include "platform/Graphics.h"
 #include "platform/Seams.h"
+#include "printing/PrintServices.h"
 
 namespace team {
 
 std::unique_ptr<Graphics> openPrintJob()
 {
-    std::unique_ptr<Graphics> g = printService().printDialog();
+    // The dialog starts on the paper chosen in the print preview, which the layout follows.
+    std::unique_ptr<Graphics> g = printService().printDialog(pageSizeOf(printing::chosenPaper()));
     if (!g) {
         messages().beep();
         messages().show(QStringLiteral("Sorry, can't find the printer"));

@@ -122,6 +122,7 @@ TEST_F(RotaPrintingTest, PagesHoldWhatFitsAboveTheFooterOnEitherPaper)
         // One row more than a page holds begins a second page, numbered in its heading.
         RecordingGraphics& g = printed(rotaOf(rows(p.perPage + 1)));
         ASSERT_EQ(g.pageCount(), 2);
+        EXPECT_EQ(seams.printService->papers.back(), pageSizeOf(p.paper)); // the dialog's paper
         EXPECT_EQ(g.textsFrom(1, 10).size(), p.perPage);
         const double lastY = 90 + 18 * (p.perPage - 1);
         EXPECT_EQ(g.textAt(1, 10, lastY)->text, QStringLiteral("M%1").arg(p.perPage - 1));
