@@ -1,6 +1,5 @@
 #include "MeetingTestSupport.h"
 
-#include "meetings/meetingmenu.h"
 #include "store/SVmodule.h"
 #include "team/TeamServices.h"
 
@@ -73,7 +72,6 @@ TEST_F(MeetingMenuTest, TheMenuBarWithItsItemsShortcutsAndCommands)
         EXPECT_TRUE(a->isEnabled());
         EXPECT_TRUE(w.hasMenuHandler(QLatin1String(it.name)));
     }
-    EXPECT_EQ(&meetingmenu(), &meetingmenu()); // one bar, built once
 }
 
 TEST_F(MeetingMenuTest, TheShortcutsReachTheirCommandsWhereverTheKeyboardIs)

@@ -173,7 +173,10 @@ TEST_F(MeetingPrintingTest, TheSongListOfAnEmptyOrAFullPlanStaysOnOnePageAboveTh
     EXPECT_EQ(newPages(g), 0);
     EXPECT_EQ(g.findText(QStringLiteral("Song 20"))->y, 697);
     EXPECT_EQ(g.texts().end()[-2].y, 708);
-    EXPECT_LT(708 + 0.2 * 10, 722); // the lowest letters stay above the footer's rule
+    const auto rule =
+        std::find_if(g.ops().rbegin(), g.ops().rend(), [](const Op& op) { return op.kind == Kind::Line; });
+    ASSERT_NE(rule, g.ops().rend());
+    EXPECT_EQ(rule->y, 722); // the footer's rule, below the last comment's letters
 }
 
 // ---- Chord sheets and OHP sheets
