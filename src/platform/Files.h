@@ -10,9 +10,16 @@ class QMimeData;
 namespace files {
 
 QByteArray readAll(const QString& path);
+// The first bytes of a regular file, at most maxBytes: a file read only as far as its format can
+// reach. Anything else (a folder, a pipe, a device) raises NilObjectError.
+QByteArray readHead(const QString& path, qint64 maxBytes);
 
 // Writes through a temporary file renamed into place: a failed write leaves the old file whole.
 void writeAtomically(const QString& path, const QByteArray& bytes);
+
+// The path ending in the extension (".lst"): added when the name does not end in it already,
+// letter case ignored.
+QString withExtension(const QString& path, const QString& extension);
 
 // A file name made from data that cannot leave its folder: "/" and NUL become "-"; returns an
 // empty text when the name is empty, "." or "..".

@@ -63,6 +63,39 @@ TEST_F(FilesTest, AFailedWriteRaisesAndLeavesTheOldFileWhole)
     EXPECT_EQ(readFile(QStringLiteral("plain")), QByteArray("file"));
 }
 
+TEST_F(FilesTest, ReadHeadReadsNoMoreThanAskedAndOnlyARegularFile)
+{
+    writeFile(QStringLiteral("long"), "0123456789");
+    EXPECT_EQ(files::readHead(appPath(QStringLiteral("long")), 4), QByteArray("0123"));
+    EXPECT_EQ(files::readHead(appPath(QStringLiteral("long")), 100), QByteArray("0123456789"));
+    writeFile(QStringLiteral("empty"), QByteArray());
+    EXPECT_EQ(files::readHead(appPath(QStringLiteral("empty")), 4), QByteArray());
+
+    ASSERT_EQ(::mkfifo(QFile::encodeName(appPath(QStringLiteral("pipe"))).constData(), 0600), 0);
+    for (const char* name : {"pipe", "missing", "."}) // a pipe would wait for a writer
+        EXPECT_THROW(files::readHead(appPath(QLatin1String(name)), 4), NilObjectError) << name;
+}
+
+struct ExtensionCase
+{
+    const char* path;
+    const char* withLst;
+};
+
+TEST(Files, WithExtensionAddsItOnlyWhereTheNameLacksIt)
+{
+    const ExtensionCase cases[] = {
+        {"/lists/Easter", "/lists/Easter.lst"},         {"/lists/Easter.lst", "/lists/Easter.lst"},
+        {"/lists/Easter.LST", "/lists/Easter.LST"},     {"/lists/Easter.Lst", "/lists/Easter.Lst"},
+        {"/lists/Easter.txt", "/lists/Easter.txt.lst"}, {"/lists/Easter.ls", "/lists/Easter.ls.lst"},
+        {"/lists/Easterlst", "/lists/Easterlst.lst"},   {"/lists/.lst", "/lists/.lst"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(files::withExtension(QLatin1String(c.path), QStringLiteral(".lst")),
+                  QLatin1String(c.withLst))
+            << c.path;
+}
+
 struct NameCase
 {
     QString name;
