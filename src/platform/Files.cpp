@@ -52,6 +52,21 @@ QString withExtension(const QString& path, const QString& extension)
     return path + extension;
 }
 
+QString finalSaveName(const std::function<QString(const QString& refused)>& choose, const QString& extension,
+                      const std::function<bool(const QString& path)>& replaceAllowed)
+{
+    QString refused;
+    for (;;) {
+        const QString chosen = choose(refused);
+        if (chosen.isEmpty())
+            return {};
+        const QString path = withExtension(chosen, extension);
+        if (!QFileInfo::exists(path) || replaceAllowed(path))
+            return path;
+        refused = path;
+    }
+}
+
 QString safeChildName(const QString& name)
 {
     QString safe = name;

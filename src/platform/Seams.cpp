@@ -87,15 +87,17 @@ public:
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.selectFile(suggestedName);
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
-        while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-            const QString path = files::withExtension(dialog.selectedFiles().constFirst(), extension);
-            if (!QFileInfo::exists(path) || replaceAllowed(path)) {
-                remember(path);
-                return path;
-            }
-            dialog.selectFile(path);
-        }
-        return {};
+        const QString path = files::finalSaveName(
+            [&](const QString& refused) {
+                if (!refused.isEmpty())
+                    dialog.selectFile(refused);
+                if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+                    return QString();
+                return dialog.selectedFiles().constFirst();
+            },
+            extension, &replaceAllowed);
+        remember(path);
+        return path;
     }
     QString chooseFolder(const QString& title) override
     {

@@ -8,7 +8,6 @@
 namespace rotafile {
 
 namespace {
-const QString kSuffix = QStringLiteral(".Rta");
 
 // A whole number stored as a single; nothing for a fraction, an infinity or NaN.
 std::optional<qint64> wholeNumber(float value)
@@ -64,11 +63,6 @@ std::optional<Rota> decode(const QByteArray& bytes)
     if (!in.atEnd())
         return std::nullopt;
     return rota;
-}
-
-QString withSuffix(const QString& path)
-{
-    return path.endsWith(kSuffix, Qt::CaseInsensitive) ? path : path + kSuffix;
 }
 
 } // namespace rotafile

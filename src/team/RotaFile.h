@@ -29,8 +29,7 @@ QByteArray encode(const Rota& rota);
 // Nothing when the bytes are no rota file.
 std::optional<Rota> decode(const QByteArray& bytes);
 
-// The name a rota is saved under: the chosen one, with ".Rta" after it unless it already ends so
-// (letter case ignored).
-QString withSuffix(const QString& path);
+// The extension of rota files, added to a name chosen without it (letter case ignored).
+inline const QString kExtension = QStringLiteral(".Rta");
 
 } // namespace rotafile

@@ -267,21 +267,13 @@ void RotaWindow::PrintButt_Action()
         rotaprint::printRota(*g, rota(), team::printOptions());
 }
 
-// The suffix is added after the dialog, which asked only about the name as chosen: a file of the
-// final name is not replaced without asking.
+// The dialog settles on the final name, ".Rta" added, and asks before replacing a file of that name.
 void RotaWindow::SaveButt_Action()
 {
-    const QString chosen = fileDialogs().saveFile(filename, pSelvaneBin.Name);
+    const QString chosen = fileDialogs().saveFile(filename, pSelvaneBin.Name, {}, rotafile::kExtension);
     if (chosen.isEmpty())
         return;
-    const QString path = rotafile::withSuffix(chosen);
-    if (path != chosen && QFileInfo::exists(path)) {
-        checksure(
-            QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()));
-        if (!sure)
-            return;
-    }
-    files::writeAtomically(path, rotafile::encode(rota()));
+    files::writeAtomically(files::withExtension(chosen, rotafile::kExtension), rotafile::encode(rota()));
 }
 
 // The file is read and checked whole before anything on show changes.

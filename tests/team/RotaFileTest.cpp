@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "platform/BinaryStream.h"
+#include "platform/Files.h"
 #include "team/RotaFile.h"
 
 #include <cmath>
@@ -131,5 +132,7 @@ TEST(RotaFileTest, TheSuffixIsAddedUnlessTheNameEndsInItWhateverItsCase)
         {"/f/Sunday.lst", "/f/Sunday.lst.Rta"}, {"/f/Rta", "/f/Rta.Rta"},
     };
     for (const auto& [chosen, saved] : cases)
-        EXPECT_EQ(rotafile::withSuffix(QString::fromUtf8(chosen)), QString::fromUtf8(saved)) << chosen;
+        EXPECT_EQ(files::withExtension(QString::fromUtf8(chosen), rotafile::kExtension),
+                  QString::fromUtf8(saved))
+            << chosen;
 }

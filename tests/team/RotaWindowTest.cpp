@@ -373,7 +373,7 @@ TEST_F(RotaWindowTest, ASavedRotaLoadsBackWhole)
 
     seams.fileDialogs->names = {appPath(QStringLiteral("July rota"))};
     click(r.SaveButt);
-    EXPECT_EQ(seams.fileDialogs->requests, QStringList({"save::selvaneBin:"})); // nothing loaded yet
+    EXPECT_EQ(seams.fileDialogs->requests, QStringList({"save::selvaneBin::.Rta"})); // nothing loaded yet
     EXPECT_FALSE(QFile::exists(appPath(QStringLiteral("July rota"))));
     ASSERT_TRUE(QFile::exists(appPath(QStringLiteral("July rota.Rta"))));
     EXPECT_TRUE(filename.isEmpty()); // saving never sets it
@@ -396,7 +396,7 @@ TEST_F(RotaWindowTest, ASavedRotaLoadsBackWhole)
     click(r.SaveButt);
     click(r.SaveButt);
     EXPECT_EQ(seams.fileDialogs->requests.mid(2),
-              QStringList({"save:July rota.Rta:selvaneBin:", "save:July rota.Rta:selvaneBin:"}));
+              QStringList({"save:July rota.Rta:selvaneBin::.Rta", "save:July rota.Rta:selvaneBin::.Rta"}));
     EXPECT_TRUE(QFile::exists(appPath(QStringLiteral("August.rta"))));
     EXPECT_FALSE(QFile::exists(appPath(QStringLiteral("August.rta.Rta"))));
 }
@@ -405,37 +405,23 @@ TEST_F(RotaWindowTest, AFileOfTheFinalNameIsNotReplacedWithoutAsking)
 {
     RotaWindow& r = rota();
     r.infofield->setText(QStringLiteral("New"));
-    const QByteArray old("old rota");
-    const QString question = QStringLiteral("June.Rta already exists.\nDo you want to replace it?");
-    const struct
-    {
-        const char* chosen;
-        std::deque<bool> answers;
-        QStringList questions;
-        bool replaced;
-    } cases[] = {
-        {"June", {false}, {question}, false},
-        {"June", {true}, {question}, true},
-        {"June.Rta", {}, {}, true}, // the dialog itself asked about this very name
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.chosen);
-        writeFile(QStringLiteral("June.Rta"), old);
-        seams.confirmation->questions.clear();
-        seams.confirmation->answers = c.answers;
-        seams.fileDialogs->names = {appPath(QLatin1String(c.chosen))};
+    writeFile(QStringLiteral("June.Rta"), QByteArray("old rota"));
+    // The dialog is told the extension, so it settles on the final name and asks about that name
+    // before anything is replaced (the dialog's own rule, tested with the file dialogs); the file it
+    // returns is the one written, and no other.
+    for (const char* chosen : {"June", "June.Rta", "june.rta"}) {
+        SCOPED_TRACE(chosen);
+        seams.fileDialogs->requests.clear();
+        seams.fileDialogs->names = {appPath(QLatin1String(chosen))};
         click(r.SaveButt);
-        EXPECT_EQ(seams.confirmation->questions, c.questions);
-        const QByteArray now = readFile(QStringLiteral("June.Rta"));
-        if (c.replaced) {
-            EXPECT_EQ(rotafile::decode(now)->info, QStringLiteral("New"));
-        } else {
-            EXPECT_EQ(now, old);
-        }
+        EXPECT_EQ(seams.fileDialogs->requests, QStringList({"save::selvaneBin::.Rta"}));
+        EXPECT_TRUE(seams.confirmation->questions.isEmpty());
         EXPECT_FALSE(QFile::exists(appPath(QStringLiteral("June"))));
     }
+    EXPECT_EQ(rotafile::decode(readFile(QStringLiteral("June.Rta")))->info, QStringLiteral("New"));
+    EXPECT_EQ(rotafile::decode(readFile(QStringLiteral("june.rta")))->info, QStringLiteral("New"));
     // A cancelled dialog writes nothing.
     seams.fileDialogs->names.clear();
     click(r.SaveButt);
-    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList({"June.Rta"}));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList({"june.rta", "June.Rta"}));
 }
