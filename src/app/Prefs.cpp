@@ -111,11 +111,17 @@ void apply(const PrefsRecord& rec)
     else
         preview.usabutt->setChecked(true);
 
+    // A bound that is no usable number leaves the window's own.
     Words& out = Words::get();
-    out.setTop(rec.top);
-    out.setLeft(rec.left);
-    out.setWidth(rec.width);
-    out.setHeight(rec.height);
+    const auto& usable = rec.boundsUsable;
+    if (usable[0])
+        out.setTop(rec.top);
+    if (usable[1])
+        out.setLeft(rec.left);
+    if (usable[2])
+        out.setWidth(rec.width);
+    if (usable[3])
+        out.setHeight(rec.height);
 
     mainwindow& welcome = mainwindow::get();
     welcome.myname->setText(members.myname->text());
