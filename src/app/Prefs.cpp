@@ -58,10 +58,11 @@ PrefsRecord defaults()
     r.listNames = {QStringLiteral("Every song"), QStringLiteral("A list"), QStringLiteral("B list"),
                    QStringLiteral("C list")};
     r.paperA4 = true;
-    r.top = Words::kDefaultTop;
-    r.left = Words::kDefaultLeft;
-    r.width = Words::kDefaultWidth;
-    r.height = Words::kDefaultHeight;
+    const QRect output = Words::firstPlace();
+    r.top = output.top();
+    r.left = output.left();
+    r.width = output.width();
+    r.height = output.height();
     return r;
 }
 

@@ -16,6 +16,7 @@ const QString kFirstText = QStringLiteral("Drag me to the projector");
 constexpr int kMinWidth = 500;
 constexpr int kMinHeight = 250;
 constexpr int kMaxSize = 32000;
+constexpr int kEdgeGap = 10; // between a new window and the screen's right edge
 // The canvas and the label keep these distances to the window's edges (left, top, right, bottom);
 // the label's are the canvas's own.
 constexpr QMargins kCanvasMargins(5, 6, 5, 8);
@@ -66,13 +67,25 @@ Words::Words() : SvWindow(QStringLiteral("Words"))
 
     setMinimumSize(kMinWidth, kMinHeight);
     setMaximumSize(kMaxSize, kMaxSize);
-    setGeometry(kDefaultLeft, kDefaultTop, kDefaultWidth, kDefaultHeight);
+    setGeometry(firstPlace());
     m_saved = geometry();
     layOut();
 
     m_settle.setSingleShot(true);
     m_settle.setInterval(kSettleMs);
     connect(&m_settle, &QTimer::timeout, this, [this] { runHandler([this] { settleOnScreen(); }); });
+}
+
+// The top right corner of the operator's screen, clear of the desk at its left where the screen is
+// wide enough.
+QRect Words::firstPlace()
+{
+    QRect place(kDefaultLeft, kDefaultTop, kDefaultWidth, kDefaultHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect free = screen->availableGeometry();
+        place.moveTopRight(QPoint(free.right() - kEdgeGap, free.top() + kDefaultTop));
+    }
+    return place;
 }
 
 Words& Words::get()

@@ -54,8 +54,10 @@ public:
     // Whether it stands on a projector's screen, without its frame.
     bool onProjectorScreen() const { return m_onProjector; }
 
+    // Where a new window stands, before any bounds are set.
+    static QRect firstPlace();
     static constexpr int kDefaultTop = 30;
-    static constexpr int kDefaultLeft = 40;
+    static constexpr int kDefaultLeft = 40; // when no screen is known
     static constexpr int kDefaultWidth = 600;
     static constexpr int kDefaultHeight = 340;
     // How long the window must stand still after a move before it settles on a screen.

@@ -288,7 +288,7 @@ TEST_F(PrefsTest, StoredBoundsThatAreNoUsableNumberLeaveTheOutputWindowsOwn)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    const QRect own(Words::kDefaultLeft, Words::kDefaultTop, Words::kDefaultWidth, Words::kDefaultHeight);
+    const QRect own = Words::firstPlace();
     struct Case
     {
         std::array<float, 4> stored; // top, left, width, height
