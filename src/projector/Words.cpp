@@ -149,15 +149,17 @@ void Words::settleOnScreen()
     const QScreen* primary = QGuiApplication::primaryScreen();
     const std::optional<QRect> projector =
         projector::projectorScreen(geometry(), screens, primary ? primary->geometry() : QRect());
+    const QRect bounds = projector.value_or(geometry());
     if (projector.has_value() != m_onProjector) {
         m_onProjector = projector.has_value();
         const bool visible = isVisible();
-        setWindowFlag(Qt::FramelessWindowHint, m_onProjector); // this hides the window
+        setWindowFlag(Qt::FramelessWindowHint, m_onProjector); // this hides the window and forgets its place
+        setGeometry(bounds);
         if (visible)
             show();
+    } else if (geometry() != bounds) {
+        setGeometry(bounds);
     }
-    if (projector && geometry() != *projector)
-        setGeometry(*projector);
 }
 
 // The canvas and its label are locked to the window's four edges.
