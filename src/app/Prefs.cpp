@@ -57,10 +57,11 @@ PrefsRecord defaults()
     r.listNames = {QStringLiteral("Every song"), QStringLiteral("A list"), QStringLiteral("B list"),
                    QStringLiteral("C list")};
     r.paperA4 = true;
-    r.top = Words::kDefaultTop;
-    r.left = Words::kDefaultLeft;
-    r.width = Words::kDefaultWidth;
-    r.height = Words::kDefaultHeight;
+    const QRect output = Words::firstPlace();
+    r.top = output.top();
+    r.left = output.left();
+    r.width = output.width();
+    r.height = output.height();
     return r;
 }
 
@@ -109,11 +110,17 @@ void apply(const PrefsRecord& rec)
     else
         preview.usabutt->setChecked(true);
 
+    // A bound that is no usable number leaves the window's own.
     Words& out = Words::get();
-    out.setTop(rec.top);
-    out.setLeft(rec.left);
-    out.setWidth(rec.width);
-    out.setHeight(rec.height);
+    const auto& usable = rec.boundsUsable;
+    if (usable[0])
+        out.setTop(rec.top);
+    if (usable[1])
+        out.setLeft(rec.left);
+    if (usable[2])
+        out.setWidth(rec.width);
+    if (usable[3])
+        out.setHeight(rec.height);
 
     mainwindow& welcome = mainwindow::get();
     welcome.myname->setText(members.myname->text());

@@ -16,11 +16,6 @@ QString newChordVersion(const QString& words, const QString& cr)
     return cr + doubled;
 }
 
-QString songRow(int index, const QString& title)
-{
-    return QString::number(index) + QLatin1Char(' ') + title;
-}
-
 int charCode(const QKeyEvent& event)
 {
     switch (event.key()) {

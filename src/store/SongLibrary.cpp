@@ -16,6 +16,11 @@ bool isSongIndex(int index)
     return index >= 0 && index <= lastSong();
 }
 
+QString songRow(int index, const QString& title)
+{
+    return QString::number(index) + QLatin1Char(' ') + title;
+}
+
 int addSong()
 {
     const int index = lastSong() + 1;

@@ -104,9 +104,10 @@ TEST_F(StartupTest, AnImagesFolderFillsTheBackdropsAndHidesTheDeskAndTheOutputWi
     App app;
     start(app);
     QComboBox* backdrops = Pjwindow::get().backdrops;
-    ASSERT_EQ(backdrops->count(), 2);
-    EXPECT_EQ(backdrops->itemText(0), QStringLiteral("Beach.png"));
-    EXPECT_EQ(backdrops->itemText(1), QStringLiteral("cross.jpg"));
+    ASSERT_EQ(backdrops->count(), 3);
+    EXPECT_EQ(backdrops->itemText(0), QStringLiteral("Select image"));
+    EXPECT_EQ(backdrops->itemText(1), QStringLiteral("Beach.png"));
+    EXPECT_EQ(backdrops->itemText(2), QStringLiteral("cross.jpg"));
     EXPECT_EQ(backdrops->currentIndex(), 0);
     EXPECT_FALSE(Words::get().isVisible());
     EXPECT_FALSE(Pjwindow::get().isVisible());
@@ -129,8 +130,9 @@ TEST_F(StartupTest, GetFontsAddsEveryInstalledFontButTheFirst)
         return;
     }
     QComboBox* fonts = Pjwindow::get().fontpopup;
-    ASSERT_EQ(fonts->count(), installed.size() - 1);
-    EXPECT_EQ(fonts->itemText(0), installed[1]);
+    ASSERT_EQ(fonts->count(), 4 + installed.size() - 1); // behind the desk's four own rows
+    EXPECT_EQ(fonts->itemText(3), QStringLiteral("courier"));
+    EXPECT_EQ(fonts->itemText(4), installed[1]);
     EXPECT_EQ(fonts->itemText(fonts->count() - 1), installed.last());
 }
 
