@@ -268,8 +268,11 @@ void Pjwindow::buildControls()
     PushButton4 = button(c, "PushButton4", QStringLiteral("+"), {254, 499, 30, 20}, true);
 
     ListBox1 = list(c, "ListBox1", QStringLiteral("Selection"), true, true, {9, 56, 165, 272});
-    // Thin dotted lines between the rows.
-    ListBox1->setStyleSheet(QStringLiteral("QTreeView::item { border-bottom: 1px dotted #606060; }"));
+    // Thin dotted lines between the rows. A style sheet for the rows takes over their whole look,
+    // so the chosen row's colours are given too: otherwise its text vanishes into the highlight.
+    ListBox1->setStyleSheet(
+        QStringLiteral("QTreeView::item { border-bottom: 1px dotted #606060; }"
+                       "QTreeView::item:selected { background: palette(highlight); color: palette(highlighted-text); }"));
 }
 
 void Pjwindow::connectHandlers()
