@@ -567,20 +567,19 @@ void Pjwindow::presetMouseDown(int preset)
 void Pjwindow::presetAction(int preset)
 {
     const projector::Preset& p = projector::presets()[size_t(preset)];
-    choose(ptcolour, p.colourRow, &Pjwindow::ptcolour_Change);
+    {
+        const QSignalBlocker quiet(ptcolour);
+        ptcolour->setCurrentIndex(p.colourRow);
+    }
+    ptcolour_Change(); // also when the row was chosen already
     Words& out = Words::get();
     out.setBackColour(p.back);
-    out.Canvas1->update();
-    choose(backdrops, 0, &Pjwindow::backdrops_Change); // no picture over the preset's colour
-}
-
-void Pjwindow::choose(QComboBox* list, int row, void (Pjwindow::*change)())
-{
+    // No picture over the preset's colour, even one that an item named "Select image" would give.
     {
-        const QSignalBlocker quiet(list);
-        list->setCurrentIndex(row);
+        const QSignalBlocker quiet(backdrops);
+        backdrops->setCurrentIndex(0);
     }
-    (this->*change)();
+    out.Canvas1->setBackdrop({});
 }
 
 // --- Backdrop pictures -----------------------------------------------------------------------

@@ -145,9 +145,6 @@ private:
     std::array<QRadioButton*, 4> presetButtons() const { return {bonwbutt, wonbbutt, yonbbutt, yonrbutt}; }
     void presetMouseDown(int preset);
     void presetAction(int preset);
-    // Chooses a row of a pop-up list and runs its change handler, also when the row was chosen
-    // already.
-    void choose(QComboBox* list, int row, void (Pjwindow::*change)());
     std::array<::part*, 8> m_part{};
     QStringList m_images; // the names of "Images" listed at start-up: no other name is ever read
 };

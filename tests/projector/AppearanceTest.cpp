@@ -57,7 +57,7 @@ TEST_F(AppearanceTest, TheSliderItsButtonsAndAContextualClickSetTheTextSize)
 
 TEST_F(AppearanceTest, ASizeOfZeroOrLessShowsAtTheDefaultSize)
 {
-    const std::pair<int, int> cases[] = {{0, 30}, {-7, 30}, {1, 1}, {50, 50}};
+    const std::pair<int, int> cases[] = {{20, 20}, {0, 30}, {1, 1}, {-7, 30}, {50, 50}};
     for (const auto& [size, shown] : cases) {
         Words::get().setTextSize(size);
         EXPECT_EQ(text()->font().pixelSize(), shown) << size;

@@ -132,6 +132,31 @@ TEST_F(BackdropTest, SelectImageAndThePresetsTakeThePictureAway)
     EXPECT_EQ(Words::get().backColour(), QColor(0x85, 0x08, 0x08));
 }
 
+TEST_F(BackdropTest, AnItemNamedSelectImageIsShownByTheFirstRowButNeverOverAPreset)
+{
+    makeImages();
+    copyFixture(QStringLiteral("projector/stripes.png"), QStringLiteral("Images/Select image"));
+    SVmodule::loadimages();
+    Pjwindow& d = desk();
+    EXPECT_EQ(rows(d.backdrops),
+              QStringList({"Select image", "notes.png", "Old pictures", "Select image", "Stripes.png"}));
+    for (int row : {3, 0}) {
+        click(d.yonbbutt);
+        d.backdrops->setCurrentIndex(2);
+        d.backdrops->setCurrentIndex(row);
+        EXPECT_TRUE(pictureOnShow()) << row;
+        EXPECT_EQ(Words::get().backColour(), kPictureBack) << row;
+    }
+    for (int row : {0, 4}) {
+        d.backdrops->setCurrentIndex(row);
+        ASSERT_TRUE(pictureOnShow());
+        click(d.yonbbutt);
+        EXPECT_FALSE(pictureOnShow()) << row;
+        EXPECT_EQ(Words::get().backColour(), kYellowOnBlue) << row;
+        EXPECT_EQ(d.backdrops->currentIndex(), 0);
+    }
+}
+
 TEST_F(BackdropTest, OnlyANameListedFromImagesAndLyingInsideItIsEverRead)
 {
     makeImages();
