@@ -15,7 +15,6 @@
 #include "store/SongFile.h"
 #include "store/SongLibrary.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -298,13 +297,14 @@ void Pjwindow::connectHandlers()
     on(ptcolour, &QComboBox::currentIndexChanged, &Pjwindow::ptcolour_Change);
     on(fontpopup, &QComboBox::currentIndexChanged, &Pjwindow::fontpopup_Change);
     on(backdrops, &QComboBox::currentIndexChanged, &Pjwindow::backdrops_Change);
-    const std::array<QRadioButton*, 4> presets = presetButtons();
-    for (int i = 0; i < projector::kPresets; ++i) {
-        connect(presets[size_t(i)], &QRadioButton::pressed, this,
-                [this, i] { runHandler([&] { presetMouseDown(i); }); });
-        connect(presets[size_t(i)], &QRadioButton::clicked, this,
-                [this, i] { runHandler([&] { presetAction(i); }); });
-    }
+    on(bonwbutt, &QRadioButton::pressed, &Pjwindow::bonwbutt_MouseDown);
+    on(wonbbutt, &QRadioButton::pressed, &Pjwindow::wonbbutt_MouseDown);
+    on(yonbbutt, &QRadioButton::pressed, &Pjwindow::yonbbutt_MouseDown);
+    on(yonrbutt, &QRadioButton::pressed, &Pjwindow::yonrbutt_MouseDown);
+    on(bonwbutt, &QRadioButton::clicked, &Pjwindow::bonwbutt_Action);
+    on(wonbbutt, &QRadioButton::clicked, &Pjwindow::wonbbutt_Action);
+    on(yonbbutt, &QRadioButton::clicked, &Pjwindow::yonbbutt_Action);
+    on(yonrbutt, &QRadioButton::clicked, &Pjwindow::yonrbutt_Action);
     for (::part* p : m_part)
         p->mouseDown = [this](int i) { runHandler([&] { part_MouseDown(i); }); };
     Slider1->installEventFilter(this);
