@@ -1,12 +1,11 @@
 #include "MeetingTestSupport.h"
+#include "MenuBarCheck.h"
 
 #include "store/SVmodule.h"
 #include "team/TeamServices.h"
 
 #include <QAction>
 #include <QClipboard>
-#include <QMenu>
-#include <QMenuBar>
 
 using namespace SVmodule;
 
@@ -18,60 +17,29 @@ using MeetingMenuTest = MeetingTest;
 
 TEST_F(MeetingMenuTest, TheMenuBarWithItsItemsShortcutsAndCommands)
 {
-    struct Item
-    {
-        const char* menu;
-        const char* name;
-        const char* text; // empty: a separator
-        const char* shortcut;
-    };
-    const Item items[] = {
-        {"FileMenu", "filesavelist", "Save This List", "Ctrl+S"},
-        {"FileMenu", "FileLoadList", "Load List", "Ctrl+O"},
-        {"FileMenu", "UntitledMenu2", "", ""},
-        {"FileMenu", "FilePageSetup", "Page Setup", "Ctrl+Shift+P"},
-        {"FileMenu", "UntitledMenu1", "", ""},
-        {"EditMenu", "EditUndo", "Undo", "Ctrl+Z"},
-        {"EditMenu", "UntitledMenu0", "", ""},
-        {"EditMenu", "EditCut", "Cut", "Ctrl+X"},
-        {"EditMenu", "EditCopy", "Copy", "Ctrl+C"},
-        {"EditMenu", "EditPaste", "Paste", "Ctrl+V"},
-        {"EditMenu", "EditClear", "Clear", ""},
-        {"printmenu", "printlist", "Print List", "Ctrl+Shift+L"},
-        {"printmenu", "printchords", "Print Chord Sheets", "Ctrl+Shift+C"},
-        {"printmenu", "printohps", "Print OHPs", "Ctrl+Shift+O"},
+    const std::vector<MenuRow> rows = {
+        {"&File", "filesavelist", "Save This List", "Ctrl+S"},
+        {"&File", "FileLoadList", "Load List", "Ctrl+O"},
+        {"&File", "UntitledMenu2", "", ""},
+        {"&File", "FilePageSetup", "Page Setup", "Ctrl+Shift+P"},
+        {"&File", "UntitledMenu1", "", ""},
+        {"&Edit", "EditUndo", "Undo", "Ctrl+Z"},
+        {"&Edit", "UntitledMenu0", "", ""},
+        {"&Edit", "EditCut", "Cut", "Ctrl+X"},
+        {"&Edit", "EditCopy", "Copy", "Ctrl+C"},
+        {"&Edit", "EditPaste", "Paste", "Ctrl+V"},
+        {"&Edit", "EditClear", "Clear", ""},
+        {"Print", "printlist", "Print List", "Ctrl+Shift+L"},
+        {"Print", "printchords", "Print Chord Sheets", "Ctrl+Shift+C"},
+        {"Print", "printohps", "Print OHPs", "Ctrl+Shift+O"},
     };
     meetingwindow& w = planner(); // an empty plan: every command is offered all the same
-    auto* bar = qobject_cast<QMenuBar*>(w.menuWidget());
-    ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->objectName(), QStringLiteral("meetingmenu"));
-    QStringList menus;
-    std::vector<std::pair<QString, QString>> actual; // menu, item
-    for (QAction* menuAction : bar->actions()) {
-        menus.append(menuAction->text());
-        for (QAction* item : menuAction->menu()->actions())
-            actual.emplace_back(menuAction->objectName(), item->objectName());
-    }
-    EXPECT_EQ(menus, QStringList({"&File", "&Edit", "Print"}));
-    ASSERT_EQ(actual.size(), std::size(items));
-
-    w.updateMenuItems();
-    for (size_t i = 0; i < std::size(items); ++i) {
-        const Item& it = items[i];
-        SCOPED_TRACE(it.name);
-        EXPECT_EQ(actual[i], std::make_pair(QString::fromLatin1(it.menu), QString::fromLatin1(it.name)));
-        const QAction* a = w.menuItem(QLatin1String(it.name));
-        ASSERT_NE(a, nullptr);
-        EXPECT_EQ(a->isSeparator(), QByteArray(it.text).isEmpty());
-        if (a->isSeparator())
-            continue;
-        EXPECT_EQ(a->text(), QLatin1String(it.text));
-        EXPECT_EQ(a->shortcut(), QKeySequence(QLatin1String(it.shortcut)));
-        if (QByteArray(it.name).startsWith("Edit"))
-            continue; // the fields' own commands, enabled as the field in front allows
-        EXPECT_TRUE(a->isEnabled());
-        EXPECT_TRUE(w.hasMenuHandler(QLatin1String(it.name)));
-    }
+    ASSERT_NE(w.menuWidget(), nullptr);
+    EXPECT_EQ(w.menuWidget()->objectName(), QStringLiteral("meetingmenu"));
+    expectMenuRows(w, rows);
+    // The fields' own commands are enabled as the field in front allows.
+    expectCommandsOffered(w, rows,
+                          [](const QString& name) { return name.startsWith(QLatin1String("Edit")); });
 }
 
 TEST_F(MeetingMenuTest, TheShortcutsReachTheirCommandsWhereverTheKeyboardIs)

@@ -1,3 +1,4 @@
+#include "MenuBarCheck.h"
 #include "WindowTest.h"
 
 #include "songs/Songwindow.h"
@@ -15,36 +16,28 @@ class SongsMenuTest : public WindowTest
 protected:
 };
 
-struct Item
-{
-    const char* menu;
-    const char* name;
-    const char* text;
-    const char* shortcut;
-};
-
-// The bar as the song window shows it, menu by menu; "-" is a separator.
-const std::vector<Item> kItems = {
+// The bar as the song window shows it, menu by menu.
+const std::vector<MenuRow> kItems = {
     {"&File", "filesave", "Save File", "Ctrl+S"},
     {"&File", "filebakup", "Save Backup", "Ctrl+Shift+S"},
-    {"&File", "UntitledMenu4", "-", ""},
+    {"&File", "UntitledMenu4", "", ""},
     {"&File", "fileloadbackup", "Load Backup", "Ctrl+Shift+O"},
-    {"&File", "UntitledMenu3", "-", ""},
+    {"&File", "UntitledMenu3", "", ""},
     {"&File", "FilePageSetup", "Page Setup", "Ctrl+Shift+P"},
-    {"&File", "UntitledMenu2", "-", ""},
+    {"&File", "UntitledMenu2", "", ""},
     {"&File", "FileExportSong", "Export Song as Text", "Ctrl+E"},
     {"&File", "FileExportAll", "Export all Songs as Text", "Ctrl+Shift+E"},
     {"Edit", "editcopy", "Copy", "Ctrl+C"},
     {"Edit", "editcut", "Cut", "Ctrl+X"},
     {"Edit", "EditPaste", "Paste", "Ctrl+V"},
-    {"Edit", "UntitledMenu1", "-", ""},
+    {"Edit", "UntitledMenu1", "", ""},
     {"Edit", "EditSelectAll", "Select All", "Ctrl+A"},
     {"Edit", "editfilters", "Edit Filters", "Ctrl+Alt+F"},
     {"Song", "songnewsong", "New Song", "Ctrl+N"},
     {"Song", "songtranspose", "Transpose", "Ctrl+T"},
     {"Song", "songfix", "Fix *", "Ctrl+F"},
     {"Song", "songrepair", "Repair Song File", "Ctrl+R"},
-    {"Song", "UntitledMenu0", "-", ""},
+    {"Song", "UntitledMenu0", "", ""},
     {"Song", "songwipe", "Delete Sung Count", "Ctrl+Shift+D"},
     {"Song", "songdelete", "Delete Song", "Ctrl+D"},
     {"Print", "print1", "Print One", ""},
@@ -74,25 +67,7 @@ TEST_F(SongsMenuTest, EveryItemStandsInItsMenuWithItsShortcut)
         titles << menuAction->text();
     EXPECT_EQ(titles, QStringList({"&File", "Edit", "Song", "Print", "Fonts", "Text Size", "Help"}));
 
-    QStringList order;
-    for (QAction* menuAction : bar->actions())
-        for (QAction* a : menuAction->menu()->actions())
-            order << menuAction->text() + QLatin1Char('/') + a->objectName();
-    QStringList expectedOrder;
-    for (const Item& item : kItems)
-        expectedOrder << QLatin1String(item.menu) + QLatin1Char('/') + QLatin1String(item.name);
-    EXPECT_EQ(order, expectedOrder);
-
-    for (const Item& item : kItems) {
-        QAction* a = w.menuItem(QLatin1String(item.name));
-        ASSERT_NE(a, nullptr) << item.name;
-        if (QLatin1String(item.text) == QLatin1String("-")) {
-            EXPECT_TRUE(a->isSeparator()) << item.name;
-            continue;
-        }
-        EXPECT_EQ(a->text(), QLatin1String(item.text)) << item.name;
-        EXPECT_EQ(a->shortcut(), QKeySequence(QLatin1String(item.shortcut))) << item.name;
-    }
+    expectMenuRows(w, kItems);
 }
 
 TEST_F(SongsMenuTest, EveryItemIsEnabledInBothModes)
@@ -102,7 +77,7 @@ TEST_F(SongsMenuTest, EveryItemIsEnabledInBothModes)
         if (editing)
             w.editbutt->click();
         w.updateMenuItems();
-        for (const Item& item : kItems) {
+        for (const MenuRow& item : kItems) {
             QAction* a = w.menuItem(QLatin1String(item.name));
             if (!a->isSeparator()) {
                 EXPECT_TRUE(a->isEnabled()) << item.name << (editing ? " editing" : " browsing");
@@ -133,7 +108,7 @@ TEST_F(SongsMenuTest, ShortcutRunsTheCommand)
 TEST_F(SongsMenuTest, CourierAndFourteenAreCheckedWhenTheWindowOpens)
 {
     Songwindow& w = Songwindow::get();
-    for (const Item& item : kItems) {
+    for (const MenuRow& item : kItems) {
         const QString menu = QLatin1String(item.menu);
         QAction* a = w.menuItem(QLatin1String(item.name));
         const bool group = menu == QLatin1String("Fonts") || menu == QLatin1String("Text Size");

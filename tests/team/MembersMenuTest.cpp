@@ -1,4 +1,5 @@
 #include "MembersTest.h"
+#include "MenuBarCheck.h"
 #include "StoreTest.h"
 
 #include "platform/Errors.h"
@@ -7,8 +8,6 @@
 
 #include <QAction>
 #include <QFile>
-#include <QMenu>
-#include <QMenuBar>
 
 using namespace SVmodule;
 
@@ -43,14 +42,7 @@ protected:
 
 TEST_F(MembersMenuTest, TheMenuBarWithItsItemsShortcutsAndCommands)
 {
-    struct Item
-    {
-        const char* menu;
-        const char* name;
-        const char* text;
-        const char* shortcut;
-    };
-    const Item items[] = {
+    const std::vector<MenuRow> rows = {
         {"&File", "filesavemain", "Save Main File", "Ctrl+S"},
         {"&File", "filesavebackup", "Save Backup File", "Ctrl+Shift+S"},
         {"&File", "UntitledMenu3", "", ""},
@@ -72,34 +64,15 @@ TEST_F(MembersMenuTest, TheMenuBarWithItsItemsShortcutsAndCommands)
         {"Help", "svHelp", "Selvane Help", "Ctrl+H"},
     };
     personelwindow& m = members();
-    auto* bar = qobject_cast<QMenuBar*>(m.menuWidget());
-    ASSERT_NE(bar, nullptr);
-    std::vector<std::pair<QString, QString>> actual; // menu text, item name
-    for (QAction* menuAction : bar->actions())
-        for (QAction* item : menuAction->menu()->actions())
-            actual.emplace_back(menuAction->text(), item->objectName());
-    ASSERT_EQ(actual.size(), std::size(items));
-
+    expectMenuRows(m, rows);
     for (const bool editing : {false, true}) {
+        SCOPED_TRACE(editing ? "editing" : "browsing");
         if (editing)
             click(m.editbutt);
-        m.updateMenuItems();
-        for (size_t i = 0; i < std::size(items); ++i) {
-            const Item& it = items[i];
-            SCOPED_TRACE(it.name);
-            EXPECT_EQ(actual[i], std::make_pair(QString::fromLatin1(it.menu), QString::fromLatin1(it.name)));
-            const QAction* a = m.menuItem(QLatin1String(it.name));
-            ASSERT_NE(a, nullptr);
-            EXPECT_EQ(a->isSeparator(), QByteArray(it.text).isEmpty());
-            if (a->isSeparator())
-                continue;
-            EXPECT_EQ(a->text(), QLatin1String(it.text));
-            EXPECT_EQ(a->shortcut(), QKeySequence(QLatin1String(it.shortcut)));
-            if (QByteArray(it.name).startsWith("Edit") && QByteArray(it.name) != "EditSelectAll")
-                continue; // the fields' own edit commands, enabled as the field allows
-            EXPECT_TRUE(a->isEnabled());
-            EXPECT_TRUE(m.hasMenuHandler(QLatin1String(it.name)));
-        }
+        // The fields' own edit commands are enabled as the field in front allows.
+        expectCommandsOffered(m, rows, [](const QString& name) {
+            return name.startsWith(QLatin1String("Edit")) && name != QLatin1String("EditSelectAll");
+        });
     }
     EXPECT_TRUE(m.hasMenuHandler(QStringLiteral("printall"))); // names match whatever their case
 }
