@@ -3,6 +3,38 @@
 #include <QHeaderView>
 #include <algorithm>
 
+namespace {
+// A row that keeps the text it was made with in its first column until that text is changed. A
+// plain item makes a list of values for every row besides, and a list of thousands of songs is
+// filled while the program starts.
+class ListRow : public QTreeWidgetItem
+{
+public:
+    explicit ListRow(const QString& text) : m_text(text) { setFlags(flags() & ~Qt::ItemIsDropEnabled); }
+
+    QVariant data(int column, int role) const override
+    {
+        if (m_kept && column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole))
+            return m_text;
+        return QTreeWidgetItem::data(column, role);
+    }
+
+    void setData(int column, int role, const QVariant& value) override
+    {
+        if (m_kept && column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole)) {
+            // From now on the item keeps its text itself, and tells its list of changes.
+            m_kept = false;
+            m_text.clear();
+        }
+        QTreeWidgetItem::setData(column, role, value);
+    }
+
+private:
+    QString m_text;
+    bool m_kept = true;
+};
+} // namespace
+
 ListBox::ListBox(const QString& objectName, int columns, QWidget* parent) : QTreeWidget(parent)
 {
     setObjectName(objectName);
@@ -39,10 +71,7 @@ void ListBox::addRow(const QString& text)
 
 void ListBox::insertRow(int row, const QString& text)
 {
-    auto* item = new QTreeWidgetItem();
-    item->setText(0, text);
-    item->setFlags(item->flags() & ~Qt::ItemIsDropEnabled);
-    insertTopLevelItem(std::clamp(row, 0, rowCount()), item);
+    insertTopLevelItem(std::clamp(row, 0, rowCount()), new ListRow(text));
 }
 
 void ListBox::removeRow(int row)
@@ -62,11 +91,8 @@ void ListBox::setRows(const QStringList& rows)
     clear();
     QList<QTreeWidgetItem*> items;
     items.reserve(rows.size());
-    for (const QString& row : rows) {
-        auto* item = new QTreeWidgetItem(QStringList{row});
-        item->setFlags(item->flags() & ~Qt::ItemIsDropEnabled);
-        items.append(item);
-    }
+    for (const QString& row : rows)
+        items.append(new ListRow(row));
     addTopLevelItems(items);
     setUpdatesEnabled(true);
 }
