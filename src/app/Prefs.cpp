@@ -49,8 +49,7 @@ PrefsRecord defaults()
 {
     PrefsRecord r;
     r.mychurch = kNewPrefsChurch;
-    r.headings = {QStringLiteral("date 1"), QStringLiteral("date 2"), QStringLiteral("date 3"),
-                  QStringLiteral("date 4"), QStringLiteral("note")};
+    r.headings = team::defaultRotaHeadings();
     r.lyricsFont = QStringLiteral("Courier");
     r.lyricsSize = 14;
     r.songTypes = {QStringLiteral("Any"),   QStringLiteral("Praise"),   QStringLiteral("Worship"),
@@ -58,10 +57,11 @@ PrefsRecord defaults()
     r.listNames = {QStringLiteral("Every song"), QStringLiteral("A list"), QStringLiteral("B list"),
                    QStringLiteral("C list")};
     r.paperA4 = true;
-    r.top = Words::kDefaultTop;
-    r.left = Words::kDefaultLeft;
-    r.width = Words::kDefaultWidth;
-    r.height = Words::kDefaultHeight;
+    const QRect output = Words::firstPlace();
+    r.top = output.top();
+    r.left = output.left();
+    r.width = output.width();
+    r.height = output.height();
     return r;
 }
 
@@ -74,15 +74,14 @@ void forgetLoaded()
 {
     lastLoaded() = defaults();
     team::setProfile({lastLoaded().myname, lastLoaded().myrole, lastLoaded().mychurch});
+    team::setRotaHeadings(lastLoaded().headings);
 }
 
 namespace {
 // What the file and the defaults both set: the rota headings, the lyrics font and the filter lists.
 void applyHeadingsFontAndLists(const PrefsRecord& rec)
 {
-    ListBox* box = RotaWindow::get().Box;
-    for (int i = 0; i < 5; ++i)
-        box->setHeading(i + 2, rec.headings[size_t(i)]);
+    team::setRotaHeadings(rec.headings); // they outlive the rota window, as the profile does
 
     Songwindow& song = Songwindow::get();
     song.setLyricsFont(rec.lyricsFont);
@@ -111,11 +110,17 @@ void apply(const PrefsRecord& rec)
     else
         preview.usabutt->setChecked(true);
 
+    // A bound that is no usable number leaves the window's own.
     Words& out = Words::get();
-    out.setTop(rec.top);
-    out.setLeft(rec.left);
-    out.setWidth(rec.width);
-    out.setHeight(rec.height);
+    const auto& usable = rec.boundsUsable;
+    if (usable[0])
+        out.setTop(rec.top);
+    if (usable[1])
+        out.setLeft(rec.left);
+    if (usable[2])
+        out.setWidth(rec.width);
+    if (usable[3])
+        out.setHeight(rec.height);
 
     mainwindow& welcome = mainwindow::get();
     welcome.myname->setText(members.myname->text());
@@ -144,9 +149,7 @@ PrefsRecord collect()
     r.myname = profile.name;
     r.myrole = profile.role;
     r.mychurch = profile.church;
-    if (RotaWindow* rota = WindowAccessor<RotaWindow>::ifExists())
-        for (int i = 0; i < 5; ++i)
-            r.headings[size_t(i)] = rota->Box->heading(i + 2);
+    r.headings = team::rotaHeadings(); // the rota grid's, which it writes through
     if (Songwindow* song = WindowAccessor<Songwindow>::ifExists()) {
         r.lyricsFont = song->lyricsFont();
         r.lyricsSize = song->lyricsSize();

@@ -317,7 +317,7 @@ void cwindow::loadbakbutt_Action()
 
 void cwindow::printbutt_Action(int index)
 {
-    const std::unique_ptr<Graphics> g = printService().printDialog();
+    const std::unique_ptr<Graphics> g = printService().printDialog(pageSizeOf(printing::chosenPaper()));
     if (!g)
         return;
     if (index == 0) {

@@ -12,6 +12,11 @@ namespace {
 const QString kDots = QStringLiteral("...");
 } // namespace
 
+QString slotCaption(int i)
+{
+    return QStringLiteral("Song %1").arg(i + 1);
+}
+
 bool holdsSong(const QString& slotTitle)
 {
     return slotTitle.compare(kEmptyTitle, Qt::CaseInsensitive) != 0;

@@ -9,6 +9,11 @@
 // filled slot and the count menu's arithmetic.
 namespace meetinglogic {
 
+// The slots of a plan, "Song 1" to "Song 20".
+inline constexpr int kSlots = 20;
+// The caption of slot i: "Song 1" for slot 0.
+QString slotCaption(int i);
+
 // What an empty slot shows: its title, and its key, comment and count.
 inline const QString kEmptyTitle = QStringLiteral("Drop Title Here");
 inline const QString kEmptyText = QStringLiteral("?");

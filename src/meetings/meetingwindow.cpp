@@ -1,9 +1,12 @@
 #include "meetings/meetingwindow.h"
 
-#include "meetings/LibraryList.h"
 #include "meetings/MeetingLogic.h"
+#include "meetings/MeetingPrinting.h"
+#include "meetings/meetingmenu.h"
 #include "platform/Errors.h"
+#include "platform/Files.h"
 #include "platform/Fonts.h"
+#include "platform/Graphics.h"
 #include "platform/Numbers.h"
 #include "platform/Seams.h"
 #include "projector/ProjectorServices.h"
@@ -18,8 +21,11 @@
 #include "store/SVmodule.h"
 #include "store/SongFile.h"
 #include "store/SongLibrary.h"
+#include "team/TeamServices.h"
 
+#include <QAction>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -89,8 +95,7 @@ void setFieldTextColour(QLineEdit* field, const QColor& colour)
 
 meetingwindow::meetingwindow() : SvWindow(QStringLiteral("meetingwindow"))
 {
-    // The window's own bar; its commands come with the meeting-list files and printouts.
-    useMenuBar({mainEditMenu()});
+    useMenuBar(meetingmenu());
     menuWidget()->setObjectName(QStringLiteral("meetingmenu"));
     setWindowTitle(QStringLiteral("Selvane - Meeting Window"));
     auto* central = new QWidget(this);
@@ -100,6 +105,7 @@ meetingwindow::meetingwindow() : SvWindow(QStringLiteral("meetingwindow"))
     setMaximumSize(32000, 32000);
     resize(792, 548 + menuWidget()->sizeHint().height());
     buildControls();
+    AddMenuHandlers();
 
     // Open.
     move(x(), 46);
@@ -137,7 +143,7 @@ void meetingwindow::buildControls()
         cm->addRow(item);
     probutt = button(c, "probutt", QStringLiteral("Projector"), {687, 12, 85, 22}, kSystem);
 
-    box = new LibraryList(QStringLiteral("box"), c);
+    box = new DragList(QStringLiteral("box"), true, c); // a drop on it changes nothing
     box->setHeadings({QStringLiteral("Library")});
     box->setFont(fonts::widgetFont(QStringLiteral("times ce"), 12));
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -173,9 +179,8 @@ void meetingwindow::buildControls()
 void meetingwindow::addLabels(int from, int to)
 {
     for (int i = from; i <= to; ++i) {
-        m_label[size_t(i)] =
-            slotLabel(centralWidget(), slotName("label", i), QStringLiteral("Song %1").arg(i + 1),
-                      {15, kRowTop[size_t(i)], 40, kRowHeight}, 12, kLabelColour);
+        m_label[size_t(i)] = slotLabel(centralWidget(), slotName("label", i), meetinglogic::slotCaption(i),
+                                       {15, kRowTop[size_t(i)], 40, kRowHeight}, 12, kLabelColour);
         m_label[size_t(i)]->setAcceptDrops(true);
         m_label[size_t(i)]->installEventFilter(this);
     }
@@ -481,4 +486,134 @@ void meetingwindow::probutt_Action()
             rows.append(titledisplay(i)->text());
     projector::setMeetingList(rows);
     navigation::leaveFor(*this, WindowId::Desk);
+}
+
+// --- The plan and its files ----------------------------------------------------------------------
+
+meetinglist::Plan meetingwindow::plan() const
+{
+    meetinglist::Plan p;
+    p.info = info->text();
+    for (int i = 0; i < kSlots; ++i)
+        p.rows[size_t(i)] = {titledisplay(i)->text(), keydisplay(i)->text(), coments(i)->text(),
+                             sung(i)->text()};
+    return p;
+}
+
+// Every text as the plan holds it. A slot that holds a song takes comments; nothing is disabled,
+// and the counts keep the state they had.
+void meetingwindow::showPlan(const meetinglist::Plan& p)
+{
+    info->setText(p.info);
+    for (int i = 0; i < kSlots; ++i) {
+        const meetinglist::Slot& slot = p.rows[size_t(i)];
+        titledisplay(i)->setText(slot.title);
+        keydisplay(i)->setText(slot.key);
+        coments(i)->setText(slot.comment);
+        sung(i)->setText(slot.count);
+        if (holdsSong(i))
+            coments(i)->setEnabled(true);
+    }
+}
+
+void meetingwindow::filesavelist_Action()
+{
+    savelist();
+}
+
+// The name is final before anything is written, so the dialog asks about replacing the file that
+// is written, and a file of the name as typed is left alone.
+void meetingwindow::savelist()
+{
+    const QString chosen = fileDialogs().saveFile(filename, pSelvaneBin.Name, {}, meetinglist::kExtension);
+    if (chosen.isEmpty())
+        return;
+    const QString path = files::withExtension(chosen, meetinglist::kExtension);
+    files::writeAtomically(path, meetinglist::encode(plan()));
+    filename = QFileInfo(path).fileName();
+}
+
+void meetingwindow::FileLoadList_Action()
+{
+    const QString path = fileDialogs().openFile(QStringLiteral("SelvaneBin"));
+    if (path.isEmpty())
+        return;
+    filename = QFileInfo(path).fileName();
+    showPlan(meetinglist::decode(files::readHead(path, meetinglist::kMaxBytes)));
+}
+
+// --- Printing ------------------------------------------------------------------------------------
+
+namespace {
+// The print dialog, on the paper the printouts are laid out for; without a page context the
+// command beeps and says so.
+std::unique_ptr<Graphics> openPrintJob(const PrintOptions& options, const QString& noPrinter)
+{
+    auto g = printService().printDialog(pageSizeOf(options.paper));
+    if (!g) {
+        messages().beep();
+        messages().show(noPrinter);
+    }
+    return g;
+}
+
+const QString kNoPrinter = QStringLiteral("Sorry, can't find the printer.");
+} // namespace
+
+void meetingwindow::printlist_Action()
+{
+    PrintSongList();
+}
+
+void meetingwindow::printchords_Action()
+{
+    PrintChordSheets();
+}
+
+void meetingwindow::PrintSongList()
+{
+    const PrintOptions options = team::printOptions();
+    if (const auto g = openPrintJob(options, QStringLiteral("Sorry can't find the printer")))
+        meetingprint::printSongList(*g, plan(), options);
+}
+
+void meetingwindow::PrintChordSheets()
+{
+    const PrintOptions options = team::printOptions();
+    if (const auto g = openPrintJob(options, kNoPrinter))
+        meetingprint::printChordSheets(*g, meetingprint::sheetSongs(plan()), options);
+}
+
+void meetingwindow::printohps_Action()
+{
+    const PrintOptions options = team::printOptions();
+    if (const auto g = openPrintJob(options, kNoPrinter))
+        meetingprint::printOhpSheets(*g, meetingprint::sheetSongs(plan()), options.paper);
+}
+
+void meetingwindow::FilePageSetup_Action()
+{
+    printService().pageSetup(settings);
+}
+
+// --- The menu bar ----------------------------------------------------------------------------------
+
+void meetingwindow::AddMenuHandlers()
+{
+    const std::pair<const char*, void (meetingwindow::*)()> handlers[] = {
+        {"printlist", &meetingwindow::printlist_Action},
+        {"printchords", &meetingwindow::printchords_Action},
+        {"printohps", &meetingwindow::printohps_Action},
+        {"filesavelist", &meetingwindow::filesavelist_Action},
+        {"FileLoadList", &meetingwindow::FileLoadList_Action},
+        {"FilePageSetup", &meetingwindow::FilePageSetup_Action},
+    };
+    for (const auto& [name, handler] : handlers)
+        addMenuHandler(QLatin1String(name), [this, handler] { (this->*handler)(); });
+}
+
+void meetingwindow::enableMenuItems()
+{
+    if (QAction* a = menuItem(QStringLiteral("FilePageSetup")))
+        a->setEnabled(true);
 }

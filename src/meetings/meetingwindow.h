@@ -1,11 +1,13 @@
 #pragma once
 
+#include "meetings/MeetingList.h"
+#include "meetings/MeetingLogic.h"
 #include "shell/SvWindow.h"
 
 #include <array>
 
 class ContextMenu;
-class LibraryList;
+class DragList;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -13,12 +15,13 @@ class QPushButton;
 
 // The meeting planner: an info line and twenty song slots, each with the song's title, a comment,
 // its key and its times-sung count, filled by dragging songs from the library list on the right.
-// The plan lives in the controls alone: hiding the window keeps it, closing it ends it.
+// The plan lives in the controls alone: hiding the window keeps it, closing it ends it; the
+// meeting-list files keep a copy of it. Its own menu bar saves and loads lists and prints the plan.
 class meetingwindow : public SvWindow
 {
     Q_OBJECT
 public:
-    static constexpr int kSlots = 20;
+    static constexpr int kSlots = meetinglogic::kSlots;
 
     meetingwindow();
     static meetingwindow& get() { return WindowAccessor<meetingwindow>::get(); }
@@ -35,6 +38,22 @@ public:
     void onActivate() override;                // refills the library list
     bool onKeyDown(QKeyEvent* event) override; // the searches and the Help key
     bool onClose() override;
+    void enableMenuItems() override; // Page Setup is always on offer
+
+    // The menu commands.
+    void filesavelist_Action();
+    void FileLoadList_Action();
+    void FilePageSetup_Action();
+    void printlist_Action();
+    void printchords_Action();
+    void printohps_Action();
+    void savelist();
+    void PrintSongList();
+    void PrintChordSheets();
+
+    // The plan as the controls show it, and the plan put into them.
+    meetinglist::Plan plan() const;
+    void showPlan(const meetinglist::Plan& plan);
 
     // The controls' events, as a person's presses, drops and clicks run them.
     void titledisplay_DropObject(int i, const QString& text);
@@ -63,7 +82,7 @@ public:
     QPushButton* songbutt;
     QPushButton* rotabutt;
     QPushButton* calbutt;
-    LibraryList* box;
+    DragList* box; // the library list: rows dragged out carry their whole text
     QGroupBox* GroupBox1;
     QGroupBox* GroupBox2;
     ContextMenu* cm;
@@ -73,6 +92,7 @@ protected:
 
 private:
     void buildControls();
+    void AddMenuHandlers();
     void addLabels(int from, int to);
     void addComments(int from, int to);
     void addKeys(int from, int to);

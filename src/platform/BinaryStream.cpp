@@ -4,6 +4,7 @@
 #include "platform/TextCodec.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 
 void BinaryWriter::writeText(const QString& text)
@@ -40,6 +41,16 @@ QString BinaryReader::readText()
     need(1);
     const qsizetype length = uchar(m_bytes[m_pos]);
     need(1 + length);
+    const QByteArray bytes = m_bytes.mid(m_pos + 1, length);
+    m_pos += 1 + length;
+    return textcodec::decode(bytes);
+}
+
+QString BinaryReader::readTextAsHeld()
+{
+    if (atEnd())
+        return {};
+    const qsizetype length = std::min<qsizetype>(uchar(m_bytes[m_pos]), remaining() - 1);
     const QByteArray bytes = m_bytes.mid(m_pos + 1, length);
     m_pos += 1 + length;
     return textcodec::decode(bytes);

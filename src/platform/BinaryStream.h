@@ -24,6 +24,9 @@ class BinaryReader
 public:
     explicit BinaryReader(QByteArray bytes);
     QString readText();
+    // A text read only as far as the bytes hold it, never failing: one the end cuts short is what
+    // is left of it, and one after the end is empty. For files read for what they hold.
+    QString readTextAsHeld();
     float readSingle();
     bool readFlag();
     bool atEnd() const { return m_pos >= m_bytes.size(); }

@@ -23,6 +23,18 @@ QByteArray readAll(const QString& path)
     return bytes;
 }
 
+QByteArray readHead(const QString& path, qint64 maxBytes)
+{
+    // Only a regular file: opening a pipe would wait for a writer, and a device may never end.
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        throw NilObjectError(QStringLiteral("cannot open ") + path);
+    QByteArray bytes = file.read(maxBytes);
+    if (file.error() != QFileDevice::NoError)
+        throw NilObjectError(QStringLiteral("cannot read ") + path);
+    return bytes;
+}
+
 void writeAtomically(const QString& path, const QByteArray& bytes)
 {
     // Unbuffered: through Qt's buffer a write cut short by a full disk goes unreported, and the
@@ -31,6 +43,28 @@ void writeAtomically(const QString& path, const QByteArray& bytes)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() ||
         !file.commit())
         throw NilObjectError(QStringLiteral("cannot write ") + path);
+}
+
+QString withExtension(const QString& path, const QString& extension)
+{
+    if (path.endsWith(extension, Qt::CaseInsensitive))
+        return path;
+    return path + extension;
+}
+
+QString finalSaveName(const std::function<QString(const QString& refused)>& choose, const QString& extension,
+                      const std::function<bool(const QString& path)>& replaceAllowed)
+{
+    QString refused;
+    for (;;) {
+        const QString chosen = choose(refused);
+        if (chosen.isEmpty())
+            return {};
+        const QString path = withExtension(chosen, extension);
+        if (!QFileInfo::exists(path) || replaceAllowed(path))
+            return path;
+        refused = path;
+    }
 }
 
 QString safeChildName(const QString& name)

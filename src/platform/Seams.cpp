@@ -1,6 +1,7 @@
 #include "platform/Seams.h"
 
 #include "platform/FileTypes.h"
+#include "platform/Files.h"
 #include "platform/Graphics.h"
 
 #include <QApplication>
@@ -71,11 +72,30 @@ public:
         remember(path);
         return path;
     }
-    QString saveFile(const QString& suggestedName, const QString& fileTypeName, const QString& title) override
+    QString saveFile(const QString& suggestedName, const QString& fileTypeName, const QString& title,
+                     const QString& extension) override
     {
-        const QString path =
-            QFileDialog::getSaveFileName(QApplication::activeWindow(), title,
-                                         QDir(m_lastFolder).filePath(suggestedName), filterFor(fileTypeName));
+        if (extension.isEmpty()) {
+            const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), title,
+                                                              QDir(m_lastFolder).filePath(suggestedName),
+                                                              filterFor(fileTypeName));
+            remember(path);
+            return path;
+        }
+        // The dialog's own question would be about the name as typed, not the one written to.
+        QFileDialog dialog(QApplication::activeWindow(), title, m_lastFolder, filterFor(fileTypeName));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.selectFile(suggestedName);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        const QString path = files::finalSaveName(
+            [&](const QString& refused) {
+                if (!refused.isEmpty())
+                    dialog.selectFile(refused);
+                if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+                    return QString();
+                return dialog.selectedFiles().constFirst();
+            },
+            extension, &replaceAllowed);
         remember(path);
         return path;
     }
@@ -89,6 +109,16 @@ public:
     }
 
 private:
+    static bool replaceAllowed(const QString& path)
+    {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Selvane"),
+                        QStringLiteral("\u201C%1\u201D already exists.\nDo you want to replace it?")
+                            .arg(QFileInfo(path).fileName()),
+                        QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+        box.setTextFormat(Qt::PlainText);
+        box.setDefaultButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    }
     void remember(const QString& path)
     {
         if (!path.isEmpty())

@@ -35,8 +35,10 @@ public:
     virtual ~FileDialogs() = default;
     // Each returns the chosen path, or an empty text when the person cancelled.
     virtual QString openFile(const QString& fileTypeName, const QString& title = {}) = 0;
+    // With an extension (".lst"), the chosen name gains it when it lacks it (letter case ignored),
+    // and the question about replacing a file that is there is asked about that final name.
     virtual QString saveFile(const QString& suggestedName, const QString& fileTypeName = {},
-                             const QString& title = {}) = 0;
+                             const QString& title = {}, const QString& extension = {}) = 0;
     virtual QString chooseFolder(const QString& title = {}) = 0;
 };
 

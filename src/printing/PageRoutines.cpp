@@ -117,7 +117,7 @@ double bodyBottom(Graphics& g, Paper paper, bool footer, std::optional<double> c
     return bottom;
 }
 
-void PrintChordSheet(int song, Graphics* g, const PrintOptions& options)
+void PrintChordSheet(const ChordSheet& sheet, Graphics* g, const PrintOptions& options)
 {
     const QString heading = QStringLiteral("Chord Sheet...") + options.church;
     if (!g) {
@@ -129,17 +129,23 @@ void PrintChordSheet(int song, Graphics* g, const PrintOptions& options)
     g->setTextFont(QStringLiteral("courier"));
     g->setBold(true);
     g->setTextSize(14);
-    g->drawString(lyrics(fTitle, song), 10, 50);
-    g->drawString(lyrics(fKey, song), 530, 50);
+    g->drawString(sheet.title, 10, 50);
+    g->drawString(sheet.key, 530, 50);
     g->setBold(false);
-    const QString chords = lyrics(fChords, song);
     const int copyrightY = options.paper == Paper::A4 ? 765 : 720;
     g->setTextSize(fittedSize(*g, printableSize(pointsize), 80,
-                              bodyBottom(*g, options.paper, true, copyrightY), textDepth(chords)));
-    g->drawString(chords, 10, 80);
+                              bodyBottom(*g, options.paper, true, copyrightY), textDepth(sheet.chords)));
+    g->drawString(sheet.chords, 10, 80);
     g->setTextSize(12);
-    g->drawString(lyrics(fCopyright, song), 10, copyrightY);
+    g->drawString(sheet.copyright, 10, copyrightY);
     PrintFooter(*g, options.paper);
+}
+
+void PrintChordSheet(int song, Graphics* g, const PrintOptions& options)
+{
+    PrintChordSheet(
+        {lyrics(fTitle, song), lyrics(fKey, song), lyrics(fChords, song), lyrics(fCopyright, song)}, g,
+        options);
 }
 
 void sectionohp(int song)

@@ -62,9 +62,20 @@ BodyDepth textDepth(const QString& text);
 // current font) when the sheet has one, its baseline at `copyrightY`.
 double bodyBottom(Graphics& g, Paper paper, bool footer, std::optional<double> copyrightY);
 
-// One chord sheet of the song on the current page, at the size `fontsize` left, or smaller where
-// the chord version would not end above the copyright line. Without a page context it beeps and
-// says so.
+// What a chord sheet shows: a song's chord version as the library holds it, or as a window shows
+// it before it is kept.
+struct ChordSheet
+{
+    QString title;
+    QString key; // beside the title
+    QString chords;
+    QString copyright;
+};
+
+// One chord sheet on the current page, at the size `pointsize` holds, or smaller where the chord
+// version would not end above the copyright line. Without a page context it beeps and says so.
+void PrintChordSheet(const ChordSheet& sheet, Graphics* g, const PrintOptions& options);
+// The chord sheet of the song in the library.
 void PrintChordSheet(int song, Graphics* g, const PrintOptions& options);
 
 // Splits the song's words into `temp`: line i in slot 2i, the line break after it in slot 2i + 1;

@@ -16,16 +16,6 @@ QString newChordVersion(const QString& words, const QString& cr)
     return cr + doubled;
 }
 
-QString songRow(int index, const QString& title)
-{
-    // Made in one piece: the song window makes one for every song of the library at start-up.
-    QString row = QString::number(index);
-    row.reserve(row.size() + 1 + title.size());
-    row += QLatin1Char(' ');
-    row += title;
-    return row;
-}
-
 int charCode(const QKeyEvent& event)
 {
     switch (event.key()) {

@@ -3,6 +3,7 @@
 #include "platform/Seams.h"
 #include "platform/Tables.h"
 #include "platform/TextRules.h"
+#include "store/SongLibrary.h"
 
 #include <QString>
 #include <vector>
@@ -37,7 +38,7 @@ QString newChordVersion(const QString& words, const QString& cr);
 using textrules::titleCase;
 
 // A row of the song window's title list: the index, a blank and the title.
-QString songRow(int index, const QString& title);
+using SVmodule::songRow;
 
 // The character code a typed key has on the system the program comes from (arrows 28 to 31,
 // Home 1, End 4, Page Up 11, Page Down 12, Help 5, Enter 3, forward delete 127, other keys

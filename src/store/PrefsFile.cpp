@@ -4,6 +4,8 @@
 #include "platform/BinaryStream.h"
 #include "store/DataFileIo.h"
 
+#include <cmath>
+
 namespace {
 
 void writeList(BinaryWriter& out, const QStringList& rows)
@@ -65,10 +67,12 @@ PrefsRecord decodePrefs(const QByteArray& bytes)
     record.songTypes = readList(in);
     record.listNames = readList(in);
     record.paperA4 = in.readFlag();
-    record.top = datafiles::toInt(in.readSingle());
-    record.left = datafiles::toInt(in.readSingle());
-    record.width = datafiles::toInt(in.readSingle());
-    record.height = datafiles::toInt(in.readSingle());
+    int* bounds[] = {&record.top, &record.left, &record.width, &record.height};
+    for (size_t i = 0; i < record.boundsUsable.size(); ++i) {
+        const float value = in.readSingle();
+        *bounds[i] = datafiles::toInt(value);
+        record.boundsUsable[i] = std::isfinite(value) && std::fabs(value) <= kMaxWindowBound;
+    }
     return record;
 }
 

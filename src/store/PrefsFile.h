@@ -23,7 +23,13 @@ struct PrefsRecord
     int left = 0;                    // 17
     int width = 0;                   // 18
     int height = 0;                  // 19
+    // Which of the four bounds (top, left, width, height) the file held as a usable number: a value
+    // that is no finite number, or lies far beyond any screen, is no bound to put a window at.
+    std::array<bool, 4> boundsUsable = {true, true, true, true};
 };
+
+// The largest distance, either way, that a stored window bound may have.
+inline constexpr float kMaxWindowBound = 32000;
 
 inline const QString kPrefsFileName = QStringLiteral("prefs2.svd");
 

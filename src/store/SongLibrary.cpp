@@ -16,6 +16,16 @@ bool isSongIndex(int index)
     return index >= 0 && index <= lastSong();
 }
 
+QString songRow(int index, const QString& title)
+{
+    // Made in one piece: the song window makes one for every song of the library at start-up.
+    QString row = QString::number(index);
+    row.reserve(row.size() + 1 + title.size());
+    row += QLatin1Char(' ');
+    row += title;
+    return row;
+}
+
 int addSong()
 {
     const int index = lastSong() + 1;

@@ -12,6 +12,10 @@ int lastSong();
 // Whether the index names a song of the library.
 bool isSongIndex(int index);
 
+// A song's row in the lists that name songs by their index in front: the index, a blank and the
+// title. Every reader takes the song from the row's leading number.
+QString songRow(int index, const QString& title);
+
 // What a new song holds besides its empty title, key and words.
 inline const QString kNewSongCopyright = QStringLiteral("Author Unknown");
 inline const QString kNewSongChords = QStringLiteral("?"); // no chord version yet

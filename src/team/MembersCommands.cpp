@@ -1,9 +1,10 @@
 // The members window's menu commands: the members file and its backup, page setup, Select All,
-// adding and deleting a card, and help.
+// adding and deleting a card, printing one card or all, and help.
 
 #include "team/personelwindow.h"
 
 #include "platform/Errors.h"
+#include "platform/Graphics.h"
 #include "platform/Seams.h"
 #include "shell/Confirm.h"
 #include "shell/DMDisplayWindow.h"
@@ -11,6 +12,9 @@
 #include "store/MembersFile.h"
 #include "store/SVmodule.h"
 #include "team/MemberCards.h"
+#include "team/MemberPrinting.h"
+#include "team/TeamPrinting.h"
+#include "team/TeamServices.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,12 +34,11 @@ void personelwindow::installCommands()
         {"filesavebackup", &personelwindow::filesavebackup_Action},
         {"FilePageSetup", &personelwindow::FilePageSetup_Action},
         {"svHelp", &personelwindow::svHelp_Action},
+        {"print1", &personelwindow::_print1_Action},
+        {"PrintAll", &personelwindow::_printall_Action},
     };
     for (const auto& [name, handler] : commands)
         addMenuHandler(QLatin1String(name), [this, handler] { (this->*handler)(); });
-    // The member printouts are not built yet: their items are there and do nothing.
-    for (const char* name : {"print1", "printall"})
-        addMenuHandler(QLatin1String(name), [] {});
 }
 
 void personelwindow::filesavemain_Action()
@@ -107,6 +110,23 @@ void personelwindow::membersdelete_Action()
     sort();
     selectRow(0);
     display();
+}
+
+// The card as its fields show it, kept or still being typed.
+void personelwindow::_print1_Action()
+{
+    const std::unique_ptr<Graphics> g = team::openPrintJob();
+    if (g)
+        memberprint::printMember(*g, {name->text(), phone->text(), role->text(), cardText(address)},
+                                 team::printOptions());
+}
+
+// The paper is read once, after the dialog, for every page.
+void personelwindow::_printall_Action()
+{
+    const std::unique_ptr<Graphics> g = team::openPrintJob();
+    if (g)
+        memberprint::printAllMembers(*g, team::printOptions());
 }
 
 void personelwindow::svHelp_Action()

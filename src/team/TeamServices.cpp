@@ -1,6 +1,7 @@
 #include "team/TeamServices.h"
 
 #include "printing/PrintServices.h"
+#include "team/RotaWindow.h"
 #include "team/personelwindow.h"
 
 #include <QLineEdit>
@@ -62,6 +63,32 @@ bool autoBackupOff()
 PrintOptions printOptions()
 {
     return {printing::chosenPaper(), churchName()};
+}
+
+RotaHeadings defaultRotaHeadings()
+{
+    return {QStringLiteral("date 1"), QStringLiteral("date 2"), QStringLiteral("date 3"),
+            QStringLiteral("date 4"), QStringLiteral("note")};
+}
+
+namespace {
+RotaHeadings& storedHeadings()
+{
+    static RotaHeadings h = defaultRotaHeadings();
+    return h;
+}
+} // namespace
+
+const RotaHeadings& rotaHeadings()
+{
+    return storedHeadings();
+}
+
+void setRotaHeadings(const RotaHeadings& headings)
+{
+    storedHeadings() = headings;
+    if (RotaWindow* w = WindowAccessor<RotaWindow>::ifExists())
+        w->showUserHeadings(headings);
 }
 
 } // namespace team

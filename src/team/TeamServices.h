@@ -3,9 +3,10 @@
 #include "printing/PageRoutines.h"
 
 #include <QString>
+#include <array>
 
-// What the team subsystem offers the rest of the program: the user profile and the members
-// window's automatic-backup toggle. None of these makes the window.
+// What the team subsystem offers the rest of the program: the user profile, the rota's own
+// headings and the members window's automatic-backup toggle. None of these makes a window.
 namespace team {
 
 // The user's name, role and church. The profile lives for the whole run, whether or not the
@@ -28,4 +29,13 @@ bool autoBackupOff(); // `bakbutt`'s value; before the window exists automatic b
 // What every printout with a heading is given: the paper chosen on the print preview and the
 // profile's church.
 PrintOptions printOptions();
+
+// The headings the user gives the rota's columns 2 to 6 (the four dates and the note), which the
+// preferences keep. Like the profile they live for the whole run: every change of the rota grid's
+// headings is written through to them, and a new rota window starts from them.
+using RotaHeadings = std::array<QString, 5>;
+RotaHeadings defaultRotaHeadings(); // "date 1" to "date 4" and "note"
+const RotaHeadings& rotaHeadings();
+// Sets them, and the grid's when the rota window exists.
+void setRotaHeadings(const RotaHeadings& headings);
 } // namespace team

@@ -59,6 +59,8 @@ public:
     void membersaddnew_Action();
     void membersdelete_Action();
     void svHelp_Action();
+    void _print1_Action();   // "Print Visible Member"
+    void _printall_Action(); // "Print All Members"
 
     void onActivate() override;
     // Browse mode only: a letter or a blank searches the list by role, and the Help key shows the

@@ -4,6 +4,7 @@
 
 #include <QStringView>
 #include <algorithm>
+#include <cmath>
 
 namespace transpose {
 
@@ -319,6 +320,16 @@ Transposition transposeSong(const QString& chordVersion, const QString& key, int
     result.sharpkey = spelling.value_or(sharpkey);
     result.newText = transposeText(chordVersion, amount, result.sharpkey);
     return result;
+}
+
+int chordSheetSize(const QString& text)
+{
+    constexpr int largest = 22;
+    const auto n = text.count(kCr);
+    if (n == 0)
+        return largest;
+    const double size = n < 30 ? 300.0 / double(n) : n == 30 ? 500.0 / 30 : 685.0 / double(n);
+    return std::min(largest, int(std::floor(size)));
 }
 
 } // namespace transpose

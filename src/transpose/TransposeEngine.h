@@ -122,4 +122,11 @@ struct Transposition
 // chords of the chord version.
 Transposition transposeSong(const QString& chordVersion, const QString& key, int amount, bool sharpkey);
 
+// --- Printing ------------------------------------------------------------------------------
+
+// The text size of the chord sheet printed from the new text, from its number of CRs n: 300 / n
+// below 30, 16 at 30 and 685 / n above, rounded down and at most 22. A text on one line prints
+// at 22; one of more than 685 lines gives 0, which the sheet prints at its smallest size.
+int chordSheetSize(const QString& text);
+
 } // namespace transpose

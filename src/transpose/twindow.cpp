@@ -2,23 +2,30 @@
 
 #include "transpose/TransposeEngine.h"
 #include "transpose/TransposeServices.h"
+#include "transpose/infowindow.h"
 
 #include "platform/Errors.h"
+#include "platform/Graphics.h"
+#include "platform/Seams.h"
 #include "platform/TextCodec.h"
+#include "printing/PageRoutines.h"
 #include "shell/TopHooks.h"
 #include "shell/Widgets.h"
 #include "store/SVmodule.h"
+#include "team/TeamServices.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
+#include <functional>
 
 namespace {
 
@@ -72,8 +79,15 @@ public:
         setFocusPolicy(Qt::NoFocus);
         setAutoFillBackground(true);
     }
+    std::function<void()> onMouseDown;
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        if (onMouseDown)
+            runHandler(onMouseDown);
+    }
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
@@ -133,7 +147,9 @@ twindow::twindow() : SvWindow(QStringLiteral("twindow"))
     printbutt = widgets::button(central, QStringLiteral("printbutt"), QStringLiteral("Print"),
                                 QRect(567, 85, 69, 20));
 
-    Canvas1 = new NoteCanvas(central);
+    auto* canvas = new NoteCanvas(central);
+    canvas->onMouseDown = [this] { Canvas1_MouseDown(); };
+    Canvas1 = canvas;
     Canvas1->setObjectName(QStringLiteral("Canvas1"));
     Canvas1->setGeometry(740, 16, 35, 50);
 
@@ -152,6 +168,7 @@ twindow::twindow() : SvWindow(QStringLiteral("twindow"))
     connect(keepbutt, &QPushButton::clicked, this, handle(&twindow::keepbutt_Action));
     connect(keep2butt, &QPushButton::clicked, this, handle(&twindow::keep2butt_Action));
     connect(closebutt, &QPushButton::clicked, this, handle(&twindow::closebutt_Action));
+    connect(printbutt, &QPushButton::clicked, this, handle(&twindow::printbutt_Action));
     connect(upArrow, &QToolButton::clicked, this, handle(&twindow::LittleArrows1_Up));
     connect(downArrow, &QToolButton::clicked, this, handle(&twindow::LittleArrows1_Down));
 
@@ -263,6 +280,19 @@ void twindow::closebutt_Action()
     hide();
 }
 
+void twindow::printbutt_Action()
+{
+    // The text as it stands, edits and all, whether or not it was kept.
+    const QString chords = textcodec::fromWidget(newfield->toPlainText());
+    SVmodule::pointsize = transpose::chordSheetSize(chords);
+    const int song = SVmodule::current;
+    const SVmodule::ChordSheet sheet{SVmodule::lyrics(SVmodule::fTitle, song), nkfield->text(), chords,
+                                     SVmodule::lyrics(SVmodule::fCopyright, song)};
+    const PrintOptions options = team::printOptions();
+    const std::unique_ptr<Graphics> g = printService().printDialog(pageSizeOf(options.paper));
+    SVmodule::PrintChordSheet(sheet, g.get(), options);
+}
+
 void twindow::applyTextSize(QPlainTextEdit* first, QPlainTextEdit* second)
 {
     for (QPlainTextEdit* field : {first, second})
@@ -281,6 +311,15 @@ void twindow::LittleArrows1_Down()
 {
     --textsize;
     applyTextSize(newfield, viewfield);
+}
+
+void twindow::Canvas1_MouseDown()
+{
+    const bool fresh = !infowindow::exists();
+    infowindow& tips = infowindow::get();
+    if (fresh)
+        tips.move(x() + (width() - tips.width()) / 2, y() + (height() - tips.height()) / 2);
+    modalShow()(tips);
 }
 
 namespace transpose {

@@ -31,8 +31,10 @@ public:
     void keepbutt_Action();
     void keep2butt_Action();
     void closebutt_Action();
+    void printbutt_Action();
     void LittleArrows1_Up();
     void LittleArrows1_Down();
+    void Canvas1_MouseDown();
 
     // Moved roots are spelled with sharps (true) or flats; chosen from each new key name and kept
     // for the next transposition when a key gives none.

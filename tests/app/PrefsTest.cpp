@@ -5,11 +5,13 @@
 #include "app/Prefs.h"
 #include "app/goodbye.h"
 #include "app/mainwindow.h"
+#include "platform/BinaryStream.h"
 #include "printing/pwindow.h"
 #include "projector/Words.h"
 #include "songs/Filters.h"
 #include "songs/Songwindow.h"
 #include "store/SVmodule.h"
+#include "team/Headingswindow.h"
 #include "team/RotaWindow.h"
 #include "team/personelwindow.h"
 
@@ -18,6 +20,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <array>
+#include <limits>
 
 namespace {
 const QStringList kDefaultTypes = {"Any", "Praise", "Worship", "Hymns", "Ministry", "Solos"};
@@ -101,11 +105,11 @@ TEST_F(PrefsTest, WithoutAFileOnlyALowTopOfTheOutputWindowIsCorrected)
     const std::pair<int, int> cases[] = {{0, 30}, {19, 30}, {20, 20}, {250, 250}};
     for (const auto& [before, after] : cases) {
         Words& w = Words::get();
-        w.setGeometry(70, before, 333, 222);
+        w.setGeometry(70, before, 533, 322);
         QFile::remove(appPath(kPrefsFileName)); // moving the window wrote one
         SVmodule::loadprefs();
         EXPECT_EQ(w.Top(), after);
-        EXPECT_EQ(QRect(w.Left(), 0, w.Width(), w.Height()), QRect(70, 0, 333, 222));
+        EXPECT_EQ(QRect(w.Left(), 0, w.Width(), w.Height()), QRect(70, 0, 533, 322));
         // The move the load makes writes nothing while the load runs.
         EXPECT_FALSE(QFile::exists(appPath(kPrefsFileName)));
         WindowAccessor<Words>::destroy();
@@ -257,6 +261,30 @@ TEST_F(PrefsTest, TheRotaResetWantsAShiftClick)
     EXPECT_FALSE(personelwindow::get().isVisible());
 }
 
+TEST_F(PrefsTest, ARotaWindowMadeAnewKeepsTheUsersHeadingsAndTheNextWriteStoresThem)
+{
+    copyFixture(QStringLiteral("shell/full/prefs2.svd"), kPrefsFileName);
+    SVmodule::loadprefs();
+    EXPECT_EQ(headings(), QStringList({"Name", "inst", "Mon", "Tue", "Wed", "Thu", "Notes"}));
+
+    WindowAccessor<RotaWindow>::destroy();
+    EXPECT_EQ(headings(), QStringList({"Name", "inst", "Mon", "Tue", "Wed", "Thu", "Notes"}));
+
+    Headingswindow& dialog = Headingswindow::get();
+    dialog.show();
+    dialog.onActivate();
+    dialog.heading1field->setText(QStringLiteral("Sun 6"));
+    click(dialog.yesbutt);
+    EXPECT_TRUE(SVmodule::prefshavechanged);
+    WindowAccessor<RotaWindow>::destroy();
+    SVmodule::saveprefs();
+    const std::optional<PrefsRecord> written = readPrefsFile();
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(QStringList(written->headings.begin(), written->headings.end()),
+              QStringList({"Sun 6", "Tue", "Wed", "Thu", "Notes"}));
+    EXPECT_FALSE(RotaWindow::exists()); // nothing had to be made to write them
+}
+
 // With the data-file routines in place: the file itself.
 
 TEST_F(PrefsTest, TheFileIsReadIntoTheControls)
@@ -279,6 +307,40 @@ TEST_F(PrefsTest, StoredEmptyListsAndA4)
     expectLists({}, {});
     EXPECT_TRUE(pwindow::get().ukbutt->isChecked());
     EXPECT_EQ(Words::get().Top(), 5); // stored bounds are applied as they are
+}
+
+TEST_F(PrefsTest, StoredBoundsThatAreNoUsableNumberLeaveTheOutputWindowsOwn)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const QRect own = Words::firstPlace();
+    struct Case
+    {
+        std::array<float, 4> stored; // top, left, width, height
+        QRect bounds;
+    };
+    const Case cases[] = {
+        {{120, 200, 700, 400}, {200, 120, 700, 400}},
+        {{nan, 200, 700, 400}, {200, own.y(), 700, 400}},
+        {{120, inf, 700, 400}, {own.x(), 120, 700, 400}},
+        {{120, 200, -inf, 400}, {200, 120, own.width(), 400}},
+        {{120, 200, 700, 32001}, {200, 120, 700, own.height()}},
+        {{-1e9f, 200, 1e20f, nan}, {200, own.y(), own.width(), own.height()}},
+        {{120, 32000, 700, 400}, {32000, 120, 700, 400}}, // off every screen, but a place: it stays there
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bounds.x());
+        QByteArray bytes = encodePrefs(sample());
+        bytes.chop(16);
+        BinaryWriter bounds;
+        for (const float value : c.stored)
+            bounds.writeSingle(value);
+        writeFile(kPrefsFileName, bytes + bounds.bytes());
+        WindowAccessor<Words>::destroy();
+        SVmodule::loadprefs();
+        EXPECT_EQ(Words::get().geometry(), c.bounds);
+        EXPECT_TRUE(seams.messages->shown.isEmpty());
+    }
 }
 
 TEST_F(PrefsTest, WrittenThenReadGivesEverythingBack)

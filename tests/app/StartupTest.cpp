@@ -104,9 +104,10 @@ TEST_F(StartupTest, AnImagesFolderFillsTheBackdropsAndHidesTheDeskAndTheOutputWi
     App app;
     start(app);
     QComboBox* backdrops = Pjwindow::get().backdrops;
-    ASSERT_EQ(backdrops->count(), 2);
-    EXPECT_EQ(backdrops->itemText(0), QStringLiteral("Beach.png"));
-    EXPECT_EQ(backdrops->itemText(1), QStringLiteral("cross.jpg"));
+    ASSERT_EQ(backdrops->count(), 3);
+    EXPECT_EQ(backdrops->itemText(0), QStringLiteral("Select image"));
+    EXPECT_EQ(backdrops->itemText(1), QStringLiteral("Beach.png"));
+    EXPECT_EQ(backdrops->itemText(2), QStringLiteral("cross.jpg"));
     EXPECT_EQ(backdrops->currentIndex(), 0);
     EXPECT_FALSE(Words::get().isVisible());
     EXPECT_FALSE(Pjwindow::get().isVisible());
@@ -120,18 +121,15 @@ TEST_F(StartupTest, LoadImagesWithoutTheFolderMakesNoWindow)
     EXPECT_FALSE(Words::exists());
 }
 
-TEST_F(StartupTest, GetFontsAddsEveryInstalledFontButTheFirst)
+TEST_F(StartupTest, GetFontsAddsEveryInstalledFont)
 {
     const QStringList installed = projector::installedFonts();
     SVmodule::getfonts();
-    if (installed.size() < 2) {
-        EXPECT_FALSE(Pjwindow::exists());
-        return;
-    }
     QComboBox* fonts = Pjwindow::get().fontpopup;
-    ASSERT_EQ(fonts->count(), installed.size() - 1);
-    EXPECT_EQ(fonts->itemText(0), installed[1]);
-    EXPECT_EQ(fonts->itemText(fonts->count() - 1), installed.last());
+    ASSERT_EQ(fonts->count(), 4 + installed.size()); // behind the desk's four own rows
+    EXPECT_EQ(fonts->itemText(3), QStringLiteral("courier"));
+    for (qsizetype i = 0; i < installed.size(); ++i)
+        EXPECT_EQ(fonts->itemText(int(4 + i)), installed[i]);
 }
 
 TEST_F(StartupTest, TheDeskMakesTheMeetingWindowHiddenAndLabelsItsFontSize)

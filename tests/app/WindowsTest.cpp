@@ -65,7 +65,7 @@ TEST_F(WindowsTest, WindowsThatHoldSettingsOrDataHideOnTheirCloseBox)
         {[] { return static_cast<SvWindow*>(&Words::get()); }, true},
         {[] { return static_cast<SvWindow*>(&cwindow::get()); }, true},
         {[] { return static_cast<SvWindow*>(&meetingwindow::get()); }, false},
-        {[] { return static_cast<SvWindow*>(&Pjwindow::get()); }, false},
+        {[] { return static_cast<SvWindow*>(&Pjwindow::get()); }, true},
     };
     for (const Case& c : cases) {
         destroyAllWindows();

@@ -93,6 +93,8 @@ TEST_F(CalendarPrintingTest, PrintMonthPrintsTheShownMonthOnOnePage)
     EXPECT_EQ(texts.back().text, kFooterText);
     EXPECT_EQ(texts.back().y, 780);
     EXPECT_EQ(c.month->currentIndex(), 1);
+    // The print dialog starts on the paper chosen in the print preview.
+    EXPECT_EQ(seams.printService->papers, std::vector<PrintService::Paper>{QPageSize::A4});
 }
 
 TEST_F(CalendarPrintingTest, PrintYearPrintsTwelvePagesJanuaryFirstAndLeavesDecemberShown)

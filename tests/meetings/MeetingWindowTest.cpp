@@ -268,6 +268,27 @@ TEST_F(MeetingWindowTest, ProjectorHandsTheFilledSlotsToTheDesksMeetingList)
     EXPECT_TRUE(desk.isVisible());
 }
 
+TEST_F(MeetingWindowTest, RowsDraggedBetweenThePlannerAndTheDeskNameTheirSongs)
+{
+    meetingwindow& w = planner();
+    const auto planned = dragOf(w, 4);
+    ASSERT_NE(planned, nullptr);
+    Pjwindow& desk = Pjwindow::get();
+    desk.show();
+    desk.onActivate();
+    ASSERT_TRUE(dragdrop::dropOnto(&desk, desk.ListBox1, *planned));
+    EXPECT_EQ(desk.ListBox1->rows(), QStringList{QStringLiteral("4...Here I Am To Worship...E")});
+    desk.ListBox1->setListIndex(0);
+    EXPECT_EQ(desk.songid, 4);
+
+    // A row of the desk's library list fills a slot.
+    const auto found = dragdrop::dragOf(desk.found, 6);
+    ASSERT_NE(found, nullptr);
+    planner();
+    ASSERT_TRUE(dropOnto(w, w.titledisplay(2), *found));
+    EXPECT_EQ(w.titledisplay(2)->text(), QStringLiteral("6...Dayspring"));
+}
+
 TEST_F(MeetingWindowTest, ClosingWritesTheSongBackupOnlyWhileTheLibraryIsChangedAndKeepsTheFlag)
 {
     const QString backup = appPath(QStringLiteral("lybak6.svd"));

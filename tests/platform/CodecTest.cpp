@@ -132,6 +132,41 @@ TEST(BinaryStream, ReadingPastTheEndIsADamagedFile)
     }
 }
 
+struct HeldCase
+{
+    const char* name;
+    QByteArray bytes;
+    QStringList texts; // what three reads give
+};
+
+TEST(BinaryStream, ReadingAsHeldTakesWhatTheBytesHoldAndNeverFails)
+{
+    const HeldCase cases[] = {
+        {"nothing", {}, {"", "", ""}},
+        {"whole texts, then the end",
+         hex("024869"
+             "00"),
+         {"Hi", "", ""}},
+        {"a text cut short by the end",
+         hex("024869"
+             "0a616263"),
+         {"Hi", "abc", ""}},
+        {"a length byte alone at the end",
+         hex("024869"
+             "05"),
+         {"Hi", "", ""}},
+        {"Mac Roman, as every text read", hex("044361668e"), {"Café", "", ""}},
+    };
+    for (const auto& c : cases) {
+        BinaryReader r(c.bytes);
+        QStringList texts;
+        for (int i = 0; i < 3; ++i)
+            texts.append(r.readTextAsHeld());
+        EXPECT_EQ(texts, c.texts) << c.name;
+        EXPECT_TRUE(r.atEnd()) << c.name;
+    }
+}
+
 // ---- text
 
 struct DecodeCase

@@ -63,6 +63,39 @@ TEST_F(FilesTest, AFailedWriteRaisesAndLeavesTheOldFileWhole)
     EXPECT_EQ(readFile(QStringLiteral("plain")), QByteArray("file"));
 }
 
+TEST_F(FilesTest, ReadHeadReadsNoMoreThanAskedAndOnlyARegularFile)
+{
+    writeFile(QStringLiteral("long"), "0123456789");
+    EXPECT_EQ(files::readHead(appPath(QStringLiteral("long")), 4), QByteArray("0123"));
+    EXPECT_EQ(files::readHead(appPath(QStringLiteral("long")), 100), QByteArray("0123456789"));
+    writeFile(QStringLiteral("empty"), QByteArray());
+    EXPECT_EQ(files::readHead(appPath(QStringLiteral("empty")), 4), QByteArray());
+
+    ASSERT_EQ(::mkfifo(QFile::encodeName(appPath(QStringLiteral("pipe"))).constData(), 0600), 0);
+    for (const char* name : {"pipe", "missing", "."}) // a pipe would wait for a writer
+        EXPECT_THROW(files::readHead(appPath(QLatin1String(name)), 4), NilObjectError) << name;
+}
+
+struct ExtensionCase
+{
+    const char* path;
+    const char* withLst;
+};
+
+TEST(Files, WithExtensionAddsItOnlyWhereTheNameLacksIt)
+{
+    const ExtensionCase cases[] = {
+        {"/lists/Easter", "/lists/Easter.lst"},         {"/lists/Easter.lst", "/lists/Easter.lst"},
+        {"/lists/Easter.LST", "/lists/Easter.LST"},     {"/lists/Easter.Lst", "/lists/Easter.Lst"},
+        {"/lists/Easter.txt", "/lists/Easter.txt.lst"}, {"/lists/Easter.ls", "/lists/Easter.ls.lst"},
+        {"/lists/Easterlst", "/lists/Easterlst.lst"},   {"/lists/.lst", "/lists/.lst"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(files::withExtension(QLatin1String(c.path), QStringLiteral(".lst")),
+                  QLatin1String(c.withLst))
+            << c.path;
+}
+
 struct NameCase
 {
     QString name;
@@ -105,3 +138,59 @@ TEST_F(FilesTest, OnlyRegularFilesOfAtMostOneMebibyteAreReadAsDrops)
 }
 
 } // namespace
+
+// A save dialog for files with an extension asks about the name it will write to, and shows
+// itself again with that name when the person does not want it replaced.
+TEST(Files, TheSaveDialogSettlesOnTheFinalNameAndReplacesOnlyWhenAllowed)
+{
+    QTemporaryDir dir;
+    QFile existing(dir.filePath(QStringLiteral("Easter.lst")));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    const QString easter = dir.filePath(QStringLiteral("Easter.lst"));
+    struct Case
+    {
+        const char* what;
+        QStringList chosen;       // the names the person picks in turn ("" cancels)
+        std::deque<bool> replies; // the answers to "replace?"
+        QString result;           // relative to the folder; empty: nothing
+        QStringList asked;        // the files the question was about
+        QStringList reshownWith;  // the name the dialog came back with each time
+    };
+    const Case cases[] = {
+        {"a new name gets the extension", {"Advent"}, {}, "Advent.lst", {}, {""}},
+        {"an existing final name, replaced", {"Easter"}, {true}, "Easter.lst", {"Easter.lst"}, {""}},
+        {"refused, then another name",
+         {"Easter", "Lent"},
+         {false},
+         "Lent.lst",
+         {"Easter.lst"},
+         {"", "Easter.lst"}},
+        {"refused, then cancelled", {"Easter", ""}, {false}, "", {"Easter.lst"}, {"", "Easter.lst"}},
+        {"cancelled at once", {""}, {}, "", {}, {""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList chosen = c.chosen;
+        std::deque<bool> replies = c.replies;
+        QStringList asked;
+        QStringList reshownWith;
+        const QString result = files::finalSaveName(
+            [&](const QString& refused) {
+                reshownWith << (refused.isEmpty() ? QString() : QFileInfo(refused).fileName());
+                const QString name = chosen.takeFirst();
+                return name.isEmpty() ? QString() : dir.filePath(name);
+            },
+            QStringLiteral(".lst"),
+            [&](const QString& path) {
+                asked << QFileInfo(path).fileName();
+                const bool yes = replies.front();
+                replies.pop_front();
+                return yes;
+            });
+        EXPECT_EQ(result, c.result.isEmpty() ? QString() : dir.filePath(c.result));
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(reshownWith, c.reshownWith);
+    }
+    EXPECT_TRUE(QFileInfo::exists(easter));
+}

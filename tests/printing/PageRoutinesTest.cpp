@@ -315,12 +315,7 @@ TEST_P(LongChordSheetTest, OnPaperTheLastLineEndsAboveTheCopyrightLine)
         SVmodule::PrintChordSheet(0, g.get(), options);
     }
     const std::vector<PdfWord> words = pdfWords(path);
-    auto word = [&](const QString& text) {
-        const auto it =
-            std::find_if(words.begin(), words.end(), [&](const PdfWord& w) { return w.text == text; });
-        EXPECT_NE(it, words.end()) << text.toStdString();
-        return it == words.end() ? PdfWord{} : *it;
-    };
+    auto word = [&](const QString& text) { return pdfWord(words, text); };
     const PdfWord last = word(QStringLiteral("L80"));
     EXPECT_LT(last.yMax, word(QStringLiteral("(c)")).yMin);
     EXPECT_LT(word(QStringLiteral("L79")).yMax, last.yMax);

@@ -19,9 +19,12 @@ TEST_F(WindowTest, TheDeskLeavesByEscapeOrCloseAll)
 
     navigation::hide(WindowId::Welcome);
     desk.show();
+    Words::get().show();
     click(desk.closeallbutt);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(Pjwindow::exists()); // closed: made afresh next time
+    ASSERT_TRUE(Pjwindow::exists()); // only hidden: its lists stay filled
+    EXPECT_FALSE(desk.isVisible());
+    EXPECT_FALSE(Words::get().isVisible());
     EXPECT_TRUE(onShow(WindowId::Welcome));
 }
 

@@ -409,12 +409,7 @@ TEST_P(LongSheetTest, TheLastLineEndsAboveTheCopyrightLineAndFooter)
     printToPdf(path);
     SVmodule::print1_Action();
     const std::vector<PdfWord> words = pdfWords(path);
-    auto word = [&](const QString& text) {
-        const auto it =
-            std::find_if(words.begin(), words.end(), [&](const PdfWord& w) { return w.text == text; });
-        EXPECT_NE(it, words.end()) << text.toStdString();
-        return it == words.end() ? PdfWord{} : *it;
-    };
+    auto word = [&](const QString& text) { return pdfWord(words, text); };
     const PdfWord last = word(c.chords ? QStringLiteral("L80") : QStringLiteral("L40"));
     EXPECT_EQ(last.page, 1);
     EXPECT_LT(last.yMax, word(QStringLiteral("(c)")).yMin);

@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 QStringList pdfPages(const QString& path)
@@ -42,4 +43,12 @@ std::vector<PdfWord> pdfWords(const QString& path)
                          m.captured(3).toDouble(), m.captured(4).toDouble()});
     }
     return words;
+}
+
+PdfWord pdfWord(const std::vector<PdfWord>& words, const QString& text)
+{
+    const auto it =
+        std::find_if(words.begin(), words.end(), [&](const PdfWord& w) { return w.text == text; });
+    EXPECT_NE(it, words.end()) << text.toStdString();
+    return it == words.end() ? PdfWord{} : *it;
 }

@@ -38,3 +38,5 @@ struct PdfWord
     double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
 };
 std::vector<PdfWord> pdfWords(const QString& path);
+// The first of the words with the text; when there is none, a failure of the test and an empty word.
+PdfWord pdfWord(const std::vector<PdfWord>& words, const QString& text);

@@ -68,3 +68,29 @@ const RecordingGraphics::Op* RecordingGraphics::findText(const QString& text) co
             return &op;
     return nullptr;
 }
+
+std::vector<RecordingGraphics::Op> RecordingGraphics::opsOn(int page, Kind kind) const
+{
+    std::vector<Op> out;
+    for (const Op& op : m_ops)
+        if (op.page == page && op.kind == kind)
+            out.push_back(op);
+    return out;
+}
+
+const RecordingGraphics::Op* RecordingGraphics::textAt(int page, double x, double y) const
+{
+    for (const Op& op : m_ops)
+        if (op.kind == Kind::Text && op.page == page && op.x == x && op.y == y)
+            return &op;
+    return nullptr;
+}
+
+QStringList RecordingGraphics::textsFrom(int page, double x) const
+{
+    QStringList out;
+    for (const Op& op : m_ops)
+        if (op.kind == Kind::Text && op.page == page && op.x == x)
+            out.append(op.text);
+    return out;
+}

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 // Records every call for tests to read. Its text metrics are fixed and documented: a text is
@@ -38,7 +39,11 @@ public:
     double height() const override { return m_height; }
 
     const std::vector<Op>& ops() const { return m_ops; }
-    std::vector<Op> texts() const; // only the texts, in order
+    std::vector<Op> texts() const;                    // only the texts, in order
+    std::vector<Op> opsOn(int page, Kind kind) const; // the ops of one kind on a page, in order
+    // The first text op at exactly that place on the page, or nullptr.
+    const Op* textAt(int page, double x, double y) const;
+    QStringList textsFrom(int page, double x) const; // the texts drawn from that left end, in order
     int pageCount() const { return m_page; }
     // The first text op whose text equals the given one, or nullptr.
     const Op* findText(const QString& text) const;

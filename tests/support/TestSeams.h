@@ -53,10 +53,14 @@ public:
         requests.append(QStringLiteral("open:") + fileTypeName + QLatin1Char(':') + title);
         return next();
     }
-    QString saveFile(const QString& suggestedName, const QString& fileTypeName, const QString& title) override
+    // The extension, when one is asked for, ends the request: "save:Easter:selvaneBin::.lst". The
+    // chosen path is returned as the test gave it, with or without the extension.
+    QString saveFile(const QString& suggestedName, const QString& fileTypeName, const QString& title,
+                     const QString& extension) override
     {
         requests.append(QStringLiteral("save:") + suggestedName + QLatin1Char(':') + fileTypeName +
-                        QLatin1Char(':') + title);
+                        QLatin1Char(':') + title +
+                        (extension.isEmpty() ? QString() : QLatin1Char(':') + extension));
         return next();
     }
     QString chooseFolder(const QString& title) override

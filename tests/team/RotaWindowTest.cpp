@@ -1,9 +1,20 @@
-#include "WindowTest.h"
+#include "RotaTest.h"
 
+#include "platform/Errors.h"
 #include "shell/Controls.h"
+#include "shell/DMDisplayWindow.h"
 #include "team/RotaWindow.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <deque>
+
+using namespace SVmodule;
 
 TEST_F(WindowTest, TheRotaGridAsBuilt)
 {
@@ -37,4 +48,380 @@ TEST_F(WindowTest, TheRotaResetReloadsThePreferencesOnlyOnAShiftClick)
     click(rota.resetButt1);
     EXPECT_EQ(top.prefsLoads, 1);
     EXPECT_TRUE(rota.isVisible());
+}
+
+// --- The window whole ------------------------------------------------------------------------------
+
+namespace {
+
+const MembersTest::Cards kThree = {
+    {"Ann Long-Surname-Of-Many-Letters", "1 Road", "555 1", "Alto", "ann@example.org"},
+    {"Bob", "2 Road", "555 2", "Bass guitar", "bob@example.org"},
+    {"Cy", "3 Road", "555 3", "Keys", "cy@example.org"},
+};
+
+class RotaWindowTest : public RotaTest
+{
+protected:
+    RotaWindowTest() { setCards(kThree); }
+
+    // The line editor open on a cell of the grid, if any.
+    static QLineEdit* cellEditor(const RotaWindow& r)
+    {
+        for (QLineEdit* e : r.Box->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                return e;
+        return nullptr;
+    }
+    // F2 on a cell, as a person asks to edit it.
+    static QLineEdit* editCell(RotaWindow& r, int row, int column)
+    {
+        r.Box->setCurrentItem(r.Box->topLevelItem(row), column);
+        QTest::keyClick(r.Box, Qt::Key_F2);
+        return cellEditor(r);
+    }
+    static void typeIntoCell(RotaWindow& r, int row, int column, const QString& text)
+    {
+        QLineEdit* e = editCell(r, row, column);
+        ASSERT_NE(e, nullptr) << row << " " << column;
+        e->selectAll();
+        QTest::keyClicks(e, text);
+        QTest::keyClick(e, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the editor hands its text over after the key
+    }
+};
+
+} // namespace
+
+TEST_F(RotaWindowTest, TheWindowAsLaidOut)
+{
+    RotaWindow& r = rota();
+    EXPECT_EQ(r.windowTitle(), QStringLiteral("Selvane - Rota Window"));
+    EXPECT_EQ(r.centralWidget()->size(), QSize(792, 543));
+    EXPECT_EQ(r.minimumSize(), QSize(64, 64));
+    EXPECT_EQ(r.y(), 46);
+
+    struct Control
+    {
+        const char* name;
+        QRect at;
+        QString caption;
+        QString family; // of the font: empty for the application's own
+        int fontSize;
+    };
+    const QString times = QStringLiteral("Liberation Serif");
+    const QString app = QApplication::font().family();
+    const Control controls[] = {
+        {"infofield", {132, 13, 431, 22}, {}, {}, 12},
+        {"datefield", {616, 13, 64, 22}, {}, {}, 12},
+        {"Box", {29, 51, 740, 427}, {}, {}, 12},
+        {"ExitButt", {700, 13, 69, 22}, "Exit", app, 0},
+        {"PrintButt", {432, 502, 75, 22}, "P&rint", app, 0},
+        {"SaveButt", {121, 502, 100, 22}, "&Save Rota", app, 0},
+        {"LoadButt", {230, 502, 100, 22}, "&Load a Rota", app, 0},
+        {"personelbutt", {520, 502, 45, 22}, "&P", times, 12},
+        {"songbutt", {581, 502, 45, 22}, "&S", times, 12},
+        {"meetingbutt", {643, 502, 45, 22}, "&M", times, 12},
+        {"label_0", {27, 14, 100, 21}, "General info:", times, 12},
+        {"resetButt1", {29, 502, 84, 22}, "&Reset", app, 0},
+        {"Separator1", {29, 488, 740, 4}, {}, {}, 0},
+        {"label_1", {568, 14, 43, 21}, "Date:", times, 12},
+        {"headingsbutt", {340, 502, 82, 22}, "&Headings", app, 0},
+        {"calbutt", {704, 502, 45, 22}, "&C", times, 12},
+    };
+    for (const Control& c : controls) {
+        SCOPED_TRACE(c.name);
+        const QWidget* w = r.control(QLatin1String(c.name));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->geometry(), c.at);
+        if (const auto* b = qobject_cast<const QPushButton*>(w)) {
+            EXPECT_EQ(b->text(), c.caption);
+            EXPECT_FALSE(b->isDefault() || b->autoDefault());
+        }
+        if (const auto* l = qobject_cast<const QLabel*>(w)) {
+            EXPECT_EQ(l->text(), c.caption);
+            EXPECT_EQ(l->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        }
+        if (!c.family.isEmpty()) {
+            EXPECT_EQ(w->font().family(), c.family);
+        }
+        if (c.fontSize) {
+            EXPECT_EQ(w->font().pixelSize(), c.fontSize);
+        }
+    }
+    EXPECT_EQ(r.label(0)->objectName(), QStringLiteral("label_0"));
+    EXPECT_THROW(r.label(2), OutOfBoundsError);
+    EXPECT_EQ(r.Separator1->frameShape(), QFrame::HLine);
+
+    // Typing limits: 55 characters of info, 8 of date.
+    for (const auto& [field, limit] : {std::pair{r.infofield, 55}, std::pair{r.datefield, 8}}) {
+        field->clear();
+        QTest::keyClicks(field, QString(limit + 5, QLatin1Char('9')));
+        EXPECT_EQ(field->text().size(), limit) << field->objectName().toStdString();
+    }
+
+    // The grid: seven fixed columns, one row selected at a time, no horizontal scroll bar.
+    const int widths[] = {120, 30, 120, 120, 120, 120, 120};
+    for (int col = 0; col < 7; ++col)
+        EXPECT_EQ(r.Box->columnWidth(col), widths[col]) << col;
+    EXPECT_EQ(r.Box->header()->sectionResizeMode(0), QHeaderView::Fixed);
+    EXPECT_FALSE(r.Box->isSortingEnabled());
+    EXPECT_EQ(r.Box->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(r.Box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_FALSE(r.Box->dragEnabled());
+}
+
+TEST_F(RotaWindowTest, TheGridIsBuiltFromTheCardsAndFollowsThemOnlyOnAShiftReset)
+{
+    RotaWindow& r = rota();
+    EXPECT_EQ(gridRows(r), (std::vector<QStringList>{
+                               {"Ann Long-Surname-Of-Many-Letters", "Alto", "", "", "", "", ""},
+                               {"Bob", "Bass guitar", "", "", "", "", ""},
+                               {"Cy", "Keys", "", "", "", "", ""},
+                           }));
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 7; ++col)
+            EXPECT_EQ(r.Box->cellEditable(row, col), col >= 2) << row << " " << col;
+    EXPECT_TRUE(r.infofield->text().isEmpty());
+    EXPECT_EQ(r.datefield->text(), QStringLiteral("00/00/00"));
+    EXPECT_EQ(r.focusWidget(), r.infofield);
+
+    // A date typed in place; the name and role cells cannot be edited.
+    typeIntoCell(r, 1, 3, QStringLiteral("x"));
+    EXPECT_EQ(r.Box->cell(1, 3), QStringLiteral("x"));
+    for (int col : {0, 1}) {
+        EXPECT_EQ(editCell(r, 0, col), nullptr) << col;
+        QTest::keyClicks(r.Box, QStringLiteral("q"));
+        EXPECT_EQ(r.Box->cell(0, col), kThree[0][col == 0 ? 0 : 3]);
+    }
+
+    // New cards show no row until a Shift-press on Reset.
+    setCards({kThree[0], kThree[1], kThree[2], {"Dee", "", "", "Drums", ""}});
+    navigation::show(WindowId::Welcome);
+    r.hide();
+    rota();
+    EXPECT_EQ(r.Box->rowCount(), 3);
+    EXPECT_EQ(r.Box->cell(1, 3), QStringLiteral("x"));
+}
+
+TEST_F(RotaWindowTest, AShiftPressOnResetStartsTheRotaAfresh)
+{
+    RotaWindow& r = rota();
+    copyFixture(QStringLiteral("team/june.Rta"), QStringLiteral("june.Rta"));
+    seams.fileDialogs->names = {appPath(QStringLiteral("june.Rta"))};
+    click(r.LoadButt); // rows of its own, the roles editable
+    ASSERT_TRUE(r.Box->cellEditable(0, 1));
+    r.datefield->setText(QStringLiteral("02/02/25"));
+    setCards({{"Dee", "", "", "Drums", ""}, {"Eve", "", "", "Flute", ""}});
+
+    click(r.resetButt1); // a plain press
+    EXPECT_EQ(seams.messages->beeps, 1);
+    EXPECT_EQ(seams.messages->shown, QStringList({QStringLiteral("You must Shift click.")}));
+    EXPECT_EQ(gridRows(r), juneRows());
+    EXPECT_EQ(r.datefield->text(), QStringLiteral("02/02/25"));
+
+    seams.keyState->shift = true;
+    QTest::mousePress(r.resetButt1, Qt::LeftButton, Qt::ShiftModifier); // the press alone does it
+    seams.keyState->shift = false;
+    EXPECT_EQ(gridRows(r), (std::vector<QStringList>{{"Dee", "Drums", "", "", "", "", ""},
+                                                     {"Eve", "Flute", "", "", "", "", ""}}));
+    EXPECT_FALSE(r.Box->cellEditable(0, 1));
+    EXPECT_TRUE(r.Box->cellEditable(1, 6));
+    EXPECT_TRUE(r.infofield->text().isEmpty());
+    EXPECT_TRUE(r.datefield->text().isEmpty()); // empty, not "00/00/00"
+    EXPECT_EQ(top.prefsLoads, 1);               // the stored headings come back with the preferences
+    EXPECT_TRUE(r.isVisible());
+    EXPECT_FALSE(r.resetButt1->isDown());
+    QTest::mouseRelease(r.resetButt1, Qt::LeftButton);
+    EXPECT_EQ(top.prefsLoads, 1);
+    EXPECT_EQ(seams.messages->beeps, 1);
+}
+
+TEST_F(RotaWindowTest, AShiftPressEmptiesTheInfoOrDateFieldAndAPlainOneKeepsIt)
+{
+    RotaWindow& r = rota();
+    for (QLineEdit* field : {r.infofield, r.datefield}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        field->setText(QStringLiteral("1/2/25"));
+        click(field);
+        EXPECT_EQ(field->text(), QStringLiteral("1/2/25"));
+        shiftClick(field);
+        EXPECT_TRUE(field->text().isEmpty());
+        EXPECT_EQ(r.focusWidget(), field); // the caret lands in the emptied field
+    }
+}
+
+TEST_F(RotaWindowTest, TheButtonsLeadToTheOtherWindowsAndEscapePressesExit)
+{
+    const std::pair<const char*, WindowId> cases[] = {
+        {"ExitButt", WindowId::Welcome}, {"personelbutt", WindowId::Members},
+        {"songbutt", WindowId::Songs},   {"meetingbutt", WindowId::Meetings},
+        {"calbutt", WindowId::Calendar},
+    };
+    for (const auto& [button, target] : cases) {
+        SCOPED_TRACE(button);
+        RotaWindow& r = rota();
+        click(r.control<QPushButton>(QLatin1String(button)));
+        EXPECT_FALSE(r.isVisible());
+        EXPECT_TRUE(onShow(target));
+        navigation::window(target)->hide();
+    }
+    RotaWindow& r = rota();
+    QTest::keyClick(&r, Qt::Key_Escape);
+    EXPECT_FALSE(r.isVisible());
+    EXPECT_TRUE(onShow(WindowId::Welcome));
+}
+
+TEST_F(RotaWindowTest, TheHelpKeyShowsTheHelpViewerAndHeadingsTheDialogBesideTheRota)
+{
+    RotaWindow& r = rota();
+    QTest::keyClick(&r, Qt::Key_A);
+    EXPECT_FALSE(DMDisplayWindow::exists());
+    seams.keyState->down.insert(mackey::Help);
+    QTest::keyClick(&r, Qt::Key_F1);
+    ASSERT_TRUE(DMDisplayWindow::exists());
+    EXPECT_TRUE(DMDisplayWindow::get().isVisible());
+    EXPECT_FALSE(DMDisplayWindow::get().isShownModally());
+    EXPECT_TRUE(r.isVisible());
+
+    click(r.headingsbutt);
+    ASSERT_TRUE(Headingswindow::exists());
+    EXPECT_TRUE(Headingswindow::get().isVisible());
+    EXPECT_FALSE(Headingswindow::get().isShownModally());
+    EXPECT_TRUE(r.isVisible());
+}
+
+// --- Rota files --------------------------------------------------------------------------------------
+
+TEST_F(RotaWindowTest, LoadingTheHandMadeFileShowsItsRotaAndNameWithTheNoteHeadingKept)
+{
+    team::setRotaHeadings({"a", "b", "c", "d", "Notes"});
+    RotaWindow& r = rota();
+    copyFixture(QStringLiteral("team/june.Rta"), QStringLiteral("june.Rta"));
+    seams.fileDialogs->names = {appPath(QStringLiteral("june.Rta"))};
+    click(r.LoadButt);
+
+    EXPECT_EQ(seams.fileDialogs->requests, QStringList({"open:selvaneBin:"}));
+    EXPECT_EQ(filename, QStringLiteral("june.Rta"));
+    EXPECT_EQ(shownRota(r), (Shown{{"Name", "inst", "Jun 1", "Jun 8", "Jun 15", "Jun 22", "Notes"},
+                                   "Morning worship",
+                                   "01/06/25",
+                                   juneRows()}));
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 7; ++col)
+            EXPECT_EQ(r.Box->cellEditable(row, col), col >= 1) << row << " " << col;
+    EXPECT_EQ(count, 2);
+    // The file's date headings are now the ones the preferences keep.
+    EXPECT_EQ(team::rotaHeadings(), (team::RotaHeadings{"Jun 1", "Jun 8", "Jun 15", "Jun 22", "Notes"}));
+    EXPECT_TRUE(seams.messages->shown.isEmpty());
+
+    typeIntoCell(r, 2, 1, QStringLiteral("Organ")); // a loaded role can be edited
+    EXPECT_EQ(r.Box->cell(2, 1), QStringLiteral("Organ"));
+}
+
+TEST_F(RotaWindowTest, AFileThatIsNoRotaIsRefusedWithEverythingOnShowKept)
+{
+    const QByteArray june = fixtureBytes(QStringLiteral("team/june.Rta"));
+    QByteArray threeColumns = june;
+    threeColumns[0x3C] = char(0x40); // the column count 3.0 in place of 7.0
+    threeColumns[0x3D] = char(0x40);
+    QByteArray lastRowHuge = june;
+    lastRowHuge.replace(0x38, 4, QByteArray::fromHex("4E6E6B28")); // 1e9
+    const std::pair<const char*, QByteArray> files[] = {
+        {"cut.Rta", june.left(june.size() - 3)},
+        {"three.Rta", threeColumns},
+        {"huge.Rta", lastRowHuge},
+        {"sunday.lst", fixtureBytes(QStringLiteral("team/sunday.lst"))},
+    };
+    RotaWindow& r = rota();
+    typeIntoCell(r, 0, 2, QStringLiteral("x"));
+    r.infofield->setText(QStringLiteral("Evening"));
+    const Shown before = shownRota(r);
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        seams.messages->shown.clear();
+        writeFile(QLatin1String(name), bytes);
+        seams.fileDialogs->names = {appPath(QLatin1String(name))};
+        click(r.LoadButt);
+        EXPECT_EQ(seams.messages->shown, QStringList({QStringLiteral("Sorry, that is not a rota file.")}));
+        EXPECT_EQ(shownRota(r), before);
+        EXPECT_EQ(team::rotaHeadings(), team::defaultRotaHeadings());
+        EXPECT_EQ(filename, QLatin1String(name)); // chosen before it was read
+    }
+
+    // A file that cannot be read at all is the nil-object error; a cancelled dialog is nothing.
+    seams.messages->shown.clear();
+    seams.fileDialogs->names = {appPath(QStringLiteral("gone.Rta"))};
+    click(r.LoadButt);
+    EXPECT_EQ(seams.messages->shown, QStringList({kNilObjectMessage}));
+    filename = QStringLiteral("kept");
+    click(r.LoadButt);
+    EXPECT_EQ(filename, QStringLiteral("kept"));
+    EXPECT_EQ(shownRota(r), before);
+}
+
+TEST_F(RotaWindowTest, ASavedRotaLoadsBackWhole)
+{
+    RotaWindow& r = rota();
+    typeIntoCell(r, 0, 2, QStringLiteral("x"));
+    typeIntoCell(r, 2, 5, QStringLiteral("Ü"));
+    typeIntoCell(r, 1, 6, QStringLiteral("away"));
+    r.infofield->setText(QStringLiteral("Morning"));
+    r.datefield->setText(QStringLiteral("01/07/25"));
+    team::setRotaHeadings({"Jul 6", "Jul 13", "", "Jul 27", "Notes"});
+    const Shown saved = shownRota(r);
+
+    seams.fileDialogs->names = {appPath(QStringLiteral("July rota"))};
+    click(r.SaveButt);
+    EXPECT_EQ(seams.fileDialogs->requests, QStringList({"save::selvaneBin::.Rta"})); // nothing loaded yet
+    EXPECT_FALSE(QFile::exists(appPath(QStringLiteral("July rota"))));
+    ASSERT_TRUE(QFile::exists(appPath(QStringLiteral("July rota.Rta"))));
+    EXPECT_TRUE(filename.isEmpty()); // saving never sets it
+    EXPECT_TRUE(seams.confirmation->questions.isEmpty());
+
+    seams.keyState->shift = true; // everything afresh
+    click(r.resetButt1);
+    seams.keyState->shift = false;
+    team::setRotaHeadings(team::defaultRotaHeadings());
+    ASSERT_NE(shownRota(r), saved);
+
+    seams.fileDialogs->names = {appPath(QStringLiteral("July rota.Rta"))};
+    click(r.LoadButt);
+    Shown expected = saved;
+    expected.headings[6] = QStringLiteral("note"); // not in the file: as it stood
+    EXPECT_EQ(shownRota(r), expected);
+
+    // The name loaded is the one offered, also after saving under another.
+    seams.fileDialogs->names = {appPath(QStringLiteral("August.rta")), {}};
+    click(r.SaveButt);
+    click(r.SaveButt);
+    EXPECT_EQ(seams.fileDialogs->requests.mid(2),
+              QStringList({"save:July rota.Rta:selvaneBin::.Rta", "save:July rota.Rta:selvaneBin::.Rta"}));
+    EXPECT_TRUE(QFile::exists(appPath(QStringLiteral("August.rta"))));
+    EXPECT_FALSE(QFile::exists(appPath(QStringLiteral("August.rta.Rta"))));
+}
+
+TEST_F(RotaWindowTest, AFileOfTheFinalNameIsNotReplacedWithoutAsking)
+{
+    RotaWindow& r = rota();
+    r.infofield->setText(QStringLiteral("New"));
+    writeFile(QStringLiteral("June.Rta"), QByteArray("old rota"));
+    // The dialog is told the extension, so it settles on the final name and asks about that name
+    // before anything is replaced (the dialog's own rule, tested with the file dialogs); the file it
+    // returns is the one written, and no other.
+    for (const char* chosen : {"June", "June.Rta", "june.rta"}) {
+        SCOPED_TRACE(chosen);
+        seams.fileDialogs->requests.clear();
+        seams.fileDialogs->names = {appPath(QLatin1String(chosen))};
+        click(r.SaveButt);
+        EXPECT_EQ(seams.fileDialogs->requests, QStringList({"save::selvaneBin::.Rta"}));
+        EXPECT_TRUE(seams.confirmation->questions.isEmpty());
+        EXPECT_FALSE(QFile::exists(appPath(QStringLiteral("June"))));
+    }
+    EXPECT_EQ(rotafile::decode(readFile(QStringLiteral("June.Rta")))->info, QStringLiteral("New"));
+    EXPECT_EQ(rotafile::decode(readFile(QStringLiteral("june.rta")))->info, QStringLiteral("New"));
+    // A cancelled dialog writes nothing.
+    seams.fileDialogs->names.clear();
+    click(r.SaveButt);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList({"june.rta", "June.Rta"}));
 }

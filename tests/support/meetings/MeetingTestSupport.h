@@ -3,48 +3,21 @@
 // The meeting planner as a person uses it: shown and in front, songs dragged from its library list
 // onto the slots, keys typed, clicks and Shift-clicks.
 
+#include "DragDrop.h"
 #include "Library.h"
 #include "WindowTest.h"
 
-#include "meetings/LibraryList.h"
 #include "meetings/meetingwindow.h"
 #include "projector/Pjwindow.h"
+#include "shell/Controls.h"
 
 #include <QApplication>
-#include <QDrag>
-#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QMouseEvent>
-#include <QPointer>
 #include <QTest>
 #include <functional>
 #include <memory>
-
-// Notes the drag a list starts: the drag is made as the list's child.
-class DragWatch : public QObject
-{
-public:
-    QDrag* drag() const
-    {
-        for (const QPointer<QObject>& child : m_children)
-            if (auto* d = qobject_cast<QDrag*>(child.data()))
-                return d;
-        return nullptr;
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::ChildAdded)
-            m_children.append(static_cast<QChildEvent*>(event)->child());
-        return false;
-    }
-
-private:
-    QList<QPointer<QObject>> m_children;
-};
 
 class MeetingTest : public WindowTest
 {
@@ -98,61 +71,17 @@ protected:
     static std::unique_ptr<QMimeData> dragOf(meetingwindow& w, int row,
                                              const std::function<void()>& meanwhile = {})
     {
-        QTreeWidgetItem* item = w.box->topLevelItem(row);
-        if (!item)
-            return nullptr;
-        w.box->scrollToItem(item);
-        QWidget* viewport = w.box->viewport();
-        const QPoint at = w.box->visualItemRect(item).center();
-        DragWatch watch;
-        w.box->installEventFilter(&watch);
-        QTest::mousePress(viewport, Qt::LeftButton, {}, at);
-        if (meanwhile)
-            meanwhile();
-        for (const int step : {10, 40}) {
-            const QPoint to = at + QPoint(0, step);
-            QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(viewport->mapToGlobal(to)), Qt::NoButton,
-                             Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(viewport, &move);
-        }
-        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
-        w.box->removeEventFilter(&watch);
-        const QDrag* drag = watch.drag();
-        if (!drag || !drag->mimeData())
-            return nullptr;
-        auto copy = std::make_unique<QMimeData>();
-        for (const QString& format : drag->mimeData()->formats())
-            copy->setData(format, drag->mimeData()->data(format));
-        return copy;
+        return dragdrop::dragOf(w.box, row, meanwhile);
     }
 
-    // Drags the data over the window to the middle of `onto` and lets go, as the platform delivers
-    // a drag: to the control under the pointer that takes drops, or to none. Returns whether the
-    // drop was taken.
     static bool dropOnto(meetingwindow& w, QWidget* onto, const QMimeData& data)
     {
-        QWindow* window = w.windowHandle();
-        const QPoint at = onto->mapTo(&w, onto->rect().center());
-        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
-        QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window, &enter);
-        QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window, &move);
-        if (!move.isAccepted()) {
-            QDragLeaveEvent leave;
-            QApplication::sendEvent(window, &leave);
-            return false;
-        }
-        QDropEvent drop(QPointF(at), actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window, &drop);
-        return drop.isAccepted() && drop.dropAction() == Qt::CopyAction;
+        return dragdrop::dropOnto(&w, onto, data);
     }
 
     static bool dropText(meetingwindow& w, QWidget* onto, const QString& text)
     {
-        QMimeData data;
-        data.setText(text);
-        return dropOnto(w, onto, data);
+        return dragdrop::dropText(&w, onto, text);
     }
 
     // Drags the library list's row onto the title of the slot.

@@ -8,6 +8,7 @@
 
 #include "platform/BinaryStream.h"
 #include "platform/TextCodec.h"
+#include "printing/pwindow.h"
 #include "shell/TextLimits.h"
 #include "store/SVmodule.h"
 #include "store/StoreHooks.h"
@@ -17,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <functional>
 #include <vector>
 
 class MembersTest : public WindowTest
@@ -85,6 +88,20 @@ protected:
         return {m.name->text(), textcodec::fromWidget(m.address->toPlainText()), m.phone->text(),
                 m.role->text(), m.email->text()};
     }
+    // The paper chosen on the print preview, as the printouts read it.
+    static void choosePaper(Paper paper)
+    {
+        (paper == Paper::A4 ? pwindow::get().ukbutt : pwindow::get().usabutt)->setChecked(true);
+    }
+    // The one job the print dialog gave, after the members window's command or a click.
+    RecordingGraphics& printed(const std::function<void()>& command)
+    {
+        seams.printService->jobs.clear();
+        command();
+        EXPECT_EQ(seams.printService->jobs.size(), 1u);
+        return *seams.printService->jobs.at(0);
+    }
+
     static QLabel* welcomeLabel(const char* name)
     {
         return navigation::window(WindowId::Welcome)->control<QLabel>(QLatin1String(name));

@@ -1,0 +1,89 @@
+#include "meetings/MeetingPrinting.h"
+
+#include "platform/Errors.h"
+#include "platform/Graphics.h"
+#include "platform/Numbers.h"
+#include "store/SongLibrary.h"
+
+#include <functional>
+
+using namespace SVmodule;
+
+namespace meetingprint {
+
+namespace {
+
+// The sheets print only the first ten slots.
+constexpr int kSheetSlots = 10;
+
+// Each song's sheets through `print`, with a new page between two songs.
+void eachSong(Graphics& g, const std::vector<int>& songs, const std::function<void(int)>& print)
+{
+    for (size_t k = 0; k < songs.size(); ++k) {
+        if (!isSongIndex(songs[k]))
+            throw OutOfBoundsError(); // a slot that outlived its song
+        if (k > 0)
+            g.nextPage();
+        print(songs[k]);
+    }
+}
+
+} // namespace
+
+std::vector<int> sheetSongs(const meetinglist::Plan& plan)
+{
+    std::vector<int> songs;
+    for (int i = 0; i < kSheetSlots; ++i) {
+        const QString& title = plan.rows[size_t(i)].title;
+        if (meetinglogic::holdsSong(title))
+            songs.push_back(numbers::leadingInt(title));
+    }
+    return songs;
+}
+
+void printSongList(Graphics& g, const meetinglist::Plan& plan, const PrintOptions& options)
+{
+    PrintHeading(g, QStringLiteral("Song List...") + options.church);
+    // The heading left the font at Times, which every later line keeps.
+    g.setTextSize(14);
+    g.setUnderline(true);
+    g.drawString(plan.info, centredLeft(g, plan.info), 50);
+    g.setUnderline(false);
+    int y = 70;
+    for (int i = 0; i < meetinglogic::kSlots; ++i) {
+        const meetinglist::Slot& slot = plan.rows[size_t(i)];
+        if (!meetinglogic::holdsSong(slot.title))
+            continue; // an empty slot takes no room
+        g.setTextSize(10);
+        g.drawString(meetinglogic::slotCaption(i), 10, y);
+        g.setBold(true);
+        g.setTextSize(12);
+        g.drawString(slot.title, 70, y);
+        g.drawString(slot.key, 530, y);
+        g.setBold(false);
+        g.setTextSize(10);
+        g.setItalic(true);
+        g.drawString(slot.comment, 90, y + 11);
+        g.setItalic(false);
+        y += 33;
+    }
+    PrintFooter(g, options.paper);
+}
+
+void printChordSheets(Graphics& g, const std::vector<int>& songs, const PrintOptions& options)
+{
+    eachSong(g, songs, [&](int song) {
+        fontsize(song, true);
+        PrintChordSheet(song, &g, options);
+    });
+}
+
+void printOhpSheets(Graphics& g, const std::vector<int>& songs, Paper paper)
+{
+    eachSong(g, songs, [&](int song) {
+        sectionohp(song);
+        PrintOhp(song, &g, paper);
+    });
+}
+
+} // namespace meetingprint

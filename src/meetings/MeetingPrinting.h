@@ -1,0 +1,30 @@
+#pragma once
+
+#include "meetings/MeetingList.h"
+#include "printing/PageRoutines.h"
+
+#include <vector>
+
+class Graphics;
+
+// The meeting's printouts, from the plan the meeting window shows.
+namespace meetingprint {
+
+// The songs whose sheets a meeting prints: those of the filled slots among the first ten, in
+// slot order, each the leading number of its slot's title.
+std::vector<int> sheetSongs(const meetinglist::Plan& plan);
+
+// One page: the heading "Song List..." and the church, the info line centred and underlined, then
+// one entry per filled slot (caption, title, key, and the comment in italics beneath), the
+// entries of the filled slots following one another, and the footer.
+void printSongList(Graphics& g, const meetinglist::Plan& plan, const PrintOptions& options);
+
+// A chord sheet of each song, one to a page. A song index that names no song stops the printout
+// there with OutOfBoundsError, the sheets before it printed.
+void printChordSheets(Graphics& g, const std::vector<int>& songs, const PrintOptions& options);
+
+// The OHP pages of each song, each paged by its own OHP split, a new page between two songs. A
+// song index that names no song stops the printout there with OutOfBoundsError.
+void printOhpSheets(Graphics& g, const std::vector<int>& songs, Paper paper);
+
+} // namespace meetingprint

@@ -1,0 +1,37 @@
+#include "meetings/meetingmenu.h"
+
+using menuspec::item;
+using menuspec::separator;
+
+const MenuBarSpec& meetingmenu()
+{
+    static const MenuBarSpec menus = {
+        {QStringLiteral("FileMenu"),
+         QStringLiteral("&File"),
+         {
+             item("filesavelist", "Save This List", "Ctrl+S"),
+             item("FileLoadList", "Load List", "Ctrl+O"),
+             separator("UntitledMenu2"),
+             item("FilePageSetup", "Page Setup", "Ctrl+Shift+P"),
+             separator("UntitledMenu1"),
+         }},
+        {QStringLiteral("EditMenu"),
+         QStringLiteral("&Edit"),
+         {
+             item("EditUndo", "Undo", "Ctrl+Z"),
+             separator("UntitledMenu0"),
+             item("EditCut", "Cut", "Ctrl+X"),
+             item("EditCopy", "Copy", "Ctrl+C"),
+             item("EditPaste", "Paste", "Ctrl+V"),
+             item("EditClear", "Clear"),
+         }},
+        {QStringLiteral("printmenu"),
+         QStringLiteral("Print"),
+         {
+             item("printlist", "Print List", "Ctrl+Shift+L"),
+             item("printchords", "Print Chord Sheets", "Ctrl+Shift+C"),
+             item("printohps", "Print OHPs", "Ctrl+Shift+O"),
+         }},
+    };
+    return menus;
+}

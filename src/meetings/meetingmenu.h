@@ -1,0 +1,7 @@
+#pragma once
+
+#include "shell/MenuBar.h"
+
+// The meeting window's own menu bar `meetingmenu`: File, Edit and Print. Every item is enabled
+// automatically, whatever the plan holds; the Edit items are the fields' own.
+const MenuBarSpec& meetingmenu();

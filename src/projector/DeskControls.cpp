@@ -1,0 +1,26 @@
+#include "projector/DeskControls.h"
+
+#include "platform/TextCodec.h"
+
+CrLabel::CrLabel(QWidget* parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+}
+
+void CrLabel::setValue(const QString& text)
+{
+    m_value = text;
+    setText(textcodec::toWidget(text));
+}
+
+part::part(int index, QWidget* parent) : CrLabel(parent), m_index(index)
+{
+    setObjectName(QStringLiteral("part_") + QString::number(index));
+}
+
+void part::mousePressEvent(QMouseEvent* event)
+{
+    if (mouseDown)
+        mouseDown(m_index);
+    CrLabel::mousePressEvent(event);
+}

@@ -1,0 +1,68 @@
+#include "team/MemberPrinting.h"
+
+#include "platform/Graphics.h"
+#include "store/SVmodule.h"
+#include "team/MemberCards.h"
+#include "team/TeamPrinting.h"
+
+using namespace SVmodule;
+using team::drawText;
+using namespace membercards;
+
+namespace memberprint {
+
+namespace {
+constexpr int kCardStep = 47;
+constexpr int kFirstCard = 50;
+constexpr int kAddressBelow = 17;
+} // namespace
+
+void printMember(Graphics& g, const ShownCard& card, const PrintOptions& options)
+{
+    PrintHeading(g, QStringLiteral("Member...") + options.church);
+    g.setTextSize(12);
+    g.setBold(true);
+    drawText(g, card.name, 20, 70);
+    drawText(g, card.phone, 250, 70);
+    drawText(g, card.role, 400, 70);
+    g.setBold(false);
+    drawText(g, card.address, 50, 90);
+    PrintFooter(g, options.paper);
+}
+
+int cardsPerPage(Paper paper)
+{
+    return paper == Paper::Letter ? 14 : 16;
+}
+
+void printAllMembers(Graphics& g, const PrintOptions& options)
+{
+    const QString heading = QStringLiteral("All Members...") + options.church;
+    const int perPage = cardsPerPage(options.paper);
+    PrintHeading(g, heading);
+    g.setTextSize(12);
+    int onPage = 0;
+    int y = kFirstCard;
+    for (int i = 0; i <= lastCard(); ++i) {
+        if (onPage == perPage) {
+            PrintFooter(g, options.paper);
+            g.nextPage();
+            PrintHeading(g, heading);
+            g.setTextSize(12);
+            onPage = 0;
+            y = kFirstCard;
+        }
+        g.setBold(true);
+        drawText(g, personel(fName, i), 10, y);
+        g.setBold(false);
+        drawText(g, personel(fPhone, i), 140, y);
+        drawText(g, personel(fRole, i), 240, y);
+        drawText(g, personel(fEmail, i), 340, y);
+        drawText(g, oneLineAddress(i), 140, y + kAddressBelow);
+        y += kCardStep;
+        ++onPage;
+    }
+    PrintFooter(g, options.paper);
+}
+
+} // namespace memberprint

@@ -1,0 +1,68 @@
+#include "team/RotaFile.h"
+
+#include "platform/BinaryStream.h"
+#include "platform/Errors.h"
+
+#include <cmath>
+
+namespace rotafile {
+
+namespace {
+
+// A whole number stored as a single; nothing for a fraction, an infinity or NaN.
+std::optional<qint64> wholeNumber(float value)
+{
+    if (!std::isfinite(value) || std::trunc(value) != value)
+        return std::nullopt;
+    return qint64(value);
+}
+} // namespace
+
+QByteArray encode(const Rota& rota)
+{
+    BinaryWriter out;
+    for (const QString& h : rota.headings)
+        out.writeText(h);
+    out.writeText(rota.info);
+    out.writeText(rota.date);
+    out.writeSingle(float(qint64(rota.rows.size()) - 1));
+    out.writeSingle(float(kColumns));
+    for (const QStringList& row : rota.rows)
+        for (int c = 0; c < kColumns; ++c)
+            out.writeText(row.value(c));
+    return out.bytes();
+}
+
+std::optional<Rota> decode(const QByteArray& bytes)
+{
+    BinaryReader in(bytes);
+    Rota rota;
+    try {
+        for (QString& h : rota.headings)
+            h = in.readText();
+        rota.info = in.readText();
+        rota.date = in.readText();
+        const std::optional<qint64> lastRow = wholeNumber(in.readSingle());
+        const std::optional<qint64> columns = wholeNumber(in.readSingle());
+        if (!lastRow || *lastRow < -1 || columns != kColumns)
+            return std::nullopt;
+        // Every cell takes at least its length byte: a count the bytes cannot hold is refused
+        // before anything is made for it.
+        if (*lastRow + 1 > in.remaining() / kColumns)
+            return std::nullopt;
+        rota.rows.reserve(size_t(*lastRow + 1));
+        for (qint64 r = 0; r <= *lastRow; ++r) {
+            QStringList row;
+            for (int c = 0; c < kColumns; ++c)
+                row.append(in.readText());
+            rota.rows.push_back(row);
+        }
+    } catch (const NilObjectError&) {
+        return std::nullopt; // it ends early
+    }
+    if (!in.atEnd())
+        return std::nullopt;
+    return rota;
+}
+
+} // namespace rotafile

@@ -1,0 +1,93 @@
+#include "team/RotaPrinting.h"
+
+#include "platform/Graphics.h"
+#include "store/SVmodule.h"
+#include "team/TeamPrinting.h"
+
+using namespace SVmodule;
+using team::drawText;
+
+namespace rotaprint {
+
+namespace {
+constexpr int kRowsOnA4 = 38;
+constexpr int kRowsOnLetter = 35;
+constexpr int kNameChars = 20;
+constexpr int kColumnStep = 100;
+constexpr int kFirstDate = 2;
+constexpr int kLastDate = 5;
+
+const QString kDots = QStringLiteral(". ").repeated(108);
+
+// The first characters of a text, a character outside the basic plane counted as one.
+QString firstCharacters(const QString& text, int n)
+{
+    int end = 0;
+    for (int k = 0; k < n && end < text.size(); ++k)
+        end += text.at(end).isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
+    return text.left(end);
+}
+
+bool hasDateEntry(const QStringList& row)
+{
+    for (int c = kFirstDate; c <= kLastDate; ++c)
+        if (!row.value(c).isEmpty())
+            return true;
+    return false;
+}
+
+// The heading, the info and date line and the column headings over their rule; returns the y of
+// the first row.
+int headingBlock(Graphics& g, const rotafile::Rota& rota, const QString& heading, int headingsSize)
+{
+    PrintHeading(g, heading);
+    int y = 50;
+    g.setTextSize(14);
+    drawText(g, rota.info, 30, y);
+    drawText(g, rota.date, 500, y);
+    y += 20;
+    g.setTextSize(headingsSize);
+    for (int c = 1; c <= 5; ++c)
+        drawText(g, rota.headings[size_t(c - 1)], kColumnStep * c, y);
+    y += 5;
+    g.drawLine(20, y, 585, y);
+    return y + 15;
+}
+} // namespace
+
+int rowsPerPage(Paper paper)
+{
+    return paper == Paper::Letter ? kRowsOnLetter : kRowsOnA4;
+}
+
+void printRota(Graphics& g, const rotafile::Rota& rota, const PrintOptions& options)
+{
+    const QString heading = QStringLiteral("Rota...") + options.church;
+    const int perPage = rowsPerPage(options.paper);
+    int page = 1;
+    int printed = 0;
+    int y = headingBlock(g, rota, heading, 14);
+    for (const QStringList& row : rota.rows) {
+        // A full page is closed before the next row is looked at, printed or not.
+        if (printed >= perPage) {
+            PrintFooter(g, options.paper);
+            ++page;
+            g.nextPage();
+            printed = 0;
+            y = headingBlock(g, rota, heading + QStringLiteral(" - Page") + QString::number(page), 12);
+        }
+        if (!hasDateEntry(row))
+            continue;
+        g.setTextSize(10);
+        drawText(g, firstCharacters(row.value(0), kNameChars), 10, y);
+        for (int c = 1; c < row.size(); ++c)
+            drawText(g, row.at(c), kColumnStep * c, y);
+        y += 3;
+        g.drawString(kDots, 50, y);
+        y += 15;
+        ++printed;
+    }
+    PrintFooter(g, options.paper);
+}
+
+} // namespace rotaprint

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "printing/PageRoutines.h"
+#include "team/RotaFile.h"
+
+class Graphics;
+
+namespace rotaprint {
+
+// Rows a page holds: on US Letter fewer, so that none runs into the footer.
+int rowsPerPage(Paper paper);
+
+// The rota as the rota window shows it: the heading with the church, the info and date line, the
+// headings of columns 1 to 5 over a rule, then one line for every row with at least one date
+// entry, each over a dotted line; pages after the first carry their number in the heading. Every
+// page ends with the footer.
+void printRota(Graphics& g, const rotafile::Rota& rota, const PrintOptions& options);
+
+} // namespace rotaprint

@@ -1,0 +1,483 @@
+#include "DeskTestSupport.h"
+
+#include "platform/Fonts.h"
+#include "shell/Widgets.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+
+using DeskWindowTest = DeskTest;
+
+namespace {
+// A control's place in the desk's content area, whatever container holds it.
+QRect placed(const Pjwindow& d, const QWidget* w)
+{
+    return QRect(w->mapTo(d.centralWidget(), QPoint(0, 0)), w->size());
+}
+
+QString captionOf(const QWidget* w)
+{
+    if (const auto* l = qobject_cast<const QLabel*>(w))
+        return l->text();
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w))
+        return b->text();
+    if (const auto* g = qobject_cast<const QGroupBox*>(w))
+        return g->title();
+    if (const auto* t = qobject_cast<const QPlainTextEdit*>(w))
+        return t->toPlainText();
+    if (const auto* c = qobject_cast<const QComboBox*>(w)) {
+        QStringList rows;
+        for (int i = 0; i < c->count(); ++i)
+            rows.append(c->itemText(i));
+        return rows.join(QLatin1Char('|')) + QLatin1Char('@') + c->currentText();
+    }
+    if (const auto* l = qobject_cast<const ListBox*>(w))
+        return l->heading(0);
+    return {};
+}
+} // namespace
+
+TEST_F(DeskWindowTest, EveryControlStandsWhereTheLayoutPutsItWithItsCaptionAndFont)
+{
+    Pjwindow& d = desk();
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Selvane Search Window"));
+    EXPECT_EQ(d.centralWidget()->size(), QSize(813, 630));
+    EXPECT_EQ(d.centralWidget()->palette().color(QPalette::Window), QColor(0x42, 0x42, 0x42));
+    EXPECT_EQ(d.menuItem(QStringLiteral("FileLoadBackup"))->text(), QStringLiteral("Load songs back up"));
+
+    struct Case
+    {
+        const char* name;
+        QRect at;
+        const char* caption;
+        const char* font; // the family the original font maps to; "" for none checked
+        bool bold;
+    };
+    const Case cases[] = {
+        {"Rectangle4", {6, 6, 350, 330}, "", "", false},
+        {"Rectangle2", {363, 6, 440, 107}, "", "", false},
+        {"Rectangle3", {363, 124, 440, 500}, "", "", false},
+        {"Rectangle1", {6, 342, 350, 185}, "", "", false},
+        {"StaticText2", {7, 11, 154, 20}, "Meeting page selection", "times", true},
+        {"ListBox1", {9, 56, 165, 272}, "Selection", "times", true},
+        {"StaticText3", {7, 39, 154, 12}, "Click title to show parts", "times", false},
+        {"Separator1", {179, 7, 3, 330}, "", "", false},
+        {"StaticText1",
+         {177, 11, 177, 25},
+         "Press any letter key to\nfind songs. Space for all",
+         "times",
+         true},
+        {"found", {187, 56, 165, 272}, "Library", "times", false},
+        {"StaticText4", {179, 39, 174, 12}, "Control click to add to selection", "times", false},
+        {"clearmainbutt", {411, 14, 134, 20}, "Clear Main Screen", "System", false},
+        {"clearpartsbutt", {614, 14, 134, 20}, "Clear Parts", "System", false},
+        {"leftbutt", {411, 49, 100, 20}, "Left Text", "System", false},
+        {"centbutt", {529, 49, 100, 20}, "Centre Text", "System", false},
+        {"PushButton2", {648, 49, 100, 20}, "Right Text", "System", false},
+        {"closeallbutt", {411, 84, 134, 20}, "Close All", "System", false},
+        {"PushButton1", {614, 84, 134, 20}, "Find Proj Screen", "System", false},
+        {"Line1", {367, 118, 435, 1}, "", "", false},
+        {"StaticText8",
+         {365, 132, 412, 16},
+         "Song parts - Click to send  or press number key",
+         "times",
+         true},
+        {"Separator3", {368, 264, 433, 4}, "", "", false},
+        {"Separator4", {368, 377, 433, 4}, "", "", false},
+        {"Separator5", {368, 490, 433, 4}, "", "", false},
+        {"Separator6", {579, 153, 4, 450}, "", "", false},
+        {"part_0", {375, 160, 200, 100}, "", "times", false},
+        {"part_3", {375, 499, 200, 100}, "", "times", false},
+        {"part_4", {601, 160, 200, 100}, "", "times", false},
+        {"part_7", {601, 499, 200, 100}, "", "times", false},
+        {"StaticText5", {364, 155, 10, 20}, "1", "System", true},
+        {"StaticText9", {364, 494, 10, 20}, "4", "System", true},
+        {"StaticText10", {584, 155, 10, 20}, "5", "System", true},
+        {"StaticText13", {584, 494, 10, 20}, "8", "System", true},
+        {"GroupBox1", {14, 346, 151, 122}, "Text colour presets", "times", false},
+        {"bonwbutt", {32, 370, 114, 20}, "Black on White", "System", false},
+        {"wonbbutt", {32, 393, 114, 20}, "White on Black", "System", false},
+        {"yonbbutt", {32, 416, 114, 20}, "Yellow on Blue", "System", false},
+        {"yonrbutt", {32, 439, 114, 20}, "Yellow on Red", "System", false},
+        {"StaticText16", {197, 342, 120, 20}, "Projector text colour", "times", false},
+        {"ptcolour", {197, 364, 120, 23}, "black|white|red|yellow|green@black", "times", false},
+        {"StaticText15", {197, 385, 120, 20}, "Projector font", "times", false},
+        {"fontpopup", {197, 407, 120, 23}, "times|helvetica|geneva|courier@helvetica", "times", false},
+        {"StaticText14", {197, 428, 120, 20}, "Back drop images", "times", false},
+        {"backdrops", {197, 451, 120, 23}, "Select image@Select image", "times", false},
+        {"fontsizetext", {83, 479, 151, 16}, "Font size:30", "times", false},
+        {"PushButton3", {35, 498, 30, 20}, "-", "System", true},
+        {"Slider1", {83, 503, 151, 16}, "", "", false},
+        {"PushButton4", {254, 499, 30, 20}, "+", "System", true},
+        {"messagefield", {6, 534, 350, 50}, "Type messages here...", "System", false},
+        {"sendmessbutt", {6, 596, 211, 20}, "Send This Message To Projector", "System", false},
+        {"clearmessbutt", {225, 596, 134, 20}, "Clear Message", "System", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QWidget* w = d.control(QLatin1String(c.name));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(placed(d, w), c.at);
+        EXPECT_EQ(captionOf(w), QString::fromUtf8(c.caption));
+        if (*c.font) {
+            EXPECT_EQ(w->font().family(), fonts::family(QLatin1String(c.font)));
+            EXPECT_EQ(w->font().pixelSize(), 12);
+            EXPECT_EQ(w->font().bold(), c.bold);
+        }
+    }
+    EXPECT_TRUE(d.StaticText8->font().underline());
+    EXPECT_EQ(d.Rectangle4->palette().color(QPalette::Window), QColor(0x87, 0x97, 0xB7));
+    EXPECT_EQ(d.Rectangle3->palette().color(QPalette::Window), QColor(0xB4, 0xB8, 0xC2));
+    EXPECT_TRUE(d.bonwbutt->isChecked());
+    EXPECT_FALSE(d.wonbbutt->isChecked() || d.yonbbutt->isChecked() || d.yonrbutt->isChecked());
+    EXPECT_FALSE(d.clearmessbutt->isEnabled());
+    EXPECT_EQ(std::make_pair(d.Slider1->minimum(), d.Slider1->maximum()), std::make_pair(16, 50));
+    EXPECT_EQ(std::make_pair(d.Slider1->singleStep(), d.Slider1->pageStep()), std::make_pair(1, 2));
+    for (int i = 0; i < projector::kParts; ++i) {
+        EXPECT_EQ(d.part(i)->index(), i);
+        EXPECT_EQ(d.control<::part>(QStringLiteral("part_%1").arg(i)), d.part(i));
+    }
+    // "Black on White" stands inside the group box's frame and can be clicked there.
+    EXPECT_EQ(d.centralWidget()->childAt(placed(d, d.bonwbutt).center()), d.bonwbutt);
+}
+
+TEST_F(DeskWindowTest, ResizingMovesNoControlButTheSeparatorFollowsTheHeight)
+{
+    Pjwindow& d = desk();
+    const QRect list = placed(d, d.ListBox1);
+    const QRect part = placed(d, d.part(7));
+    d.resize(d.width() + 100, d.height() + 50);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(placed(d, d.ListBox1), list);
+    EXPECT_EQ(placed(d, d.part(7)), part);
+    EXPECT_EQ(placed(d, d.Separator1), QRect(179, 7, 3, 380));
+}
+
+// --- Finding songs ---------------------------------------------------------------------------
+
+TEST_F(DeskWindowTest, ActivationListsEveryLibrarySongOnceAndShowsTheOutputWindow)
+{
+    Pjwindow& d = desk();
+    ASSERT_TRUE(Words::exists());
+    EXPECT_TRUE(Words::get().isVisible());
+    Words::get().hide();
+    d.onActivate();
+    d.onActivate();
+    ASSERT_EQ(d.found->rowCount(), int(library().size()));
+    for (int i = 0; i < d.found->rowCount(); ++i)
+        EXPECT_EQ(d.found->cell(i), row(i));
+    EXPECT_TRUE(Words::get().isVisible());
+
+    testlib::setLibrary({});
+    d.onActivate();
+    EXPECT_EQ(d.found->rowCount(), 0);
+}
+
+TEST_F(DeskWindowTest, TypedKeysSearchTheLibraryWhereverTheFocusIs)
+{
+    Pjwindow& d = desk();
+    struct Case
+    {
+        Qt::Key key;
+        QString text;
+        QStringList rows;
+    };
+    const QStringList all = projector::libraryRows();
+    const Case cases[] = {
+        {Qt::Key_G, QStringLiteral("g"), {row(6), row(7)}},
+        {Qt::Key_G, QStringLiteral("G"), {row(6), row(7)}},
+        {Qt::Key_Space, QStringLiteral(" "), QStringList{row(3)} + all},
+        {Qt::Key_Q, QStringLiteral("q"), {}},
+        {Qt::Key_Return, QStringLiteral("\r"), {}},
+        {Qt::Key_9,
+         QStringLiteral("9"),
+         {}}, // a digit never searches: the list stays as the last key left it
+        {Qt::Key_B, QStringLiteral("b"), {row(1), row(2)}},
+        {Qt::Key_1, QStringLiteral("1"), {row(1), row(2)}},
+        {Qt::Key_Colon, QStringLiteral(":"), {row(1), row(2)}},
+    };
+    // With no control focused, then with each list holding the keyboard focus.
+    for (QWidget* focus : std::initializer_list<QWidget*>{&d, d.found, d.ListBox1}) {
+        focus->setFocus();
+        for (const Case& c : cases) {
+            type(d, c.key, c.text);
+            EXPECT_EQ(d.found->rows(), c.rows)
+                << focus->objectName().toStdString() << " " << c.text.toStdString();
+        }
+    }
+    EXPECT_TRUE(d.isVisible());
+}
+
+TEST_F(DeskWindowTest, EscapeEmptiesTheLibraryListAndLeavesForTheWelcomeWindow)
+{
+    Pjwindow& d = desk();
+    d.found->setFocus();
+    type(d, Qt::Key_Escape, QStringLiteral("\x1b"));
+    EXPECT_EQ(d.found->rowCount(), 0);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_FALSE(Words::get().isVisible());
+    EXPECT_TRUE(onShow(WindowId::Welcome));
+
+    // Shown again, the desk has kept everything.
+    d.ListBox1->addRow(row(2));
+    navigation::show(WindowId::Desk);
+    EXPECT_EQ(d.ListBox1->rows(), QStringList{row(2)});
+    EXPECT_EQ(d.pos(), QPoint(5, 50));
+}
+
+TEST_F(DeskWindowTest, NumberKeysSendThePartsAndZeroEmptiesTheScreen)
+{
+    Pjwindow& d = desk();
+    clickRow(d.found, 2);
+    ASSERT_EQ(partTexts(d), partsOf(2));
+    const auto colours = [&] {
+        QList<QColor> c;
+        for (int i = 0; i < projector::kParts; ++i)
+            c.append(widgets::textColour(d.part(i)));
+        return c;
+    };
+    QList<QColor> second(projector::kParts, Qt::black);
+    second[1] = Qt::red;
+
+    type(d, Qt::Key_2, QStringLiteral("2"));
+    EXPECT_EQ(Words::get().StaticText1->value(), partsOf(2)[1]);
+    EXPECT_EQ(colours(), second);
+    type(d, Qt::Key_9, QStringLiteral("9"));
+    EXPECT_EQ(Words::get().StaticText1->value(), partsOf(2)[1]);
+    type(d, Qt::Key_0, QStringLiteral("0"));
+    EXPECT_EQ(Words::get().StaticText1->value(), QString());
+    EXPECT_EQ(colours(), second);            // the part last sent stays marked
+    type(d, Qt::Key_8, QStringLiteral("8")); // an empty part empties the screen
+    EXPECT_EQ(Words::get().StaticText1->value(), QString());
+    EXPECT_EQ(widgets::textColour(d.part(7)), QColor(Qt::red));
+}
+
+TEST_F(DeskWindowTest, AClickOnALibraryRowShowsItsPartsAndAContextualClickAlsoAddsItToTheMeetingList)
+{
+    Pjwindow& d = desk();
+    struct Case
+    {
+        int row;
+        Qt::MouseButton button;
+        Qt::KeyboardModifiers modifiers;
+        QStringList meetingList;
+    };
+    const Case cases[] = {
+        {4, Qt::LeftButton, {}, {}},
+        {1, Qt::RightButton, {}, {row(1)}},
+        {6, Qt::LeftButton, Qt::ControlModifier, {row(1), row(6)}},
+        {0, Qt::LeftButton, {}, {row(1), row(6)}},
+    };
+    for (const Case& c : cases) {
+        clickRow(d.found, c.row, c.button, c.modifiers);
+        EXPECT_EQ(d.songid, c.row);
+        EXPECT_EQ(partTexts(d), partsOf(c.row)) << c.row;
+        EXPECT_EQ(d.ListBox1->rows(), c.meetingList) << c.row;
+    }
+}
+
+// --- The meeting list ------------------------------------------------------------------------
+
+TEST_F(DeskWindowTest, ChoosingAMeetingRowShowsItsSongAndAContextualClickRemovesIt)
+{
+    Pjwindow& d = desk();
+    projector::setMeetingList(
+        {QStringLiteral("5...<b>Bold</b> & Bright"), row(2), QStringLiteral("No number")});
+    clickRow(d.ListBox1, 0);
+    EXPECT_EQ(d.songid, 5);
+    EXPECT_EQ(partTexts(d), partsOf(5));
+    clickRow(d.ListBox1, 1);
+    EXPECT_EQ(partTexts(d), partsOf(2));
+    clickRow(d.ListBox1, 2); // a row without a number names song 0
+    EXPECT_EQ(partTexts(d), partsOf(0));
+    d.ListBox1->setFocus();
+    type(d, Qt::Key_Up); // the arrow keys choose too
+    EXPECT_EQ(partTexts(d), partsOf(2));
+
+    clickRow(d.ListBox1, 0, Qt::RightButton);
+    EXPECT_EQ(d.ListBox1->rows(), QStringList({row(2), QStringLiteral("No number")}));
+    clickRow(d.ListBox1, 1, Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(d.ListBox1->rows(), QStringList{row(2)});
+    EXPECT_EQ(partTexts(d), partsOf(2)); // removing rows showed no other song
+}
+
+TEST_F(DeskWindowTest, AChangeOfTheMeetingListWithNoRowChosenShowsNothingNew)
+{
+    Pjwindow& d = desk();
+    projector::setMeetingList({row(3), row(6)});
+    clickRow(d.ListBox1, 1);
+    ASSERT_EQ(partTexts(d), partsOf(6));
+    d.ListBox1->setListIndex(-1);
+    projector::setMeetingList({row(1)});
+    clickRow(d.ListBox1, 0, Qt::RightButton);
+    EXPECT_EQ(d.songid, 6);
+    EXPECT_EQ(partTexts(d), partsOf(6)); // song 0 never came on show
+}
+
+TEST_F(DeskWindowTest, ARowOrDropThatNamesNoSongShowsNothingAndAsksForNoReport)
+{
+    Pjwindow& d = desk();
+    const char* const rows[] = {"8...Gone since the backup", "-1 Below", "99999999999 Far beyond",
+                                "2147483648 x"};
+    for (const char* text : rows) {
+        SCOPED_TRACE(text);
+        d.onActivate();
+        clickRow(d.found, 1);
+        ASSERT_EQ(partTexts(d), partsOf(1));
+        ASSERT_TRUE(dragdrop::dropText(&d, d.ListBox1, QLatin1String(text)));
+        clickRow(d.ListBox1, d.ListBox1->rowCount() - 1);
+        EXPECT_EQ(partTexts(d), noParts());
+
+        clickRow(d.found, 1);
+        d.found->setRows({QLatin1String(text)});
+        clickRow(d.found, 0);
+        EXPECT_EQ(partTexts(d), noParts());
+    }
+    EXPECT_TRUE(seams.messages->shown.isEmpty()) << seams.messages->shown.join('|').toStdString();
+}
+
+TEST_F(DeskWindowTest, LibraryRowsDraggedOntoTheMeetingListAreAddedWholeAndChooseTheirSong)
+{
+    Pjwindow& d = desk();
+    projector::setMeetingList({QStringLiteral("2...Blessed Be Your Name")});
+    const auto data = dragdrop::dragOf(d.found, 7);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->text(), row(7));
+    ASSERT_TRUE(dragdrop::dropOnto(&d, d.ListBox1, *data));
+    EXPECT_EQ(d.ListBox1->rows(), QStringList({QStringLiteral("2...Blessed Be Your Name"), row(7)}));
+    EXPECT_EQ(d.found->rowCount(), int(library().size())); // the library list keeps its row
+    clickRow(d.ListBox1, 1);
+    EXPECT_EQ(partTexts(d), partsOf(7));
+    clickRow(d.ListBox1, 0);
+    EXPECT_EQ(partTexts(d), partsOf(2));
+
+    // The library list takes no drops.
+    EXPECT_FALSE(dragdrop::dropText(&d, d.found, row(3)));
+    EXPECT_EQ(d.found->rowCount(), int(library().size()));
+}
+
+TEST_F(DeskWindowTest, TextsDroppedFromThePlannerBecomeRowsAsTheyAre)
+{
+    Pjwindow& d = desk();
+    // What the meeting planner's library list and its slots carry.
+    const QString planned[] = {QStringLiteral("3... Here I Am...G"),
+                               QStringLiteral("5...<b>Bold</b> & Bright")};
+    for (const QString& text : planned)
+        ASSERT_TRUE(dragdrop::dropText(&d, d.ListBox1, text));
+    QMimeData picture;
+    picture.setImageData(QImage(2, 2, QImage::Format_RGB32));
+    EXPECT_FALSE(dragdrop::dropOnto(&d, d.ListBox1, picture));
+    EXPECT_EQ(d.ListBox1->rows(), QStringList(std::begin(planned), std::end(planned)));
+    clickRow(d.ListBox1, 0);
+    EXPECT_EQ(partTexts(d), partsOf(3));
+}
+
+TEST_F(DeskWindowTest, MeetingRowsAreReorderedByDraggingAndCarryTheirWholeTextOut)
+{
+    Pjwindow& d = desk();
+    const QString a = QStringLiteral("1...be still"), b = row(2),
+                  c = QStringLiteral("7...Great Is Thy Faithfulness");
+    struct Case
+    {
+        int from;
+        int ontoRow; // dropped on the upper half of this row; -1 below the last
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {2, 0, {c, a, b}},
+        {0, -1, {b, c, a}},
+        {1, 1, {a, b, c}}, // onto itself: nothing moves
+        {0, 2, {b, a, c}},
+    };
+    for (const Case& k : cases) {
+        projector::setMeetingList({a, b, c});
+        const auto data = dragdrop::dragOf(d.ListBox1, k.from);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->text(), d.ListBox1->cell(k.from));
+        const QRect onto = k.ontoRow < 0 ? QRect(0, d.ListBox1->viewport()->height() - 4, 10, 2)
+                                         : d.ListBox1->visualItemRect(d.ListBox1->topLevelItem(k.ontoRow));
+        ASSERT_TRUE(dragdrop::dropOnto(&d, d.ListBox1->viewport(), *data, onto.topLeft() + QPoint(5, 1)));
+        EXPECT_EQ(d.ListBox1->rows(), k.rows) << k.from << " onto " << k.ontoRow;
+        EXPECT_EQ(d.ListBox1->cell(d.ListBox1->listIndex()), data->text()); // it stays chosen
+    }
+}
+
+// --- The desk's own commands -----------------------------------------------------------------
+
+TEST_F(DeskWindowTest, LoadSongsBackUpAsksFirstAndLeavesTheListsAndParts)
+{
+    copyFixture(QStringLiteral("shell/full/lyrics6.svd"), QStringLiteral("lybak6.svd"));
+    Pjwindow& d = desk();
+    projector::setMeetingList({row(7)});
+    clickRow(d.ListBox1, 0);
+    seams.confirmation->answer = false;
+    d.chooseMenuItem(QStringLiteral("FileLoadBackup"));
+    EXPECT_EQ(seams.confirmation->questions, QStringList{QStringLiteral("Load the bakup file?")});
+    EXPECT_EQ(SVmodule::songs, float(library().size() - 1));
+
+    seams.confirmation->answer = true;
+    d.chooseMenuItem(QStringLiteral("FileLoadBackup"));
+    EXPECT_EQ(SVmodule::songs, 1);
+    EXPECT_EQ(d.found->rowCount(), int(library().size())); // until the next activation
+    EXPECT_EQ(d.ListBox1->rows(), QStringList{QStringLiteral("7 Great Is Thy Faithfulness")});
+    EXPECT_EQ(partTexts(d), partsOf(7));
+    d.onActivate();
+    EXPECT_EQ(d.found->rowCount(), 2);
+    // Chosen again, the row names no song now: nothing is shown, and nothing is reported.
+    d.ListBox1->setListIndex(-1);
+    d.ListBox1->setListIndex(0);
+    EXPECT_EQ(partTexts(d), noParts());
+    EXPECT_TRUE(seams.messages->shown.isEmpty());
+}
+
+TEST_F(DeskWindowTest, CloseAllAndTheCloseBoxHideTheDeskWithItsListsFilled)
+{
+    Pjwindow& d = desk();
+    d.fontpopup->addItem(QStringLiteral("Installed Font"));
+    d.backdrops->addItem(QStringLiteral("cross.jpg"));
+    d.ListBox1->addRow(row(4));
+    click(d.closeallbutt);
+    EXPECT_TRUE(Pjwindow::exists());
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_FALSE(Words::get().isVisible());
+    EXPECT_TRUE(onShow(WindowId::Welcome));
+
+    navigation::hide(WindowId::Welcome);
+    desk();
+    Words::get().StaticText1->setValue(QStringLiteral("On the screen"));
+    d.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(Pjwindow::exists());
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_TRUE(Words::get().isVisible()); // the close box leaves the output window alone
+    EXPECT_EQ(Words::get().StaticText1->value(), QStringLiteral("On the screen"));
+    EXPECT_FALSE(onShow(WindowId::Welcome));
+
+    desk();
+    EXPECT_EQ(d.fontpopup->count(), 5);
+    EXPECT_EQ(d.backdrops->count(), 2);
+    EXPECT_EQ(d.ListBox1->rows(), QStringList{row(4)});
+}
+
+TEST_F(DeskWindowTest, SongTextsShowAsTheyAreNeverAsMarkup)
+{
+    SVmodule::lyrics(SVmodule::fWords, 5) =
+        testlib::crLines({QStringLiteral("<i>Holy</i> &amp; <b>true</b>")});
+    Pjwindow& d = desk();
+    clickRow(d.found, 5);
+    type(d, Qt::Key_1, QStringLiteral("1"));
+    for (const QLabel* l :
+         {static_cast<const QLabel*>(d.part(0)), static_cast<const QLabel*>(Words::get().StaticText1)}) {
+        EXPECT_EQ(l->textFormat(), Qt::PlainText);
+        EXPECT_EQ(l->text(), QStringLiteral("<i>Holy</i> &amp; <b>true</b>\n"));
+    }
+}

@@ -1,0 +1,169 @@
+#include "MembersTest.h"
+#include "Pdf.h"
+
+#include "printing/PageRoutines.h"
+
+#include <gmock/gmock.h>
+
+using namespace SVmodule;
+using Op = RecordingGraphics::Op;
+using Kind = RecordingGraphics::Kind;
+using ::testing::HasSubstr;
+
+namespace {
+
+class MemberPrintingTest : public MembersTest
+{
+protected:
+    MemberPrintingTest() { team::setProfile({{}, {}, QStringLiteral("Example Chapel")}); }
+
+    // n cards: name Mi, address of two lines, phone, role and e-mail.
+    static Cards cards(int n)
+    {
+        Cards out;
+        for (int i = 0; i < n; ++i)
+            out.push_back({QStringLiteral("M%1").arg(i, 2, 10, QLatin1Char('0')),
+                           QStringLiteral("%1 Road\rTown").arg(i), QStringLiteral("555 %1").arg(i),
+                           QStringLiteral("Role %1").arg(i), QStringLiteral("m%1@example.org").arg(i)});
+        return out;
+    }
+    RecordingGraphics& printed(const char* item)
+    {
+        return MembersTest::printed([&] { personelwindow::get().chooseMenuItem(QLatin1String(item)); });
+    }
+};
+
+} // namespace
+
+TEST_F(MemberPrintingTest, PrintVisibleMemberPrintsTheFieldsAsTheyStand)
+{
+    setCards({{"Ann", "1 High St\rTown\rAA1 1AA", "555 1", "Alto", "ann@example.org"}});
+    personelwindow& m = members();
+    click(m.editbutt);
+    m.phone->setText(QStringLiteral("555 9")); // typed, the card not yet kept
+    RecordingGraphics& g = printed("print1");
+
+    EXPECT_EQ(g.pageCount(), 1);
+    const std::vector<Op> texts = g.texts();
+    ASSERT_EQ(texts.size(), 6u); // the e-mail is not printed
+    const struct
+    {
+        QString text;
+        double x, y, size;
+        bool bold;
+    } expected[] = {
+        {"Member...Example Chapel", -1, 20, 18, false}, // centred by the heading routine
+        {"Ann", 20, 70, 12, true},
+        {"555 9", 250, 70, 12, true},
+        {"Alto", 400, 70, 12, true},
+        {"1 High St\rTown\rAA1 1AA", 50, 90, 12, false}, // its lines one under the other
+        {kFooterText, -1, 780, 10, false},
+    };
+    for (size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(expected[i].text.toStdString());
+        EXPECT_EQ(texts[i].text, expected[i].text);
+        if (expected[i].x >= 0) {
+            EXPECT_EQ(texts[i].x, expected[i].x);
+        }
+        EXPECT_EQ(texts[i].y, expected[i].y);
+        EXPECT_EQ(texts[i].bold, expected[i].bold);
+        EXPECT_EQ(texts[i].size, expected[i].size);
+        EXPECT_EQ(texts[i].font, QStringLiteral("Times"));
+    }
+}
+
+TEST_F(MemberPrintingTest, PrintAllMembersPutsSixteenOnAnA4PageAndFourteenOnUsLetter)
+{
+    const struct
+    {
+        Paper paper;
+        int perPage;
+        double footerY;
+    } papers[] = {{Paper::A4, 16, 780}, {Paper::Letter, 14, 730}};
+    for (const auto& p : papers) {
+        SCOPED_TRACE(p.perPage);
+        choosePaper(p.paper);
+
+        setCards(cards(p.perPage));
+        EXPECT_EQ(printed("PrintAll").pageCount(), 1); // a full page and no empty one after it
+
+        setCards(cards(p.perPage + 1));
+        RecordingGraphics& g = printed("PrintAll");
+        ASSERT_EQ(g.pageCount(), 2);
+        EXPECT_EQ(g.textsFrom(1, 10).size(), p.perPage);
+        EXPECT_EQ(g.textsFrom(2, 10), QStringList({QStringLiteral("M%1").arg(p.perPage)}));
+        const int k = p.perPage - 1; // the last card of the first page
+
+        const std::pair<double, QString> lastCard[] = {
+            {10, QStringLiteral("M%1").arg(k)},
+            {140, QStringLiteral("555 %1").arg(k)},
+            {240, QStringLiteral("Role %1").arg(k)},
+            {340, QStringLiteral("m%1@example.org").arg(k)},
+        };
+        for (const auto& [x, text] : lastCard) {
+            const Op* op = g.textAt(1, x, 50 + 47 * k);
+            ASSERT_NE(op, nullptr) << x;
+            EXPECT_EQ(op->text, text);
+            EXPECT_EQ(op->bold, x == 10);
+            EXPECT_EQ(op->size, 12);
+        }
+        ASSERT_NE(g.textAt(1, 140, 67 + 47 * k), nullptr);
+        EXPECT_EQ(g.textAt(1, 140, 67 + 47 * k)->text,
+                  QStringLiteral("%1 Road Town").arg(k)); // on one line
+        EXPECT_EQ(g.textAt(2, 10, 50)->text, QStringLiteral("M%1").arg(p.perPage));
+        for (int page : {1, 2}) {
+            const std::vector<Op> texts = g.opsOn(page, Kind::Text);
+            EXPECT_EQ(texts.front().text, QStringLiteral("All Members...Example Chapel"));
+            EXPECT_EQ(texts.front().size, 18);
+            EXPECT_EQ(texts.back().text, kFooterText);
+            EXPECT_EQ(texts.back().y, p.footerY);
+        }
+    }
+}
+
+TEST_F(MemberPrintingTest, ASingleCardPrintsOneEntryAndEmptyFieldsPrintNothing)
+{
+    team::setProfile({});
+    setCards({{"Ann", "", "", "", ""}});
+    RecordingGraphics& g = printed("PrintAll");
+    const std::vector<Op> texts = g.texts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0].text, QStringLiteral("All Members..."));
+    EXPECT_EQ(texts[1].text, QStringLiteral("Ann"));
+    EXPECT_EQ(texts[1].y, 50);
+    EXPECT_EQ(texts[2].text, kFooterText);
+}
+
+TEST_F(MemberPrintingTest, NoPageFromThePrintDialogBeepsAndSaysSo)
+{
+    setCards(cards(2));
+    members();
+    seams.printService->cancelDialog = true;
+    for (const char* item : {"print1", "PrintAll"}) {
+        SCOPED_TRACE(item);
+        seams.messages->shown.clear();
+        personelwindow::get().chooseMenuItem(QLatin1String(item));
+        EXPECT_TRUE(seams.printService->jobs.empty());
+        EXPECT_EQ(seams.messages->shown, QStringList({QStringLiteral("Sorry, can't find the printer")}));
+    }
+    EXPECT_EQ(seams.messages->beeps, 2);
+    EXPECT_EQ(seams.printService->dialogs, 2);
+}
+
+TEST_F(MemberPrintingTest, TheMemberListPrintsToPdf)
+{
+    const QString path = appPath(QStringLiteral("members.pdf"));
+    install(std::make_unique<PdfPrintService>(path, QPageSize::A4));
+    setCards(cards(17));
+    personelwindow::get().chooseMenuItem(QStringLiteral("PrintAll"));
+
+    const QStringList pages = pdfPages(path);
+    ASSERT_EQ(pages.size(), 2);
+    for (const QString& page : pages) {
+        EXPECT_THAT(page.toStdString(), HasSubstr("All Members...Example Chapel"));
+        EXPECT_THAT(page.toStdString(), HasSubstr(kFooterText.toStdString()));
+    }
+    EXPECT_THAT(pages[0].toStdString(), HasSubstr("m15@example.org"));
+    EXPECT_THAT(pages[0].toStdString(), HasSubstr("15 Road Town"));
+    EXPECT_THAT(pages[1].toStdString(), HasSubstr("M16"));
+}
