@@ -1,5 +1,8 @@
 #include "platform/BulkMemory.h"
 
+#include "platform/Parallel.h"
+
+#include <algorithm>
 #include <cstdint>
 #include <sys/mman.h>
 
@@ -7,7 +10,6 @@ namespace bulk {
 
 namespace {
 constexpr std::uintptr_t kPage = 4096;
-constexpr std::uintptr_t kLargePage = std::uintptr_t(2) << 20;
 
 std::uintptr_t roundUp(std::uintptr_t n, std::uintptr_t to)
 {
@@ -34,6 +36,22 @@ void* take(std::size_t bytes)
     madvise(memory, size, MADV_HUGEPAGE);
 #endif
     return memory;
+}
+
+void populate(void* memory, std::size_t bytes, int threads)
+{
+    const auto pieces = int((bytes + kLargePage - 1) / kLargePage);
+    parallel::forEach(pieces, threads, [memory, bytes](int k) {
+        char* const from = static_cast<char*>(memory) + std::size_t(k) * kLargePage;
+        const std::size_t length = std::min(kLargePage, bytes - std::size_t(k) * kLargePage);
+#ifdef MADV_POPULATE_WRITE
+        if (madvise(from, length, MADV_POPULATE_WRITE) == 0)
+            return;
+#endif
+        // Older systems: a write to each page takes it.
+        for (std::size_t at = 0; at < length; at += kPage)
+            *static_cast<volatile char*>(from + at) = 0;
+    });
 }
 
 void give(void* memory, std::size_t bytes)

@@ -9,6 +9,9 @@
 // the system allows, one fault for every 2 MiB instead of every 4 KiB.
 namespace bulk {
 
+// The size of a large page, on whose edges the memory taken here starts.
+inline constexpr std::size_t kLargePage = std::size_t(2) << 20;
+
 // Below this, memory comes from the ordinary heap.
 inline constexpr std::size_t kLarge = std::size_t(1) << 20;
 
@@ -16,6 +19,9 @@ inline constexpr std::size_t kLarge = std::size_t(1) << 20;
 // std::bad_alloc.
 void* take(std::size_t bytes);
 void give(void* memory, std::size_t bytes);
+// Takes the first `bytes` of memory from take() from the system now, on up to `threads` threads at
+// once: memory about to be filled is had much faster so than a page at a time as it is written.
+void populate(void* memory, std::size_t bytes, int threads);
 
 // For containers that are sized once and filled at once (a table's cells).
 template <class T> class Allocator

@@ -4,12 +4,15 @@
 #include "platform/Base64.h"
 #include "platform/BulkMemory.h"
 #include "platform/Numbers.h"
+#include "platform/Parallel.h"
 #include "platform/Seams.h"
 #include "platform/TextCodec.h"
 #include "store/DataFileIo.h"
 #include "store/SVmodule.h"
+#include "store/SongLibrary.h"
 #include "store/StoreHooks.h"
 
+#include <QScopeGuard>
 #include <QStringEncoder>
 #include <algorithm>
 #include <array>
@@ -46,6 +49,8 @@ const SongFileNames& backupFiles()
 }
 
 constexpr int kOldestFields = 10;
+// A large library is read with the help of this many threads at most.
+constexpr int kThreads = 4;
 // Print settings that the oldest files lack, fields 10 to 17.
 constexpr const char* kOldestDefaults[kSongFields - kOldestFields] = {"10", "10", "20", "10",
                                                                       "10", "20", "0",  "2"};
@@ -185,7 +190,8 @@ struct ParsedLibrary
 {
     TextTable2 table{kSongFields - 1, 0};
     float counter = 0;
-    std::vector<Fault> faults; // in song order
+    std::vector<Fault> faults;       // in song order
+    std::optional<QStringList> rows; // the title list's, when made ahead
 };
 
 // The block a library's fields are kept in, given back to the system with the last table that
@@ -221,6 +227,10 @@ public:
     {
         // Pages of the block that are never written are never taken from the system.
         grow(std::max<qint64>(file.identity().size, 0));
+        // The block is filled at once: its pages are taken on several threads first. Base64 fields
+        // are kept in three quarters of their length, and most of a large file is Base64.
+        const double filled = m_layout == Layout::Current ? 0.7 : 0.95;
+        bulk::populate(m_block.get(), size_t(double(file.identity().size) * filled), kThreads);
         m_lines.reserve(size_t(file.identity().size / 64)); // about as many as a song file has
         datafiles::forEachLine(file, [this](QByteArrayView raw) { line(raw); });
         return finish(name);
@@ -386,6 +396,27 @@ std::optional<SongFileChoice> chooseSongFile(const SongFileNames& names)
     return std::nullopt;
 }
 
+// The title list's rows of a library just read, made on several threads: each song's title is
+// decoded on the way, and different cells of a table may be decoded at once.
+QStringList rowsOf(const ParsedLibrary& lib)
+{
+    const int count = lastIndex(lib.counter) + 1;
+    constexpr int kStretch = 1024; // songs
+    std::vector<QStringList> stretches(size_t((count + kStretch - 1) / kStretch));
+    parallel::forEach(int(stretches.size()), kThreads, [&](int k) {
+        QStringList& rows = stretches[size_t(k)];
+        const int end = std::min(count, (k + 1) * kStretch);
+        rows.reserve(end - k * kStretch);
+        for (int i = k * kStretch; i < end; ++i)
+            rows.append(songRow(i, lib.table(fTitle, i)));
+    });
+    QStringList rows;
+    rows.reserve(count);
+    for (const QStringList& stretch : stretches)
+        rows.append(stretch);
+    return rows;
+}
+
 // The song file read on a thread of its own while the program starts, for loadsongs to take.
 struct ReadAhead
 {
@@ -465,9 +496,9 @@ void readSongsAhead()
         readAhead() = ReadAhead{*choice, identity, std::async(std::launch::async, [file, choice] {
                                     ParsedLibrary lib =
                                         readSongFile(*file, choice->name, choice->layout, true);
-                                    // The title list shows every title at once.
-                                    for (int i = 0; i <= lastIndex(lib.counter); ++i)
-                                        lib.table(fTitle, i);
+                                    // The title list shows every song at once: its rows are made
+                                    // here too.
+                                    lib.rows = rowsOf(lib);
                                     return lib;
                                 })};
     } catch (const NilObjectError&) {
@@ -498,6 +529,9 @@ void loadsongs()
                         textcodec::toWidget(fault) + QStringLiteral("Look for a ? in the lyrics."));
     }
     if (result) {
+        // The rows made ahead are for this library alone.
+        offerSongRows(std::move(result->lib.rows));
+        const auto withdraw = qScopeGuard([] { offerSongRows(std::nullopt); });
         storeHooks().popup();
     } else {
         messages().beep();

@@ -26,6 +26,30 @@ QString songRow(int index, const QString& title)
     return row;
 }
 
+namespace {
+std::optional<QStringList>& offeredRows()
+{
+    static std::optional<QStringList> rows;
+    return rows;
+}
+} // namespace
+
+QStringList songRows()
+{
+    if (offeredRows() && offeredRows()->size() == lastSong() + 1)
+        return *offeredRows();
+    QStringList rows;
+    rows.reserve(lastSong() + 1);
+    for (int i = 0; i <= lastSong(); ++i)
+        rows.append(songRow(i, lyrics(fTitle, i)));
+    return rows;
+}
+
+void offerSongRows(std::optional<QStringList> rows)
+{
+    offeredRows() = std::move(rows);
+}
+
 int addSong()
 {
     const int index = lastSong() + 1;

@@ -6,6 +6,7 @@
 #include "store/DataFileIo.h"
 #include "store/SVmodule.h"
 #include "store/SongFile.h"
+#include "store/SongLibrary.h"
 
 #include <QDir>
 #include <QFile>
@@ -763,4 +764,68 @@ TEST_F(SongFileTest, LoadingTheBackupLeavesTheReadAheadToLoadsongs)
     EXPECT_EQ(lyrics(0, 0), QStringLiteral("Backup"));
     loadsongs();
     EXPECT_EQ(lyrics(0, 0), QStringLiteral("Main"));
+}
+
+namespace {
+
+// Also keeps the rows the title list is given each time it is filled.
+class RowsAtPopup : public RecordingHooks
+{
+public:
+    void popup() override
+    {
+        RecordingHooks::popup();
+        rows.push_back(songRows());
+    }
+    std::vector<QStringList> rows;
+};
+
+} // namespace
+
+// The title list's rows made while the song file is read ahead are the rows of the library
+// loadsongs commits, in song order, whatever the file's format; they serve that one filling only.
+TEST_F(SongFileTest, RowsMadeAheadAreTheLibrarysOwnAndServeOnlyItsStartUp)
+{
+    std::vector<QStringList> large;
+    for (int i = 0; i < 2500; ++i)
+        large.push_back(plainSong(QStringLiteral("Song \u00E9 %1").arg(2499 - i)));
+    setLibrary(large);
+    saveLyrics();
+    const QByteArray largeFile = readFile(QStringLiteral("lyrics6.svd"));
+
+    const std::vector<std::tuple<const char*, QString, QByteArray>> cases = {
+        {"more songs than one thread's stretch", "lyrics6.svd", largeFile},
+        {"current format", "lyrics6.svd", fixtureBytes("lyrics6-two.svd")},
+        {"previous format with lost characters", "lyrics5.svd", fixtureBytes("lyrics5-faults.svd")},
+        {"oldest format in Mac Roman", "lyrics4.svd", fixtureBytes("lyrics4-macroman.svd")},
+        {"empty library", "lyrics6.svd", "-1\n"},
+    };
+    for (const auto& [name, file, bytes] : cases) {
+        SCOPED_TRACE(name);
+        const QString folder = QString::fromLatin1(name).replace(QLatin1Char(' '), QLatin1Char('-'));
+        QDir(m_dir.path()).mkdir(folder);
+        AppFolder::setPath(appPath(folder));
+        writeFile(folder + QLatin1Char('/') + file, bytes);
+        RowsAtPopup rowsHooks;
+        setStoreHooks(&rowsHooks);
+        readSongsAhead();
+        loadsongs();
+        setStoreHooks(&hooks);
+        ASSERT_EQ(rowsHooks.rows.size(), 1u);
+        QStringList inPlace;
+        for (int i = 0; i <= lyrics.ubound(2); ++i)
+            inPlace.append(songRow(i, lyrics(fTitle, i)));
+        EXPECT_EQ(rowsHooks.rows[0], inPlace);
+        if (bytes == largeFile) {
+            // Saved unchanged, the library read ahead writes the bytes it was read from.
+            saveLyrics();
+            EXPECT_EQ(readFile(folder + QStringLiteral("/lyrics6.svd")), largeFile);
+        }
+
+        // Once the list is filled, the rows are the library's as it changes.
+        if (songs >= 0) {
+            lyrics(fTitle, 0) = QStringLiteral("Retitled");
+            EXPECT_EQ(songRows().value(0), QStringLiteral("0 Retitled"));
+        }
+    }
 }
