@@ -3,6 +3,7 @@
 #include "platform/Parallel.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <sys/mman.h>
 
@@ -44,13 +45,11 @@ void populate(void* memory, std::size_t bytes, int threads)
     parallel::forEach(pieces, threads, [memory, bytes](int k) {
         char* const from = static_cast<char*>(memory) + std::size_t(k) * kLargePage;
         const std::size_t length = std::min(kLargePage, bytes - std::size_t(k) * kLargePage);
-#ifdef MADV_POPULATE_WRITE
-        if (madvise(from, length, MADV_POPULATE_WRITE) == 0)
-            return;
-#endif
-        // Older systems: a write to each page takes it.
+        // A write to each page takes it, one that leaves what is there as it is. (Asking the system
+        // to take the pages would hold the lock on the program's memory map all the while, and the
+        // rest of the program starting meanwhile needs it.)
         for (std::size_t at = 0; at < length; at += kPage)
-            *static_cast<volatile char*>(from + at) = 0;
+            std::atomic_ref<char>(from[at]).fetch_add(0, std::memory_order_relaxed);
     });
 }
 

@@ -4,7 +4,6 @@
 #include "platform/Base64.h"
 #include "platform/BulkMemory.h"
 #include "platform/Numbers.h"
-#include "platform/Parallel.h"
 #include "platform/Seams.h"
 #include "platform/TextCodec.h"
 #include "store/DataFileIo.h"
@@ -396,24 +395,16 @@ std::optional<SongFileChoice> chooseSongFile(const SongFileNames& names)
     return std::nullopt;
 }
 
-// The title list's rows of a library just read, made on several threads: each song's title is
-// decoded on the way, and different cells of a table may be decoded at once.
+// The title list's rows of a library just read, each song's title decoded on the way. (Made on
+// this one thread: more threads, each with memory of its own to take, would only slow the rest of
+// the program starting meanwhile.)
 QStringList rowsOf(const ParsedLibrary& lib)
 {
     const int count = lastIndex(lib.counter) + 1;
-    constexpr int kStretch = 1024; // songs
-    std::vector<QStringList> stretches(size_t((count + kStretch - 1) / kStretch));
-    parallel::forEach(int(stretches.size()), kThreads, [&](int k) {
-        QStringList& rows = stretches[size_t(k)];
-        const int end = std::min(count, (k + 1) * kStretch);
-        rows.reserve(end - k * kStretch);
-        for (int i = k * kStretch; i < end; ++i)
-            rows.append(songRow(i, lib.table(fTitle, i)));
-    });
     QStringList rows;
     rows.reserve(count);
-    for (const QStringList& stretch : stretches)
-        rows.append(stretch);
+    for (int i = 0; i < count; ++i)
+        rows.append(songRow(i, lib.table(fTitle, i)));
     return rows;
 }
 

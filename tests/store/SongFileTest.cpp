@@ -794,7 +794,7 @@ TEST_F(SongFileTest, RowsMadeAheadAreTheLibrarysOwnAndServeOnlyItsStartUp)
     const QByteArray largeFile = readFile(QStringLiteral("lyrics6.svd"));
 
     const std::vector<std::tuple<const char*, QString, QByteArray>> cases = {
-        {"more songs than one thread's stretch", "lyrics6.svd", largeFile},
+        {"a large library", "lyrics6.svd", largeFile},
         {"current format", "lyrics6.svd", fixtureBytes("lyrics6-two.svd")},
         {"previous format with lost characters", "lyrics5.svd", fixtureBytes("lyrics5-faults.svd")},
         {"oldest format in Mac Roman", "lyrics4.svd", fixtureBytes("lyrics4-macroman.svd")},
