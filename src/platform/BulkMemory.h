@@ -20,7 +20,7 @@ inline constexpr std::size_t kLarge = std::size_t(1) << 20;
 void* take(std::size_t bytes);
 void give(void* memory, std::size_t bytes);
 // Takes the first `bytes` of memory from take() from the system now, on up to `threads` threads at
-// once: memory about to be filled is had much faster so than a page at a time as it is written.
+// once: several threads get memory about to be filled much faster than one writing it does.
 void populate(void* memory, std::size_t bytes, int threads);
 
 // For containers that are sized once and filled at once (a table's cells).

@@ -50,3 +50,32 @@ TEST(ListBoxTest, RowsShowAsGivenAndAsChanged)
     box.removeRow(1);
     EXPECT_EQ(box.rows(), (QStringList{"1 Un", "2 Zwei", "3 Three", "4 Four"}));
 }
+
+// Large lists filled, refilled and emptied, two at once, keep exactly the rows they were given:
+// the room of rows deleted from one list serves the rows of another.
+TEST(ListBoxTest, LargeListsRefilledKeepTheirRows)
+{
+    const auto numbered = [](const QString& prefix, int count) {
+        QStringList rows;
+        for (int i = 0; i < count; ++i)
+            rows.append(prefix + QString::number(i));
+        return rows;
+    };
+    ListBox first(QStringLiteral("first"), 1);
+    ListBox second(QStringLiteral("second"), 1);
+    first.setRows(numbered(QStringLiteral("a"), 20000));
+    second.setRows(numbered(QStringLiteral("b"), 3));
+    first.setRows(numbered(QStringLiteral("c"), 5000));
+    second.setRows(numbered(QStringLiteral("d"), 30000));
+    for (int i = 0; i < 100; ++i)
+        first.removeRow(0);
+    first.insertRow(0, QStringLiteral("top"));
+    second.deleteAllRows();
+    second.addRow(QStringLiteral("only"));
+
+    QStringList expected = numbered(QStringLiteral("c"), 5000).mid(100);
+    expected.prepend(QStringLiteral("top"));
+    EXPECT_EQ(first.rows(), expected);
+    EXPECT_EQ(shownText(first, 4899), QStringLiteral("c4998"));
+    EXPECT_EQ(second.rows(), QStringList{QStringLiteral("only")});
+}
