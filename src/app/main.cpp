@@ -3,12 +3,15 @@
 #include "platform/Seams.h"
 #include "shell/SureWindow.h"
 #include "store/SVmodule.h"
+#include "store/SongFile.h"
 
 #include <QApplication>
 #include <QTimer>
 
 int main(int argc, char* argv[])
 {
+    // A large library takes a while to read: it is read while Qt starts and the welcome window shows.
+    SVmodule::readSongsAhead();
     SVmodule::initialise();
     SVmodule::registerFileTypes();
     QApplication qapp(argc, argv);

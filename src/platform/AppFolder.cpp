@@ -1,6 +1,7 @@
 #include "platform/AppFolder.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -15,7 +16,11 @@ QString AppFolder::path()
 {
     if (!overridePath().isEmpty())
         return overridePath();
-    return QCoreApplication::applicationDirPath();
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    // Before the application object exists (the song file is read while the program starts):
+    // the folder Qt takes it from on Linux.
+    return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
 }
 
 QDir AppFolder::dir()

@@ -4,7 +4,8 @@
 #include <QString>
 
 // The application's folder: where the data files, the help folder and "Images" live.
-// It is the executable's folder unless a test has set another.
+// It is the executable's folder unless a test has set another, known before the application object
+// exists too.
 class AppFolder
 {
 public:

@@ -4,6 +4,11 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define SELVANE_BASE64_AVX2 1
+#endif
+
 namespace base64 {
 
 namespace {
@@ -45,6 +50,54 @@ constexpr GroupTables kGroupTables = [] {
     return g;
 }();
 
+#ifdef SELVANE_BASE64_AVX2
+// Thirty-two characters at a time into twenty-four bytes, on processors that can: most of a
+// large library's bytes are its Base64 words and chord versions. Each block is checked for
+// characters outside the alphabet first; at the first such block this stops and the group by
+// group decoding that follows finds the fault. A block's store writes 32 bytes, so blocks are
+// decoded only while those stay within `room`. Returns the characters decoded.
+__attribute__((target("avx2"))) qsizetype decodeBlocks(const uchar* in, qsizetype n, uchar* out,
+                                                       qsizetype room)
+{
+    // Nibble tables: a character is in the alphabet when the entries for its low and high
+    // nibbles share no bit; the third table holds what to add to each kind of character.
+    const __m256i lowNibbles = _mm256_setr_epi8(
+        0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13, 0x1A, 0x1B, 0x1B, 0x1B, 0x1A, 0x15,
+        0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13, 0x1A, 0x1B, 0x1B, 0x1B, 0x1A);
+    const __m256i highNibbles = _mm256_setr_epi8(
+        0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10,
+        0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10);
+    const __m256i shifts = _mm256_setr_epi8(0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16,
+                                            19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m256i slash = _mm256_set1_epi8(0x2F);
+    const __m256i pack = _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1, 2, 1, 0, 6,
+                                          5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, -1, -1);
+    qsizetype i = 0;
+    for (qsizetype o = 0; i + 32 <= n && o + 32 <= room; i += 32, o += 24) {
+        const __m256i text = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+        const __m256i high = _mm256_and_si256(_mm256_srli_epi32(text, 4), slash);
+        const __m256i low = _mm256_and_si256(text, slash);
+        if (!_mm256_testz_si256(_mm256_shuffle_epi8(lowNibbles, low), _mm256_shuffle_epi8(highNibbles, high)))
+            break;
+        const __m256i shift =
+            _mm256_shuffle_epi8(shifts, _mm256_add_epi8(_mm256_cmpeq_epi8(text, slash), high));
+        __m256i values = _mm256_add_epi8(text, shift);
+        values = _mm256_maddubs_epi16(values, _mm256_set1_epi32(0x01400140));
+        values = _mm256_madd_epi16(values, _mm256_set1_epi32(0x00011000));
+        values = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(values, pack), lanes);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + o), values);
+    }
+    return i;
+}
+
+bool hasBlockDecoding()
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+#endif
+
 } // namespace
 
 QByteArray encode(const QByteArray& bytes)
@@ -84,6 +137,12 @@ qsizetype decodeTo(QByteArrayView text, char* out)
     auto* o = reinterpret_cast<uchar*>(out);
     const qsizetype whole = padding ? n - 4 : n;
     qsizetype i = 0;
+#ifdef SELVANE_BASE64_AVX2
+    if (hasBlockDecoding()) {
+        i = decodeBlocks(in, whole, o, whole / 4 * 3);
+        o += i / 4 * 3;
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
         // Four bytes written for every three decoded: the last whole group goes the slow way, so
         // nothing is written past the decoded length.

@@ -52,8 +52,7 @@ const QString& TextTable2::operator()(int i, int j) const
     return cell(index(i, j));
 }
 
-void TextTable2::keepStored(std::shared_ptr<const QByteArray> bytes, std::vector<StoredSlice> slices,
-                            bool plainIsUtf8)
+void TextTable2::keepStored(std::shared_ptr<const QByteArray> bytes, StoredSlices slices, bool plainIsUtf8)
 {
     if (slices.size() != m_cells.size())
         outOfBounds(int(slices.size()));
@@ -110,7 +109,7 @@ void TextTable2::redim(int ub1, int ub2)
         return;
     }
     takeAllStored();
-    std::vector<QString> cells(size_t(ub1 + 1) * size_t(ub2 + 1));
+    Cells cells(size_t(ub1 + 1) * size_t(ub2 + 1));
     for (int j = 0; j <= std::min(ub2, m_ub2); ++j)
         for (int i = 0; i <= std::min(ub1, m_ub1); ++i)
             cells[size_t(j * (ub1 + 1) + i)] = std::move(m_cells[size_t(j * (m_ub1 + 1) + i)]);
@@ -138,8 +137,8 @@ void TextTable2::reorderRecords(const std::vector<int>& order)
         if (j < 0 || j > m_ub2 || int(order.size()) > m_ub2 + 1)
             outOfBounds(j);
     // Cells still as read move with their record, undecoded.
-    std::vector<QString> cells(order.size() * width);
-    std::vector<StoredSlice> slices(m_slices.empty() ? 0 : cells.size());
+    Cells cells(order.size() * width);
+    StoredSlices slices(m_slices.empty() ? 0 : cells.size());
     for (size_t k = 0; k < order.size(); ++k)
         for (size_t i = 0; i < width; ++i) {
             const size_t from = size_t(order[k]) * width + i;

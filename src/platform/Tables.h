@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/BulkMemory.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -20,6 +22,9 @@ struct StoredSlice
     quint32 length = 0;
     Form form = Text;
 };
+
+// One slice for every cell of a large table, filled as it is taken.
+using StoredSlices = std::vector<StoredSlice, bulk::Allocator<StoredSlice>>;
 
 // Tables of text with a lower bound of 0 and an upper bound in each dimension, as the program's
 // records are kept. Every index is checked: one outside the bounds raises OutOfBoundsError.
@@ -42,8 +47,7 @@ public:
     // Leaves cells as read, one slice per cell in record-major order, to be decoded when first
     // used (through operator() alone, so no reader can tell). `plainIsUtf8` tells how the
     // Plain slices are encoded.
-    void keepStored(std::shared_ptr<const QByteArray> bytes, std::vector<StoredSlice> slices,
-                    bool plainIsUtf8);
+    void keepStored(std::shared_ptr<const QByteArray> bytes, StoredSlices slices, bool plainIsUtf8);
     // The UTF-8 bytes of a cell that is still as read, when they are exactly what encoding its
     // text would give: writers copy them instead of decoding and encoding again.
     std::optional<QByteArrayView> storedUtf8(int i, int j) const;
@@ -56,8 +60,9 @@ private:
     int m_ub2;
     // Record-major: record j holds cells j*(ub1+1) ..; decoded on first use, so reading a cell
     // through a const table may still fill it.
-    mutable std::vector<QString> m_cells;
-    mutable std::vector<StoredSlice> m_slices; // empty, or one per cell
+    using Cells = std::vector<QString, bulk::Allocator<QString>>;
+    mutable Cells m_cells;
+    mutable StoredSlices m_slices; // empty, or one per cell
     std::shared_ptr<const QByteArray> m_stored;
     bool m_plainIsUtf8 = true;
 };

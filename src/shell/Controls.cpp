@@ -1,11 +1,129 @@
 #include "shell/Controls.h"
 
+#include "platform/BulkMemory.h"
+
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <algorithm>
+#include <cstddef>
+
+namespace {
+// Room for list rows, all of one size, used again once a row is deleted. A list of thousands of
+// songs is filled while the program starts, and on some machines each page of fresh memory costs
+// more than the rows put in it: room for that many rows at once is taken in large pages. Rows are
+// made and deleted on the thread of the windows alone.
+class RowRoom
+{
+public:
+    explicit RowRoom(std::size_t size) : m_size(std::max(size, sizeof(Free))) {}
+
+    void* take()
+    {
+        if (m_free) {
+            Free* const room = m_free;
+            m_free = room->next;
+            --m_freeCount;
+            return room;
+        }
+        if (m_left < m_size)
+            newBlock(kSmallBlock);
+        void* const room = m_next;
+        m_next += m_size;
+        m_left -= m_size;
+        return room;
+    }
+
+    // Room for `rows` more rows to be taken one after the other, taken at once when that is much.
+    void reserve(qsizetype rows)
+    {
+        const std::size_t bytes = std::size_t(std::max<qsizetype>(rows, 0)) * m_size;
+        if (bytes > m_left + m_freeCount * m_size && bytes >= bulk::kLarge)
+            newBlock(bytes);
+    }
+
+    void give(void* room)
+    {
+        auto* const free = static_cast<Free*>(room);
+        free->next = m_free;
+        m_free = free;
+        ++m_freeCount;
+    }
+
+private:
+    struct Free
+    {
+        Free* next;
+    };
+    // The room left in the block before is given up: it is less than the rows need.
+    void newBlock(std::size_t bytes)
+    {
+        m_next = static_cast<char*>(bulk::take(bytes));
+        m_left = bytes;
+    }
+
+    static constexpr std::size_t kSmallBlock = std::size_t(64) << 10;
+    std::size_t m_size;
+    Free* m_free = nullptr;
+    std::size_t m_freeCount = 0;
+    char* m_next = nullptr;
+    std::size_t m_left = 0;
+};
+
+// A row that keeps the text it was made with in its first column until that text is changed. A
+// plain item makes a list of values for every row besides, and a list of thousands of songs is
+// filled while the program starts.
+class ListRow : public QTreeWidgetItem
+{
+public:
+    explicit ListRow(const QString& text) : m_text(text) { setFlags(flags() & ~Qt::ItemIsDropEnabled); }
+
+    // Room for `rows` rows made one after the other.
+    static void reserve(qsizetype rows) { room().reserve(rows); }
+
+    static void* operator new(std::size_t size)
+    {
+        return size == sizeof(ListRow) ? room().take() : ::operator new(size);
+    }
+    static void operator delete(void* row, std::size_t size)
+    {
+        if (size == sizeof(ListRow))
+            room().give(row);
+        else
+            ::operator delete(row);
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        if (m_kept && column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole))
+            return m_text;
+        return QTreeWidgetItem::data(column, role);
+    }
+
+    void setData(int column, int role, const QVariant& value) override
+    {
+        if (m_kept && column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole)) {
+            // From now on the item keeps its text itself, and tells its list of changes.
+            m_kept = false;
+            m_text.clear();
+        }
+        QTreeWidgetItem::setData(column, role, value);
+    }
+
+private:
+    // Never destroyed: rows may outlive every other object of the program.
+    static RowRoom& room()
+    {
+        static RowRoom rows(sizeof(ListRow));
+        return rows;
+    }
+
+    QString m_text;
+    bool m_kept = true;
+};
+} // namespace
 
 bool isContextualClick(const QMouseEvent* event)
 {
@@ -49,10 +167,7 @@ void ListBox::addRow(const QString& text)
 
 void ListBox::insertRow(int row, const QString& text)
 {
-    auto* item = new QTreeWidgetItem();
-    item->setText(0, text);
-    item->setFlags(item->flags() & ~Qt::ItemIsDropEnabled);
-    insertTopLevelItem(std::clamp(row, 0, rowCount()), item);
+    insertTopLevelItem(std::clamp(row, 0, rowCount()), new ListRow(text));
 }
 
 void ListBox::removeRow(int row)
@@ -72,11 +187,9 @@ void ListBox::setRows(const QStringList& rows)
     clear();
     QList<QTreeWidgetItem*> items;
     items.reserve(rows.size());
-    for (const QString& row : rows) {
-        auto* item = new QTreeWidgetItem(QStringList{row});
-        item->setFlags(item->flags() & ~Qt::ItemIsDropEnabled);
-        items.append(item);
-    }
+    ListRow::reserve(rows.size());
+    for (const QString& row : rows)
+        items.append(new ListRow(row));
     addTopLevelItems(items);
     setUpdatesEnabled(true);
 }

@@ -281,9 +281,7 @@ void Songwindow::display()
 
 void Songwindow::popup()
 {
-    QStringList rows;
-    for (int i = 0; i <= lastSong(); ++i)
-        rows.append(songlogic::songRow(i, lyrics(fTitle, i)));
+    const QStringList rows = songRows();
     fillTitles(rows);
 }
 

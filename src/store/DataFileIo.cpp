@@ -1,6 +1,7 @@
 #include "store/DataFileIo.h"
 
 #include "platform/AppFolder.h"
+#include "platform/BulkMemory.h"
 #include "platform/Files.h"
 #include "platform/TextCodec.h"
 
@@ -8,9 +9,13 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace datafiles {
 
@@ -23,7 +28,7 @@ QSet<QString>& unreadable()
 }
 
 constexpr qsizetype kChunk = 1 << 20;
-// Song files are read in larger pieces: their Base64 fields are decoded a piece at a time.
+// Files are read line by line in pieces of this size.
 constexpr qsizetype kLinePiece = 2 << 20;
 
 // "NAME.unreadable", or "NAME.unreadable-2" and so on when earlier copies are kept already: a copy
@@ -154,28 +159,62 @@ std::vector<QByteArrayView> splitLines(const QByteArray& bytes)
     return lines;
 }
 
-void forEachLine(const QString& name, const std::function<void(QByteArrayView)>& onLine,
-                 const std::function<void()>& onPiece)
+namespace {
+FileIdentity identityFrom(const struct stat& st)
 {
-    const auto pieceDone = [&] {
-        if (onPiece)
-            onPiece();
-    };
-    const QString path = AppFolder::child(name);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    return {quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
+            qint64(st.st_mtim.tv_sec) * 1000000000 + qint64(st.st_mtim.tv_nsec)};
+}
+} // namespace
+
+std::optional<FileIdentity> identityOf(const QString& name)
+{
+    struct stat st = {};
+    if (::stat(QFile::encodeName(AppFolder::child(name)).constData(), &st) != 0)
+        return std::nullopt;
+    return identityFrom(st);
+}
+
+ReadFile::ReadFile(const QString& path) : m_path(path)
+{
+    m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat st = {};
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (m_fd >= 0)
+            ::close(m_fd);
         throw NilObjectError(QStringLiteral("cannot open ") + path);
-    QByteArray buffer; // a line not yet ended, then the bytes just read
+    }
+    m_identity = identityFrom(st);
+}
+
+ReadFile::~ReadFile()
+{
+    ::close(m_fd);
+}
+
+qint64 ReadFile::read(char* to, qint64 most)
+{
+    for (;;) {
+        const ssize_t got = ::read(m_fd, to, size_t(most));
+        if (got >= 0)
+            return got;
+        if (errno != EINTR)
+            throw NilObjectError(QStringLiteral("cannot read ") + m_path);
+    }
+}
+
+void forEachLine(ReadFile& file, const std::function<void(QByteArrayView)>& onLine)
+{
+    // Large pages for the piece too: it is fresh memory, and faults are dear on some machines.
+    std::vector<char, bulk::Allocator<char>> buffer; // a line not yet ended, then the bytes just read
     qsizetype kept = 0;
     bool lf = false;
     for (;;) {
-        buffer.resize(kept + kLinePiece);
+        buffer.resize(size_t(kept + kLinePiece));
         const qint64 got = file.read(buffer.data() + kept, kLinePiece);
-        if (got < 0)
-            throw NilObjectError(QStringLiteral("cannot read ") + path);
         if (got == 0)
             break;
-        const char* const data = buffer.constData();
+        const char* const data = buffer.data();
         const qsizetype size = kept + qsizetype(got);
         qsizetype start = 0;
         qsizetype from = kept; // the kept bytes hold no LF
@@ -188,21 +227,25 @@ void forEachLine(const QString& name, const std::function<void(QByteArrayView)>&
             onLine(QByteArrayView(data + start, lineEnd - start));
             start = from = end + 1;
         }
-        pieceDone();
         kept = size - start;
         if (start > 0 && kept > 0)
             std::memmove(buffer.data(), data + start, size_t(kept));
     }
-    buffer.resize(kept);
+    const QByteArray rest = QByteArray::fromRawData(buffer.data(), kept);
     if (lf) {
         if (kept > 0)
-            onLine(buffer);
+            onLine(rest);
     } else {
         // No LF anywhere: the whole file was kept, and its lines end at CR.
-        for (const QByteArrayView line : splitLines(buffer))
+        for (const QByteArrayView line : splitLines(rest))
             onLine(line);
     }
-    pieceDone();
+}
+
+void forEachLine(const QString& name, const std::function<void(QByteArrayView)>& onLine)
+{
+    ReadFile file(AppFolder::child(name));
+    forEachLine(file, onLine);
 }
 
 void damaged(const QString& name, const char* what)

@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // Whole-file reads and writes of the data files in the application's folder, by file name.
@@ -35,27 +36,46 @@ template <typename Parse> auto readWith(const QString& name, Parse parse)
     }
 }
 
-// Hands the file's lines to onLine one by one, split as splitLines splits them, while the file is
-// read in pieces: a large file is never held whole in memory. A line's bytes stay valid until
-// onPiece, called after the last line of every piece. A file that cannot be opened or read raises
-// NilObjectError.
-void forEachLine(const QString& name, const std::function<void(QByteArrayView)>& onLine,
-                 const std::function<void()>& onPiece = {});
-
-// forEachLine, then finish() for the result; marks the file unreadable on a NilObjectError on the
-// way, as readWith does.
-template <typename Finish>
-auto readLinesWith(const QString& name, const std::function<void(QByteArrayView)>& onLine,
-                   const std::function<void()>& onPiece, Finish finish)
+// Who a file is: the same identity later means the same file, unchanged since.
+struct FileIdentity
 {
-    try {
-        forEachLine(name, onLine, onPiece);
-        return finish();
-    } catch (const NilObjectError&) {
-        noteUnreadable(name);
-        throw;
-    }
-}
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modified = 0; // nanoseconds
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of a file in the application's folder; nothing when there is no such file.
+std::optional<FileIdentity> identityOf(const QString& name);
+
+// A file opened for reading, by its full path, and who it was when it was opened.
+class ReadFile
+{
+public:
+    // NilObjectError when it cannot be opened, or is not a file.
+    explicit ReadFile(const QString& path);
+    ~ReadFile();
+    ReadFile(const ReadFile&) = delete;
+    ReadFile& operator=(const ReadFile&) = delete;
+
+    const FileIdentity& identity() const { return m_identity; }
+    // Up to `most` bytes from where the last read ended; 0 at the end. NilObjectError when the
+    // file cannot be read.
+    qint64 read(char* to, qint64 most);
+
+private:
+    QString m_path;
+    int m_fd = -1;
+    FileIdentity m_identity;
+};
+
+// Hands the file's lines to onLine one by one, split as splitLines splits them, while the file is
+// read in pieces: a large file is never held whole in memory. A line's bytes are valid until
+// onLine returns. A file that cannot be read raises NilObjectError.
+void forEachLine(ReadFile& file, const std::function<void(QByteArrayView)>& onLine);
+// The same for a file of the application's folder, by name.
+void forEachLine(const QString& name, const std::function<void(QByteArrayView)>& onLine);
 
 // Writes a file in pieces through a temporary file that commit() renames into place: on any
 // failure, or when commit() is never reached, the old file stays whole. A failure raises

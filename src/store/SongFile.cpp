@@ -2,22 +2,25 @@
 
 #include "platform/AppFolder.h"
 #include "platform/Base64.h"
+#include "platform/BulkMemory.h"
 #include "platform/Numbers.h"
 #include "platform/Seams.h"
 #include "platform/TextCodec.h"
 #include "store/DataFileIo.h"
 #include "store/SVmodule.h"
+#include "store/SongLibrary.h"
 #include "store/StoreHooks.h"
 
-#include <QFileInfo>
+#include <QScopeGuard>
 #include <QStringEncoder>
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <optional>
-#include <sys/mman.h>
-#include <thread>
+#include <system_error>
+#include <utility>
 
 namespace SVmodule {
 
@@ -45,6 +48,8 @@ const SongFileNames& backupFiles()
 }
 
 constexpr int kOldestFields = 10;
+// A large library is read with the help of this many threads at most.
+constexpr int kThreads = 4;
 // Print settings that the oldest files lack, fields 10 to 17.
 constexpr const char* kOldestDefaults[kSongFields - kOldestFields] = {"10", "10", "20", "10",
                                                                       "10", "20", "0",  "2"};
@@ -171,29 +176,37 @@ void writeSongFile(const QString& name)
     SongFileWriter(name).write(lyrics, songs);
 }
 
+enum class Layout { Current, Previous, Oldest };
+
+// A song whose words or chord version may have lost characters.
+struct Fault
+{
+    qsizetype song;
+    bool chords;
+};
+
 struct ParsedLibrary
 {
     TextTable2 table{kSongFields - 1, 0};
     float counter = 0;
-    QString fault;
+    std::vector<Fault> faults;       // in song order
+    std::optional<QStringList> rows; // the title list's, when made ahead
 };
 
-enum class Layout { Current, Previous, Oldest };
-
-// A large block filled once is taken from the system in large pages where it can be: one
-// page fault for every 2 MiB instead of every 4 KiB makes a large library open noticeably faster.
-void preferLargePages(QByteArray& block)
+// The block a library's fields are kept in, given back to the system with the last table that
+// uses it.
+struct BlockRelease
 {
-#ifdef MADV_HUGEPAGE
-    constexpr quintptr kLarge = 2 << 20;
-    const auto begin = (quintptr(block.data()) + kLarge - 1) & ~(kLarge - 1);
-    const auto end = (quintptr(block.data()) + quintptr(block.size())) & ~(kLarge - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    (void)block;
-#endif
-}
+    size_t bytes;
+    void operator()(char* block) const { bulk::give(block, bytes); }
+};
+using Block = std::unique_ptr<char, BlockRelease>;
+
+struct KeptBytes
+{
+    Block block;
+    QByteArray bytes; // the block's used part
+};
 
 // Reads a song file line by line. Every field stays as read, in one block of bytes, until it is
 // first used (TextTable2 decodes it then): a library in memory needs its titles at once, not
@@ -203,15 +216,26 @@ void preferLargePages(QByteArray& block)
 class SongFileReader
 {
 public:
-    SongFileReader(Layout layout, bool checkFaults, qint64 fileSize)
+    SongFileReader(Layout layout, bool checkFaults)
         : m_layout(layout), m_fields(layout == Layout::Oldest ? kOldestFields : kSongFields),
           m_checkFaults(checkFaults)
     {
-        // Pages of the block that are never written are never taken from the system.
-        m_bytes.resize(qsizetype(std::max<qint64>(fileSize, 0)));
-        preferLargePages(m_bytes);
     }
 
+    ParsedLibrary read(datafiles::ReadFile& file, const QString& name)
+    {
+        // Pages of the block that are never written are never taken from the system.
+        grow(std::max<qint64>(file.identity().size, 0));
+        // The block is filled at once: its pages are taken on several threads first. Base64 fields
+        // are kept in three quarters of their length, and most of a large file is Base64.
+        const double filled = m_layout == Layout::Current ? 0.7 : 0.95;
+        bulk::populate(m_block.get(), size_t(double(file.identity().size) * filled), kThreads);
+        m_lines.reserve(size_t(file.identity().size / 64)); // about as many as a song file has
+        datafiles::forEachLine(file, [this](QByteArrayView raw) { line(raw); });
+        return finish(name);
+    }
+
+private:
     void line(QByteArrayView raw)
     {
         if (!m_counted) {
@@ -222,45 +246,43 @@ public:
         }
         const auto n = qsizetype(m_lines.size());
         if (m_layout == Layout::Current && isMultiLine(int(n % m_fields))) {
-            // Decoded with the rest of the piece, into room set aside for it now.
-            const qsizetype most = raw.size() / 4 * 3;
-            room(most);
-            m_decodes.push_back({raw, n, 0});
-            m_lines.push_back({m_used, 0, StoredSlice::Utf8OrMac});
-            m_used += most;
-            return;
+            char* const out = room(raw.size() / 4 * 3);
+            qsizetype decoded = base64::decodeTo(raw, out);
+            if (decoded < 0 && (raw.contains('\r') || raw.contains('\n'))) {
+                // Base64 with line ends inside, taken out first.
+                m_compact.clear();
+                for (const char c : raw)
+                    if (c != '\r' && c != '\n')
+                        m_compact.append(c);
+                decoded = base64::decodeTo(m_compact, out);
+            }
+            if (decoded >= 0) {
+                m_lines.push_back({m_used, quint32(decoded), StoredSlice::Utf8OrMac});
+                m_used += decoded;
+                return;
+            }
+            // Not Base64: a plain file decoded by Repair, or a damaged line.
         }
-        m_lines.emplace_back();
         keepPlain(raw, n);
     }
 
-    // The Base64 fields of the piece just read, decoded side by side: most of a large library's
-    // bytes, and each field on its own.
-    void endOfPiece()
+    // A line kept as it is, to be decoded in the file's encoding.
+    void keepPlain(QByteArrayView raw, qsizetype n)
     {
-        char* const block = m_bytes.data();
-        const auto decodeRange = [&](size_t from, size_t to) {
-            for (size_t k = from; k < to; ++k)
-                m_decodes[k].decoded =
-                    base64::decodeTo(m_decodes[k].text, block + m_lines[size_t(m_decodes[k].line)].offset);
-        };
-        const size_t jobs = m_decodes.size();
-        const size_t workers = jobs < 64 ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
-        std::vector<std::thread> helpers;
-        for (size_t w = 1; w < workers; ++w)
-            helpers.emplace_back(decodeRange, jobs * w / workers, jobs * (w + 1) / workers);
-        decodeRange(0, jobs / workers);
-        for (std::thread& helper : helpers)
-            helper.join();
-        for (const Decode& d : m_decodes) {
-            if (d.decoded < 0)
-                d.decoded = retryDecode(d);
-            if (d.decoded >= 0)
-                m_lines[size_t(d.line)].length = quint32(d.decoded);
-            else
-                keepPlain(d.text, d.line); // not Base64: a plain file decoded by Repair, or a damaged line
-        }
-        m_decodes.clear();
+        // Base64 is ASCII: only the lines kept as they are decide the file's encoding.
+        m_utf8 = m_utf8 && textcodec::isValidUtf8(raw);
+        // Lost characters show as "?" in the text as read; a chord version that starts with "?"
+        // is the new-song placeholder, whatever follows. Base64 holds no "?".
+        const int f = int(n % m_fields);
+        if (m_checkFaults && f == fWords && raw.contains('?'))
+            m_faults.push_back({n / m_fields, false});
+        if (m_checkFaults && f == fChords && raw.indexOf('?') >= 1)
+            m_faults.push_back({n / m_fields, true});
+        char* const out = room(raw.size());
+        if (!raw.isEmpty())
+            std::memcpy(out, raw.data(), size_t(raw.size()));
+        m_lines.push_back({m_used, quint32(raw.size()), StoredSlice::Plain});
+        m_used += raw.size();
     }
 
     ParsedLibrary finish(const QString& name)
@@ -282,7 +304,7 @@ public:
         const int last = lastIndex(lib.counter);
         lib.table = TextTable2(kSongFields - 1, last);
         const auto songCount = size_t(last + 1);
-        std::vector<StoredSlice> cells;
+        StoredSlices cells;
         if (m_fields == kSongFields) {
             // A song's fields are its lines in order; a file that ends within its last song
             // has the rest read as empty.
@@ -300,66 +322,17 @@ public:
                         line < m_lines.size() ? m_lines[line] : missingLine(f);
                 }
         }
-        m_bytes.resize(m_used);
-        m_bytes.squeeze();
-        lib.table.keepStored(std::make_shared<const QByteArray>(std::move(m_bytes)), std::move(cells),
-                             m_utf8);
+        auto kept = std::make_shared<KeptBytes>();
+        kept->block = std::move(m_block);
+        kept->bytes = QByteArray::fromRawData(kept->block.get(), m_used);
+        lib.table.keepStored(std::shared_ptr<const QByteArray>(kept, &kept->bytes), std::move(cells), m_utf8);
         for (int i = 0; i <= last; ++i)
             for (int f = m_fields; f < kSongFields; ++f)
                 lib.table(f, i) = QString::fromLatin1(kOldestDefaults[f - kOldestFields]);
-        // Lines that were not Base64 found their faults after the rest of their piece.
-        std::stable_sort(m_faults.begin(), m_faults.end(),
-                         [](const Fault& a, const Fault& b) { return a.line < b.line; });
         for (const Fault& fault : m_faults)
-            if (fault.line / m_fields <= last)
-                lib.fault += QString::number(fault.line / m_fields) +
-                             (fault.chords ? QStringLiteral(" in the chords") : QString()) + cr;
+            if (fault.song <= last)
+                lib.faults.push_back(fault);
         return lib;
-    }
-
-private:
-    struct Fault
-    {
-        qsizetype line; // after the count line
-        bool chords;
-    };
-
-    struct Decode
-    {
-        QByteArrayView text;
-        qsizetype line;
-        mutable qsizetype decoded; // bytes, or -1 when the text is not Base64
-    };
-
-    // A line kept as it is, to be decoded in the file's encoding.
-    void keepPlain(QByteArrayView raw, qsizetype line)
-    {
-        // Base64 is ASCII: only the lines kept as they are decide the file's encoding.
-        m_utf8 = m_utf8 && textcodec::isValidUtf8(raw);
-        // Lost characters show as "?" in the text as read; a chord version that starts with "?"
-        // is the new-song placeholder, whatever follows. Base64 holds no "?".
-        const int f = int(line % m_fields);
-        if (m_checkFaults && f == fWords && raw.contains('?'))
-            m_faults.push_back({line, false});
-        if (m_checkFaults && f == fChords && raw.indexOf('?') >= 1)
-            m_faults.push_back({line, true});
-        char* out = room(raw.size());
-        if (!raw.isEmpty())
-            std::memcpy(out, raw.data(), size_t(raw.size()));
-        m_lines[size_t(line)] = {m_used, quint32(raw.size()), StoredSlice::Plain};
-        m_used += raw.size();
-    }
-
-    // Base64 with line ends inside, taken out first; -1 when it is still not Base64.
-    qsizetype retryDecode(const Decode& d)
-    {
-        if (!d.text.contains('\r') && !d.text.contains('\n'))
-            return -1;
-        m_compact.clear();
-        for (const char c : d.text)
-            if (c != '\r' && c != '\n')
-                m_compact.append(c);
-        return base64::decodeTo(m_compact, m_bytes.data() + m_lines[size_t(d.line)].offset);
     }
 
     // A line the file does not have reads as empty, decoded as a line that is there would be.
@@ -369,11 +342,21 @@ private:
         return {0, 0, coded ? StoredSlice::Utf8OrMac : StoredSlice::Plain};
     }
 
+    // Room for n more bytes in the block. No field grows as it is kept, so the file's size is
+    // room enough, unless the file grew while it was read.
     char* room(qsizetype n)
     {
-        if (m_used + n > m_bytes.size())
-            m_bytes.resize(std::max(m_used + n, m_bytes.size() * 2)); // the file grew while read
-        return m_bytes.data() + m_used;
+        if (m_used + n > qsizetype(m_block.get_deleter().bytes))
+            grow(std::max<qint64>(m_used + n, qint64(m_block.get_deleter().bytes) * 2));
+        return m_block.get() + m_used;
+    }
+
+    void grow(qint64 bytes)
+    {
+        Block block(static_cast<char*>(bulk::take(size_t(bytes))), BlockRelease{size_t(bytes)});
+        if (m_used > 0)
+            std::memcpy(block.get(), m_block.get(), size_t(m_used));
+        m_block = std::move(block);
     }
 
     Layout m_layout;
@@ -382,13 +365,73 @@ private:
     bool m_counted = false;
     bool m_utf8 = true;
     QByteArray m_countLine;
-    QByteArray m_bytes;
+    Block m_block{nullptr, BlockRelease{0}};
     qsizetype m_used = 0;
-    std::vector<StoredSlice> m_lines; // one per line after the count line, in file order
+    StoredSlices m_lines; // one per line after the count line, in file order
     std::vector<Fault> m_faults;
-    std::vector<Decode> m_decodes; // of the piece being read
     QByteArray m_compact;
 };
+
+ParsedLibrary readSongFile(datafiles::ReadFile& file, const QString& name, Layout layout, bool atStartUp)
+{
+    return SongFileReader(layout, atStartUp && layout != Layout::Oldest).read(file, name);
+}
+
+struct SongFileChoice
+{
+    QString name;
+    Layout layout;
+};
+
+// The newest song file of a set that is present; nothing when none of the three is.
+std::optional<SongFileChoice> chooseSongFile(const SongFileNames& names)
+{
+    if (AppFolder::exists(names.current))
+        return SongFileChoice{names.current, Layout::Current};
+    if (AppFolder::exists(names.previous))
+        return SongFileChoice{names.previous, Layout::Previous};
+    if (AppFolder::exists(names.oldest))
+        return SongFileChoice{names.oldest, Layout::Oldest};
+    return std::nullopt;
+}
+
+// The title list's rows of a library just read, each song's title decoded on the way. (Made on
+// this one thread: more threads, each with memory of its own to take, would only slow the rest of
+// the program starting meanwhile.)
+QStringList rowsOf(const ParsedLibrary& lib)
+{
+    const int count = lastIndex(lib.counter) + 1;
+    QStringList rows;
+    rows.reserve(count);
+    for (int i = 0; i < count; ++i)
+        rows.append(songRow(i, lib.table(fTitle, i)));
+    return rows;
+}
+
+// The song file read on a thread of its own while the program starts, for loadsongs to take.
+struct ReadAhead
+{
+    SongFileChoice choice;
+    datafiles::FileIdentity identity;
+    std::future<ParsedLibrary> library;
+};
+
+std::optional<ReadAhead>& readAhead()
+{
+    static std::optional<ReadAhead> ahead;
+    return ahead;
+}
+
+// The library read ahead, when it was read from the very file chosen now, as that file still is;
+// otherwise nothing, and the file is read again (once the read ahead has finished).
+std::optional<ParsedLibrary> takeReadAhead(const SongFileChoice& choice)
+{
+    std::optional<ReadAhead> ahead = std::exchange(readAhead(), std::nullopt);
+    if (!ahead || ahead->choice.name != choice.name || ahead->choice.layout != choice.layout ||
+        datafiles::identityOf(choice.name) != ahead->identity)
+        return std::nullopt;
+    return ahead->library.get();
+}
 
 struct ReadResult
 {
@@ -398,24 +441,23 @@ struct ReadResult
 
 // Finds and reads the newest song file of a set: nothing when none of the three exists. `coded`
 // is set as the choice of file says; the library and the rest are left to the caller.
-std::optional<ReadResult> readSongFiles(const SongFileNames& names, bool checkFaults)
+std::optional<ReadResult> readSongFiles(const SongFileNames& names, bool atStartUp)
 {
-    coded = AppFolder::exists(names.current);
-    QString chosen = coded ? names.current : names.previous;
-    Layout layout = coded ? Layout::Current : Layout::Previous;
-    if (!AppFolder::exists(chosen)) {
-        chosen = names.oldest;
-        layout = Layout::Oldest;
-        if (!AppFolder::exists(chosen))
-            return std::nullopt;
+    const std::optional<SongFileChoice> choice = chooseSongFile(names);
+    coded = choice && choice->layout == Layout::Current;
+    if (!choice)
+        return std::nullopt;
+    try {
+        std::optional<ParsedLibrary> lib = atStartUp ? takeReadAhead(*choice) : std::nullopt;
+        if (!lib) {
+            datafiles::ReadFile file(AppFolder::child(choice->name));
+            lib = readSongFile(file, choice->name, choice->layout, atStartUp);
+        }
+        return ReadResult{std::move(*lib), choice->layout};
+    } catch (const NilObjectError&) {
+        datafiles::noteUnreadable(choice->name);
+        throw;
     }
-    SongFileReader reader(layout, checkFaults && layout != Layout::Oldest,
-                          QFileInfo(AppFolder::child(chosen)).size());
-    return datafiles::readLinesWith(
-        chosen, [&](QByteArrayView line) { reader.line(line); }, [&] { reader.endOfPiece(); },
-        [&] {
-            return ReadResult{reader.finish(chosen), layout};
-        });
 }
 
 void commit(ParsedLibrary& lib)
@@ -424,7 +466,38 @@ void commit(ParsedLibrary& lib)
     songs = lib.counter;
 }
 
+QString faultList(const std::vector<Fault>& faults)
+{
+    QString list;
+    for (const Fault& f : faults)
+        list += QString::number(f.song) + (f.chords ? QStringLiteral(" in the chords") : QString()) + cr;
+    return list;
+}
+
 } // namespace
+
+void readSongsAhead()
+{
+    try {
+        const std::optional<SongFileChoice> choice = chooseSongFile(mainFiles());
+        if (!choice)
+            return;
+        auto file = std::make_shared<datafiles::ReadFile>(AppFolder::child(choice->name));
+        const datafiles::FileIdentity identity = file->identity();
+        readAhead() = ReadAhead{*choice, identity, std::async(std::launch::async, [file, choice] {
+                                    ParsedLibrary lib =
+                                        readSongFile(*file, choice->name, choice->layout, true);
+                                    // The title list shows every song at once: its rows are made
+                                    // here too.
+                                    lib.rows = rowsOf(lib);
+                                    return lib;
+                                })};
+    } catch (const NilObjectError&) {
+        // Not read ahead: loadsongs meets the same file, and its error, in its place.
+    } catch (const std::system_error&) {
+        // No thread to read on: loadsongs reads the file itself.
+    }
+}
 
 void loadsongs()
 {
@@ -439,7 +512,7 @@ void loadsongs()
     if (result) {
         commit(result->lib);
         if (result->layout != Layout::Oldest)
-            fault = result->lib.fault;
+            fault = faultList(result->lib.faults);
     }
     if (!fault.isEmpty()) {
         messages().beep();
@@ -447,6 +520,9 @@ void loadsongs()
                         textcodec::toWidget(fault) + QStringLiteral("Look for a ? in the lyrics."));
     }
     if (result) {
+        // The rows made ahead are for this library alone.
+        offerSongRows(std::move(result->lib.rows));
+        const auto withdraw = qScopeGuard([] { offerSongRows(std::nullopt); });
         storeHooks().popup();
     } else {
         messages().beep();

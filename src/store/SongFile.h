@@ -4,6 +4,10 @@
 // "lyrics5.svd"/"lybak5.svd" and "lyrics4.svd"/"lybak4.svd" read when the newer are missing.
 namespace SVmodule {
 
+// Starts reading the song file of the application's folder on a thread of its own, as the program
+// starts, so that loadsongs finds the library read in its place in the start-up. Nothing is shown
+// or changed before then; loadsongs reads the file again if it has changed meanwhile.
+void readSongsAhead();
 void loadsongs();
 void saveLyrics();
 void BakupLyrics();

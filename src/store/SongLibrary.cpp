@@ -18,7 +18,36 @@ bool isSongIndex(int index)
 
 QString songRow(int index, const QString& title)
 {
-    return QString::number(index) + QLatin1Char(' ') + title;
+    // Made in one piece: the song window makes one for every song of the library at start-up.
+    QString row = QString::number(index);
+    row.reserve(row.size() + 1 + title.size());
+    row += QLatin1Char(' ');
+    row += title;
+    return row;
+}
+
+namespace {
+std::optional<QStringList>& offeredRows()
+{
+    static std::optional<QStringList> rows;
+    return rows;
+}
+} // namespace
+
+QStringList songRows()
+{
+    if (offeredRows() && offeredRows()->size() == lastSong() + 1)
+        return *offeredRows();
+    QStringList rows;
+    rows.reserve(lastSong() + 1);
+    for (int i = 0; i <= lastSong(); ++i)
+        rows.append(songRow(i, lyrics(fTitle, i)));
+    return rows;
+}
+
+void offerSongRows(std::optional<QStringList> rows)
+{
+    offeredRows() = std::move(rows);
 }
 
 int addSong()

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <array>
+#include <optional>
 
 // The song library's own rules, for every window that reads or changes it: which indices name a
 // song, and adding and removing a song with the change flag.
@@ -15,6 +17,11 @@ bool isSongIndex(int index);
 // A song's row in the lists that name songs by their index in front: the index, a blank and the
 // title. Every reader takes the song from the row's leading number.
 QString songRow(int index, const QString& title);
+// The rows of the whole library, in song order.
+QStringList songRows();
+// Rows made ahead for the library as it now is (the song file just read, on another thread):
+// songRows() gives them instead of making them again until they are withdrawn (nothing).
+void offerSongRows(std::optional<QStringList> rows);
 
 // What a new song holds besides its empty title, key and words.
 inline const QString kNewSongCopyright = QStringLiteral("Author Unknown");

@@ -142,7 +142,7 @@ struct StoredAndFilled
     {
         // "café" as UTF-8, then as Mac Roman (0x8E is é there), then plain Mac Roman text.
         const QByteArray bytes = QByteArray("Title") + "caf\xC3\xA9" + "caf\x8E" + "B\x8E" + "x" + "";
-        const std::vector<StoredSlice> slices = {
+        const StoredSlices slices = {
             {0, 5, StoredSlice::Plain},  {5, 5, StoredSlice::Utf8OrMac}, {10, 4, StoredSlice::Utf8OrMac},
             {14, 2, StoredSlice::Plain}, {16, 1, StoredSlice::Plain},    {17, 0, StoredSlice::Utf8OrMac},
         };

@@ -1,12 +1,19 @@
 #include "Library.h"
 #include "StoreTest.h"
 
+#include "platform/AppFolder.h"
 #include "platform/Errors.h"
+#include "store/DataFileIo.h"
 #include "store/SVmodule.h"
 #include "store/SongFile.h"
+#include "store/SongLibrary.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <functional>
+#include <ostream>
+#include <tuple>
 
 using namespace SVmodule;
 
@@ -612,4 +619,213 @@ TEST_F(SongFileTest, LargeLibraryReadsBackAndSwapsSongsWithFieldsUnused)
         lyrics.swapRecords(i, 1199 - i);
     for (int i : {0, 1, 1199})
         EXPECT_EQ(song(i), library[size_t(1199 - i)]);
+}
+
+namespace {
+
+// All that loading the song file at start-up leaves behind.
+struct StartUpLoad
+{
+    bool threw = false;
+    float songs = 0;
+    std::vector<QStringList> library;
+    bool coded = false;
+    QString fault;
+    QStringList shown;
+    int beeps = 0;
+    QStringList calls;
+    bool keptAside = false; // the file is noted to be kept aside before it is overwritten
+    bool operator==(const StartUpLoad&) const = default;
+};
+
+void PrintTo(const StartUpLoad& load, std::ostream* os)
+{
+    *os << (load.threw ? "threw, " : "") << load.songs + 1 << " songs, fault \"" << load.fault.toStdString()
+        << "\", shown \"" << load.shown.join(QLatin1Char('|')).toStdString() << "\", calls "
+        << load.calls.join(QLatin1Char(' ')).toStdString();
+}
+
+} // namespace
+
+// Read while the program starts, the song file loads exactly as loadsongs reads it in its place:
+// the same songs, messages, lost-character list and error, whatever the file's format.
+TEST_F(SongFileTest, ReadAheadLoadsAsReadingInPlaceDoes)
+{
+    const std::vector<std::tuple<const char*, QString, QByteArray>> cases = {
+        {"current format", "lyrics6.svd", fixtureBytes("lyrics6-two.svd")},
+        {"previous format with lost characters", "lyrics5.svd", fixtureBytes("lyrics5-faults.svd")},
+        {"oldest format in Mac Roman", "lyrics4.svd", fixtureBytes("lyrics4-macroman.svd")},
+        {"empty library", "lyrics6.svd", "-1\n"},
+        {"no song file", "", ""},
+        {"damaged", "lyrics6.svd", textFile({"5", "only", "one", "line"})},
+    };
+    for (const auto& [name, file, bytes] : cases) {
+        SCOPED_TRACE(name);
+        const auto load = [&, file = file, bytes = bytes](const QString& folder, bool ahead) {
+            QDir(m_dir.path()).mkdir(folder);
+            AppFolder::setPath(appPath(folder));
+            if (!file.isEmpty())
+                writeFile(folder + QLatin1Char('/') + file, bytes);
+            setLibrary({plainSong("Mine")});
+            fault.clear();
+            coded = false;
+            seams.messages->shown.clear();
+            seams.messages->beeps = 0;
+            hooks.calls.clear();
+            if (ahead)
+                readSongsAhead();
+            StartUpLoad got;
+            try {
+                loadsongs();
+            } catch (const NilObjectError&) {
+                got.threw = true;
+            }
+            got.songs = songs;
+            for (int i = 0; i <= lyrics.ubound(2); ++i)
+                got.library.push_back(song(i));
+            got.coded = coded;
+            got.fault = fault;
+            got.shown = seams.messages->shown;
+            got.beeps = seams.messages->beeps;
+            got.calls = hooks.calls;
+            got.keptAside = !file.isEmpty() && datafiles::isNotedUnreadable(file);
+            return got;
+        };
+        const QString folder = QString::fromLatin1(name).replace(QLatin1Char(' '), QLatin1Char('-'));
+        EXPECT_EQ(load(folder + QStringLiteral("-ahead"), true),
+                  load(folder + QStringLiteral("-in-place"), false));
+    }
+}
+
+// A song file that changed after it was read ahead, or a choice of files that did, is read again
+// in loadsongs' place: the library is what the folder holds then.
+TEST_F(SongFileTest, SongFileChangedAfterItWasReadAheadIsReadAgain)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"rewritten in place",
+         [&] {
+             QFile inPlace(appPath(QStringLiteral("lyrics6.svd")));
+             ASSERT_TRUE(inPlace.open(QIODevice::ReadWrite));
+             inPlace.resize(0);
+             inPlace.write(textFile({"0", "Changed in place"}));
+         }},
+        {"replaced",
+         [&] {
+             writeFile(QStringLiteral("new.svd"), textFile({"0", "Changed"}));
+             QFile::remove(appPath(QStringLiteral("lyrics6.svd")));
+             QFile::rename(appPath(QStringLiteral("new.svd")), appPath(QStringLiteral("lyrics6.svd")));
+         }},
+        {"another folder",
+         [&] {
+             QDir(m_dir.path()).mkdir(QStringLiteral("other"));
+             writeFile(QStringLiteral("other/lyrics6.svd"), textFile({"0", "Changed"}));
+             AppFolder::setPath(appPath(QStringLiteral("other")));
+         }},
+    };
+    for (const auto& [name, change] : cases) {
+        SCOPED_TRACE(name);
+        AppFolder::setPath(m_dir.path());
+        writeFile(QStringLiteral("lyrics6.svd"),
+                  textFile({"1", "First", "", "", "", "", "", "", "", "",
+                            "",  "",      "", "", "", "", "", "", "", "Second"}));
+        readSongsAhead();
+        change();
+        loadsongs();
+        EXPECT_EQ(songs, 0.0f);
+        EXPECT_TRUE(lyrics(0, 0).startsWith(QStringLiteral("Changed")));
+    }
+
+    // A newer file than the one read ahead, or none at all.
+    writeFile(QStringLiteral("lyrics5.svd"), textFile({"0", "five"}));
+    QFile::remove(appPath(QStringLiteral("lyrics6.svd")));
+    AppFolder::setPath(m_dir.path());
+    readSongsAhead();
+    writeFile(QStringLiteral("lyrics6.svd"), textFile({"0", "six"}));
+    loadsongs();
+    EXPECT_EQ(lyrics(0, 0), QStringLiteral("six"));
+    EXPECT_TRUE(coded);
+
+    readSongsAhead();
+    QFile::remove(appPath(QStringLiteral("lyrics6.svd")));
+    QFile::remove(appPath(QStringLiteral("lyrics5.svd")));
+    seams.messages->shown.clear();
+    loadsongs();
+    EXPECT_EQ(seams.messages->shown, QStringList{kMissingMessage});
+}
+
+// Loading the backup is not the start-up's read: it reads the backup even while the song file's
+// read ahead waits for loadsongs, which still takes it.
+TEST_F(SongFileTest, LoadingTheBackupLeavesTheReadAheadToLoadsongs)
+{
+    writeFile(QStringLiteral("lyrics6.svd"), textFile({"0", "Main"}));
+    writeFile(QStringLiteral("lybak6.svd"), textFile({"0", "Backup"}));
+    readSongsAhead();
+    LoadLybak();
+    EXPECT_EQ(lyrics(0, 0), QStringLiteral("Backup"));
+    loadsongs();
+    EXPECT_EQ(lyrics(0, 0), QStringLiteral("Main"));
+}
+
+namespace {
+
+// Also keeps the rows the title list is given each time it is filled.
+class RowsAtPopup : public RecordingHooks
+{
+public:
+    void popup() override
+    {
+        RecordingHooks::popup();
+        rows.push_back(songRows());
+    }
+    std::vector<QStringList> rows;
+};
+
+} // namespace
+
+// The title list's rows made while the song file is read ahead are the rows of the library
+// loadsongs commits, in song order, whatever the file's format; they serve that one filling only.
+TEST_F(SongFileTest, RowsMadeAheadAreTheLibrarysOwnAndServeOnlyItsStartUp)
+{
+    std::vector<QStringList> large;
+    for (int i = 0; i < 2500; ++i)
+        large.push_back(plainSong(QStringLiteral("Song \u00E9 %1").arg(2499 - i)));
+    setLibrary(large);
+    saveLyrics();
+    const QByteArray largeFile = readFile(QStringLiteral("lyrics6.svd"));
+
+    const std::vector<std::tuple<const char*, QString, QByteArray>> cases = {
+        {"a large library", "lyrics6.svd", largeFile},
+        {"current format", "lyrics6.svd", fixtureBytes("lyrics6-two.svd")},
+        {"previous format with lost characters", "lyrics5.svd", fixtureBytes("lyrics5-faults.svd")},
+        {"oldest format in Mac Roman", "lyrics4.svd", fixtureBytes("lyrics4-macroman.svd")},
+        {"empty library", "lyrics6.svd", "-1\n"},
+    };
+    for (const auto& [name, file, bytes] : cases) {
+        SCOPED_TRACE(name);
+        const QString folder = QString::fromLatin1(name).replace(QLatin1Char(' '), QLatin1Char('-'));
+        QDir(m_dir.path()).mkdir(folder);
+        AppFolder::setPath(appPath(folder));
+        writeFile(folder + QLatin1Char('/') + file, bytes);
+        RowsAtPopup rowsHooks;
+        setStoreHooks(&rowsHooks);
+        readSongsAhead();
+        loadsongs();
+        setStoreHooks(&hooks);
+        ASSERT_EQ(rowsHooks.rows.size(), 1u);
+        QStringList inPlace;
+        for (int i = 0; i <= lyrics.ubound(2); ++i)
+            inPlace.append(songRow(i, lyrics(fTitle, i)));
+        EXPECT_EQ(rowsHooks.rows[0], inPlace);
+        if (bytes == largeFile) {
+            // Saved unchanged, the library read ahead writes the bytes it was read from.
+            saveLyrics();
+            EXPECT_EQ(readFile(folder + QStringLiteral("/lyrics6.svd")), largeFile);
+        }
+
+        // Once the list is filled, the rows are the library's as it changes.
+        if (songs >= 0) {
+            lyrics(fTitle, 0) = QStringLiteral("Retitled");
+            EXPECT_EQ(songRows().value(0), QStringLiteral("0 Retitled"));
+        }
+    }
 }
