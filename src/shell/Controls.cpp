@@ -11,6 +11,12 @@
 #include <cstddef>
 
 namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+
 // Room for list rows, all of one size, used again once a row is deleted. A list of thousands of
 // songs is filled while the program starts, and on some machines each page of fresh memory costs
 // more than the rows put in it: room for that many rows at once is taken in large pages. Rows are
@@ -81,15 +87,20 @@ public:
     explicit ListRow(const QString& text) : m_text(text) { setFlags(flags() & ~Qt::ItemIsDropEnabled); }
 
     // Room for `rows` rows made one after the other.
-    static void reserve(qsizetype rows) { room().reserve(rows); }
+    static void reserve(qsizetype rows)
+    {
+        if (kPooled)
+            room().reserve(rows);
+    }
 
+    // The sanitizer build keeps the plain allocator, so a row used after it is deleted is caught.
     static void* operator new(std::size_t size)
     {
-        return size == sizeof(ListRow) ? room().take() : ::operator new(size);
+        return size == sizeof(ListRow) && kPooled ? room().take() : ::operator new(size);
     }
     static void operator delete(void* row, std::size_t size)
     {
-        if (size == sizeof(ListRow))
+        if (size == sizeof(ListRow) && kPooled)
             room().give(row);
         else
             ::operator delete(row);
