@@ -1,6 +1,5 @@
 #include "meetings/meetingwindow.h"
 
-#include "meetings/LibraryList.h"
 #include "meetings/MeetingLogic.h"
 #include "meetings/MeetingPrinting.h"
 #include "meetings/meetingmenu.h"
@@ -144,7 +143,7 @@ void meetingwindow::buildControls()
         cm->addRow(item);
     probutt = button(c, "probutt", QStringLiteral("Projector"), {687, 12, 85, 22}, kSystem);
 
-    box = new LibraryList(QStringLiteral("box"), c);
+    box = new DragList(QStringLiteral("box"), true, c); // a drop on it changes nothing
     box->setHeadings({QStringLiteral("Library")});
     box->setFont(fonts::widgetFont(QStringLiteral("times ce"), 12));
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

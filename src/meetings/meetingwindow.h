@@ -7,7 +7,7 @@
 #include <array>
 
 class ContextMenu;
-class LibraryList;
+class DragList;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -82,7 +82,7 @@ public:
     QPushButton* songbutt;
     QPushButton* rotabutt;
     QPushButton* calbutt;
-    LibraryList* box;
+    DragList* box; // the library list: rows dragged out carry their whole text
     QGroupBox* GroupBox1;
     QGroupBox* GroupBox2;
     ContextMenu* cm;

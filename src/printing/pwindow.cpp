@@ -9,6 +9,7 @@
 #include "platform/Seams.h"
 #include "platform/TextCodec.h"
 #include "shell/Confirm.h"
+#include "shell/Controls.h"
 #include "shell/Widgets.h"
 #include "store/SVmodule.h"
 #include "store/SongFile.h"
@@ -112,7 +113,7 @@ void StepTriangle::paintEvent(QPaintEvent*)
 
 void StepTriangle::mousePressEvent(QMouseEvent* event)
 {
-    const bool contextual = event->button() == Qt::RightButton || (event->modifiers() & Qt::ControlModifier);
+    const bool contextual = isContextualClick(event);
     runHandler([this, contextual] { emit MouseDown(contextual); });
 }
 

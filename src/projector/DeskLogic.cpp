@@ -68,6 +68,33 @@ std::array<QString, kParts> songParts(const QString& words)
     return parts;
 }
 
+std::optional<QColor> textColour(const QString& row)
+{
+    // White is an off-white, kinder to the eyes on a projector.
+    static const std::pair<QLatin1String, QColor> colours[] = {
+        {QLatin1String("white"), QColor(0xFE, 0xFF, 0xF7)},
+        {QLatin1String("black"), QColor(0x00, 0x00, 0x00)},
+        {QLatin1String("red"), QColor(0xFF, 0x00, 0x00)},
+        {QLatin1String("yellow"), QColor(0xFF, 0xF9, 0x5F)},
+        {QLatin1String("green"), QColor(0x20, 0xCD, 0x2E)},
+    };
+    for (const auto& [name, colour] : colours)
+        if (row.compare(name, Qt::CaseInsensitive) == 0)
+            return colour;
+    return std::nullopt;
+}
+
+const std::array<Preset, kPresets>& presets()
+{
+    static const std::array<Preset, kPresets> all = {{
+        {0, QColor(0xFE, 0xFF, 0xF7)},
+        {1, QColor(0x00, 0x00, 0x00)},
+        {3, QColor(0x10, 0x08, 0xAD)},
+        {3, QColor(0x85, 0x08, 0x08)},
+    }};
+    return all;
+}
+
 std::optional<QRect> projectorScreen(const QRect& window, const QList<QRect>& screens, const QRect& primary)
 {
     const QPoint centre = window.center();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -8,7 +9,8 @@
 #include <optional>
 
 // The operator's desk's rules that need no window: its library list, the searches of its keys,
-// the song parts of a song's words, and the screen the output window is shown on.
+// the song parts of a song's words, the colours of the output, and the screen the output window is
+// shown on.
 namespace projector {
 
 // One row per song of the library, in index order: the index, a blank and the title.
@@ -31,6 +33,23 @@ inline constexpr int kParts = 8;
 // a line. A text line is kept with its line end; from the eighth separator line on nothing more is
 // taken. Only CR ends a line: any other character, a line feed too, is text.
 std::array<QString, kParts> songParts(const QString& words);
+
+// The output text's size when the output window is made, and the size slider's own.
+inline constexpr int kDefaultTextSize = 30;
+
+// The colour of the output text that a row of the text-colour list names, letter case ignored;
+// nothing for a row that names none.
+std::optional<QColor> textColour(const QString& row);
+
+// A colour preset: the row of the text-colour list it chooses and the output window's back colour.
+struct Preset
+{
+    int colourRow;
+    QColor back;
+};
+inline constexpr int kPresets = 4;
+// "Black on White", "White on Black", "Yellow on Blue" and "Yellow on Red", in that order.
+const std::array<Preset, kPresets>& presets();
 
 // The screen that a window with these bounds stands on as the projector's: the screen holding its
 // centre, when that is not the operator's (primary) screen. Nothing while it stands on the

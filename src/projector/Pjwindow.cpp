@@ -3,6 +3,8 @@
 #include "platform/Errors.h"
 #include "platform/Fonts.h"
 #include "platform/Seams.h"
+#include "platform/TextCodec.h"
+#include "projector/Backdrops.h"
 #include "projector/DeskLogic.h"
 #include "projector/ProjectorServices.h"
 #include "projector/Words.h"
@@ -18,6 +20,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -34,7 +37,8 @@ const QColor kBackColour(0x42, 0x42, 0x42);
 const QColor kPanelColour(0x87, 0x97, 0xB7);
 const QColor kPartsColour(0xB4, 0xB8, 0xC2);
 const QColor kPartSent(0xFF, 0x00, 0x00);
-const QRect kSeparator1(179, 7, 3, 330); // the one control that follows the window's height
+const QColor kPictureBack(0xFE, 0xFF, 0xF7); // the output window's back colour behind a picture
+const QRect kSeparator1(179, 7, 3, 330);     // the one control that follows the window's height
 
 // Where the eight parts and their number labels stand: two columns of four.
 constexpr int kPartLeft[] = {375, 375, 375, 375, 601, 601, 601, 601};
@@ -108,10 +112,10 @@ QComboBox* popup(QWidget* parent, const char* name, const QStringList& rows, int
     return c;
 }
 
-DeskList* list(QWidget* parent, const char* name, const QString& heading, bool takesDrops, bool bold,
+DragList* list(QWidget* parent, const char* name, const QString& heading, bool takesDrops, bool bold,
                const QRect& at)
 {
-    auto* l = new DeskList(QLatin1String(name), takesDrops, parent);
+    auto* l = new DragList(QLatin1String(name), takesDrops, parent);
     l->setHeadings({heading});
     l->setFont(fonts::widgetFont(kTimes, 12, bold));
     l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -165,7 +169,7 @@ void Pjwindow::buildControls()
     Slider1 = new QSlider(Qt::Horizontal, c);
     Slider1->setObjectName(QStringLiteral("Slider1"));
     Slider1->setRange(16, 50);
-    Slider1->setValue(30);
+    Slider1->setValue(projector::kDefaultTextSize);
     Slider1->setSingleStep(1);
     Slider1->setPageStep(2);
     Slider1->setTracking(true);
@@ -268,18 +272,46 @@ void Pjwindow::buildControls()
     PushButton4 = button(c, "PushButton4", QStringLiteral("+"), {254, 499, 30, 20}, true);
 
     ListBox1 = list(c, "ListBox1", QStringLiteral("Selection"), true, true, {9, 56, 165, 272});
-    // Thin dotted lines between the rows.
-    ListBox1->setStyleSheet(QStringLiteral("QTreeView::item { border-bottom: 1px dotted #606060; }"));
+    // Thin dotted lines between the rows. A style sheet for the rows takes over their whole look,
+    // so the chosen row's colours are given too: otherwise its text vanishes into the highlight.
+    ListBox1->setStyleSheet(
+        QStringLiteral("QTreeView::item { border-bottom: 1px dotted #606060; }"
+                       "QTreeView::item:selected { background: palette(highlight); color: palette(highlighted-text); }"));
 }
 
 void Pjwindow::connectHandlers()
 {
-    const auto onClick = [this](QPushButton* b, void (Pjwindow::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { runHandler([&] { (this->*handler)(); }); });
+    const auto on = [this](auto* control, auto signal, void (Pjwindow::*handler)()) {
+        connect(control, signal, this, [this, handler] { runHandler([&] { (this->*handler)(); }); });
     };
-    onClick(closeallbutt, &Pjwindow::closeallbutt_Action);
-    onClick(PushButton1, &Pjwindow::PushButton1_Action);
-    connect(Slider1, &QSlider::valueChanged, this, [this] { runHandler([this] { showFontSize(); }); });
+    on(closeallbutt, &QPushButton::clicked, &Pjwindow::closeallbutt_Action);
+    on(PushButton1, &QPushButton::clicked, &Pjwindow::PushButton1_Action);
+    on(sendmessbutt, &QPushButton::pressed, &Pjwindow::sendmessbutt_MouseDown);
+    on(sendmessbutt, &QPushButton::clicked, &Pjwindow::sendmessbutt_Action);
+    on(clearmessbutt, &QPushButton::clicked, &Pjwindow::clearmessbutt_Action);
+    on(clearmainbutt, &QPushButton::clicked, &Pjwindow::clearmainbutt_Action);
+    on(clearpartsbutt, &QPushButton::clicked, &Pjwindow::clearpartsbutt_Action);
+    on(PushButton3, &QPushButton::clicked, &Pjwindow::PushButton3_Action);
+    on(PushButton4, &QPushButton::clicked, &Pjwindow::PushButton4_Action);
+    on(leftbutt, &QPushButton::clicked, &Pjwindow::leftbutt_Action);
+    on(centbutt, &QPushButton::clicked, &Pjwindow::centbutt_Action);
+    on(PushButton2, &QPushButton::clicked, &Pjwindow::PushButton2_Action);
+    on(Slider1, &QSlider::valueChanged, &Pjwindow::Slider1_ValueChanged);
+    on(ptcolour, &QComboBox::currentIndexChanged, &Pjwindow::ptcolour_Change);
+    on(fontpopup, &QComboBox::currentIndexChanged, &Pjwindow::fontpopup_Change);
+    on(backdrops, &QComboBox::currentIndexChanged, &Pjwindow::backdrops_Change);
+    on(bonwbutt, &QRadioButton::pressed, &Pjwindow::bonwbutt_MouseDown);
+    on(wonbbutt, &QRadioButton::pressed, &Pjwindow::wonbbutt_MouseDown);
+    on(yonbbutt, &QRadioButton::pressed, &Pjwindow::yonbbutt_MouseDown);
+    on(yonrbutt, &QRadioButton::pressed, &Pjwindow::yonrbutt_MouseDown);
+    on(bonwbutt, &QRadioButton::clicked, &Pjwindow::bonwbutt_Action);
+    on(wonbbutt, &QRadioButton::clicked, &Pjwindow::wonbbutt_Action);
+    on(yonbbutt, &QRadioButton::clicked, &Pjwindow::yonbbutt_Action);
+    on(yonrbutt, &QRadioButton::clicked, &Pjwindow::yonrbutt_Action);
+    for (::part* p : m_part)
+        p->mouseDown = [this](int i) { runHandler([&] { part_MouseDown(i); }); };
+    Slider1->installEventFilter(this);
+    messagefield->installEventFilter(this);
 
     const auto guarded = [](const std::function<bool()>& handler) {
         bool result = false;
@@ -303,6 +335,19 @@ void Pjwindow::connectHandlers()
     };
     connect(ListBox1, &QTreeWidget::itemSelectionChanged, this,
             [this] { runHandler([this] { ListBox1_Change(); }); });
+}
+
+bool Pjwindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Slider1 && event->type() == QEvent::MouseButtonPress) {
+        const bool contextual = isContextualClick(static_cast<QMouseEvent*>(event));
+        runHandler([&] { Slider1_MouseDown(contextual); });
+        // A contextual click restores the size and does no more: the slider would step on from it.
+        return contextual;
+    }
+    if (watched == messagefield && event->type() == QEvent::Leave)
+        runHandler([this] { messagefield_MouseExit(); });
+    return SvWindow::eventFilter(watched, event);
 }
 
 void Pjwindow::showFontSize()
@@ -410,6 +455,153 @@ void Pjwindow::sendPart(int i)
     Words::get().StaticText1->setValue(part(i)->value());
     for (::part* p : m_part)
         widgets::setTextColour(p, p->index() == i ? kPartSent : QColor(Qt::black));
+}
+
+void Pjwindow::part_MouseDown(int i)
+{
+    sendPart(i);
+    clearmessbutt->setEnabled(false);
+}
+
+// --- Messages and clearing -------------------------------------------------------------------
+
+// Keys typed once the pointer has left the field reach the desk's searches and part keys.
+void Pjwindow::messagefield_MouseExit()
+{
+    if (QWidget* focus = focusWidget())
+        focus->clearFocus();
+}
+
+void Pjwindow::sendmessbutt_MouseDown()
+{
+    clearmessbutt->setEnabled(true);
+}
+
+void Pjwindow::sendmessbutt_Action()
+{
+    Words::get().StaticText1->setValue(textcodec::fromWidget(messagefield->toPlainText()));
+}
+
+void Pjwindow::clearmessbutt_Action()
+{
+    messagefield->clear();
+    clearmessbutt->setEnabled(false);
+}
+
+void Pjwindow::clearmainbutt_Action()
+{
+    for (::part* p : m_part)
+        widgets::setTextColour(p, Qt::black);
+    Words::get().StaticText1->setValue(QString());
+}
+
+void Pjwindow::clearpartsbutt_Action()
+{
+    for (::part* p : m_part)
+        p->setValue(QString());
+}
+
+// --- How the output text looks ---------------------------------------------------------------
+
+void Pjwindow::Slider1_ValueChanged()
+{
+    showFontSize();
+    Words::get().setTextSize(Slider1->value());
+}
+
+void Pjwindow::Slider1_MouseDown(bool contextual)
+{
+    if (contextual)
+        Slider1->setValue(projector::kDefaultTextSize);
+}
+
+// The slider keeps to its range, so a step past either end leaves the value there.
+void Pjwindow::PushButton3_Action()
+{
+    Slider1->setValue(Slider1->value() - 1);
+}
+
+void Pjwindow::PushButton4_Action()
+{
+    Slider1->setValue(Slider1->value() + 1);
+}
+
+void Pjwindow::leftbutt_Action()
+{
+    Words::get().setTextAlign(Qt::AlignLeft);
+}
+
+void Pjwindow::centbutt_Action()
+{
+    Words::get().setTextAlign(Qt::AlignHCenter);
+}
+
+void Pjwindow::PushButton2_Action()
+{
+    Words::get().setTextAlign(Qt::AlignRight);
+}
+
+void Pjwindow::ptcolour_Change()
+{
+    if (const std::optional<QColor> colour = projector::textColour(ptcolour->currentText()))
+        Words::get().setTextColour(*colour);
+}
+
+void Pjwindow::fontpopup_Change()
+{
+    Words::get().setTextFont(fontpopup->currentText());
+}
+
+// "Black on White" stands apart from the other three presets' group, so a press unmarks the
+// others here; the pressed one is marked when the click completes.
+void Pjwindow::presetMouseDown(int preset)
+{
+    const std::array<QRadioButton*, 4> presets = presetButtons();
+    for (int i = 0; i < projector::kPresets; ++i) {
+        QRadioButton* b = presets[size_t(i)];
+        if (i == preset || !b->isChecked())
+            continue;
+        b->setAutoExclusive(false); // the marked button of a group cannot be unmarked otherwise
+        b->setChecked(false);
+        b->setAutoExclusive(true);
+    }
+}
+
+void Pjwindow::presetAction(int preset)
+{
+    const projector::Preset& p = projector::presets()[size_t(preset)];
+    {
+        const QSignalBlocker quiet(ptcolour);
+        ptcolour->setCurrentIndex(p.colourRow);
+    }
+    ptcolour_Change(); // also when the row was chosen already
+    Words& out = Words::get();
+    out.setBackColour(p.back);
+    // No picture over the preset's colour, even one that an item named "Select image" would give.
+    {
+        const QSignalBlocker quiet(backdrops);
+        backdrops->setCurrentIndex(0);
+    }
+    out.Canvas1->setBackdrop({});
+}
+
+// --- Backdrop pictures -----------------------------------------------------------------------
+
+void Pjwindow::listImages(const QStringList& names)
+{
+    m_images.append(names);
+    backdrops->addItems(names);
+}
+
+void Pjwindow::backdrops_Change()
+{
+    Words& out = Words::get();
+    out.Canvas1->setBackdrop({});
+    if (const std::optional<QString> file = projector::backdropFile(backdrops->currentText(), m_images)) {
+        out.Canvas1->setBackdrop(QPixmap::fromImage(projector::readPicture(*file)));
+        out.setBackColour(kPictureBack);
+    }
+    out.Canvas1->update();
 }
 
 // --- Leaving the desk and the output window --------------------------------------------------

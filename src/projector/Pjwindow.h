@@ -1,6 +1,7 @@
 #pragma once
 
 #include "projector/DeskControls.h"
+#include "shell/Controls.h"
 #include "shell/SvWindow.h"
 
 #include <array>
@@ -44,6 +45,39 @@ public:
     void split();
     // Sends part i to the output window and marks it as the part on show.
     void sendPart(int i);
+    void part_MouseDown(int i);
+
+    // Messages and clearing.
+    void messagefield_MouseExit();
+    void sendmessbutt_MouseDown();
+    void sendmessbutt_Action();
+    void clearmessbutt_Action();
+    void clearmainbutt_Action();
+    void clearpartsbutt_Action();
+
+    // How the output text looks.
+    void Slider1_ValueChanged();
+    void Slider1_MouseDown(bool contextual);
+    void PushButton3_Action(); // "-"
+    void PushButton4_Action(); // "+"
+    void leftbutt_Action();
+    void centbutt_Action();
+    void PushButton2_Action(); // "Right Text"
+    void ptcolour_Change();
+    void fontpopup_Change();
+    // The colour presets, in the order of projector::presets().
+    void bonwbutt_MouseDown() { presetMouseDown(0); }
+    void wonbbutt_MouseDown() { presetMouseDown(1); }
+    void yonbbutt_MouseDown() { presetMouseDown(2); }
+    void yonrbutt_MouseDown() { presetMouseDown(3); }
+    void bonwbutt_Action() { presetAction(0); }
+    void wonbbutt_Action() { presetAction(1); }
+    void yonbbutt_Action() { presetAction(2); }
+    void yonrbutt_Action() { presetAction(3); }
+
+    // The backdrop pictures: the names of "Images" listed at start-up, and a row chosen.
+    void listImages(const QStringList& names);
+    void backdrops_Change();
 
     ::part* part(int i) const { return m_part.at(size_t(i)); }
 
@@ -61,8 +95,8 @@ public:
     QFrame* Separator6;
     QFrame* Line1;
 
-    DeskList* ListBox1; // the meeting list, filled by the meeting planner
-    DeskList* found;    // the library list
+    DragList* ListBox1; // the meeting list, filled by the meeting planner
+    DragList* found;    // the library list
     QLabel* StaticText1;
     QLabel* StaticText2;
     QLabel* StaticText3;
@@ -101,11 +135,16 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
     void connectHandlers();
     void leave();        // hides the desk and the output window and shows the welcome window
     void showFontSize(); // the label reads "Font size:" and the slider's value
+    std::array<QRadioButton*, 4> presetButtons() const { return {bonwbutt, wonbbutt, yonbbutt, yonrbutt}; }
+    void presetMouseDown(int preset);
+    void presetAction(int preset);
     std::array<::part*, 8> m_part{};
+    QStringList m_images; // the names of "Images" listed at start-up: no other name is ever read
 };

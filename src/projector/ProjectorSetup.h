@@ -6,11 +6,10 @@ namespace SVmodule {
 // Appends the items of the folder "Images" beside the program to the desk's backdrop list, then
 // hides the desk and the output window. Without that folder it does nothing at all.
 void loadimages();
-// Appends the installed fonts but the first to the desk's font list.
+// Appends every installed font to the desk's font list, behind its own four rows.
 void getfonts();
 } // namespace SVmodule
 
 namespace projector {
-QStringList imageNames(); // the items of "Images", in the folder's order
 QStringList installedFonts();
 } // namespace projector

@@ -40,7 +40,10 @@ void Canvas::paintEvent(QPaintEvent*)
     if (m_backdrop.isNull())
         return;
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_backdrop);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QSizeF covered = QSizeF(m_backdrop.size()).scaled(QSizeF(size()), Qt::KeepAspectRatioByExpanding);
+    const QRectF target(QPointF((width() - covered.width()) / 2, (height() - covered.height()) / 2), covered);
+    painter.drawPixmap(target, m_backdrop, QRectF(m_backdrop.rect()));
 }
 
 Words::Words() : SvWindow(QStringLiteral("Words"))
@@ -59,7 +62,7 @@ Words::Words() : SvWindow(QStringLiteral("Words"))
     Canvas1 = new Canvas(central);
     StaticText1 = new CrLabel(Canvas1);
     StaticText1->setObjectName(QStringLiteral("StaticText1"));
-    StaticText1->setFont(fonts::widgetFont(QStringLiteral("helvetica"), 30, true));
+    StaticText1->setFont(fonts::widgetFont(QStringLiteral("helvetica"), projector::kDefaultTextSize, true));
     widgets::setTextColour(StaticText1, Qt::black);
     StaticText1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     StaticText1->setWordWrap(true);
@@ -74,6 +77,40 @@ Words::Words() : SvWindow(QStringLiteral("Words"))
     m_settle.setSingleShot(true);
     m_settle.setInterval(kSettleMs);
     connect(&m_settle, &QTimer::timeout, this, [this] { runHandler([this] { settleOnScreen(); }); });
+}
+
+void Words::setTextSize(int size)
+{
+    QFont f = StaticText1->font();
+    f.setPixelSize(size > 0 ? size : projector::kDefaultTextSize);
+    StaticText1->setFont(f);
+}
+
+void Words::setTextFont(const QString& name)
+{
+    QFont f = StaticText1->font();
+    f.setFamily(fonts::family(name));
+    StaticText1->setFont(f);
+}
+
+void Words::setTextColour(const QColor& colour)
+{
+    widgets::setTextColour(StaticText1, colour);
+}
+
+void Words::setTextAlign(Qt::Alignment horizontal)
+{
+    StaticText1->setAlignment(horizontal | Qt::AlignTop);
+}
+
+void Words::setBackColour(const QColor& colour)
+{
+    widgets::setBackColour(this, colour);
+}
+
+QColor Words::backColour() const
+{
+    return palette().color(QPalette::Window);
 }
 
 // The top right corner of the operator's screen, clear of the desk at its left where the screen is

@@ -2,13 +2,14 @@
 
 #include "shell/SvWindow.h"
 
+#include <QColor>
 #include <QPixmap>
 #include <QTimer>
 
 class CrLabel;
 
-// The output window's canvas: it carries the backdrop picture behind the text and takes no
-// keyboard focus.
+// The output window's canvas: it carries the backdrop picture behind the text, scaled to fill the
+// canvas without distortion (centred, what overflows cut off), and takes no keyboard focus.
 class Canvas : public QWidget
 {
     Q_OBJECT
@@ -40,6 +41,14 @@ public:
 
     Canvas* Canvas1;
     CrLabel* StaticText1;
+
+    // How the text looks; the desk's appearance controls set it.
+    void setTextSize(int size);            // a size of zero or less shows at the default size
+    void setTextFont(const QString& name); // a name of the program's own, or an installed font's
+    void setTextColour(const QColor& colour);
+    void setTextAlign(Qt::Alignment horizontal);
+    void setBackColour(const QColor& colour);
+    QColor backColour() const;
 
     // Its bounds in whole screen points (the area inside the frame).
     int Top() const { return geometry().y(); }

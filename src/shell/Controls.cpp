@@ -1,7 +1,17 @@
 #include "shell/Controls.h"
 
+#include <QDropEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <algorithm>
+
+bool isContextualClick(const QMouseEvent* event)
+{
+    return event->button() == Qt::RightButton ||
+           (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier));
+}
 
 ListBox::ListBox(const QString& objectName, int columns, QWidget* parent) : QTreeWidget(parent)
 {
@@ -109,6 +119,121 @@ void ListBox::setListIndex(int row)
     }
     setCurrentItem(topLevelItem(row));
     topLevelItem(row)->setSelected(true);
+}
+
+namespace {
+// Names the list and the row a drag carries, so that the list it started in knows its own row again.
+const QString kRowFormat = QStringLiteral("application/x-selvane-list-row");
+
+// A drop is only ever a copy of text: a move would take the dragged row out of its list.
+bool acceptText(QDropEvent* event)
+{
+    if (!event->mimeData()->hasText()) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+} // namespace
+
+DragList::DragList(const QString& objectName, bool takesDrops, QWidget* parent)
+    : ListBox(objectName, 1, parent)
+{
+    setDragEnabled(true);
+    setAcceptDrops(takesDrops);
+    viewport()->setAcceptDrops(takesDrops);
+    setDragDropMode(takesDrops ? QAbstractItemView::DragDrop : QAbstractItemView::DragOnly);
+    setDefaultDropAction(Qt::CopyAction);
+    setDropIndicatorShown(false);
+}
+
+void DragList::mousePressEvent(QMouseEvent* event)
+{
+    QTreeWidgetItem* item = itemAt(event->position().toPoint());
+    if (item && cellClick && cellClick(indexOfTopLevelItem(item), isContextualClick(event)))
+        return;
+    ListBox::mousePressEvent(event);
+}
+
+void DragList::keyPressEvent(QKeyEvent* event)
+{
+    const QString typed = event->text();
+    const bool character = !typed.isEmpty() && (typed.at(0).isPrint() || event->key() == Qt::Key_Escape);
+    if (character && !(event->modifiers() & Qt::ControlModifier)) {
+        event->ignore(); // on to the window
+        return;
+    }
+    ListBox::keyPressEvent(event);
+}
+
+QStringList DragList::mimeTypes() const
+{
+    return {QStringLiteral("text/plain"), kRowFormat};
+}
+
+QMimeData* DragList::mimeData(const QList<QTreeWidgetItem*>& items) const
+{
+    if (items.isEmpty())
+        return nullptr;
+    auto* data = new QMimeData;
+    data->setText(items.first()->text(0));
+    const QString own = objectName() + QLatin1Char(':') + QString::number(indexOfTopLevelItem(items.first()));
+    data->setData(kRowFormat, own.toUtf8());
+    return data;
+}
+
+Qt::DropActions DragList::supportedDropActions() const
+{
+    return Qt::CopyAction; // a row dragged out stays in its list
+}
+
+int DragList::ownRow(const QMimeData* data) const
+{
+    const QString own = QString::fromUtf8(data->data(kRowFormat));
+    const QString prefix = objectName() + QLatin1Char(':');
+    if (!own.startsWith(prefix))
+        return -1;
+    bool ok = false;
+    const int row = own.mid(prefix.size()).toInt(&ok);
+    return ok && row >= 0 && row < rowCount() ? row : -1;
+}
+
+int DragList::dropRow(const QPoint& at) const
+{
+    QTreeWidgetItem* item = itemAt(at);
+    if (!item)
+        return rowCount();
+    const int row = indexOfTopLevelItem(item);
+    return at.y() > visualItemRect(item).center().y() ? row + 1 : row;
+}
+
+void DragList::dragEnterEvent(QDragEnterEvent* event)
+{
+    acceptText(event);
+}
+
+void DragList::dragMoveEvent(QDragMoveEvent* event)
+{
+    acceptText(event);
+}
+
+void DragList::dropEvent(QDropEvent* event)
+{
+    if (!acceptText(event))
+        return;
+    const int from = ownRow(event->mimeData());
+    if (from < 0) {
+        if (dropObject)
+            dropObject(event->mimeData()->text());
+        return;
+    }
+    int to = dropRow(event->position().toPoint());
+    if (to > from)
+        --to; // the row leaves its place first
+    if (to != from && rowMoved)
+        rowMoved(from, to);
 }
 
 ContextMenu::ContextMenu(const QString& objectName, QWidget* parent) : QMenu(parent)

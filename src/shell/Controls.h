@@ -4,6 +4,12 @@
 #include <QString>
 #include <QStringList>
 #include <QTreeWidget>
+#include <functional>
+
+class QMouseEvent;
+
+// A contextual click: a right-click, or a click with Ctrl held.
+bool isContextualClick(const QMouseEvent* event);
 
 // The program's list box: rows of one or more columns, with an optional heading row.
 // Rows are top-level items; a list index of -1 means no row is selected.
@@ -29,6 +35,41 @@ public:
 
     int listIndex() const;      // the selected row, or -1
     void setListIndex(int row); // -1 clears the selection
+};
+
+// A list of song references (rows that begin with a song index) that a person drags rows out of.
+// A row dragged out carries its whole text, so every song index arrives whatever its number of
+// digits. A press on a row is reported before the list takes it, with whether it is a contextual
+// click. A list that takes drops lets a text be dropped on it (reported by dropObject) and a row of
+// its own be moved within it (reported by rowMoved); with neither reported, a drop changes nothing.
+// Typed characters go on to the window's searches, as they do while no control holds the keyboard
+// focus.
+class DragList : public ListBox
+{
+    Q_OBJECT
+public:
+    DragList(const QString& objectName, bool takesDrops, QWidget* parent);
+
+    // A press on a row; returns true when the press goes no further (the row is gone).
+    std::function<bool(int row, bool contextual)> cellClick;
+    // A text dropped from elsewhere.
+    std::function<void(const QString& text)> dropObject;
+    // A row moved within the list by a drag.
+    std::function<void(int from, int to)> rowMoved;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override;
+    Qt::DropActions supportedDropActions() const override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    int ownRow(const QMimeData* data) const; // the row a drag of this list carries, or -1
+    int dropRow(const QPoint& at) const;
 };
 
 // A contextual (or pop-up) menu whose rows are its actions' texts, in order.

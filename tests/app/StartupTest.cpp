@@ -121,19 +121,15 @@ TEST_F(StartupTest, LoadImagesWithoutTheFolderMakesNoWindow)
     EXPECT_FALSE(Words::exists());
 }
 
-TEST_F(StartupTest, GetFontsAddsEveryInstalledFontButTheFirst)
+TEST_F(StartupTest, GetFontsAddsEveryInstalledFont)
 {
     const QStringList installed = projector::installedFonts();
     SVmodule::getfonts();
-    if (installed.size() < 2) {
-        EXPECT_FALSE(Pjwindow::exists());
-        return;
-    }
     QComboBox* fonts = Pjwindow::get().fontpopup;
-    ASSERT_EQ(fonts->count(), 4 + installed.size() - 1); // behind the desk's four own rows
+    ASSERT_EQ(fonts->count(), 4 + installed.size()); // behind the desk's four own rows
     EXPECT_EQ(fonts->itemText(3), QStringLiteral("courier"));
-    EXPECT_EQ(fonts->itemText(4), installed[1]);
-    EXPECT_EQ(fonts->itemText(fonts->count() - 1), installed.last());
+    for (qsizetype i = 0; i < installed.size(); ++i)
+        EXPECT_EQ(fonts->itemText(int(4 + i)), installed[i]);
 }
 
 TEST_F(StartupTest, TheDeskMakesTheMeetingWindowHiddenAndLabelsItsFontSize)

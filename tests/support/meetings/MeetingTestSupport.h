@@ -7,9 +7,9 @@
 #include "Library.h"
 #include "WindowTest.h"
 
-#include "meetings/LibraryList.h"
 #include "meetings/meetingwindow.h"
 #include "projector/Pjwindow.h"
+#include "shell/Controls.h"
 
 #include <QApplication>
 #include <QLabel>
