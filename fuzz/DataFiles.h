@@ -1,0 +1,33 @@
+#pragma once
+
+#include "FuzzTarget.h"
+
+#include <functional>
+
+class TextTable2;
+
+// The checks every data file of the program gets, whatever its layout.
+namespace fuzz {
+
+// A table's bounds, then every cell record by record.
+QStringList cells(const TextTable2& table);
+
+// A data file, the routines that read and write it, and what they touch in memory.
+struct DataFile
+{
+    QString name; // the file the input becomes
+    std::function<void()> load;
+    std::function<void()> save;
+    std::function<void()> fillKnown;     // known data in memory, as before the read
+    std::function<QStringList()> memory; // everything the read may change
+    std::function<QStringList()> data;   // what a save keeps
+    std::function<bool()> holdsTogether; // the data read agrees with its own counts
+};
+
+// A damaged file leaves memory exactly as it was; data read well saves, and reads back the same.
+void checkReadAndSaveBack(const QByteArray& input, const DataFile& file);
+
+// Every file of the folder removed, for a second reading of the same input.
+void emptyFolder();
+
+} // namespace fuzz
