@@ -1,5 +1,6 @@
 #include "DataFiles.h"
 
+#include "platform/BinaryStream.h"
 #include "platform/Tables.h"
 
 #include <QDir>
@@ -15,13 +16,24 @@ QStringList cells(const TextTable2& table)
     return all;
 }
 
+QStringList asBinaryTexts(const QStringList& texts)
+{
+    QStringList kept;
+    for (const QString& text : texts) {
+        BinaryWriter out;
+        out.writeText(text);
+        kept.append(BinaryReader(out.bytes()).readText());
+    }
+    return kept;
+}
+
 void checkReadAndSaveBack(const QByteArray& input, const DataFile& file)
 {
     file.fillKnown();
     const QStringList known = file.memory();
     put(file.name, input);
     if (!reads(file.load)) {
-        check(file.memory() == known, "a damaged file changed the data in memory");
+        checkSame(file.memory(), known, "a damaged file changed the data in memory");
         return;
     }
     check(file.holdsTogether(), "the data read does not agree with its own counts");
@@ -30,7 +42,12 @@ void checkReadAndSaveBack(const QByteArray& input, const DataFile& file)
     const QStringList read = file.data();
     file.fillKnown();
     check(reads(file.load), "a file just saved could not be read back");
-    check(file.data() == read, "saved and read back, the data is not the same");
+    const QStringList back = file.data();
+    checkSame(back, file.kept(read), "saved and read back, the data is not the same");
+    check(reads(file.save), "data read back could not be saved again");
+    file.fillKnown();
+    check(reads(file.load), "a file saved twice could not be read back");
+    checkSame(file.data(), back, "saved a second time and read back, the data is not the same");
 }
 
 void emptyFolder()

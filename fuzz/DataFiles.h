@@ -22,7 +22,13 @@ struct DataFile
     std::function<QStringList()> memory; // everything the read may change
     std::function<QStringList()> data;   // what a save keeps
     std::function<bool()> holdsTogether; // the data read agrees with its own counts
+    // What a save keeps of the data read: the layout's own limits (a text of a binary file cut to
+    // 255 bytes, a single-line field without line ends). A second save keeps all.
+    std::function<QStringList(const QStringList&)> kept;
 };
+
+// Every text as a binary file keeps it: cut to 255 bytes of UTF-8 at a character boundary.
+QStringList asBinaryTexts(const QStringList& texts);
 
 // A damaged file leaves memory exactly as it was; data read well saves, and reads back the same.
 void checkReadAndSaveBack(const QByteArray& input, const DataFile& file);

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -195,6 +196,24 @@ void faultFound(const char* what)
     std::fprintf(stderr, "\nFAULT: %s\n", what);
     std::fflush(stderr);
     std::abort();
+}
+
+void checkSame(const QStringList& actual, const QStringList& expected, const char* what)
+{
+    if (actual == expected)
+        return;
+    const qsizetype n = std::min(actual.size(), expected.size());
+    qsizetype i = 0;
+    while (i < n && actual[i] == expected[i])
+        ++i;
+    const auto shownAt = [i](const QStringList& list) {
+        return i < list.size() ? QString::fromLatin1(list[i].toUtf8().toPercentEncoding(" ")).toStdString()
+                               : std::string("(nothing)");
+    };
+    std::fprintf(stderr, "\nentry %lld of %lld/%lld:\n  was    %s\n  is now %s\n", qlonglong(i),
+                 qlonglong(expected.size()), qlonglong(actual.size()), shownAt(expected).c_str(),
+                 shownAt(actual).c_str());
+    faultFound(what);
 }
 
 bool reads(const std::function<void()>& reader)

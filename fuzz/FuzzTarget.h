@@ -54,6 +54,15 @@ inline void check(bool ok, const char* what)
         faultFound(what);
 }
 
+// A text as a plain-text editor gives it back: Qt's editors return a no-break space as a space.
+inline QString asShown(QString text)
+{
+    return text.replace(QChar(0xA0), QLatin1Char(' '));
+}
+
+// The two lists are the same; else says where they first differ, then fails as `check` does.
+void checkSame(const QStringList& actual, const QStringList& expected, const char* what);
+
 // Runs a reader: true when it read, false when it raised the nil-object error. Anything else that
 // leaves it is a fault.
 bool reads(const std::function<void()>& reader);

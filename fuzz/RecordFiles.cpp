@@ -36,6 +36,18 @@ QStringList libraryState()
                      << QString::number(current);
 }
 
+// A single-line field is saved without line ends, which would shift every line after it.
+QStringList keptOfLibrary(const QStringList& read)
+{
+    QStringList kept = read;
+    for (qsizetype i = 2; i < kept.size() - 1; ++i) {
+        const int field = int((i - 2) % kSongFields);
+        if (field != fWords && field != fChords)
+            kept[i].remove(QChar(13)).remove(QChar(10));
+    }
+    return kept;
+}
+
 bool libraryHoldsTogether()
 {
     return songs == std::trunc(songs) && songs >= -1 && lyrics.ubound(1) == kSongFields - 1 &&
@@ -73,20 +85,20 @@ bool cardsHoldTogether()
 
 void songFiles(const QByteArray& input, const QString& main, const QString& backup)
 {
-    checkReadAndSaveBack(
-        input, {main, loadsongs, saveLyrics, knownLibrary, libraryState, library, libraryHoldsTogether});
+    checkReadAndSaveBack(input, {main, loadsongs, saveLyrics, knownLibrary, libraryState, library,
+                                 libraryHoldsTogether, keptOfLibrary});
     emptyFolder();
-    checkReadAndSaveBack(
-        input, {backup, LoadLybak, BakupLyrics, knownLibrary, libraryState, library, libraryHoldsTogether});
+    checkReadAndSaveBack(input, {backup, LoadLybak, BakupLyrics, knownLibrary, libraryState, library,
+                                 libraryHoldsTogether, keptOfLibrary});
 }
 
 void memberFiles(const QByteArray& input, const QString& main, const QString& backup)
 {
-    checkReadAndSaveBack(input,
-                         {main, loadmembers, SaveMembers, knownCards, cardState, cards, cardsHoldTogether});
+    checkReadAndSaveBack(input, {main, loadmembers, SaveMembers, knownCards, cardState, cards,
+                                 cardsHoldTogether, asBinaryTexts});
     emptyFolder();
-    checkReadAndSaveBack(input,
-                         {backup, Loadmembak, BakupMembers, knownCards, cardState, cards, cardsHoldTogether});
+    checkReadAndSaveBack(input, {backup, Loadmembak, BakupMembers, knownCards, cardState, cards,
+                                 cardsHoldTogether, asBinaryTexts});
 }
 
 } // namespace fuzz

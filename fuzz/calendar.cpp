@@ -37,8 +37,9 @@ bool diaryHoldsTogether()
 SELVANE_FUZZ_TARGET(calendar, fuzz::Needs::Data)
 {
     fuzz::checkReadAndSaveBack(input, {QStringLiteral("calendar.svd"), loadcalendar, savecalendar, knownDiary,
-                                       diaryState, diary, diaryHoldsTogether});
+                                       diaryState, diary, diaryHoldsTogether, fuzz::asBinaryTexts});
     fuzz::emptyFolder();
-    fuzz::checkReadAndSaveBack(input, {QStringLiteral("calendarbak.svd"), loadcalendarbak, savecalbak,
-                                       knownDiary, diaryState, diary, diaryHoldsTogether});
+    fuzz::checkReadAndSaveBack(input,
+                               {QStringLiteral("calendarbak.svd"), loadcalendarbak, savecalbak, knownDiary,
+                                diaryState, diary, diaryHoldsTogether, fuzz::asBinaryTexts});
 }

@@ -1,3 +1,4 @@
+#include "DataFiles.h"
 #include "FuzzTarget.h"
 
 #include "meetings/meetingwindow.h"
@@ -14,7 +15,8 @@ QStringList described(const meetinglist::Plan& plan)
 
 } // namespace
 
-// A meeting-list file, loaded into the meeting window and saved from it.
+// A meeting-list file, loaded into the meeting window and saved from it: what is read is saved
+// whole, but for texts longer than the file holds (Mac Roman text grows as UTF-8).
 SELVANE_FUZZ_TARGET(meeting_list, fuzz::Needs::Windows)
 {
     meetingwindow& w = meetingwindow::get();
@@ -29,5 +31,6 @@ SELVANE_FUZZ_TARGET(meeting_list, fuzz::Needs::Windows)
     w.showPlan({});
     fuzz::choose(QStringLiteral("saved.lst"));
     w.chooseMenuItem(QStringLiteral("FileLoadList"));
-    fuzz::check(described(w.plan()) == read, "saved and read back, the meeting list is not the same");
+    fuzz::checkSame(described(w.plan()), fuzz::asBinaryTexts(read),
+                    "saved and read back, the meeting list is not the same");
 }

@@ -55,6 +55,7 @@ SELVANE_FUZZ_TARGET(prefs, fuzz::Needs::Windows)
     fuzz::check(fuzz::reads(SVmodule::saveprefs), "preferences read well could not be saved");
     prefs::apply(known());
     SVmodule::loadprefs();
-    fuzz::check(fuzz::shown().isEmpty() && described(prefs::collect()) == read,
-                "saved and read back, the preferences are not the same");
+    fuzz::check(fuzz::shown().isEmpty(), "preferences just saved could not be read back");
+    fuzz::checkSame(described(prefs::collect()), read,
+                    "saved and read back, the preferences are not the same");
 }

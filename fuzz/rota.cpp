@@ -1,3 +1,4 @@
+#include "DataFiles.h"
 #include "FuzzTarget.h"
 
 #include "team/RotaWindow.h"
@@ -41,7 +42,7 @@ SELVANE_FUZZ_TARGET(rota, fuzz::Needs::Windows)
     fuzz::choose(QStringLiteral("input.Rta"));
     r.LoadButt->click();
     if (fuzz::shown() == QStringList{kRefused}) {
-        fuzz::check(described(r.rota()) == before, "a file refused as no rota changed the rota window");
+        fuzz::checkSame(described(r.rota()), before, "a file refused as no rota changed the rota window");
         return;
     }
     fuzz::check(fuzz::shown().isEmpty(), "loading a rota showed a message");
@@ -52,6 +53,7 @@ SELVANE_FUZZ_TARGET(rota, fuzz::Needs::Windows)
     r.showRota(known());
     fuzz::choose(QStringLiteral("saved.Rta"));
     r.LoadButt->click();
-    fuzz::check(fuzz::shown().isEmpty() && described(r.rota()) == read,
-                "saved and read back, the rota is not the same");
+    fuzz::check(fuzz::shown().isEmpty(), "a rota just saved could not be read back");
+    fuzz::checkSame(described(r.rota()), fuzz::asBinaryTexts(read),
+                    "saved and read back, the rota is not the same");
 }

@@ -35,6 +35,7 @@ export QT_QPA_PLATFORM=offscreen
 run_one() {
     local target=$1 dir
     dir=$(corpus "$target")
+    rm -rf "$work/$target/faults"
     mkdir -p "$work/$target/faults"
     "$fuzz_build/fuzz-$target" "$dir" -max_total_time="$seconds" -print_final_stats=1 -max_len=65536 \
         -timeout=20 -rss_limit_mb=4096 -artifact_prefix="$work/$target/faults/" \
