@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs every fuzz target for FUZZ_SECONDS (at most FUZZ_JOBS at once), then measures the lines of
-# each reader's files that the inputs reach. An input that finds a fault is copied into
+# each reader's files that the inputs reach (FUZZ_SECONDS=0 measures the corpus already grown). An input that finds a fault is copied into
 # tests/data/fuzz/<target>/, where make test replays it; make fuzz then fails.
 #
 #   scripts/fuzz.sh <fuzz build> <coverage build>
@@ -43,43 +43,45 @@ run_one() {
     echo $? >"$work/$target/status"
 }
 
-echo "Fuzzing each of $(echo "$targets" | wc -w) readers for $seconds s, $jobs at once; logs in $work/<reader>/log"
-running=0
-for target in $targets; do
-    run_one "$target" &
-    running=$((running + 1))
-    if [ "$running" -ge "$jobs" ]; then
-        wait -n
-        running=$((running - 1))
-    fi
-done
-wait
-
-# Executions, their rate and libFuzzer's own coverage counter, reader by reader.
 status=0
-printf '\n%-16s %12s %10s %8s  %s\n' reader executions "exec/s" "cov" result
-for target in $targets; do
-    log=$work/$target/log
-    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-    rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
-    cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
-    result=ok
-    if [ "$(cat "$work/$target/status")" != 0 ]; then
-        result="FAULT (see $log)"
-        status=1
-        mkdir -p "$source_dir/tests/data/fuzz/$target"
-        for fault in "$work/$target/faults"/*; do
-            [ -f "$fault" ] && cp "$fault" "$source_dir/tests/data/fuzz/$target/" &&
-                result="$result, kept $(basename "$fault")"
-        done
-    fi
-    printf '%-16s %12s %10s %8s  %s\n' "$target" "${runs:-?}" "${rate:-?}" "${cov:-?}" "$result"
-done
+if [ "$seconds" -gt 0 ]; then
+    echo "Fuzzing each of $(echo "$targets" | wc -w) readers for $seconds s, $jobs at once; logs in $work/<reader>/log"
+    running=0
+    for target in $targets; do
+        run_one "$target" &
+        running=$((running + 1))
+        if [ "$running" -ge "$jobs" ]; then
+            wait -n
+            running=$((running - 1))
+        fi
+    done
+    wait
+
+    # Executions, their rate and libFuzzer's own coverage counter, reader by reader.
+    printf '\n%-16s %12s %10s %8s  %s\n' reader executions "exec/s" "cov" result
+    for target in $targets; do
+        log=$work/$target/log
+        runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+        rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
+        cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
+        result=ok
+        if [ "$(cat "$work/$target/status")" != 0 ]; then
+            result="FAULT (see $log)"
+            status=1
+            mkdir -p "$source_dir/tests/data/fuzz/$target"
+            for fault in "$work/$target/faults"/*; do
+                [ -f "$fault" ] && cp "$fault" "$source_dir/tests/data/fuzz/$target/" &&
+                    result="$result, kept $(basename "$fault")"
+            done
+        fi
+        printf '%-16s %12s %10s %8s  %s\n' "$target" "${runs:-?}" "${rate:-?}" "${cov:-?}" "$result"
+    done
+fi
 
 # Lines of each reader's files that the corpus reaches, run once through the coverage build.
 if [ -d "$coverage_build" ]; then
     echo
-    echo "Coverage of each reader's files by its corpus (lines reached / lines):"
+    echo "Coverage of each reader's files by its corpus (lines, then branches, reached):"
     profiles=$coverage_build/profiles
     rm -rf "$profiles"
     mkdir -p "$profiles"
@@ -91,7 +93,8 @@ if [ -d "$coverage_build" ]; then
         printf '%-16s' "$target"
         for file in $files; do
             llvm-cov-19 report "$program" -instr-profile="$profiles/$target.profdata" "$source_dir/$file" |
-                awk -v f="$(basename "$file")" '$1 == "TOTAL" { printf "  %s %s", f, $(NF-3) }'
+                awk -v f="$(basename "$file")" \
+                    '$1 == "TOTAL" { printf "  %s %s of %d lines, %s of branches", f, $10, $8, $13 }'
         done
         echo
     done
