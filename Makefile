@@ -3,6 +3,9 @@ JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
 TEST_DIR := build/test
 BENCH_DIR := build/bench
+# LeakSanitizer's list of leaks inside system libraries, given to ctest here: the environment list
+# that CMake gives each discovered test reaches it only as far as its first entry.
+LSAN_OPTIONS := suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 FUZZ_SECONDS ?= 300
 FUZZ_JOBS ?= 3
 APP_DIR := Selvane
@@ -28,7 +31,7 @@ run: app
 test: deps
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
-	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=$(LSAN_OPTIONS) ctest --output-on-failure -j $(JOBS)
 
 bench: deps
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DSELVANE_TESTS=OFF -DSELVANE_BENCH=ON

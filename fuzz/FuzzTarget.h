@@ -54,7 +54,7 @@ inline void check(bool ok, const char* what)
         faultFound(what);
 }
 
-// A text as a plain-text editor gives it back: Qt's editors return a no-break space as a space.
+// A text as plain-text editors agree on it: some of Qt's give a no-break space back as a space.
 inline QString asShown(QString text)
 {
     return text.replace(QChar(0xA0), QLatin1Char(' '));

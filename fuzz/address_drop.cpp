@@ -25,7 +25,7 @@ SELVANE_FUZZ_TARGET(address_drop, fuzz::Needs::Windows)
     fuzz::dropFile(m.address->viewport(), QStringLiteral("dropped.readme"));
     fuzz::check(fuzz::shown().isEmpty(), "dropping a text file showed a message");
     const QString stored = personel(1, current);
-    fuzz::checkSame({fuzz::asShown(stored)}, {textcodec::fromWidget(m.address->toPlainText())},
+    fuzz::checkSame({fuzz::asShown(stored)}, {fuzz::asShown(textcodec::fromWidget(m.address->toPlainText()))},
                     "the address stored is not the address shown");
     fuzz::check(textcodec::encode(stored).size() <= 255, "the address stored does not fit the members file");
     fuzz::check(fuzz::reads(SaveMembers), "a dropped address could not be saved");

@@ -24,7 +24,7 @@ SELVANE_FUZZ_TARGET(lyrics_drop, fuzz::Needs::Windows)
     fuzz::dropFile(w.LyricsField->viewport(), QStringLiteral("dropped.readme"));
     fuzz::check(fuzz::shown().isEmpty(), "dropping a text file showed a message");
     const QString stored = lyrics(fWords, current);
-    fuzz::checkSame({fuzz::asShown(stored)}, {w.fieldText(w.LyricsField)},
+    fuzz::checkSame({fuzz::asShown(stored)}, {fuzz::asShown(w.fieldText(w.LyricsField))},
                     "the words stored are not the words shown");
     fuzz::check(fuzz::reads(saveLyrics), "dropped words could not be saved");
     lyrics(fWords, current) = QStringLiteral("other");

@@ -1,3 +1,4 @@
+#include "DataFiles.h"
 #include "FuzzTarget.h"
 
 #include "app/Prefs.h"
@@ -56,6 +57,6 @@ SELVANE_FUZZ_TARGET(prefs, fuzz::Needs::Windows)
     prefs::apply(known());
     SVmodule::loadprefs();
     fuzz::check(fuzz::shown().isEmpty(), "preferences just saved could not be read back");
-    fuzz::checkSame(described(prefs::collect()), read,
+    fuzz::checkSame(described(prefs::collect()), fuzz::asBinaryTexts(read),
                     "saved and read back, the preferences are not the same");
 }
