@@ -3,9 +3,11 @@ JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
 TEST_DIR := build/test
 BENCH_DIR := build/bench
+FUZZ_SECONDS ?= 300
+FUZZ_JOBS ?= 3
 APP_DIR := Selvane
 
-.PHONY: run test bench deps release app clean format
+.PHONY: run test bench fuzz deps release app clean format
 
 # SKIP_DEPS=1 builds with what the system has, for systems without apt.
 deps:
@@ -33,6 +35,17 @@ bench: deps
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target selvane-bench selvane-app make-backdrops selvane-startup-bench
 	status=0; $(BENCH_DIR)/selvane-bench || status=$$?; \
 	$(BENCH_DIR)/selvane-startup-bench $(BENCH_DIR)/Selvane || status=$$?; exit $$status
+
+# Each reader's fuzz target for FUZZ_SECONDS (FUZZ_JOBS at once), then the coverage of its files.
+fuzz:
+ifeq ($(SKIP_DEPS),)
+	@scripts/install-deps.sh fuzz
+endif
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS) --target selvane-fuzz
+	cmake --preset fuzz-coverage
+	cmake --build --preset fuzz-coverage -j $(JOBS) --target selvane-fuzz
+	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) scripts/fuzz.sh build/fuzz build/fuzz-coverage
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

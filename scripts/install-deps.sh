@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Selvane needs to build, run and test; does nothing when all are present.
+# "install-deps.sh fuzz" adds what make fuzz uses: clang 19 with its libFuzzer and coverage tools
+# (the default clang 14 cannot build our C++20: lambdas capturing structured bindings).
 set -euo pipefail
 
 packages=(
@@ -9,6 +11,9 @@ packages=(
     poppler-utils fonts-liberation
     xvfb libx11-dev libxtst-dev libxdamage-dev
 )
+if [ "${1:-}" = fuzz ]; then
+    packages+=(clang-19 libclang-rt-19-dev llvm-19)
+fi
 
 if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
     echo "This system has no apt: install these (Debian names) or their equivalents, then run"

@@ -2,15 +2,193 @@
 
 #include "platform/Errors.h"
 #include "platform/FileTypes.h"
+#include "platform/Seams.h"
 
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QUrl>
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <sys/file.h>
+#include <sys/stat.h>
 
 namespace files {
+
+namespace {
+
+constexpr int kTemporaryLetters = 6;
+
+// The file a save replaces: a symbolic link's target, so that the link stays a link. A loop of
+// links is replaced itself.
+QString finalPath(const QString& path)
+{
+    QFileInfo info(path);
+    for (int depth = 0; info.isSymLink(); ++depth) {
+        if (depth == 40)
+            return path;
+        info.setFile(info.symLinkTarget());
+    }
+    return info.filePath();
+}
+
+bool isLetterOrDigit(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+bool isTemporaryName(const char* name, const QByteArray& prefix)
+{
+    const QByteArrayView n(name);
+    if (n.size() != prefix.size() + kTemporaryLetters || !n.startsWith(prefix))
+        return false;
+    return std::all_of(n.begin() + prefix.size(), n.end(), isLetterOrDigit);
+}
+
+// A file system that cannot sync a file or folder says so with one of these; the save stands.
+bool syncUnsupported(int error)
+{
+    return error == EINVAL || error == EROFS || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+} // namespace
+
+AtomicFile::AtomicFile(const QString& path)
+{
+    const QFileInfo target(finalPath(path));
+    m_path = QFile::encodeName(target.filePath());
+    m_folder = QFile::encodeName(target.absolutePath());
+    m_prefix = QFile::encodeName(target.fileName()) + ".saving-";
+    FileSystemCalls& fs = fileSystemCalls();
+    removeStaleTemporaries();
+    m_fd = fs.open(m_folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    // Where the file system has no files without names, the temporary file is named at once.
+    for (int attempt = 0; m_fd < 0 && attempt < 100; ++attempt) {
+        const QByteArray name = newTemporaryName();
+        m_fd = fs.open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (m_fd >= 0)
+            m_temporary = name;
+        else if (errno != EEXIST)
+            break;
+    }
+    if (m_fd < 0)
+        fail("cannot create");
+    // Held while the save lasts, so that no other save takes the temporary file for a stale one.
+    ::flock(m_fd, LOCK_EX | LOCK_NB);
+    struct stat old;
+    if (::stat(m_path.constData(), &old) == 0)
+        ::fchmod(m_fd, old.st_mode & 07777); // the new file keeps the old one's permissions
+}
+
+AtomicFile::~AtomicFile()
+{
+    FileSystemCalls& fs = fileSystemCalls();
+    if (m_fd >= 0)
+        fs.close(m_fd);
+    if (!m_committed && !m_temporary.isEmpty())
+        fs.unlink(m_temporary.constData());
+}
+
+void AtomicFile::write(const char* data, qsizetype size)
+{
+    FileSystemCalls& fs = fileSystemCalls();
+    while (size > 0) {
+        const ssize_t n = fs.write(m_fd, data, size_t(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            fail("cannot write");
+        data += n;
+        size -= n;
+    }
+}
+
+void AtomicFile::commit()
+{
+    FileSystemCalls& fs = fileSystemCalls();
+    // A full disk may show only now, when the file system places what it was given.
+    if (fs.fsync(m_fd) != 0 && !syncUnsupported(errno))
+        fail("cannot write");
+    if (m_temporary.isEmpty())
+        nameTemporary();
+    const int fd = m_fd;
+    m_fd = -1;
+    if (fs.close(fd) != 0 && errno != EINTR)
+        fail("cannot write");
+    if (fs.rename(m_temporary.constData(), m_path.constData()) != 0)
+        fail("cannot replace");
+    m_committed = true;
+    syncFolder();
+}
+
+void AtomicFile::fail(const char* what) const
+{
+    throw NilObjectError(QLatin1String(what) + QLatin1Char(' ') + QFile::decodeName(m_path));
+}
+
+// Temporary files of this file that no save holds are what a killed save left behind.
+void AtomicFile::removeStaleTemporaries() const
+{
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(m_folder.constData()), ::closedir);
+    if (!dir)
+        return;
+    FileSystemCalls& fs = fileSystemCalls();
+    while (const dirent* entry = ::readdir(dir.get())) {
+        if (!isTemporaryName(entry->d_name, m_prefix))
+            continue;
+        const QByteArray path = m_folder + '/' + entry->d_name;
+        const int fd = fs.open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
+        if (fd < 0)
+            continue;
+        struct stat st;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+            fs.unlink(path.constData());
+        fs.close(fd);
+    }
+}
+
+QByteArray AtomicFile::newTemporaryName() const
+{
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray name = m_folder + '/' + m_prefix;
+    for (int i = 0; i < kTemporaryLetters; ++i)
+        name += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
+    return name;
+}
+
+// A file without a name is given one beside the file it replaces, as rename needs.
+void AtomicFile::nameTemporary()
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray name = newTemporaryName();
+        if (fileSystemCalls().link(m_fd, name.constData()) == 0) {
+            m_temporary = name;
+            return;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    fail("cannot name the new");
+}
+
+// The rename lives in the folder: until the folder is synced, a power loss could bring back the
+// old file, or none.
+void AtomicFile::syncFolder() const
+{
+    FileSystemCalls& fs = fileSystemCalls();
+    const int fd = fs.open(m_folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (fd < 0)
+        return; // a folder that may be written but not read cannot be synced
+    const bool synced = fs.fsync(fd) == 0 || syncUnsupported(errno);
+    fs.close(fd);
+    if (!synced)
+        fail("cannot keep");
+}
 
 QByteArray readAll(const QString& path)
 {
@@ -37,12 +215,9 @@ QByteArray readHead(const QString& path, qint64 maxBytes)
 
 void writeAtomically(const QString& path, const QByteArray& bytes)
 {
-    // Unbuffered: through Qt's buffer a write cut short by a full disk goes unreported, and the
-    // shortened file would be renamed into place.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() ||
-        !file.commit())
-        throw NilObjectError(QStringLiteral("cannot write ") + path);
+    AtomicFile file(path);
+    file.write(bytes.constData(), bytes.size());
+    file.commit();
 }
 
 QString withExtension(const QString& path, const QString& extension)

@@ -15,7 +15,38 @@ QByteArray readAll(const QString& path);
 // reach. Anything else (a folder, a pipe, a device) raises NilObjectError.
 QByteArray readHead(const QString& path, qint64 maxBytes);
 
-// Writes through a temporary file renamed into place: a failed write leaves the old file whole.
+// A file written through a temporary file beside it, which commit() renames into place before it
+// syncs the folder: a write that fails or is cut short leaves the old file whole, and a saved file
+// survives a power loss just after the save. Without commit() the temporary file is thrown away.
+// The temporary file has no name until the rename where the file system allows; where it must
+// have one ("NAME.saving-XXXXXX"), one left by a save that was killed is removed at the next save of
+// the file. A symbolic link is followed, so it stays a link. Every failure raises NilObjectError.
+class AtomicFile
+{
+public:
+    explicit AtomicFile(const QString& path);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    void write(const char* data, qsizetype size);
+    void commit();
+
+private:
+    [[noreturn]] void fail(const char* what) const;
+    void removeStaleTemporaries() const;
+    QByteArray newTemporaryName() const;
+    void nameTemporary();
+    void syncFolder() const;
+    QByteArray m_path;      // the file replaced
+    QByteArray m_folder;    // its folder
+    QByteArray m_prefix;    // of its temporary files' names
+    QByteArray m_temporary; // the temporary file's name, once it has one
+    int m_fd = -1;
+    bool m_committed = false;
+};
+
+// Writes through AtomicFile at once.
 void writeAtomically(const QString& path, const QByteArray& bytes);
 
 // The path ending in the extension (".lst"): added when the name does not end in it already,

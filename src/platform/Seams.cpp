@@ -16,7 +16,11 @@
 #include <QPrinterInfo>
 #include <QRandomGenerator>
 #include <QUrl>
+#include <cerrno>
+#include <fcntl.h>
 #include <set>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -268,6 +272,52 @@ public:
     void open(const QString& address) override { QDesktopServices::openUrl(QUrl(address)); }
 };
 
+} // namespace
+
+int FileSystemCalls::open(const char* path, int flags, mode_t mode)
+{
+    return ::open(path, flags, mode);
+}
+
+ssize_t FileSystemCalls::write(int fd, const void* data, size_t size)
+{
+    return ::write(fd, data, size);
+}
+
+int FileSystemCalls::fsync(int fd)
+{
+    return ::fsync(fd);
+}
+
+int FileSystemCalls::close(int fd)
+{
+    return ::close(fd);
+}
+
+int FileSystemCalls::link(int fd, const char* path)
+{
+    // Through /proc, as an unprivileged process may; linking the descriptor itself needs a
+    // privilege, but works where /proc is not mounted.
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path, AT_SYMLINK_FOLLOW) == 0)
+        return 0;
+    if (errno == EEXIST)
+        return -1;
+    return ::linkat(fd, "", AT_FDCWD, path, AT_EMPTY_PATH);
+}
+
+int FileSystemCalls::rename(const char* from, const char* to)
+{
+    return ::rename(from, to);
+}
+
+int FileSystemCalls::unlink(const char* path)
+{
+    return ::unlink(path);
+}
+
+namespace {
+
 template <class T, class Real> struct Slot
 {
     std::unique_ptr<T> seam;
@@ -287,6 +337,7 @@ Slot<KeyState, RealKeyState> g_keyState;
 Slot<RandomSource, RealRandom> g_random;
 Slot<Clock, RealClock> g_clock;
 Slot<WebOpener, RealWebOpener> g_web;
+Slot<FileSystemCalls, FileSystemCalls> g_fileSystem;
 
 } // namespace
 
@@ -322,6 +373,10 @@ WebOpener& webOpener()
 {
     return g_web.get();
 }
+FileSystemCalls& fileSystemCalls()
+{
+    return g_fileSystem.get();
+}
 
 void install(std::unique_ptr<Messages> seam)
 {
@@ -354,6 +409,10 @@ void install(std::unique_ptr<Clock> seam)
 void install(std::unique_ptr<WebOpener> seam)
 {
     g_web.seam = std::move(seam);
+}
+void install(std::unique_ptr<FileSystemCalls> seam)
+{
+    g_fileSystem.seam = std::move(seam);
 }
 
 void installKeyTracker()

@@ -5,6 +5,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <sys/types.h>
 
 class Graphics;
 class QPrinter;
@@ -115,6 +116,23 @@ public:
     virtual void open(const QString& address) = 0;
 };
 
+// The file-system calls behind every save, each returning what the system call of its name returns
+// (errno set on a failure). These are the real ones; a test puts in one that fails where a full
+// disk, a read-only folder or a failing device would.
+class FileSystemCalls
+{
+public:
+    virtual ~FileSystemCalls() = default;
+    virtual int open(const char* path, int flags, mode_t mode);
+    virtual ssize_t write(int fd, const void* data, size_t size);
+    virtual int fsync(int fd);
+    virtual int close(int fd);
+    // Gives a file opened without a name (O_TMPFILE) the name `path`.
+    virtual int link(int fd, const char* path);
+    virtual int rename(const char* from, const char* to);
+    virtual int unlink(const char* path);
+};
+
 // The seams in use. Each starts as the real one; install() puts another in place (nullptr puts
 // the real one back).
 Messages& messages();
@@ -125,6 +143,7 @@ KeyState& keyState();
 RandomSource& randomSource();
 Clock& systemClock();
 WebOpener& webOpener();
+FileSystemCalls& fileSystemCalls();
 
 void install(std::unique_ptr<Messages> seam);
 void install(std::unique_ptr<Confirmation> seam);
@@ -134,6 +153,7 @@ void install(std::unique_ptr<KeyState> seam);
 void install(std::unique_ptr<RandomSource> seam);
 void install(std::unique_ptr<Clock> seam);
 void install(std::unique_ptr<WebOpener> seam);
+void install(std::unique_ptr<FileSystemCalls> seam);
 
 // Tracks which keys are down from the application's key presses and releases; the real
 // KeyState answers from it. Installed on the application at start-up.

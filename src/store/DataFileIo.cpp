@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <cerrno>
 #include <cstring>
@@ -79,21 +78,21 @@ QByteArray read(const QString& name)
     return files::readAll(AppFolder::child(name));
 }
 
-struct FileWriter::File
+namespace {
+// The file a writer replaces, once a file noted unreadable is kept aside.
+QString keepingUnreadable(const QString& name)
 {
-    explicit File(const QString& path) : file(path), path(path) {}
-    QSaveFile file;
-    QString path;
-};
-
-FileWriter::FileWriter(const QString& name) : m_file(std::make_unique<File>(AppFolder::child(name)))
-{
-    if (unreadable().contains(m_file->path)) {
-        copyAside(m_file->path);
-        unreadable().remove(m_file->path);
+    const QString path = AppFolder::child(name);
+    if (unreadable().contains(path)) {
+        copyAside(path);
+        unreadable().remove(path);
     }
-    if (!m_file->file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw NilObjectError(QStringLiteral("cannot create ") + m_file->path);
+    return path;
+}
+} // namespace
+
+FileWriter::FileWriter(const QString& name) : m_file(keepingUnreadable(name))
+{
     m_buffer.resize(kChunk);
 }
 
@@ -102,8 +101,8 @@ FileWriter::~FileWriter() = default;
 
 void FileWriter::flush()
 {
-    if (m_used > 0 && m_file->file.write(m_buffer.constData(), m_used) != m_used)
-        throw NilObjectError(QStringLiteral("cannot write ") + m_file->path);
+    if (m_used > 0)
+        m_file.write(m_buffer.constData(), m_used);
     m_used = 0;
 }
 
@@ -126,8 +125,7 @@ void FileWriter::append(QByteArrayView bytes)
 void FileWriter::commit()
 {
     flush();
-    if (!m_file->file.commit())
-        throw NilObjectError(QStringLiteral("cannot write ") + m_file->path);
+    m_file.commit();
 }
 
 void write(const QString& name, const QByteArray& bytes)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Errors.h"
+#include "platform/Files.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -77,10 +78,9 @@ void forEachLine(ReadFile& file, const std::function<void(QByteArrayView)>& onLi
 // The same for a file of the application's folder, by name.
 void forEachLine(const QString& name, const std::function<void(QByteArrayView)>& onLine);
 
-// Writes a file in pieces through a temporary file that commit() renames into place: on any
-// failure, or when commit() is never reached, the old file stays whole. A failure raises
-// NilObjectError. A file noted unreadable is first copied aside. The pieces go out in chunks,
-// so a large file is never held whole in memory.
+// Writes a file in pieces through files::AtomicFile: on any failure, or when commit() is never
+// reached, the old file stays whole. A failure raises NilObjectError. A file noted unreadable is first copied
+// aside. The pieces go out in chunks, so a large file is never held whole in memory.
 class FileWriter
 {
 public:
@@ -108,8 +108,7 @@ public:
 private:
     void makeRoom(qsizetype bytes);
     void flush();
-    struct File;
-    std::unique_ptr<File> m_file;
+    files::AtomicFile m_file;
     QByteArray m_buffer;
     qsizetype m_used = 0;
 };

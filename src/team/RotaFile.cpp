@@ -9,10 +9,12 @@ namespace rotafile {
 
 namespace {
 
-// A whole number stored as a single; nothing for a fraction, an infinity or NaN.
+// A whole number stored as a single; nothing for a fraction, an infinity, NaN or a number too large
+// to be a count (a damaged file may hold any single).
 std::optional<qint64> wholeNumber(float value)
 {
-    if (!std::isfinite(value) || std::trunc(value) != value)
+    constexpr float kLargest = 1e15f;
+    if (!std::isfinite(value) || std::trunc(value) != value || std::fabs(value) > kLargest)
         return std::nullopt;
     return qint64(value);
 }

@@ -1,3 +1,4 @@
+#include "FaultyDisk.h"
 #include "PrefsRecords.h"
 #include "ProgramTest.h"
 
@@ -6,6 +7,7 @@
 #include "app/goodbye.h"
 #include "app/mainwindow.h"
 #include "platform/BinaryStream.h"
+#include "platform/Errors.h"
 #include "printing/pwindow.h"
 #include "projector/Words.h"
 #include "songs/Filters.h"
@@ -356,6 +358,36 @@ TEST_F(PrefsTest, WrittenThenReadGivesEverythingBack)
     prefs::forgetLoaded();
     SVmodule::loadprefs();
     expectSamePrefs(prefs::collect(), r);
+}
+
+// Whatever stops the write half-way, the file keeps the preferences it held and nothing is left
+// beside it; the person is told, the controls keep theirs and the next quit writes them.
+TEST_F(PrefsTest, AFailedWriteKeepsTheFileTheControlsAndTheFlag)
+{
+    prefs::apply(sample());
+    SVmodule::saveprefs();
+    const QByteArray oldFile = readFile(kPrefsFileName);
+    PrefsRecord changed = sample();
+    changed.myname = QStringLiteral("Changed Name");
+    changed.songTypes.append(QStringLiteral("Quiet"));
+    prefs::apply(changed);
+    const qint64 size = encodePrefs(changed).size();
+    const QStringList entries = folderEntries(m_dir.path());
+    for (const DiskFault& fault : diskFaults()) {
+        SCOPED_TRACE(fault.name.toStdString());
+        seams.messages->shown.clear();
+        SVmodule::prefshavechanged = true;
+        {
+            ScopedFaultyDisk disk;
+            fault.apply(*disk, size, m_dir.path());
+            EXPECT_FALSE(runHandler(SVmodule::saveprefs));
+        }
+        EXPECT_EQ(readFile(kPrefsFileName), oldFile);
+        EXPECT_EQ(seams.messages->shown, QStringList{kNilObjectMessage});
+        EXPECT_TRUE(SVmodule::prefshavechanged);
+        expectSamePrefs(prefs::collect(), changed);
+        EXPECT_EQ(folderEntries(m_dir.path()), entries);
+    }
 }
 
 TEST_F(PrefsTest, AnUnreadableFileStopsTheLoadWithItsMessage)

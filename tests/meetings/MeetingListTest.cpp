@@ -1,3 +1,4 @@
+#include "FaultyDisk.h"
 #include "MeetingTestSupport.h"
 
 #include "platform/Errors.h"
@@ -309,4 +310,35 @@ TEST_F(MeetingListTest, CancelledDialogsAndFilesThatCannotBeUsedChangeNothingInT
     EXPECT_EQ(seams.messages->shown, QStringList({kNilObjectMessage, kNilObjectMessage}));
     EXPECT_EQ(everyText(w), shown);
     EXPECT_EQ(enabledStates(w), enabled);
+}
+
+// Whatever stops the write half-way, a list saved before stays whole and nothing is left beside it;
+// the person is told, and the window and the name offered next are as they were.
+TEST_F(MeetingListTest, AFailedSaveKeepsTheOldListTheWindowAndTheName)
+{
+    meetingwindow& w = planner();
+    saveAs(w, QStringLiteral("easter.lst"));
+    const QByteArray oldFile = readFile(QStringLiteral("easter.lst"));
+    dragRow(w, 2, 5);
+    w.info->setText(QStringLiteral("Evening"));
+    saveAs(w, QStringLiteral("new.lst"));
+    const QByteArray newFile = readFile(QStringLiteral("new.lst"));
+    QFile::remove(appPath(QStringLiteral("new.lst")));
+    filename = QStringLiteral("before.lst");
+    const QStringList shown = everyText(w);
+    const QStringList entries = folderEntries(m_dir.path());
+    for (const DiskFault& fault : diskFaults()) {
+        SCOPED_TRACE(fault.name.toStdString());
+        seams.messages->shown.clear();
+        {
+            ScopedFaultyDisk disk;
+            fault.apply(*disk, newFile.size(), m_dir.path());
+            saveAs(w, QStringLiteral("easter.lst"));
+        }
+        EXPECT_EQ(readFile(QStringLiteral("easter.lst")), oldFile);
+        EXPECT_EQ(seams.messages->shown, QStringList{kNilObjectMessage});
+        EXPECT_EQ(everyText(w), shown);
+        EXPECT_EQ(filename, QStringLiteral("before.lst"));
+        EXPECT_EQ(folderEntries(m_dir.path()), entries);
+    }
 }

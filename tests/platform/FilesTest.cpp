@@ -1,3 +1,4 @@
+#include "FaultyDisk.h"
 #include "TestSupport.h"
 
 #include "platform/AppFolder.h"
@@ -7,7 +8,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -61,6 +67,96 @@ TEST_F(FilesTest, AFailedWriteRaisesAndLeavesTheOldFileWhole)
     writeFile(QStringLiteral("plain"), "file");
     EXPECT_THROW(files::writeAtomically(appPath(QStringLiteral("plain/x.svd")), "x"), NilObjectError);
     EXPECT_EQ(readFile(QStringLiteral("plain")), QByteArray("file"));
+}
+
+// A save reaches the disk before the new file takes the old one's name, and the rename itself is
+// made lasting by syncing the folder that holds it.
+TEST_F(FilesTest, ASaveIsSyncedBeforeItsRenameAndItsFolderAfter)
+{
+    const QString folder = QFileInfo(m_dir.path()).fileName();
+    const QString temporary = QStringLiteral("data.svd.saving-XXXXXX");
+    const QStringList folderSync = {"open " + folder, "fsync " + folder, "close " + folder};
+    struct Case
+    {
+        bool unnamedFiles;
+        QStringList calls;
+    };
+    const Case cases[] = {
+        {true, QStringList{"open (unnamed)", "write (unnamed)", "fsync (unnamed)", "link " + temporary,
+                           "close " + temporary, "rename " + temporary + " data.svd"} +
+                   folderSync},
+        {false, QStringList{"open (unnamed)", "open " + temporary, "write " + temporary, "fsync " + temporary,
+                            "close " + temporary, "rename " + temporary + " data.svd"} +
+                    folderSync},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unnamedFiles);
+        writeFile(QStringLiteral("data.svd"), "old");
+        ScopedFaultyDisk disk;
+        disk->unnamedFiles = c.unnamedFiles;
+        files::writeAtomically(appPath(QStringLiteral("data.svd")), "new");
+        const QStringList calls = disk->calls.replaceInStrings(
+            QRegularExpression(QStringLiteral("saving-[A-Za-z0-9]{6}")), QStringLiteral("saving-XXXXXX"));
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(readFile(QStringLiteral("data.svd")), QByteArray("new"));
+        EXPECT_EQ(folderEntries(m_dir.path()), QStringList{QStringLiteral("data.svd")});
+    }
+}
+
+// A file system that cannot sync a folder still saves; a folder whose sync fails says so, though
+// the new file is in place, so that the change is saved again.
+TEST_F(FilesTest, AFolderThatCannotBeSyncedSaysSo)
+{
+    for (const int error : {EINVAL, EIO}) {
+        SCOPED_TRACE(error);
+        ScopedFaultyDisk disk;
+        disk->folderSyncError = error;
+        if (error == EIO)
+            EXPECT_THROW(files::writeAtomically(appPath(QStringLiteral("data.svd")), "new"), NilObjectError);
+        else
+            files::writeAtomically(appPath(QStringLiteral("data.svd")), "new");
+        EXPECT_EQ(readFile(QStringLiteral("data.svd")), QByteArray("new"));
+    }
+}
+
+// A save killed where its temporary file had a name leaves it behind; the next save of that file
+// removes it, but never one that a save still running holds, nor a file of another name.
+TEST_F(FilesTest, AStaleTemporaryFileIsRemovedAtTheNextSaveOfItsFile)
+{
+    const QStringList kept = {"data.svd.saving-Held01", "data.svd.saving-1234567", "data.svd.saving-ab_def",
+                              "data.svd.saving-", "other.svd.saving-Ab12Cd"};
+    for (const bool unnamedFiles : {true, false}) {
+        SCOPED_TRACE(unnamedFiles);
+        for (const QString& name : kept + QStringList{"data.svd.saving-Ab12Cd", "data.svd.saving-zz99ZZ"})
+            writeFile(name, "left by a killed save");
+        const int held = ::open(QFile::encodeName(appPath(kept[0])).constData(), O_RDONLY);
+        ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+        ScopedFaultyDisk disk;
+        disk->unnamedFiles = unnamedFiles;
+        files::writeAtomically(appPath(QStringLiteral("data.svd")), "new");
+        ::close(held);
+        QStringList left = kept + QStringList{"data.svd"};
+        left.sort();
+        EXPECT_EQ(folderEntries(m_dir.path()), left);
+    }
+}
+
+// A symbolic link stays a link, its target replaced; the new file keeps the old one's permissions.
+TEST_F(FilesTest, ASaveKeepsLinksAndPermissions)
+{
+    QDir(m_dir.path()).mkdir(QStringLiteral("real"));
+    writeFile(QStringLiteral("real/data.svd"), "old");
+    ASSERT_TRUE(QFile::link(appPath(QStringLiteral("real/data.svd")), appPath(QStringLiteral("data.svd"))));
+    ASSERT_EQ(::chmod(QFile::encodeName(appPath(QStringLiteral("real/data.svd"))).constData(), 0640), 0);
+
+    files::writeAtomically(appPath(QStringLiteral("data.svd")), "new");
+    EXPECT_TRUE(QFileInfo(appPath(QStringLiteral("data.svd"))).isSymLink());
+    EXPECT_EQ(readFile(QStringLiteral("real/data.svd")), QByteArray("new"));
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(appPath(QStringLiteral("real/data.svd"))).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(folderEntries(appPath(QStringLiteral("real"))), QStringList{QStringLiteral("data.svd")});
 }
 
 TEST_F(FilesTest, ReadHeadReadsNoMoreThanAskedAndOnlyARegularFile)

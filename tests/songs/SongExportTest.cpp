@@ -1,3 +1,4 @@
+#include "FaultyDisk.h"
 #include "Library.h"
 #include "Pdf.h"
 #include "SongTestSupport.h"
@@ -187,6 +188,34 @@ TEST_F(SongExportTest, ExportAllStopsAtASongThatCannotBeWritten)
 
     EXPECT_EQ(seams.messages->shown, QStringList{kNilObjectMessage});
     EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("A.txt")});
+}
+
+// Whatever stops the write half-way, a text exported before stays whole and nothing is left beside
+// it; the person is told, and the song is as it was.
+TEST_F(SongExportTest, AFailedExportKeepsTheOldTextAndTheSong)
+{
+    setLibrary({blessed()});
+    const QString path = appPath(QStringLiteral("Blessed.txt"));
+    seams.fileDialogs->names.push_back(path);
+    SVmodule::FileExportSong_Action();
+    const qint64 size = readFile(QStringLiteral("Blessed.txt")).size();
+    writeFile(QStringLiteral("Blessed.txt"), "exported before");
+    const QStringList song = record(0);
+    const QStringList entries = folderEntries(m_dir.path());
+    for (const DiskFault& fault : diskFaults()) {
+        SCOPED_TRACE(fault.name.toStdString());
+        seams.messages->shown.clear();
+        {
+            ScopedFaultyDisk disk;
+            fault.apply(*disk, size, m_dir.path());
+            seams.fileDialogs->names.push_back(path);
+            EXPECT_FALSE(runHandler(SVmodule::FileExportSong_Action));
+        }
+        EXPECT_EQ(readFile(QStringLiteral("Blessed.txt")), QByteArray("exported before"));
+        EXPECT_EQ(seams.messages->shown, QStringList{kNilObjectMessage});
+        EXPECT_EQ(record(0), song);
+        EXPECT_EQ(folderEntries(m_dir.path()), entries);
+    }
 }
 
 } // namespace

@@ -110,6 +110,8 @@ TEST(RotaFileTest, WhatIsNoRotaFileIsRefused)
         {"three columns", rotaBytes(1, 3, 6)},
         {"eight columns", rotaBytes(0, 8, 8)},
         {"a last row of 1e9", rotaBytes(1e9f, 7, 14)},
+        {"a last row beyond every whole number", rotaBytes(1e28f, 7, 14)},
+        {"columns beyond every whole number", rotaBytes(1, -1e28f, 14)},
         {"a last row of -2", rotaBytes(-2, 7, 0)},
         {"a last row of 1.5", rotaBytes(1.5f, 7, 14)},
         {"a last row that is no number", rotaBytes(nan, 7, 0)},

@@ -1,3 +1,4 @@
+#include "FaultyDisk.h"
 #include "RotaTest.h"
 
 #include "platform/Errors.h"
@@ -424,4 +425,36 @@ TEST_F(RotaWindowTest, AFileOfTheFinalNameIsNotReplacedWithoutAsking)
     seams.fileDialogs->names.clear();
     click(r.SaveButt);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList({"june.rta", "June.Rta"}));
+}
+
+// Whatever stops the write half-way, a rota saved before stays whole and nothing is left beside it;
+// the person is told and the window keeps what it shows.
+TEST_F(RotaWindowTest, AFailedSaveKeepsTheOldFileAndTheWindow)
+{
+    RotaWindow& r = rota();
+    seams.fileDialogs->names = {appPath(QStringLiteral("July.Rta"))};
+    click(r.SaveButt);
+    const QByteArray oldFile = readFile(QStringLiteral("July.Rta"));
+    typeIntoCell(r, 1, 3, QStringLiteral("changed"));
+    r.infofield->setText(QStringLiteral("Evening"));
+    seams.fileDialogs->names = {appPath(QStringLiteral("new.Rta"))};
+    click(r.SaveButt);
+    const QByteArray newFile = readFile(QStringLiteral("new.Rta"));
+    QFile::remove(appPath(QStringLiteral("new.Rta")));
+    const Shown shown = shownRota(r);
+    const QStringList entries = folderEntries(m_dir.path());
+    for (const DiskFault& fault : diskFaults()) {
+        SCOPED_TRACE(fault.name.toStdString());
+        seams.messages->shown.clear();
+        {
+            ScopedFaultyDisk disk;
+            fault.apply(*disk, newFile.size(), m_dir.path());
+            seams.fileDialogs->names = {appPath(QStringLiteral("July.Rta"))};
+            click(r.SaveButt);
+        }
+        EXPECT_EQ(readFile(QStringLiteral("July.Rta")), oldFile);
+        EXPECT_EQ(seams.messages->shown, QStringList{kNilObjectMessage});
+        EXPECT_EQ(shownRota(r), shown);
+        EXPECT_EQ(folderEntries(m_dir.path()), entries);
+    }
 }

@@ -1,0 +1,239 @@
+#include "FuzzTarget.h"
+
+#include "app/App.h"
+#include "platform/AppFolder.h"
+#include "platform/Errors.h"
+#include "platform/Seams.h"
+#include "shell/TopHooks.h"
+#include "store/SVmodule.h"
+#include "store/StoreHooks.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QWidget>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+
+namespace fuzz {
+
+namespace {
+
+class RecordingMessages : public Messages
+{
+public:
+    void show(const QString& text) override { shown.append(text); }
+    void beep() override {}
+    bool stopOkCancel(const QString& text) override
+    {
+        shown.append(text);
+        return false;
+    }
+    QStringList shown;
+};
+
+// Questions are answered no; dialogs give the names a target queued.
+class Answers : public Confirmation
+{
+public:
+    bool ask(const QString&) override { return false; }
+};
+
+class QueuedDialogs : public FileDialogs
+{
+public:
+    QString openFile(const QString&, const QString&) override { return next(); }
+    QString saveFile(const QString&, const QString&, const QString&, const QString&) override
+    {
+        return next();
+    }
+    QString chooseFolder(const QString&) override { return next(); }
+    std::deque<QString> names;
+
+private:
+    QString next()
+    {
+        if (names.empty())
+            return {};
+        QString name = names.front();
+        names.pop_front();
+        return name;
+    }
+};
+
+// A save need not reach the disk here, and syncing would slow every input a hundredfold.
+class UnsyncedCalls : public FileSystemCalls
+{
+public:
+    int fsync(int) override { return 0; }
+};
+
+struct Harness
+{
+    std::unique_ptr<QTemporaryDir> dir;
+    RecordingMessages* messages = nullptr;
+    QueuedDialogs* dialogs = nullptr;
+    AppStoreHooks storeHooks;
+    AppTopHooks topHooks;
+};
+
+Harness& harness()
+{
+    static Harness h;
+    return h;
+}
+
+void setUpOnce()
+{
+    Harness& h = harness();
+    if (h.dir)
+        return;
+    if (!QCoreApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        SVmodule::initialise();
+        SVmodule::registerFileTypes();
+        static int argc = 1;
+        static char name[] = "selvane-fuzz";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv); // lives as long as the process
+    }
+    // In memory where the system offers it: every input writes and reads files.
+    const QString base =
+        QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    h.dir = std::make_unique<QTemporaryDir>(base + QStringLiteral("/selvane-fuzz-XXXXXX"));
+    auto messages = std::make_unique<RecordingMessages>();
+    h.messages = messages.get();
+    install(std::move(messages));
+    auto dialogs = std::make_unique<QueuedDialogs>();
+    h.dialogs = dialogs.get();
+    install(std::move(dialogs));
+    install(std::make_unique<Answers>());
+    install(std::make_unique<UnsyncedCalls>());
+}
+
+std::map<std::string, Registered>& registry()
+{
+    static std::map<std::string, Registered> targets;
+    return targets;
+}
+
+} // namespace
+
+void run(const uint8_t* data, size_t size, Target target, Needs needs)
+{
+    setUpOnce();
+    Harness& h = harness();
+    QDir(h.dir->path()).removeRecursively();
+    QDir().mkpath(h.dir->path());
+    AppFolder::setPath(h.dir->path());
+    SVmodule::initialise();
+    SVmodule::cr = QString(QChar(13));
+    h.messages->shown.clear();
+    h.dialogs->names.clear();
+    setStoreHooks(needs == Needs::Windows ? &h.storeHooks : nullptr);
+    setTopHooks(needs == Needs::Windows ? &h.topHooks : nullptr);
+    target(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+}
+
+bool registerTarget(const char* name, Target target, Needs needs)
+{
+    registry()[name] = {target, needs};
+    return true;
+}
+
+const std::map<std::string, Registered>& targets()
+{
+    return registry();
+}
+
+QString folder()
+{
+    return harness().dir->path();
+}
+
+QString path(const QString& name)
+{
+    return QDir(folder()).filePath(name);
+}
+
+void put(const QString& name, const QByteArray& bytes)
+{
+    QFile file(path(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        faultFound("the input could not be written to its file");
+}
+
+void remove(const QString& name)
+{
+    QFile::remove(path(name));
+}
+
+void choose(const QString& name)
+{
+    harness().dialogs->names.push_back(path(name));
+}
+
+void dropFile(QWidget* onto, const QString& name)
+{
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path(name))});
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(onto, &enter);
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(onto, &drop);
+    check(enter.isAccepted(), "a text file was refused as a drop");
+}
+
+void faultFound(const char* what)
+{
+    std::fprintf(stderr, "\nFAULT: %s\n", what);
+    std::fflush(stderr);
+    std::abort();
+}
+
+void checkSame(const QStringList& actual, const QStringList& expected, const char* what)
+{
+    if (actual == expected)
+        return;
+    const qsizetype n = std::min(actual.size(), expected.size());
+    qsizetype i = 0;
+    while (i < n && actual[i] == expected[i])
+        ++i;
+    const auto shownAt = [i](const QStringList& list) {
+        return i < list.size() ? QString::fromLatin1(list[i].toUtf8().toPercentEncoding(" ")).toStdString()
+                               : std::string("(nothing)");
+    };
+    std::fprintf(stderr, "\nentry %lld of %lld/%lld:\n  was    %s\n  is now %s\n", qlonglong(i),
+                 qlonglong(expected.size()), qlonglong(actual.size()), shownAt(expected).c_str(),
+                 shownAt(actual).c_str());
+    faultFound(what);
+}
+
+bool reads(const std::function<void()>& reader)
+{
+    try {
+        reader();
+        return true;
+    } catch (const NilObjectError&) {
+        return false;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "\n%s\n", e.what());
+        faultFound("an error other than the nil-object error left the reader");
+    } catch (...) {
+        faultFound("something other than an error left the reader");
+    }
+}
+
+const QStringList& shown()
+{
+    return harness().messages->shown;
+}
+
+} // namespace fuzz

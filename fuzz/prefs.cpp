@@ -1,0 +1,62 @@
+#include "DataFiles.h"
+#include "FuzzTarget.h"
+
+#include "app/Prefs.h"
+#include "store/PrefsFile.h"
+#include "store/SVmodule.h"
+
+namespace {
+
+PrefsRecord known()
+{
+    PrefsRecord r;
+    r.myname = QStringLiteral("Known Name");
+    r.myrole = QStringLiteral("Known role");
+    r.mychurch = QStringLiteral("Known church");
+    r.headings = {QStringLiteral("k1"), QStringLiteral("k2"), QStringLiteral("k3"), QStringLiteral("k4"),
+                  QStringLiteral("k5")};
+    r.lyricsFont = QStringLiteral("Times");
+    r.lyricsSize = 17;
+    r.songTypes = {QStringLiteral("Any"), QStringLiteral("Known type")};
+    r.listNames = {QStringLiteral("Every song"), QStringLiteral("Known list")};
+    r.paperA4 = false;
+    r.top = 111;
+    r.left = 122;
+    r.width = 433;
+    r.height = 244;
+    return r;
+}
+
+QStringList described(const PrefsRecord& r)
+{
+    return QStringList{r.myname, r.myrole, r.mychurch} + QStringList(r.headings.begin(), r.headings.end()) +
+           QStringList{r.lyricsFont, QString::number(r.lyricsSize)} + r.songTypes + QStringList{"|"} +
+           r.listNames +
+           QStringList{QString::number(r.paperA4), QString::number(r.top), QString::number(r.left),
+                       QString::number(r.width), QString::number(r.height)};
+}
+
+} // namespace
+
+// The preferences file, read into the controls of six windows and written back from them.
+SELVANE_FUZZ_TARGET(prefs, fuzz::Needs::Windows)
+{
+    prefs::apply(known());
+    SVmodule::prefshavechanged = true;
+    const QStringList before = described(prefs::collect());
+    fuzz::put(kPrefsFileName, input);
+    SVmodule::loadprefs();
+    if (fuzz::shown() == QStringList{prefs::kNilInPrefsLoad}) {
+        fuzz::check(described(prefs::collect()) == before && SVmodule::prefshavechanged,
+                    "a damaged preferences file changed the controls");
+        return;
+    }
+    fuzz::check(fuzz::shown().isEmpty(), "reading the preferences showed a message");
+    const QStringList read = described(prefs::collect());
+    fuzz::check(fuzz::reads(SVmodule::saveprefs), "preferences read well could not be saved");
+    prefs::apply(known());
+    SVmodule::loadprefs();
+    fuzz::check(fuzz::shown().isEmpty(), "preferences just saved could not be read back");
+    fuzz::checkSame(described(prefs::collect()), fuzz::asBinaryTexts(read),
+                    "saved and read back, the preferences are not the same");
+}

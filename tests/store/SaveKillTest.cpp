@@ -1,0 +1,157 @@
+#include "FaultyDisk.h"
+#include "Library.h"
+#include "StoreTest.h"
+
+#include "store/SVmodule.h"
+#include "store/SongFile.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace SVmodule;
+
+namespace {
+
+constexpr int kSongs = 2000;
+constexpr int kKills = 100;
+
+// A library as large as a church's, told apart by its tag.
+std::vector<testlib::Song> library(const QString& tag)
+{
+    std::vector<testlib::Song> list;
+    for (int i = 0; i < kSongs; ++i) {
+        const QString n = QString::number(i);
+        list.push_back(testlib::Song(tag + QStringLiteral(" song ") + n, QStringLiteral("G"),
+                                     testlib::numberedLines(16) + QStringLiteral("\rVerse ") + n,
+                                     QStringLiteral("Public domain"),
+                                     testlib::numberedLines(32) + QStringLiteral("\rG D Em C")));
+    }
+    return list;
+}
+
+// Files that must be named from the start, as on file systems without files that have none.
+class NamedTemporaryFiles : public FileSystemCalls
+{
+public:
+    int open(const char* path, int flags, mode_t mode) override
+    {
+        if ((flags & O_TMPFILE) == O_TMPFILE) {
+            errno = EOPNOTSUPP;
+            return -1;
+        }
+        return FileSystemCalls::open(path, flags, mode);
+    }
+};
+
+// The temporary files of the song file in a folder.
+QStringList temporaryFiles(const QString& folder)
+{
+    return folderEntries(folder).filter(QRegularExpression(QStringLiteral("^lyrics6\\.svd\\.saving-")));
+}
+
+// Saves `first` and `second` in turn for ever, in a child process; says so on `ready` first.
+[[noreturn]] void saveInTurn(TextTable2& first, TextTable2& second, bool named, int ready)
+{
+    if (named)
+        install(std::make_unique<NamedTemporaryFiles>());
+    if (::write(ready, "r", 1) != 1)
+        ::_exit(1);
+    songs = float(kSongs - 1);
+    for (TextTable2* table = &first;; table = table == &first ? &second : &first) {
+        std::swap(lyrics, *table);
+        saveLyrics();
+        std::swap(lyrics, *table);
+    }
+}
+
+bool sameTable(const TextTable2& a, const TextTable2& b)
+{
+    if (a.ubound(1) != b.ubound(1) || a.ubound(2) != b.ubound(2))
+        return false;
+    for (int j = 0; j <= a.ubound(2); ++j)
+        for (int i = 0; i <= a.ubound(1); ++i)
+            if (a(i, j) != b(i, j))
+                return false;
+    return true;
+}
+
+class SaveKillTest : public StoreTest
+{
+protected:
+    // The song file's bytes for the tagged library, which `table` is given; those bytes load as it.
+    QByteArray savedAndLoaded(const QString& tag, TextTable2& table)
+    {
+        testlib::setLibrary(library(tag));
+        table = lyrics;
+        saveLyrics();
+        testlib::setLibrary({});
+        loadsongs();
+        EXPECT_TRUE(sameTable(lyrics, table));
+        return readFile(QStringLiteral("lyrics6.svd"));
+    }
+};
+
+// A child saves the library in a loop, one content and then the other, and is killed at a random
+// moment; whenever that is, the song file is byte for byte one content or the other, and so loads
+// as that one did. Half the children must name their temporary files at once: what a kill leaves
+// is removed by the next save of the file.
+TEST_F(SaveKillTest, ASaveKilledAtAnyMomentLeavesOneWholeLibraryThatLoads)
+{
+    TextTable2 firstTable(0, 0);
+    TextTable2 secondTable(0, 0);
+    const QByteArray firstFile = savedAndLoaded(QStringLiteral("first"), firstTable);
+    const QByteArray secondFile = savedAndLoaded(QStringLiteral("second"), secondTable);
+    QElapsedTimer timer;
+    timer.start();
+    saveLyrics();
+    const qint64 saveMs = std::max<qint64>(timer.elapsed(), 1);
+    ASSERT_NE(firstFile, secondFile);
+
+    const quint32 seed = QRandomGenerator::global()->generate();
+    SCOPED_TRACE(seed);
+    QRandomGenerator random(seed);
+    int leftTemporary = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        SCOPED_TRACE(kill);
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(ready[0]);
+            saveInTurn(firstTable, secondTable, kill % 2 == 1, ready[1]);
+        }
+        ::close(ready[1]);
+        pollfd started = {ready[0], POLLIN, 0};
+        const bool saving = ::poll(&started, 1, 30000) == 1;
+        ::close(ready[0]);
+        if (saving) // anywhere within the child's first two saves
+            ::usleep(useconds_t(random.bounded(qint64(2 * saveMs * 1000))));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(saving);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        const QByteArray file = readFile(QStringLiteral("lyrics6.svd"));
+        ASSERT_TRUE(file == firstFile || file == secondFile);
+        const QStringList temporary = temporaryFiles(m_dir.path());
+        EXPECT_LE(temporary.size(), 1); // the next save removed what an earlier kill left
+        leftTemporary += int(temporary.size());
+    }
+    const QByteArray last = readFile(QStringLiteral("lyrics6.svd"));
+    testlib::setLibrary({});
+    loadsongs();
+    EXPECT_TRUE(sameTable(lyrics, last == firstFile ? firstTable : secondTable));
+    saveLyrics();
+    EXPECT_TRUE(temporaryFiles(m_dir.path()).isEmpty());
+    std::printf("%d kills survived; %d left a named temporary file behind\n", kKills, leftTemporary);
+}
+
+} // namespace

@@ -1,0 +1,175 @@
+#include "FaultyDisk.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <memory>
+
+namespace {
+
+QString fileName(const char* path)
+{
+    return QFileInfo(QFile::decodeName(path)).fileName();
+}
+
+QString folderOf(const char* path)
+{
+    return QFileInfo(QFile::decodeName(path)).absolutePath();
+}
+
+int failWith(int error)
+{
+    errno = error;
+    return -1;
+}
+
+} // namespace
+
+bool FaultyDisk::isReadOnly(const QString& folder) const
+{
+    return !readOnlyFolder.isEmpty() && folder == QFileInfo(readOnlyFolder).absoluteFilePath();
+}
+
+bool FaultyDisk::inReadOnlyFolder(const char* path) const
+{
+    return isReadOnly(folderOf(path));
+}
+
+QString FaultyDisk::nameOf(int fd) const
+{
+    const auto it = m_names.find(fd);
+    return it == m_names.end() ? QStringLiteral("?") : it->second;
+}
+
+int FaultyDisk::open(const char* path, int flags, mode_t mode)
+{
+    const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
+    const QString name = unnamed ? QStringLiteral("(unnamed)") : fileName(path);
+    calls.append(QStringLiteral("open ") + name);
+    if (unnamed && !unnamedFiles)
+        return failWith(EOPNOTSUPP);
+    if ((unnamed && isReadOnly(QFileInfo(QFile::decodeName(path)).absoluteFilePath())) ||
+        ((flags & O_CREAT) && inReadOnlyFolder(path)))
+        return failWith(EROFS);
+    const int fd = FileSystemCalls::open(path, flags, mode);
+    if (fd >= 0) {
+        m_names[fd] = name;
+        m_folders[fd] = !unnamed && (flags & O_DIRECTORY); // O_TMPFILE holds O_DIRECTORY's bit
+    }
+    return fd;
+}
+
+ssize_t FaultyDisk::write(int fd, const void* data, size_t size)
+{
+    calls.append(QStringLiteral("write ") + nameOf(fd));
+    size_t allowed = size;
+    if (writeLimit >= 0) {
+        if (written >= writeLimit)
+            return failWith(writeError);
+        allowed = std::min<size_t>(size, size_t(writeLimit - written));
+    }
+    const ssize_t n = FileSystemCalls::write(fd, data, allowed);
+    if (n > 0)
+        written += n;
+    return n;
+}
+
+int FaultyDisk::fsync(int fd)
+{
+    calls.append(QStringLiteral("fsync ") + nameOf(fd));
+    const int error = m_folders[fd] ? folderSyncError : fileSyncError;
+    if (error != 0)
+        return failWith(error);
+    return FileSystemCalls::fsync(fd);
+}
+
+int FaultyDisk::close(int fd)
+{
+    calls.append(QStringLiteral("close ") + nameOf(fd));
+    m_names.erase(fd);
+    m_folders.erase(fd);
+    return FileSystemCalls::close(fd);
+}
+
+int FaultyDisk::link(int fd, const char* path)
+{
+    calls.append(QStringLiteral("link ") + fileName(path));
+    if (inReadOnlyFolder(path))
+        return failWith(EROFS);
+    const int result = FileSystemCalls::link(fd, path);
+    if (result == 0)
+        m_names[fd] = fileName(path);
+    return result;
+}
+
+int FaultyDisk::rename(const char* from, const char* to)
+{
+    calls.append(QStringLiteral("rename ") + fileName(from) + QLatin1Char(' ') + fileName(to));
+    if (inReadOnlyFolder(from) || inReadOnlyFolder(to))
+        return failWith(EROFS);
+    return FileSystemCalls::rename(from, to);
+}
+
+int FaultyDisk::unlink(const char* path)
+{
+    calls.append(QStringLiteral("unlink ") + fileName(path));
+    if (inReadOnlyFolder(path))
+        return failWith(EROFS);
+    return FileSystemCalls::unlink(path);
+}
+
+ScopedFaultyDisk::ScopedFaultyDisk()
+{
+    auto disk = std::make_unique<FaultyDisk>();
+    m_disk = disk.get();
+    install(std::move(disk));
+}
+
+ScopedFaultyDisk::~ScopedFaultyDisk()
+{
+    install(std::unique_ptr<FileSystemCalls>());
+}
+
+std::vector<DiskFault> diskFaults()
+{
+    const auto failsAfter = [](const char* name, int error, std::function<qint64(qint64)> bytes) {
+        return DiskFault{QLatin1String(name), [=](FaultyDisk& disk, qint64 size, const QString&) {
+                             disk.writeLimit = bytes(size);
+                             disk.writeError = error;
+                         }};
+    };
+    std::vector<DiskFault> faults = {
+        failsAfter("device fails at once", EIO, [](qint64) { return 0; }),
+        failsAfter("device fails after one byte", EIO, [](qint64) { return 1; }),
+        failsAfter("device fails half-way", EIO, [](qint64 size) { return size / 2; }),
+        failsAfter("device fails at the last byte", EIO, [](qint64 size) { return size - 1; }),
+        failsAfter("disk full", ENOSPC, [](qint64) { return 0; }),
+        failsAfter("disk full half-way", ENOSPC, [](qint64 size) { return size / 2; }),
+        {QStringLiteral("disk full at the sync"),
+         [](FaultyDisk& disk, qint64, const QString&) { disk.fileSyncError = ENOSPC; }},
+        {QStringLiteral("read-only folder"),
+         [](FaultyDisk& disk, qint64, const QString& folder) { disk.readOnlyFolder = folder; }},
+    };
+    // The same again where the temporary file must have a name from the start.
+    const size_t count = faults.size();
+    for (size_t i = 0; i < count; ++i) {
+        const DiskFault& f = faults[i];
+        faults.push_back({f.name + QStringLiteral(", named temporary file"),
+                          [apply = f.apply](FaultyDisk& disk, qint64 size, const QString& folder) {
+                              disk.unnamedFiles = false;
+                              apply(disk, size, folder);
+                          }});
+    }
+    return faults;
+}
+
+QStringList folderEntries(const QString& folder)
+{
+    QStringList names =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}

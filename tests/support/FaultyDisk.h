@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/Seams.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <vector>
+
+// File-system calls that fail where a failing device, a full disk or a read-only folder would,
+// and pass everything else to the real ones. Root ignores permissions, so faults cannot be made
+// with them. Records every call.
+class FaultyDisk : public FileSystemCalls
+{
+public:
+    int open(const char* path, int flags, mode_t mode) override;
+    ssize_t write(int fd, const void* data, size_t size) override;
+    int fsync(int fd) override;
+    int close(int fd) override;
+    int link(int fd, const char* path) override;
+    int rename(const char* from, const char* to) override;
+    int unlink(const char* path) override;
+
+    // Writes pass until `writeLimit` bytes have been written in all; the write that crosses it
+    // writes what fits, and every write after it fails with `writeError`. -1: no limit.
+    qint64 writeLimit = -1;
+    int writeError = 0;
+    int fileSyncError = 0;   // a file's sync fails with this
+    int folderSyncError = 0; // a folder's sync fails with this
+    QString readOnlyFolder;  // nothing is created, renamed or removed in it
+    // Off: files cannot be opened without a name, as on file systems that have no such files.
+    bool unnamedFiles = true;
+
+    // "open NAME", "write NAME", "fsync NAME", "close NAME", "link NAME", "rename FROM TO", "unlink
+    // NAME", by file name; a file without a name is "(unnamed)", a folder its own name.
+    QStringList calls;
+    qint64 written = 0;
+
+private:
+    bool isReadOnly(const QString& folder) const;
+    bool inReadOnlyFolder(const char* path) const;
+    QString nameOf(int fd) const;
+    std::map<int, QString> m_names;
+    std::map<int, bool> m_folders;
+};
+
+// Installs a FaultyDisk for its lifetime and puts the real calls back after.
+class ScopedFaultyDisk
+{
+public:
+    ScopedFaultyDisk();
+    ~ScopedFaultyDisk();
+    ScopedFaultyDisk(const ScopedFaultyDisk&) = delete;
+    ScopedFaultyDisk& operator=(const ScopedFaultyDisk&) = delete;
+    FaultyDisk* operator->() const { return m_disk; }
+    FaultyDisk& operator*() const { return *m_disk; }
+
+private:
+    FaultyDisk* m_disk;
+};
+
+// One way a save can fail, set on a disk, for a file of `size` bytes written into `folder`.
+struct DiskFault
+{
+    QString name;
+    std::function<void(FaultyDisk&, qint64 size, const QString& folder)> apply;
+};
+
+// Every fault a writer must survive: the device failing after a number of bytes (none, one, half
+// the file, all but the last byte), the disk full from the start or half-way, a full disk that
+// shows only at the sync, and a read-only folder; each with and without files that have no name.
+std::vector<DiskFault> diskFaults();
+
+// The names in a folder, hidden ones too, sorted: what a failed save must leave as it found it.
+QStringList folderEntries(const QString& folder);
