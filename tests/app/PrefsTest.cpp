@@ -372,22 +372,17 @@ TEST_F(PrefsTest, AFailedWriteKeepsTheFileTheControlsAndTheFlag)
     changed.songTypes.append(QStringLiteral("Quiet"));
     prefs::apply(changed);
     const qint64 size = encodePrefs(changed).size();
-    const QStringList entries = folderEntries(m_dir.path());
-    for (const DiskFault& fault : diskFaults()) {
-        SCOPED_TRACE(fault.name.toStdString());
-        seams.messages->shown.clear();
-        SVmodule::prefshavechanged = true;
-        {
-            ScopedFaultyDisk disk;
-            fault.apply(*disk, size, m_dir.path());
+    saveUnderEachFault(
+        size, m_dir.path(), *seams.messages,
+        [&] {
+            SVmodule::prefshavechanged = true;
             EXPECT_FALSE(runHandler(SVmodule::saveprefs));
-        }
-        EXPECT_EQ(readFile(kPrefsFileName), oldFile);
-        EXPECT_EQ(seams.messages->shown, QStringList{kNilObjectMessage});
-        EXPECT_TRUE(SVmodule::prefshavechanged);
-        expectSamePrefs(prefs::collect(), changed);
-        EXPECT_EQ(folderEntries(m_dir.path()), entries);
-    }
+        },
+        [&] {
+            EXPECT_EQ(readFile(kPrefsFileName), oldFile);
+            EXPECT_TRUE(SVmodule::prefshavechanged);
+            expectSamePrefs(prefs::collect(), changed);
+        });
 }
 
 TEST_F(PrefsTest, AnUnreadableFileStopsTheLoadWithItsMessage)

@@ -326,19 +326,11 @@ TEST_F(MeetingListTest, AFailedSaveKeepsTheOldListTheWindowAndTheName)
     QFile::remove(appPath(QStringLiteral("new.lst")));
     filename = QStringLiteral("before.lst");
     const QStringList shown = everyText(w);
-    const QStringList entries = folderEntries(m_dir.path());
-    for (const DiskFault& fault : diskFaults()) {
-        SCOPED_TRACE(fault.name.toStdString());
-        seams.messages->shown.clear();
-        {
-            ScopedFaultyDisk disk;
-            fault.apply(*disk, newFile.size(), m_dir.path());
-            saveAs(w, QStringLiteral("easter.lst"));
-        }
-        EXPECT_EQ(readFile(QStringLiteral("easter.lst")), oldFile);
-        EXPECT_EQ(seams.messages->shown, QStringList{kNilObjectMessage});
-        EXPECT_EQ(everyText(w), shown);
-        EXPECT_EQ(filename, QStringLiteral("before.lst"));
-        EXPECT_EQ(folderEntries(m_dir.path()), entries);
-    }
+    saveUnderEachFault(
+        newFile.size(), m_dir.path(), *seams.messages, [&] { saveAs(w, QStringLiteral("easter.lst")); },
+        [&] {
+            EXPECT_EQ(readFile(QStringLiteral("easter.lst")), oldFile);
+            EXPECT_EQ(everyText(w), shown);
+            EXPECT_EQ(filename, QStringLiteral("before.lst"));
+        });
 }

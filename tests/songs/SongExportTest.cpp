@@ -201,21 +201,16 @@ TEST_F(SongExportTest, AFailedExportKeepsTheOldTextAndTheSong)
     const qint64 size = readFile(QStringLiteral("Blessed.txt")).size();
     writeFile(QStringLiteral("Blessed.txt"), "exported before");
     const QStringList song = record(0);
-    const QStringList entries = folderEntries(m_dir.path());
-    for (const DiskFault& fault : diskFaults()) {
-        SCOPED_TRACE(fault.name.toStdString());
-        seams.messages->shown.clear();
-        {
-            ScopedFaultyDisk disk;
-            fault.apply(*disk, size, m_dir.path());
+    saveUnderEachFault(
+        size, m_dir.path(), *seams.messages,
+        [&] {
             seams.fileDialogs->names.push_back(path);
             EXPECT_FALSE(runHandler(SVmodule::FileExportSong_Action));
-        }
-        EXPECT_EQ(readFile(QStringLiteral("Blessed.txt")), QByteArray("exported before"));
-        EXPECT_EQ(seams.messages->shown, QStringList{kNilObjectMessage});
-        EXPECT_EQ(record(0), song);
-        EXPECT_EQ(folderEntries(m_dir.path()), entries);
-    }
+        },
+        [&] {
+            EXPECT_EQ(readFile(QStringLiteral("Blessed.txt")), QByteArray("exported before"));
+            EXPECT_EQ(record(0), song);
+        });
 }
 
 } // namespace

@@ -98,22 +98,17 @@ TEST_F(SaveFaultsTest, AFailedSaveKeepsTheOldFileTheDataAndTheFlag)
         const QByteArray oldFile = readFile(w.file);
         w.fill(QStringLiteral("new"));
         const QStringList memory = w.memory();
-        const QStringList entries = folderEntries(m_dir.path());
-        for (const DiskFault& fault : diskFaults()) {
-            SCOPED_TRACE(fault.name.toStdString());
-            seams.messages->shown.clear();
-            *w.flag = true;
-            {
-                ScopedFaultyDisk disk;
-                fault.apply(*disk, newFile.size(), m_dir.path());
+        saveUnderEachFault(
+            newFile.size(), m_dir.path(), *seams.messages,
+            [&] {
+                *w.flag = true;
                 EXPECT_FALSE(runHandler(w.save));
-            }
-            EXPECT_EQ(readFile(w.file), oldFile);
-            EXPECT_EQ(seams.messages->shown, QStringList{kNilObjectMessage});
-            EXPECT_TRUE(*w.flag);
-            EXPECT_EQ(w.memory(), memory);
-            EXPECT_EQ(folderEntries(m_dir.path()), entries);
-        }
+            },
+            [&] {
+                EXPECT_EQ(readFile(w.file), oldFile);
+                EXPECT_TRUE(*w.flag);
+                EXPECT_EQ(w.memory(), memory);
+            });
         // The same data saves once the disk works again.
         w.save();
         EXPECT_EQ(readFile(w.file), newFile);

@@ -1,11 +1,15 @@
 #include "FaultyDisk.h"
 
+#include "TestSeams.h"
+#include "platform/Errors.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace {
@@ -172,4 +176,22 @@ QStringList folderEntries(const QString& folder)
         QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     names.sort();
     return names;
+}
+
+void saveUnderEachFault(qint64 size, const QString& folder, TestMessages& messages,
+                        const std::function<void()>& save, const std::function<void()>& check)
+{
+    const QStringList entries = folderEntries(folder);
+    for (const DiskFault& fault : diskFaults()) {
+        SCOPED_TRACE(fault.name.toStdString());
+        messages.shown.clear();
+        {
+            ScopedFaultyDisk disk;
+            fault.apply(*disk, size, folder);
+            save();
+        }
+        EXPECT_EQ(messages.shown, QStringList{kNilObjectMessage});
+        EXPECT_EQ(folderEntries(folder), entries);
+        check();
+    }
 }

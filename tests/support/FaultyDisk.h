@@ -74,3 +74,11 @@ std::vector<DiskFault> diskFaults();
 
 // The names in a folder, hidden ones too, sorted: what a failed save must leave as it found it.
 QStringList folderEntries(const QString& folder);
+
+class TestMessages;
+
+// Makes one save under each fault, for a file of `size` bytes written into `folder`: `save` runs
+// with the faulty disk in place and `check` after it, under the fault's name. Whatever the fault,
+// the person is told with the nil-object message alone and the folder holds what it held before.
+void saveUnderEachFault(qint64 size, const QString& folder, TestMessages& messages,
+                        const std::function<void()>& save, const std::function<void()>& check);

@@ -442,19 +442,14 @@ TEST_F(RotaWindowTest, AFailedSaveKeepsTheOldFileAndTheWindow)
     const QByteArray newFile = readFile(QStringLiteral("new.Rta"));
     QFile::remove(appPath(QStringLiteral("new.Rta")));
     const Shown shown = shownRota(r);
-    const QStringList entries = folderEntries(m_dir.path());
-    for (const DiskFault& fault : diskFaults()) {
-        SCOPED_TRACE(fault.name.toStdString());
-        seams.messages->shown.clear();
-        {
-            ScopedFaultyDisk disk;
-            fault.apply(*disk, newFile.size(), m_dir.path());
+    saveUnderEachFault(
+        newFile.size(), m_dir.path(), *seams.messages,
+        [&] {
             seams.fileDialogs->names = {appPath(QStringLiteral("July.Rta"))};
             click(r.SaveButt);
-        }
-        EXPECT_EQ(readFile(QStringLiteral("July.Rta")), oldFile);
-        EXPECT_EQ(seams.messages->shown, QStringList{kNilObjectMessage});
-        EXPECT_EQ(shownRota(r), shown);
-        EXPECT_EQ(folderEntries(m_dir.path()), entries);
-    }
+        },
+        [&] {
+            EXPECT_EQ(readFile(QStringLiteral("July.Rta")), oldFile);
+            EXPECT_EQ(shownRota(r), shown);
+        });
 }
