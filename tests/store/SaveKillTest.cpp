@@ -131,8 +131,10 @@ TEST_F(SaveKillTest, ASaveKilledAtAnyMomentLeavesOneWholeLibraryThatLoads)
         pollfd started = {ready[0], POLLIN, 0};
         const bool saving = ::poll(&started, 1, 30000) == 1;
         ::close(ready[0]);
-        if (saving) // anywhere within the child's first two saves
-            ::usleep(useconds_t(random.bounded(qint64(2 * saveMs * 1000))));
+        // Anywhere within the child's first save, which replaces the file the last child left
+        // (either content), or just after it, in the next one.
+        if (saving)
+            ::usleep(useconds_t(random.bounded(qint64(saveMs * 1250))));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
