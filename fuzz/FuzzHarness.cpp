@@ -1,5 +1,7 @@
 #include "FuzzTarget.h"
 
+#include "TestSeams.h"
+
 #include "app/App.h"
 #include "platform/AppFolder.h"
 #include "platform/Errors.h"
@@ -19,54 +21,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <memory>
 
 namespace fuzz {
 
 namespace {
-
-class RecordingMessages : public Messages
-{
-public:
-    void show(const QString& text) override { shown.append(text); }
-    void beep() override {}
-    bool stopOkCancel(const QString& text) override
-    {
-        shown.append(text);
-        return false;
-    }
-    QStringList shown;
-};
-
-// Questions are answered no; dialogs give the names a target queued.
-class Answers : public Confirmation
-{
-public:
-    bool ask(const QString&) override { return false; }
-};
-
-class QueuedDialogs : public FileDialogs
-{
-public:
-    QString openFile(const QString&, const QString&) override { return next(); }
-    QString saveFile(const QString&, const QString&, const QString&, const QString&) override
-    {
-        return next();
-    }
-    QString chooseFolder(const QString&) override { return next(); }
-    std::deque<QString> names;
-
-private:
-    QString next()
-    {
-        if (names.empty())
-            return {};
-        QString name = names.front();
-        names.pop_front();
-        return name;
-    }
-};
 
 // A save need not reach the disk here, and syncing would slow every input a hundredfold.
 class UnsyncedCalls : public FileSystemCalls
@@ -78,8 +37,9 @@ public:
 struct Harness
 {
     std::unique_ptr<QTemporaryDir> dir;
-    RecordingMessages* messages = nullptr;
-    QueuedDialogs* dialogs = nullptr;
+    TestMessages* messages = nullptr;
+    TestFileDialogs* dialogs = nullptr;       // gives the names a target queued
+    TestConfirmation* confirmation = nullptr; // answers no
     AppStoreHooks storeHooks;
     AppTopHooks topHooks;
 };
@@ -108,13 +68,15 @@ void setUpOnce()
     const QString base =
         QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
     h.dir = std::make_unique<QTemporaryDir>(base + QStringLiteral("/selvane-fuzz-XXXXXX"));
-    auto messages = std::make_unique<RecordingMessages>();
+    auto messages = std::make_unique<TestMessages>();
     h.messages = messages.get();
     install(std::move(messages));
-    auto dialogs = std::make_unique<QueuedDialogs>();
+    auto dialogs = std::make_unique<TestFileDialogs>();
     h.dialogs = dialogs.get();
     install(std::move(dialogs));
-    install(std::make_unique<Answers>());
+    auto confirmation = std::make_unique<TestConfirmation>();
+    h.confirmation = confirmation.get();
+    install(std::move(confirmation));
     install(std::make_unique<UnsyncedCalls>());
 }
 
@@ -137,6 +99,8 @@ void run(const uint8_t* data, size_t size, Target target, Needs needs)
     SVmodule::cr = QString(QChar(13));
     h.messages->shown.clear();
     h.dialogs->names.clear();
+    h.dialogs->requests.clear(); // what earlier inputs asked, kept by the doubles, is let go
+    h.confirmation->questions.clear();
     setStoreHooks(needs == Needs::Windows ? &h.storeHooks : nullptr);
     setTopHooks(needs == Needs::Windows ? &h.topHooks : nullptr);
     target(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
