@@ -373,7 +373,7 @@ void Pjwindow::onActivate()
     const QStringList rows = projector::libraryRows();
     if (found->rows() != rows)
         found->setRows(rows);
-    Words::get().show();
+    Words::get().bringBack();
 }
 
 bool Pjwindow::onKeyDown(QKeyEvent* event)
@@ -389,7 +389,7 @@ bool Pjwindow::onKeyDown(QKeyEvent* event)
     } else if (c >= '1' && c <= '8') {
         sendPart(c - '1');
     } else if (c == '0') {
-        Words::get().StaticText1->setValue(QString());
+        Words::get().showText(QString());
     }
     return true;
 }
@@ -452,7 +452,7 @@ void Pjwindow::split()
 
 void Pjwindow::sendPart(int i)
 {
-    Words::get().StaticText1->setValue(part(i)->value());
+    Words::get().showText(part(i)->value());
     for (::part* p : m_part)
         widgets::setTextColour(p, p->index() == i ? kPartSent : QColor(Qt::black));
 }
@@ -479,7 +479,7 @@ void Pjwindow::sendmessbutt_MouseDown()
 
 void Pjwindow::sendmessbutt_Action()
 {
-    Words::get().StaticText1->setValue(textcodec::fromWidget(messagefield->toPlainText()));
+    Words::get().showText(textcodec::fromWidget(messagefield->toPlainText()));
 }
 
 void Pjwindow::clearmessbutt_Action()
@@ -492,7 +492,7 @@ void Pjwindow::clearmainbutt_Action()
 {
     for (::part* p : m_part)
         widgets::setTextColour(p, Qt::black);
-    Words::get().StaticText1->setValue(QString());
+    Words::get().showText(QString());
 }
 
 void Pjwindow::clearpartsbutt_Action()
@@ -623,12 +623,12 @@ void Pjwindow::closeallbutt_Action()
 void Pjwindow::PushButton1_Action()
 {
     Words& out = Words::get();
-    out.show();
+    out.bringBack();
     out.setTop(50);
     out.setLeft(50);
     out.setWidth(500);
     out.setHeight(250);
-    out.StaticText1->setValue(QStringLiteral("Here I am!"));
+    out.showText(QStringLiteral("Here I am!"));
 }
 
 namespace projector {
