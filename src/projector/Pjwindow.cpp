@@ -69,14 +69,25 @@ QFrame* separator(QWidget* parent, const char* name, const QRect& at, QFrame::Sh
     return s;
 }
 
-QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& at, const QString& font,
-              bool bold = false, Qt::Alignment align = Qt::AlignHCenter)
+QLabel* styled(QLabel* l, const QString& font, bool bold, Qt::Alignment align)
 {
-    QLabel* l = widgets::label(parent, QLatin1String(name), text, at);
     l->setFont(fonts::widgetFont(font, 12, bold));
     l->setAlignment(align | Qt::AlignTop);
     widgets::setTextColour(l, Qt::black);
     return l;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& at, const QString& font,
+              bool bold = false, Qt::Alignment align = Qt::AlignHCenter)
+{
+    return styled(widgets::label(parent, QLatin1String(name), text, at), font, bold, align);
+}
+
+// A label whose box is too short for its lines at the font's own line height.
+QLabel* fittedLabel(QWidget* parent, const char* name, const QString& text, const QRect& at,
+                    const QString& font, bool bold = false)
+{
+    return styled(widgets::fittedLabel(parent, QLatin1String(name), text, at), font, bold, Qt::AlignHCenter);
 }
 
 // The desk's buttons and pop-ups take no keyboard focus, so typed keys reach the desk's searches
@@ -160,8 +171,8 @@ void Pjwindow::buildControls()
 
     found = list(c, "found", QStringLiteral("Library"), false, false, {187, 56, 165, 272});
     StaticText1 =
-        label(c, "StaticText1", QStringLiteral("Press any letter key to\nfind songs. Space for all"),
-              {177, 11, 177, 25}, kTimes, true);
+        fittedLabel(c, "StaticText1", QStringLiteral("Press any letter key to\nfind songs. Space for all"),
+                    {177, 11, 177, 25}, kTimes, true);
     StaticText2 =
         label(c, "StaticText2", QStringLiteral("Meeting page selection"), {7, 11, 154, 20}, kTimes, true);
     fontsizetext = label(c, "fontsizetext", QStringLiteral("Font size"), {83, 479, 151, 16}, kTimes);
@@ -231,9 +242,9 @@ void Pjwindow::buildControls()
                      QRect(32, 416, 114, 20).translated(inBox));
 
     StaticText3 =
-        label(c, "StaticText3", QStringLiteral("Click title to show parts"), {7, 39, 154, 12}, kTimes);
-    StaticText4 = label(c, "StaticText4", QStringLiteral("Control click to add to selection"),
-                        {179, 39, 174, 12}, kTimes);
+        fittedLabel(c, "StaticText3", QStringLiteral("Click title to show parts"), {7, 39, 154, 12}, kTimes);
+    StaticText4 = fittedLabel(c, "StaticText4", QStringLiteral("Control click to add to selection"),
+                              {179, 39, 174, 12}, kTimes);
 
     Line1 = new QFrame(c);
     Line1->setObjectName(QStringLiteral("Line1"));
