@@ -22,10 +22,12 @@ namespace {
 constexpr int kWidth = 791;
 constexpr int kHeight = 553;
 
+// A fitted label draws lines that its box is too short for at the font's own line height.
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QString& font, int size,
-                  bool underline, const QColor& colour, const QRect& geometry)
+                  bool underline, const QColor& colour, const QRect& geometry, bool fitted = false)
 {
-    QLabel* label = widgets::label(parent, QLatin1String(name), text, geometry);
+    QLabel* label = fitted ? widgets::fittedLabel(parent, QLatin1String(name), text, geometry)
+                           : widgets::label(parent, QLatin1String(name), text, geometry);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     widgets::setFont(label, font, size, underline);
     widgets::setTextColour(label, colour);
@@ -83,7 +85,7 @@ mainwindow::mainwindow() : SvWindow(QStringLiteral("mainwindow"))
         makeLabel(central, "scripture",
                   textcodec::toWidget(QStringLiteral("The hour is here when those who truly worship...") +
                                       cr + QStringLiteral("will honour the Father in spirit and in truth.")),
-                  times, 14, false, QColor(0, 153, 153), QRect(77, 239, 638, 29));
+                  times, 14, false, QColor(0, 153, 153), QRect(77, 239, 638, 29), true);
 
     PushButton1 = widgets::button(central, QStringLiteral("PushButton1"), QStringLiteral("Quit"),
                                   QRect(361, 364, 69, 20), system, 12);

@@ -98,6 +98,7 @@ meetingwindow::meetingwindow() : SvWindow(QStringLiteral("meetingwindow"))
     useMenuBar(meetingmenu());
     menuWidget()->setObjectName(QStringLiteral("meetingmenu"));
     setWindowTitle(QStringLiteral("Selvane - Meeting Window"));
+    setHideOnClose(true); // the plan lives in its controls alone
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("central"));
     setCentralWidget(central);

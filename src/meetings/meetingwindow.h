@@ -15,8 +15,8 @@ class QPushButton;
 
 // The meeting planner: an info line and twenty song slots, each with the song's title, a comment,
 // its key and its times-sung count, filled by dragging songs from the library list on the right.
-// The plan lives in the controls alone: hiding the window keeps it, closing it ends it; the
-// meeting-list files keep a copy of it. Its own menu bar saves and loads lists and prints the plan.
+// The plan lives in the controls alone, so the close box only hides the window, as its buttons do;
+// the meeting-list files keep a copy of it. Its own menu bar saves and loads lists and prints the plan.
 class meetingwindow : public SvWindow
 {
     Q_OBJECT

@@ -6,6 +6,7 @@
 #include "store/SongLibrary.h"
 
 #include <QStringView>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 
 namespace projector {
@@ -46,6 +47,18 @@ int rowSong(const QString& row)
     return numbers::leadingInt(row);
 }
 
+namespace {
+// A line of two or more characters as a reader sees them: a letter with its accents, or a symbol
+// written with a surrogate pair, is one character.
+bool isTextLine(const QString& line)
+{
+    if (line.size() < 2)
+        return false;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, line);
+    return characters.toNextBoundary() < line.size();
+}
+} // namespace
+
 std::array<QString, kParts> songParts(const QString& words)
 {
     using textcodec::kCr;
@@ -58,7 +71,7 @@ std::array<QString, kParts> songParts(const QString& words)
             line.append(c);
             continue;
         }
-        if (line.size() >= 2) {
+        if (isTextLine(line)) {
             parts[k] += line + kCr;
         } else if (++k >= parts.size()) {
             break;

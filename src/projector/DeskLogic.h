@@ -29,9 +29,10 @@ int rowSong(const QString& row);
 inline constexpr int kParts = 8;
 
 // The words (lines ended by CR) split into parts at separator lines: a line of fewer than two
-// characters ends the part being filled and moves on to the next, whether or not that part received
-// a line. A text line is kept with its line end; from the eighth separator line on nothing more is
-// taken. Only CR ends a line: any other character, a line feed too, is text.
+// characters, as a reader counts them (an accented letter or an emoji is one), ends the part being
+// filled and moves on to the next, whether or not that part received a line. A text line is kept
+// with its line end; from the eighth separator line on nothing more is taken. Only CR ends a line:
+// any other character, a line feed too, is text.
 std::array<QString, kParts> songParts(const QString& words);
 
 // The output text's size when the output window is made, and the size slider's own.

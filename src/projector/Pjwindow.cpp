@@ -69,14 +69,25 @@ QFrame* separator(QWidget* parent, const char* name, const QRect& at, QFrame::Sh
     return s;
 }
 
-QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& at, const QString& font,
-              bool bold = false, Qt::Alignment align = Qt::AlignHCenter)
+QLabel* styled(QLabel* l, const QString& font, bool bold, Qt::Alignment align)
 {
-    QLabel* l = widgets::label(parent, QLatin1String(name), text, at);
     l->setFont(fonts::widgetFont(font, 12, bold));
     l->setAlignment(align | Qt::AlignTop);
     widgets::setTextColour(l, Qt::black);
     return l;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& at, const QString& font,
+              bool bold = false, Qt::Alignment align = Qt::AlignHCenter)
+{
+    return styled(widgets::label(parent, QLatin1String(name), text, at), font, bold, align);
+}
+
+// A label whose box is too short for its lines at the font's own line height.
+QLabel* fittedLabel(QWidget* parent, const char* name, const QString& text, const QRect& at,
+                    const QString& font, bool bold = false)
+{
+    return styled(widgets::fittedLabel(parent, QLatin1String(name), text, at), font, bold, Qt::AlignHCenter);
 }
 
 // The desk's buttons and pop-ups take no keyboard focus, so typed keys reach the desk's searches
@@ -160,8 +171,8 @@ void Pjwindow::buildControls()
 
     found = list(c, "found", QStringLiteral("Library"), false, false, {187, 56, 165, 272});
     StaticText1 =
-        label(c, "StaticText1", QStringLiteral("Press any letter key to\nfind songs. Space for all"),
-              {177, 11, 177, 25}, kTimes, true);
+        fittedLabel(c, "StaticText1", QStringLiteral("Press any letter key to\nfind songs. Space for all"),
+                    {177, 11, 177, 25}, kTimes, true);
     StaticText2 =
         label(c, "StaticText2", QStringLiteral("Meeting page selection"), {7, 11, 154, 20}, kTimes, true);
     fontsizetext = label(c, "fontsizetext", QStringLiteral("Font size"), {83, 479, 151, 16}, kTimes);
@@ -231,9 +242,9 @@ void Pjwindow::buildControls()
                      QRect(32, 416, 114, 20).translated(inBox));
 
     StaticText3 =
-        label(c, "StaticText3", QStringLiteral("Click title to show parts"), {7, 39, 154, 12}, kTimes);
-    StaticText4 = label(c, "StaticText4", QStringLiteral("Control click to add to selection"),
-                        {179, 39, 174, 12}, kTimes);
+        fittedLabel(c, "StaticText3", QStringLiteral("Click title to show parts"), {7, 39, 154, 12}, kTimes);
+    StaticText4 = fittedLabel(c, "StaticText4", QStringLiteral("Control click to add to selection"),
+                              {179, 39, 174, 12}, kTimes);
 
     Line1 = new QFrame(c);
     Line1->setObjectName(QStringLiteral("Line1"));
@@ -373,7 +384,7 @@ void Pjwindow::onActivate()
     const QStringList rows = projector::libraryRows();
     if (found->rows() != rows)
         found->setRows(rows);
-    Words::get().show();
+    Words::get().bringBack();
 }
 
 bool Pjwindow::onKeyDown(QKeyEvent* event)
@@ -389,7 +400,7 @@ bool Pjwindow::onKeyDown(QKeyEvent* event)
     } else if (c >= '1' && c <= '8') {
         sendPart(c - '1');
     } else if (c == '0') {
-        Words::get().StaticText1->setValue(QString());
+        Words::get().showText(QString());
     }
     return true;
 }
@@ -452,7 +463,7 @@ void Pjwindow::split()
 
 void Pjwindow::sendPart(int i)
 {
-    Words::get().StaticText1->setValue(part(i)->value());
+    Words::get().showText(part(i)->value());
     for (::part* p : m_part)
         widgets::setTextColour(p, p->index() == i ? kPartSent : QColor(Qt::black));
 }
@@ -479,7 +490,7 @@ void Pjwindow::sendmessbutt_MouseDown()
 
 void Pjwindow::sendmessbutt_Action()
 {
-    Words::get().StaticText1->setValue(textcodec::fromWidget(messagefield->toPlainText()));
+    Words::get().showText(textcodec::fromWidget(messagefield->toPlainText()));
 }
 
 void Pjwindow::clearmessbutt_Action()
@@ -492,7 +503,7 @@ void Pjwindow::clearmainbutt_Action()
 {
     for (::part* p : m_part)
         widgets::setTextColour(p, Qt::black);
-    Words::get().StaticText1->setValue(QString());
+    Words::get().showText(QString());
 }
 
 void Pjwindow::clearpartsbutt_Action()
@@ -623,12 +634,12 @@ void Pjwindow::closeallbutt_Action()
 void Pjwindow::PushButton1_Action()
 {
     Words& out = Words::get();
-    out.show();
+    out.bringBack();
     out.setTop(50);
     out.setLeft(50);
     out.setWidth(500);
     out.setHeight(250);
-    out.StaticText1->setValue(QStringLiteral("Here I am!"));
+    out.showText(QStringLiteral("Here I am!"));
 }
 
 namespace projector {

@@ -79,6 +79,20 @@ Words::Words() : SvWindow(QStringLiteral("Words"))
     connect(&m_settle, &QTimer::timeout, this, [this] { runHandler([this] { settleOnScreen(); }); });
 }
 
+void Words::showText(const QString& text)
+{
+    StaticText1->setValue(text);
+    bringBack();
+}
+
+void Words::bringBack()
+{
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (!isVisible())
+        show();
+}
+
 void Words::setTextSize(int size)
 {
     QFont f = StaticText1->font();

@@ -42,6 +42,12 @@ public:
     Canvas* Canvas1;
     CrLabel* StaticText1;
 
+    // Puts a text on the screen. Everything sent to the output window goes this way, so the window
+    // is never changed unseen: hidden by its close box or minimised, it comes back with the text.
+    void showText(const QString& text);
+    // On show and not minimised.
+    void bringBack();
+
     // How the text looks; the desk's appearance controls set it.
     void setTextSize(int size);            // a size of zero or less shows at the default size
     void setTextFont(const QString& name); // a name of the program's own, or an installed font's

@@ -1,6 +1,7 @@
 #include "shell/Widgets.h"
 
 #include "platform/Fonts.h"
+#include "shell/FittedLabel.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -25,6 +26,14 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text, const Q
 {
     auto* l = new QLabel(parent);
     l->setTextFormat(Qt::PlainText);
+    l->setText(text);
+    return place(l, name, at, font, size);
+}
+
+QLabel* fittedLabel(QWidget* parent, const QString& name, const QString& text, const QRect& at,
+                    const QString& font, int size)
+{
+    auto* l = new FittedLabel(parent);
     l->setText(text);
     return place(l, name, at, font, size);
 }

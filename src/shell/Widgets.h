@@ -19,6 +19,11 @@ namespace widgets {
 QLabel* label(QWidget* parent, const QString& name, const QString& text, const QRect& at,
               const QString& font = {}, int size = 0);
 
+// The same, for fixed lines that its box is too short for at the font's own line height: they are
+// drawn closer, or smaller, so that no letter is cut off (FittedLabel).
+QLabel* fittedLabel(QWidget* parent, const QString& name, const QString& text, const QRect& at,
+                    const QString& font = {}, int size = 0);
+
 // A push button that never becomes the default button by taking the focus, so Return in a field
 // does not press it.
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption, const QRect& at,

@@ -1,3 +1,4 @@
+#include "LabelCheck.h"
 #include "ProgramTest.h"
 
 #include "app/App.h"
@@ -85,6 +86,14 @@ TEST_F(WelcomeTest, TheWindowAsBuilt)
         EXPECT_EQ(label->textFormat(), Qt::PlainText);
     }
     EXPECT_NE(w.menuItem(QStringLiteral("FilePrintsetup")), nullptr);
+}
+
+TEST_F(WelcomeTest, TheVerseShowsEveryLetterOfBothLinesInItsBox)
+{
+    mainwindow& w = mainwindow::get();
+    EXPECT_EQ(w.scripture->geometry(), QRect(77, 239, 638, 29));
+    EXPECT_EQ(w.scripture->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(lettersInside(w.scripture));
 }
 
 TEST_F(WelcomeTest, EachLauncherHidesTheWelcomeWindowAndShowsItsWindow)

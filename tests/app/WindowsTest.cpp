@@ -1,3 +1,5 @@
+#include "DragDrop.h"
+#include "Library.h"
 #include "ProgramTest.h"
 
 #include "app/App.h"
@@ -64,7 +66,7 @@ TEST_F(WindowsTest, WindowsThatHoldSettingsOrDataHideOnTheirCloseBox)
         {[] { return static_cast<SvWindow*>(&pwindow::get()); }, true},
         {[] { return static_cast<SvWindow*>(&Words::get()); }, true},
         {[] { return static_cast<SvWindow*>(&cwindow::get()); }, true},
-        {[] { return static_cast<SvWindow*>(&meetingwindow::get()); }, false},
+        {[] { return static_cast<SvWindow*>(&meetingwindow::get()); }, true},
         {[] { return static_cast<SvWindow*>(&Pjwindow::get()); }, true},
     };
     for (const Case& c : cases) {
@@ -78,6 +80,32 @@ TEST_F(WindowsTest, WindowsThatHoldSettingsOrDataHideOnTheirCloseBox)
             EXPECT_FALSE(w->isVisible()) << name.toStdString();
         }
     }
+}
+
+TEST_F(WindowsTest, AMeetingPlanSurvivesTheMeetingWindowsCloseBox)
+{
+    testlib::setLibrary({testlib::Song(QStringLiteral("Amazing Grace"), QStringLiteral("G")),
+                         testlib::Song(QStringLiteral("Be Still"), QStringLiteral("Eb"))});
+    App app;
+    mainwindow& welcome = mainwindow::get();
+    welcome.show();
+    click(welcome.meeting);
+    meetingwindow& m = meetingwindow::get();
+    ASSERT_TRUE(m.isVisible());
+    ASSERT_TRUE(dragdrop::dropText(&m, m.titledisplay(0), QStringLiteral("1 Be Still")));
+    ASSERT_TRUE(dragdrop::dropText(&m, m.titledisplay(4), QStringLiteral("0 Amazing Grace")));
+    m.coments(4)->setText(QStringLiteral("quietly"));
+    m.info->setText(QStringLiteral("Easter, 10am"));
+    const QByteArray plan = meetinglist::encode(m.plan());
+
+    closeBox(&m);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return welcome.isVisible(); }, 1000)); // the last window closed
+    click(welcome.meeting);
+    ASSERT_TRUE(meetingwindow::exists());
+    EXPECT_TRUE(meetingwindow::get().isVisible());
+    EXPECT_EQ(meetinglist::encode(meetingwindow::get().plan()), plan);
+    EXPECT_EQ(meetingwindow::get().titledisplay(0)->text(), QStringLiteral("1...Be Still"));
+    EXPECT_EQ(meetingwindow::get().coments(4)->text(), QStringLiteral("quietly"));
 }
 
 TEST_F(WindowsTest, ClosingTheLastWindowOnShowBringsBackTheWelcomeWindow)

@@ -200,8 +200,7 @@ TEST_F(MeetingListTest, LongTextsAreCutAtACharacterBoundaryAndEverythingElseCome
     EXPECT_TRUE(seams.messages->shown.isEmpty());
 
     // Brought back into a new window.
-    w.close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    endPlanner();
     meetingwindow& again = planner();
     load(again, QStringLiteral("long.lst"));
     QStringList expected = shown;
@@ -250,8 +249,7 @@ TEST_F(MeetingListTest, AShortOrDamagedFileLoadsWhatItHoldsAndTheRestAsEmpty)
         EXPECT_EQ(libraryRecords(), records);
         EXPECT_FALSE(SongHasChanged);
         EXPECT_EQ(w.box->rows(), rows);
-        w.close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        endPlanner();
     }
 }
 
@@ -274,8 +272,7 @@ TEST_F(MeetingListTest, ADataFileChosenByMistakeFillsTheWindowWithTextsThatSaveA
         saveAs(w, QStringLiteral("mistake"));
         load(w, QStringLiteral("mistake.lst"));
         EXPECT_EQ(everyText(w), shown);
-        w.close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        endPlanner();
     }
 }
 

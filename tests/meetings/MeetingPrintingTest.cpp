@@ -147,8 +147,7 @@ TEST_F(MeetingPrintingTest, TheSongListHoldsTheFilledSlotsOneAfterAnotherOnOnePa
         for (const Op& op : g.texts())
             EXPECT_EQ(op.font, QStringLiteral("Times")) << op.text.toStdString();
         EXPECT_EQ(newPages(g), 0);
-        w.close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        endPlanner();
     }
 }
 
@@ -220,8 +219,7 @@ TEST_F(MeetingPrintingTest, ChordSheetsOfTheFirstTenSlotsEachOnAPageOfItsOwn)
         if (c.sheets.isEmpty()) {
             EXPECT_TRUE(g.ops().empty());
         }
-        w.close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        endPlanner();
     }
 }
 
@@ -254,8 +252,7 @@ TEST_F(MeetingPrintingTest, AChordVersionTooLongForItsSizeIsSetSmallerToEndAbove
         // One size larger would not have fitted.
         EXPECT_GT(chords->y + 59 * 1.2 * (chords->size + 1) + 0.2 * (chords->size + 1),
                   copyright->y - 0.8 * 12);
-        w.close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        endPlanner();
     }
 }
 

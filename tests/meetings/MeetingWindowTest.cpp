@@ -289,22 +289,25 @@ TEST_F(MeetingWindowTest, RowsDraggedBetweenThePlannerAndTheDeskNameTheirSongs)
     EXPECT_EQ(w.titledisplay(2)->text(), QStringLiteral("6...Dayspring"));
 }
 
-TEST_F(MeetingWindowTest, ClosingWritesTheSongBackupOnlyWhileTheLibraryIsChangedAndKeepsTheFlag)
+TEST_F(MeetingWindowTest, TheCloseBoxHidesThePlanAndWritesTheSongBackupOnlyWhileTheLibraryIsChanged)
 {
     const QString backup = appPath(QStringLiteral("lybak6.svd"));
     meetingwindow& w = planner();
     dragRow(w, 3, 0);
+    w.info->setText(QStringLiteral("Harvest, 10am"));
+    const QStringList slot = slotTexts(w, 0);
     SongHasChanged = false;
     w.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(meetingwindow::exists());
+    ASSERT_TRUE(meetingwindow::exists());
+    EXPECT_FALSE(w.isVisible());
     EXPECT_FALSE(QFile::exists(backup));
 
-    // A new window starts with an empty plan.
+    // Shown again, it holds the plan.
     meetingwindow& again = planner();
-    EXPECT_EQ(slotTexts(again, 0), QStringList({kEmptyTitle, kQ, kQ, kQ}));
-    EXPECT_EQ(again.info->text(), QStringLiteral("Type meeting info here, date, time etc."));
-    EXPECT_EQ(again.pos().y(), 46);
+    EXPECT_EQ(&again, &w);
+    EXPECT_EQ(slotTexts(again, 0), slot);
+    EXPECT_EQ(again.info->text(), QStringLiteral("Harvest, 10am"));
 
     // A count changed here reaches the backup, and the song file still takes it at Quit.
     dragRow(again, 0, 0);

@@ -25,6 +25,13 @@ TEST(SongParts, BlankLinesSeparateAtMostEightParts)
         {"an empty first line", "|one", {"", "one|"}},
         {"a one-character line separates and is not shown", "one|x|two| |three", {"one|", "two|", "three|"}},
         {"two blanks are a text line", "one|  |two", {"one|  |two|"}},
+        // Characters as a reader counts them, not as the text stores them.
+        {"a symbol outside the basic plane separates", "one|\U0001F3B5|two", {"one|", "two|"}},
+        {"a letter with its accent separates", "one|e\u0301|two", {"one|", "two|"}},
+        {"a flag separates", "one|\U0001F1EC\U0001F1E7|two", {"one|", "two|"}},
+        {"two such symbols are a text line",
+         "one|\U0001F3B5\U0001F3B5|two",
+         {"one|\U0001F3B5\U0001F3B5|two|"}},
         {"a line feed is text", "one\n|\n|\ntwo", {"one\n|", "\ntwo|"}},
         {"an empty line at the end adds nothing", "one||", {"one|"}},
         {"nothing", "", {}},

@@ -1,4 +1,5 @@
 #include "DeskTestSupport.h"
+#include "LabelCheck.h"
 
 #include "platform/Fonts.h"
 #include "shell/Widgets.h"
@@ -148,6 +149,13 @@ TEST_F(DeskWindowTest, EveryControlStandsWhereTheLayoutPutsItWithItsCaptionAndFo
     }
     // "Black on White" stands inside the group box's frame and can be clicked there.
     EXPECT_EQ(d.centralWidget()->childAt(placed(d, d.bonwbutt).center()), d.bonwbutt);
+}
+
+TEST_F(DeskWindowTest, LabelsTooShortForTheirLinesShowEveryLetterWhole)
+{
+    Pjwindow& d = desk();
+    for (const QLabel* l : {d.StaticText1, d.StaticText3, d.StaticText4})
+        EXPECT_TRUE(lettersInside(l));
 }
 
 TEST_F(DeskWindowTest, ResizingMovesNoControlButTheSeparatorFollowsTheHeight)

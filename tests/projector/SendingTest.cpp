@@ -150,3 +150,55 @@ TEST_F(SendingTest, ThePointerLeavingTheMessageFieldGivesTheKeysBackToTheDesk)
     EXPECT_EQ(onScreen(), partsOf(6)[0]);
     EXPECT_EQ(d.messagefield->toPlainText(), QStringLiteral("Type messages here...1"));
 }
+
+TEST_F(SendingTest, WhateverIsSentBringsBackTheOutputWindowWithTheNewText)
+{
+    Pjwindow& d = desk();
+    Words& out = Words::get();
+    clickRow(d.found, 2);
+    d.messagefield->setPlainText(QStringLiteral("Coffee after"));
+
+    struct Way
+    {
+        const char* how;
+        std::function<void()> send;
+        QString screen;
+    };
+    const Way ways[] = {
+        {"a click on a part", [&] { click(d.part(1)); }, partsOf(2)[1]},
+        {"a number key", [&] { type(d, Qt::Key_1, QStringLiteral("1")); }, partsOf(2)[0]},
+        {"Send This Message To Projector", [&] { click(d.sendmessbutt); }, QStringLiteral("Coffee after")},
+        {"the key 0", [&] { type(d, Qt::Key_0, QStringLiteral("0")); }, QString()},
+        {"Clear Main Screen", [&] { click(d.clearmainbutt); }, QString()},
+    };
+    struct Away
+    {
+        const char* how;
+        std::function<void()> put;
+    };
+    const Away aways[] = {
+        {"closed by its close box", [&] { out.close(); }},
+        {"minimised", [&] { out.showMinimized(); }},
+    };
+    for (const Away& away : aways) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(away.how) + ", then " + way.how);
+            out.StaticText1->setValue(QStringLiteral("Before"));
+            // The desk in front, as on a desktop, where the output window never takes the focus:
+            // nothing activates the desk again when the output window goes.
+            d.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            QCoreApplication::processEvents(); // the desk's own activation done with
+            away.put();
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_TRUE(Words::exists());
+            ASSERT_TRUE(!out.isVisible() || out.isMinimized());
+            way.send();
+            EXPECT_TRUE(out.isVisible());
+            EXPECT_FALSE(out.isMinimized());
+            EXPECT_EQ(out.StaticText1->value(), way.screen);
+            EXPECT_TRUE(d.isVisible());
+        }
+    }
+}

@@ -64,6 +64,8 @@ protected:
 
     // The planner on show and in front, its library list filled as each activation fills it.
     static meetingwindow& planner() { return shown(meetingwindow::get()); }
+    // The planner ended (its close box only hides it): the next use builds it with an empty plan.
+    static void endPlanner() { WindowAccessor<meetingwindow>::destroy(); }
 
     // Presses on the library list's row and moves away with the button held, as a person starts
     // a drag. Returns a copy of what the list gave the drag to carry, or nothing when no drag began.

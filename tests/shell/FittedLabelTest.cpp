@@ -1,0 +1,91 @@
+#include "LabelCheck.h"
+#include "TestSupport.h"
+
+#include "platform/Fonts.h"
+#include "shell/FittedLabel.h"
+#include "shell/Widgets.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
+
+namespace {
+const QStringList kTwoLines = {QStringLiteral("Press any letter key to"),
+                               QStringLiteral("find songs. Space for all")};
+
+QFont times(int size)
+{
+    return fonts::widgetFont(QStringLiteral("times"), size, true);
+}
+} // namespace
+
+TEST(FittedLabelTest, LinesAreDrawnCloserOrSmallerUntilEveryLetterIsInsideTheBox)
+{
+    const QFontMetrics fm(times(14));
+    const int wide = 400;
+    // The rows the letters take above the first baseline and below the last.
+    const int inkAbove = -fm.tightBoundingRect(kTwoLines[0]).top();
+    const int inkBelow = fm.tightBoundingRect(kTwoLines[1]).bottom() + 1;
+    struct Case
+    {
+        const char* name;
+        QSize box;
+        bool sameSize; // drawn at the font's own size
+        int pitch;     // the distance between the baselines, when known; 0 when not
+    };
+    const Case cases[] = {
+        {"a box tall enough keeps the font's line height",
+         {wide, 3 * fm.lineSpacing()},
+         true,
+         fm.lineSpacing()},
+        {"a box a little short draws the lines closer",
+         {wide, inkAbove + fm.lineSpacing() - 2 + inkBelow},
+         true,
+         fm.lineSpacing() - 2},
+        {"a box of one line's height draws them smaller", {wide, fm.height()}, false, 0},
+        {"a box too narrow draws them smaller",
+         {fm.horizontalAdvance(kTwoLines[1]) - 10, 3 * fm.lineSpacing()},
+         false,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<LinesLayout> layout = fitLines(times(14), kTwoLines, c.box, Qt::AlignHCenter);
+        ASSERT_TRUE(layout.has_value());
+        EXPECT_TRUE(lettersInside(*layout, kTwoLines, c.box));
+        EXPECT_EQ(layout->font.pixelSize() == 14, c.sameSize) << layout->font.pixelSize();
+        EXPECT_TRUE(layout->font.bold());
+        if (c.pitch) {
+            EXPECT_EQ(layout->origins[1].y() - layout->origins[0].y(), c.pitch);
+        }
+        // Centred across the box.
+        const int advance = QFontMetrics(layout->font).horizontalAdvance(kTwoLines[0]);
+        EXPECT_LE(std::abs(2 * layout->origins[0].x() + advance - c.box.width()), 1);
+    }
+    EXPECT_FALSE(fitLines(times(14), kTwoLines, {wide, 3}, Qt::AlignHCenter).has_value());
+}
+
+TEST(FittedLabelTest, TheLabelDrawsItsPlainTextInItsOwnColourInsideItsBox)
+{
+    QWidget window;
+    QLabel* label = widgets::fittedLabel(&window, QStringLiteral("short"), kTwoLines.join(QLatin1Char('\n')),
+                                         QRect(0, 0, 177, 25));
+    label->setFont(times(12));
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    widgets::setTextColour(label, Qt::red);
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_EQ(label->geometry(), QRect(0, 0, 177, 25));
+    EXPECT_TRUE(lettersInside(label));
+
+    // Both lines are drawn, in the label's colour: red in the top half and in the bottom half.
+    const QImage shot = label->grab().toImage();
+    int top = 0, bottom = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c.red() > 150 && c.green() < 100 && c.blue() < 100)
+                ++(2 * y < shot.height() ? top : bottom);
+        }
+    EXPECT_GT(top, 20);
+    EXPECT_GT(bottom, 20);
+}
