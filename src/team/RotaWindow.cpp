@@ -77,9 +77,9 @@ void RotaWindow::buildControls()
     QWidget* c = centralWidget();
 
     infofield = widgets::lineEdit(c, QStringLiteral("infofield"), {132, 13, 431, 22}, kSystem, 12);
-    limitTyping(infofield, 55);
+    limitTyping(infofield, storedText(55));
     datefield = widgets::lineEdit(c, QStringLiteral("datefield"), {616, 13, 64, 22}, kSystem, 12);
-    limitTyping(datefield, 8);
+    limitTyping(datefield, storedText(8));
     datefield->setText(kEmptyDate);
     for (QLineEdit* f : {infofield, datefield})
         f->installEventFilter(this);

@@ -55,7 +55,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, c
 QLineEdit* field(QWidget* parent, const char* name, int limit, const QRect& at)
 {
     QLineEdit* f = widgets::lineEdit(parent, QLatin1String(name), at, kTimes, 14);
-    limitTyping(f, limit);
+    limitTyping(f, storedText(limit));
     return f;
 }
 
@@ -98,13 +98,6 @@ bool isShiftClick(const QEvent* event)
            static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton && keyState().shiftDown();
 }
 
-// A dropped document never takes the address past what the field holds and the members file
-// keeps: 255 UTF-8 bytes, which is never more than 255 characters.
-QString fitAddress(const QString& text)
-{
-    return textcodec::fromUtf8(textcodec::cutUtf8(textcodec::encode(text), 255));
-}
-
 } // namespace
 
 personelwindow::personelwindow() : SvWindow(QStringLiteral("personelwindow"))
@@ -131,7 +124,7 @@ void personelwindow::buildControls()
     QWidget* c = centralWidget();
 
     name = field(c, "name", 50, {22, 92, 300, 22});
-    address = new LimitedPlainTextEdit(QStringLiteral("address"), 255, c);
+    address = new LimitedPlainTextEdit(QStringLiteral("address"), storedText(255), c);
     widgets::setFont(address, kTimes, 14);
     address->setGeometry(22, 137, 300, 98);
     address->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -483,7 +476,9 @@ bool personelwindow::handleAddressDrag(QDropEvent* drop)
     if (!path.isEmpty()) {
         // Read first: a file that cannot be read leaves the field as it was.
         const QString added = textcodec::fromWidget(textcodec::decodeDocument(files::readAll(path)));
-        setCardText(address, fitAddress(cardText(address) + added + QString(textcodec::kCr)));
+        // Never past what the field holds and the members file keeps.
+        const QString old = cardText(address);
+        setCardText(address, old + fitting(old, added + QString(textcodec::kCr), address->limit()));
     }
     return true;
 }

@@ -79,6 +79,24 @@ TEST_F(MemberCardTest, TheAddressFieldLimitsTypingAndPastingTo255)
     EXPECT_EQ(address->toPlainText().size(), 300);
 }
 
+// 300 accented letters pasted into the address keep the 127 that fit in its file's 255 bytes, and
+// the members file keeps exactly what the field shows.
+TEST_F(MemberCardTest, APastedAddressKeepsWhatFitsAndTheMembersFileKeepsIt)
+{
+    personelwindow& m = editing();
+    m.address->selectAll();
+    QApplication::clipboard()->setText(QString(300, QChar(u'\u00e9')));
+    m.address->paste();
+    EXPECT_EQ(m.address->toPlainText(), QString(127, QChar(u'\u00e9')));
+    click(m.confirmbutt);
+    m.chooseMenuItem(QStringLiteral("filesavemain"));
+    const Cards saved = cardsInFile(QStringLiteral("members4.svd"));
+    const auto it = std::find_if(saved.begin(), saved.end(),
+                                 [&](const QStringList& c) { return c[0] == m.name->text(); });
+    ASSERT_NE(it, saved.end());
+    EXPECT_EQ((*it)[1], textcodec::fromWidget(m.address->toPlainText()));
+}
+
 TEST_F(MemberCardTest, ADroppedTextFileIsAppendedToTheAddress)
 {
     // CRLF and LF line ends, and a Mac Roman byte (0x8E: e acute) from an old Mac file.
