@@ -425,7 +425,7 @@ void personelwindow::leaveCardField(const CardField& f, QWidget* nowFocused)
     if (!f.titleCase)
         return;
     const QString text = cardText(f.widget);
-    const QString cased = textrules::titleCase(text);
+    const QString cased = textrules::capitalizeWords(text);
     if (cased != text)
         setCardText(f.widget, cased);
 }
@@ -437,7 +437,7 @@ bool personelwindow::profileFieldEvent(QLineEdit* field, QEvent* event)
     switch (event->type()) {
     case QEvent::FocusOut:
         if (leavesField(event)) {
-            const QString cased = textrules::titleCase(field->text());
+            const QString cased = textrules::capitalizeWords(field->text());
             if (cased != field->text())
                 field->setText(cased);
         }

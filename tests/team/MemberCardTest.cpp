@@ -216,6 +216,7 @@ TEST_F(MemberCardTest, ReturnEntersOnlyTheAddressAndLineBreaksNeverReachTheOneLi
     EXPECT_FALSE(card(0)[0].contains(QLatin1Char('\r')));
 }
 
+// Title case raises the first letter of each word and keeps the others as typed.
 TEST_F(MemberCardTest, LeavingAFieldPutsTheNameRoleAndAddressInTitleCase)
 {
     struct Case
@@ -227,7 +228,8 @@ TEST_F(MemberCardTest, LeavingAFieldPutsTheNameRoleAndAddressInTitleCase)
     };
     const Case cases[] = {
         {&personelwindow::name, 0, "pat sample", "Pat Sample"},
-        {&personelwindow::role, 3, "lead GUITAR", "Lead Guitar"},
+        {&personelwindow::name, 0, "anne McDonald", "Anne McDonald"},
+        {&personelwindow::role, 3, "lead GUITAR", "Lead GUITAR"},
         {&personelwindow::phone, 2, "ext one", "ext one"},
         {&personelwindow::email, 4, "pat sample@x", "pat sample@x"},
     };
@@ -246,9 +248,9 @@ TEST_F(MemberCardTest, LeavingAFieldPutsTheNameRoleAndAddressInTitleCase)
 
     personelwindow& m = editing();
     m.address->setFocus();
-    m.address->setPlainText(QStringLiteral("12 high street\nold town"));
+    m.address->setPlainText(QStringLiteral("12 high street\nold town SW1A 1AA"));
     QTest::keyClick(m.address, Qt::Key_Tab);
-    EXPECT_EQ(card(0)[1], QStringLiteral("12 High Street\rOld Town"));
+    EXPECT_EQ(card(0)[1], QStringLiteral("12 High Street\rOld Town SW1A 1AA"));
     click(m.confirmbutt);
 
     // Browsing, the title case is only shown.
