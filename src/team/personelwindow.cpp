@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalBlocker>
+#include <utility>
 
 using namespace SVmodule;
 using namespace membercards;
@@ -510,6 +511,8 @@ bool personelwindow::eventFilter(QObject* watched, QEvent* event)
 
 void personelwindow::onActivate()
 {
+    if (std::exchange(m_dialogInFront, false) && confirmbutt->isEnabled())
+        return;
     label(10)->setText(mychurch->text());
     name->setFocus(Qt::OtherFocusReason);
     selectRow(0);
@@ -522,6 +525,12 @@ void personelwindow::onActivate()
     const int ub = scripture.ubound();
     if (ub >= 0)
         StaticText1->setText(scripture(randomSource().inRange(0, ub)));
+}
+
+void personelwindow::onDeactivate()
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    m_dialogInFront = modal && modal != this;
 }
 
 bool personelwindow::onKeyDown(QKeyEvent* event)
@@ -556,10 +565,18 @@ void personelwindow::enableMenuItems()
 
 // --- Buttons ---------------------------------------------------------------------------------------
 
+bool personelwindow::backUpCards()
+{
+    if (m_bakbuttValue)
+        return true;
+    return runHandler([] { BakupMembers(); });
+}
+
+// A backup that cannot be written is told, and the card is opened all the same: the members file
+// still holds the cards as they were.
 void personelwindow::editbutt_Action()
 {
-    if (!m_bakbuttValue)
-        BakupMembers();
+    backUpCards();
     name->setFocus(Qt::OtherFocusReason);
     setCardsWritable(true);
     alloff();
