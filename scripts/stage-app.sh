@@ -28,10 +28,10 @@ if [ -n "$earlier" ] && [ -d "$earlier" ] && [ ! -e "$appdir" ] && [ ! -L "$appd
     chmod "$(stat -c %a "$earlier")" "$work"
     mv -T "$work" "$appdir"
     trap - EXIT
-    echo "stage-app: your data files were copied from $earlier to $appdir, where the program now keeps them" >&2
+    echo "stage-app: your data files were copied from $(realpath "$earlier") to $appdir, where the program now keeps them" >&2
 elif [ -n "$earlier" ] && [ -d "$earlier" ] && holds_data "$earlier" &&
     [ "$(realpath -m "$earlier")" != "$(realpath -m "$appdir")" ]; then
-    echo "stage-app: $earlier still holds data files, but the program now uses $appdir" >&2
+    echo "stage-app: $(realpath "$earlier") still holds data files, but the program now uses $appdir" >&2
 fi
 
 mkdir -p "$appdir"
