@@ -109,9 +109,9 @@ QString fitting(const QString& kept, const QString& inserted, TextLimit limit)
     QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, inserted);
     qsizetype end = 0;
     for (qsizetype next = boundaries.toNextBoundary(); next > 0; next = boundaries.toNextBoundary()) {
-        const Size piece = sizeOf(QStringView(inserted).sliced(end, next - end));
-        total.chars += piece.chars;
-        total.bytes += piece.bytes;
+        const Size character = sizeOf(QStringView(inserted).sliced(end, next - end));
+        total.chars += character.chars;
+        total.bytes += character.bytes;
         if (!fits(total, limit))
             break;
         end = next;
