@@ -5,7 +5,11 @@ TEST_DIR := build/test
 BENCH_DIR := build/bench
 FUZZ_SECONDS ?= 300
 FUZZ_JOBS ?= 3
-APP_DIR := Selvane
+# The application folder, which holds the user's data files: outside the checkout, so that
+# cleaning, cloning or deleting the checkout never takes them. APP_DIR=... chooses another.
+APP_DIR := $(HOME)/Selvane
+# Where earlier versions kept it, inside the checkout: its files are copied to APP_DIR the first time.
+OLD_APP_DIR := Selvane
 
 .PHONY: run test bench fuzz deps release app clean format
 
@@ -20,10 +24,10 @@ release: deps
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
 app: release
-	@scripts/stage-app.sh $(RELEASE_DIR)/Selvane $(APP_DIR)
+	@scripts/stage-app.sh $(RELEASE_DIR)/Selvane "$(APP_DIR)" $(OLD_APP_DIR)
 
 run: app
-	cd $(APP_DIR) && ./Selvane
+	cd "$(APP_DIR)" && ./Selvane
 
 test: deps
 	cmake --preset sanitize

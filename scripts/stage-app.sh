@@ -3,9 +3,37 @@
 # the help folder is refreshed from the repository. A folder without "Images" gets one with the
 # backdrop pictures drawn by make-backdrops (built beside the program); an "Images" folder that
 # exists, the user's or ours, is never changed.
+#
+#     stage-app.sh BINARY APPDIR [EARLIER_APPDIR]
+#
+# EARLIER_APPDIR is where an earlier version kept the application folder. When APPDIR does not
+# exist yet and the earlier folder holds data files, everything in it is copied to APPDIR first,
+# so the program finds the user's songs, members and calendar in their new place; the earlier
+# folder is left as it was.
 set -euo pipefail
 binary=$1
 appdir=$2
+earlier=${3:-}
+
+holds_data() { compgen -G "$1/*.svd" >/dev/null; }
+
+if [ -n "$earlier" ] && [ -d "$earlier" ] && [ ! -e "$appdir" ] && [ ! -L "$appdir" ] && holds_data "$earlier"; then
+    # Copied into a folder of its own and moved into place whole: a failed copy leaves no
+    # half-filled application folder that a later run would take for a complete one.
+    parent=$(dirname "$appdir")
+    mkdir -p "$parent"
+    work=$(mktemp -d "$parent/.Selvane.XXXXXX")
+    trap 'rm -rf "$work"' EXIT
+    cp -a "$earlier/." "$work/"
+    chmod "$(stat -c %a "$earlier")" "$work"
+    mv -T "$work" "$appdir"
+    trap - EXIT
+    echo "stage-app: your data files were copied from $(realpath "$earlier") to $appdir, where the program now keeps them" >&2
+elif [ -n "$earlier" ] && [ -d "$earlier" ] && holds_data "$earlier" &&
+    [ "$(realpath -m "$earlier")" != "$(realpath -m "$appdir")" ]; then
+    echo "stage-app: $(realpath "$earlier") still holds data files, but the program now uses $appdir" >&2
+fi
+
 mkdir -p "$appdir"
 cp -f "$binary" "$appdir/Selvane"
 if [ -d resources/svne.dmfd ]; then

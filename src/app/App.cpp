@@ -243,20 +243,29 @@ bool App::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Close) {
         auto* window = qobject_cast<SvWindow*>(watched);
         if (window && window->isWindow()) {
-            if (qobject_cast<mainwindow*>(window))
+            if (qobject_cast<mainwindow*>(window)) {
+                // The close that ends the program first offers a changed rota for saving;
+                // cancelling its save dialog keeps the program, and this window, open.
+                bool ending = true;
+                if (nothingOnShow(window) && !runHandler([&] { ending = app::askToSaveRota(); }))
+                    ending = false; // the rota's save failed, and was told
+                if (!ending) {
+                    event->ignore();
+                    return true;
+                }
                 QTimer::singleShot(0, this, [this] { endIfNothingOnShow(); });
-            else
+            } else
                 QTimer::singleShot(0, this, [this] { showWelcomeIfNothingOnShow(); });
         }
     }
     return QObject::eventFilter(watched, event);
 }
 
-bool App::nothingOnShow()
+bool App::nothingOnShow(const QWidget* except)
 {
     const auto windows = QApplication::topLevelWidgets();
     for (QWidget* w : windows)
-        if (w->isVisible() && qobject_cast<SvWindow*>(w))
+        if (w != except && w->isVisible() && qobject_cast<SvWindow*>(w))
             return false;
     return true;
 }

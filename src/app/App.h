@@ -69,7 +69,7 @@ protected:
 private:
     void showWelcomeIfNothingOnShow();
     void endIfNothingOnShow();
-    static bool nothingOnShow();
+    static bool nothingOnShow(const QWidget* except = nullptr);
     void signalArrived();
     AppStoreHooks m_storeHooks;
     AppTopHooks m_topHooks;

@@ -2,18 +2,25 @@
 
 #include "app/Prefs.h"
 #include "app/goodbye.h"
+#include "platform/AppFolder.h"
+#include "platform/Files.h"
+#include "shell/Confirm.h"
 #include "store/CalendarFile.h"
 #include "store/MembersFile.h"
 #include "store/SVmodule.h"
 #include "store/SongFile.h"
+#include "team/RotaFile.h"
+#include "team/RotaWindow.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 namespace app {
 namespace {
 DataSavers realSavers()
 {
-    return {&SVmodule::saveprefs, &SVmodule::SaveMembers, &SVmodule::saveLyrics, &SVmodule::savecalendar};
+    return {&SVmodule::saveprefs, &SVmodule::SaveMembers, &SVmodule::saveLyrics, &SVmodule::savecalendar,
+            &keepUnsavedRota};
 }
 
 std::function<void()>& ender()
@@ -46,6 +53,35 @@ void setProgramEnder(std::function<void()> e)
 {
     ender() = std::move(e);
 }
+
+bool rotaChanged()
+{
+    const RotaWindow* rota = WindowAccessor<RotaWindow>::ifExists();
+    return rota && rota->rotaChanged();
+}
+
+bool askToSaveRota()
+{
+    if (!rotaChanged())
+        return true;
+    SVmodule::checksure(QStringLiteral("Save the changed rota before quitting?"));
+    RotaWindow& rota = RotaWindow::get();
+    if (!SVmodule::sure) {
+        rota.settleRota();
+        return true;
+    }
+    return rota.saveRota();
+}
+
+void keepUnsavedRota()
+{
+    RotaWindow& rota = RotaWindow::get();
+    QString path = AppFolder::child(kUnsavedRotaName + rotafile::kExtension);
+    for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
+        path = AppFolder::child(kUnsavedRotaName + QStringLiteral(" %1").arg(n) + rotafile::kExtension);
+    files::writeAtomically(path, rotafile::encode(rota.rota()));
+    rota.settleRota();
+}
 } // namespace app
 
 namespace SVmodule {
@@ -61,10 +97,14 @@ void saveChangedData()
         save.songs();
     if (calhaschanged)
         save.calendar();
+    if (app::rotaChanged())
+        save.rota();
 }
 
 void quiting()
 {
+    if (!app::askToSaveRota())
+        return;
     saveChangedData();
     saybye();
 }

@@ -7,6 +7,7 @@
 #include "printing/PageRoutines.h"
 #include "printing/PrintServices.h"
 #include "shell/DMDisplayWindow.h"
+#include "shell/TextLimits.h"
 #include "shell/TopHooks.h"
 #include "shell/Widgets.h"
 #include "store/CalendarFile.h"
@@ -109,6 +110,7 @@ void cwindow::buildControls()
         p.setColor(QPalette::Base, Qt::white);
         p.setColor(QPalette::Text, Qt::black);
         field->setPalette(p);
+        limitTyping(field, storedText());
         field->installEventFilter(this);
         connect(field, &QLineEdit::textChanged, this,
                 [this, d] { runHandler([&] { textfield_TextChange(d); }); });

@@ -122,6 +122,7 @@ void meetingwindow::buildControls()
     ExitButt = button(c, "ExitButt", QStringLiteral("Exit"), {520, 12, 55, 22}, kSystem);
     info = widgets::lineEdit(c, QStringLiteral("info"), {62, 14, 312, 22}, kTimes, 14);
     info->setText(kInfoPrompt);
+    limitTyping(info, storedText());
     info->setAcceptDrops(false);
     widgets::setBaseColour(info, Qt::white);
     setFieldTextColour(info, Qt::black);
@@ -198,7 +199,7 @@ void meetingwindow::addComments(int from, int to)
         f->setAcceptDrops(false);
         widgets::setBaseColour(f, kCommentBack);
         setFieldTextColour(f, Qt::black);
-        limitTyping(f, kCommentLimit);
+        limitTyping(f, storedText(kCommentLimit));
         f->installEventFilter(this);
         m_coments[size_t(i)] = f;
     }

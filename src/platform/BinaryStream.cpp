@@ -9,7 +9,7 @@
 
 void BinaryWriter::writeText(const QString& text)
 {
-    const QByteArray bytes = textcodec::cutUtf8(textcodec::encode(text), 255);
+    const QByteArray bytes = textcodec::cutUtf8(textcodec::encode(text), kMaxTextBytes);
     m_bytes.append(char(uchar(bytes.size())));
     m_bytes.append(bytes);
 }

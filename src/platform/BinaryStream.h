@@ -5,10 +5,14 @@
 
 // The program's binary files hold values back to back: a text is one unsigned length byte
 // and that many bytes (UTF-8), a number a 4-byte IEEE single, big-endian, a flag one byte.
+
+// The most bytes one length byte counts: a longer text is cut to them.
+inline constexpr int kMaxTextBytes = 255;
+
 class BinaryWriter
 {
 public:
-    void writeText(const QString& text); // cut to 255 bytes at a character boundary
+    void writeText(const QString& text); // cut to kMaxTextBytes at a character boundary
     void writeSingle(float value);
     void writeFlag(bool value);
     const QByteArray& bytes() const { return m_bytes; }

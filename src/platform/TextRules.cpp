@@ -119,7 +119,8 @@ void sortRecords(TextTable2& table, int keyField, int last)
     table.reorderRecords(sortedOrder(keys));
 }
 
-QString titleCase(const QString& text)
+namespace {
+QString capitalized(const QString& text, bool lowerTheRest)
 {
     QString out = text;
     bool started = false; // the word's first letter or digit has been seen
@@ -128,13 +129,27 @@ QString titleCase(const QString& text)
         if (c.isSpace()) {
             started = false;
         } else if (c.isLetter()) {
-            out[i] = started ? c.toLower() : c.toUpper();
+            if (!started)
+                out[i] = c.toUpper();
+            else if (lowerTheRest)
+                out[i] = c.toLower();
             started = true;
         } else if (c.isDigit()) {
             started = true;
         }
     }
     return out;
+}
+} // namespace
+
+QString titleCase(const QString& text)
+{
+    return capitalized(text, true);
+}
+
+QString capitalizeWords(const QString& text)
+{
+    return capitalized(text, false);
 }
 
 } // namespace textrules

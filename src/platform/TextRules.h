@@ -27,4 +27,8 @@ void sortRecords(TextTable2& table, int keyField, int last);
 // ("don't", "f#m" give "Don't", "F#m").
 QString titleCase(const QString& text);
 
+// Every word starts with a capital letter, by the same rule, and its other letters stay as typed:
+// names and postcodes keep their own capitals ("McDonald", "SW1A 1AA").
+QString capitalizeWords(const QString& text);
+
 } // namespace textrules

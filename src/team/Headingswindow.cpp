@@ -1,6 +1,7 @@
 #include "team/Headingswindow.h"
 
 #include "platform/Errors.h"
+#include "shell/TextLimits.h"
 #include "shell/Widgets.h"
 #include "store/SVmodule.h"
 #include "team/TeamServices.h"
@@ -19,7 +20,9 @@ Headingswindow::Headingswindow() : SvWindow(QStringLiteral("Headingswindow"))
     const QString system = QStringLiteral("System");
     const QString times = QStringLiteral("Times");
     const auto field = [&](const char* name, int top) {
-        return widgets::lineEdit(c, QLatin1String(name), {14, top, 125, 22}, system, 12);
+        QLineEdit* f = widgets::lineEdit(c, QLatin1String(name), {14, top, 125, 22}, system, 12);
+        limitTyping(f, storedText()); // the preferences and the rota files keep them
+        return f;
     };
     heading1field = field("heading1field", 19);
     heading2field = field("heading2field", 46);

@@ -82,10 +82,11 @@ void personelwindow::EditSelectAll_Action()
     }
 }
 
+// Like "Edit", the new card is opened even when the backup cannot be written: adding a card loses
+// nothing.
 void personelwindow::membersaddnew_Action()
 {
-    if (!m_bakbuttValue)
-        BakupMembers();
+    backUpCards();
     name->setFocus(Qt::OtherFocusReason);
     setCardsWritable(true);
     confirmbutt->setEnabled(true);
@@ -104,8 +105,9 @@ void personelwindow::membersdelete_Action()
         messages().show(QStringLiteral("Can't delete the last card. Hit Edit and overwrite it."));
         return;
     }
-    if (!m_bakbuttValue)
-        BakupMembers();
+    // The backup is the way back from a deletion: without it nothing is deleted.
+    if (!backUpCards())
+        return;
     removeCard(inRange(current));
     sort();
     selectRow(0);

@@ -1,6 +1,9 @@
 #include "team/RotaGrid.h"
 
+#include "shell/TextLimits.h"
+
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -8,11 +11,20 @@ namespace {
 
 constexpr int kEditableRole = Qt::UserRole + 1;
 
-// Draws each cell with a thin dotted line along its right and bottom edges.
+// Draws each cell with a thin dotted line along its right and bottom edges. A cell takes what a
+// rota file keeps of it.
 class DottedCells : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            limitTyping(line, storedText());
+        return editor;
+    }
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::paint(painter, option, index);

@@ -77,9 +77,9 @@ void RotaWindow::buildControls()
     QWidget* c = centralWidget();
 
     infofield = widgets::lineEdit(c, QStringLiteral("infofield"), {132, 13, 431, 22}, kSystem, 12);
-    limitTyping(infofield, 55);
+    limitTyping(infofield, storedText(55));
     datefield = widgets::lineEdit(c, QStringLiteral("datefield"), {616, 13, 64, 22}, kSystem, 12);
-    limitTyping(datefield, 8);
+    limitTyping(datefield, storedText(8));
     datefield->setText(kEmptyDate);
     for (QLineEdit* f : {infofield, datefield})
         f->installEventFilter(this);
@@ -175,6 +175,7 @@ void RotaWindow::buildGrid()
             Box->setCellEditable(i, col, true);
     }
     infofield->setFocus(Qt::OtherFocusReason);
+    settleRota();
 }
 
 rotafile::Rota RotaWindow::rota() const
@@ -210,6 +211,7 @@ void RotaWindow::showRota(const rotafile::Rota& rota)
             Box->setCellEditable(row, col, true);
         }
     }
+    settleRota();
 }
 
 team::RotaHeadings RotaWindow::userHeadings() const
@@ -227,6 +229,17 @@ void RotaWindow::showUserHeadings(const team::RotaHeadings& headings)
         if (Box->heading(kFirstUserColumn + int(i)) != headings[i])
             Box->setHeading(kFirstUserColumn + int(i), headings[i]);
     m_showingHeadings = false;
+}
+
+bool RotaWindow::rotaChanged() const
+{
+    const rotafile::Rota shown = rota();
+    return shown.info != m_settled.info || shown.date != m_settled.date || shown.rows != m_settled.rows;
+}
+
+void RotaWindow::settleRota()
+{
+    m_settled = rota();
 }
 
 // --- Buttons --------------------------------------------------------------------------------------
@@ -267,13 +280,21 @@ void RotaWindow::PrintButt_Action()
         rotaprint::printRota(*g, rota(), team::printOptions());
 }
 
-// The dialog settles on the final name, ".Rta" added, and asks before replacing a file of that name.
 void RotaWindow::SaveButt_Action()
+{
+    saveRota();
+}
+
+// The dialog settles on the final name, ".Rta" added, and asks before replacing a file of that name.
+bool RotaWindow::saveRota()
 {
     const QString chosen = fileDialogs().saveFile(filename, pSelvaneBin.Name, {}, rotafile::kExtension);
     if (chosen.isEmpty())
-        return;
-    files::writeAtomically(files::withExtension(chosen, rotafile::kExtension), rotafile::encode(rota()));
+        return false;
+    const rotafile::Rota saved = rota();
+    files::writeAtomically(files::withExtension(chosen, rotafile::kExtension), rotafile::encode(saved));
+    m_settled = saved;
+    return true;
 }
 
 // The file is read and checked whole before anything on show changes.

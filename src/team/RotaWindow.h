@@ -39,6 +39,16 @@ public:
     team::RotaHeadings userHeadings() const;
     void showUserHeadings(const team::RotaHeadings& headings);
 
+    // Whether the rota on show (its info, date and rows) differs from the one last saved, loaded
+    // or built anew. The headings are not asked: the preferences keep them however the program
+    // ends.
+    bool rotaChanged() const;
+    // The rota on show counts as unchanged from now on: the user chose to let it go, or it is
+    // kept elsewhere.
+    void settleRota();
+    // Asks for a file and saves the rota on show to it; false when the dialog is cancelled.
+    bool saveRota();
+
     void ExitButt_Action();
     void PrintButt_Action();
     void SaveButt_Action();
@@ -72,4 +82,5 @@ private:
     void buildControls();
     std::array<QLabel*, 2> m_labels{};
     bool m_showingHeadings = false; // the headings come from the user's own: nothing to write back
+    rotafile::Rota m_settled;       // as last saved, loaded or built
 };

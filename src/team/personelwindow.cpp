@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalBlocker>
+#include <utility>
 
 using namespace SVmodule;
 using namespace membercards;
@@ -55,7 +56,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, c
 QLineEdit* field(QWidget* parent, const char* name, int limit, const QRect& at)
 {
     QLineEdit* f = widgets::lineEdit(parent, QLatin1String(name), at, kTimes, 14);
-    limitTyping(f, limit);
+    limitTyping(f, storedText(limit));
     return f;
 }
 
@@ -98,13 +99,6 @@ bool isShiftClick(const QEvent* event)
            static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton && keyState().shiftDown();
 }
 
-// A dropped document never takes the address past what the field holds and the members file
-// keeps: 255 UTF-8 bytes, which is never more than 255 characters.
-QString fitAddress(const QString& text)
-{
-    return textcodec::fromUtf8(textcodec::cutUtf8(textcodec::encode(text), 255));
-}
-
 } // namespace
 
 personelwindow::personelwindow() : SvWindow(QStringLiteral("personelwindow"))
@@ -131,7 +125,7 @@ void personelwindow::buildControls()
     QWidget* c = centralWidget();
 
     name = field(c, "name", 50, {22, 92, 300, 22});
-    address = new LimitedPlainTextEdit(QStringLiteral("address"), 255, c);
+    address = new LimitedPlainTextEdit(QStringLiteral("address"), storedText(255), c);
     widgets::setFont(address, kTimes, 14);
     address->setGeometry(22, 137, 300, 98);
     address->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -432,7 +426,7 @@ void personelwindow::leaveCardField(const CardField& f, QWidget* nowFocused)
     if (!f.titleCase)
         return;
     const QString text = cardText(f.widget);
-    const QString cased = textrules::titleCase(text);
+    const QString cased = textrules::capitalizeWords(text);
     if (cased != text)
         setCardText(f.widget, cased);
 }
@@ -444,7 +438,7 @@ bool personelwindow::profileFieldEvent(QLineEdit* field, QEvent* event)
     switch (event->type()) {
     case QEvent::FocusOut:
         if (leavesField(event)) {
-            const QString cased = textrules::titleCase(field->text());
+            const QString cased = textrules::capitalizeWords(field->text());
             if (cased != field->text())
                 field->setText(cased);
         }
@@ -483,7 +477,9 @@ bool personelwindow::handleAddressDrag(QDropEvent* drop)
     if (!path.isEmpty()) {
         // Read first: a file that cannot be read leaves the field as it was.
         const QString added = textcodec::fromWidget(textcodec::decodeDocument(files::readAll(path)));
-        setCardText(address, fitAddress(cardText(address) + added + QString(textcodec::kCr)));
+        // Never past what the field holds and the members file keeps.
+        const QString old = cardText(address);
+        setCardText(address, old + fitting(old, added + QString(textcodec::kCr), address->limit()));
     }
     return true;
 }
@@ -515,6 +511,8 @@ bool personelwindow::eventFilter(QObject* watched, QEvent* event)
 
 void personelwindow::onActivate()
 {
+    if (std::exchange(m_dialogInFront, false) && confirmbutt->isEnabled())
+        return;
     label(10)->setText(mychurch->text());
     name->setFocus(Qt::OtherFocusReason);
     selectRow(0);
@@ -527,6 +525,12 @@ void personelwindow::onActivate()
     const int ub = scripture.ubound();
     if (ub >= 0)
         StaticText1->setText(scripture(randomSource().inRange(0, ub)));
+}
+
+void personelwindow::onDeactivate()
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    m_dialogInFront = modal && modal != this;
 }
 
 bool personelwindow::onKeyDown(QKeyEvent* event)
@@ -561,10 +565,18 @@ void personelwindow::enableMenuItems()
 
 // --- Buttons ---------------------------------------------------------------------------------------
 
+bool personelwindow::backUpCards()
+{
+    if (m_bakbuttValue)
+        return true;
+    return runHandler([] { BakupMembers(); });
+}
+
+// A backup that cannot be written is told, and the card is opened all the same: the members file
+// still holds the cards as they were.
 void personelwindow::editbutt_Action()
 {
-    if (!m_bakbuttValue)
-        BakupMembers();
+    backUpCards();
     name->setFocus(Qt::OtherFocusReason);
     setCardsWritable(true);
     alloff();

@@ -62,7 +62,11 @@ public:
     void _print1_Action();   // "Print Visible Member"
     void _printall_Action(); // "Print All Members"
 
+    // Every activation returns the card column to browsing, lists and sorts the cards and picks a
+    // verse; but the close of one of the program's own dialogs (a message, a question) is no
+    // coming back to the window, and leaves a card being typed open.
     void onActivate() override;
+    void onDeactivate() override;
     // Browse mode only: a letter or a blank searches the list by role, and the Help key shows the
     // help viewer. Escape presses "Close". No other key is reported as handled.
     bool onKeyDown(QKeyEvent* event) override;
@@ -123,8 +127,12 @@ private:
     void selectRow(int row);
     void profileChanged();
     bool handleAddressDrag(QDropEvent* drop);
+    // Writes the members backup while automatic backup is on. A backup that fails is told, and
+    // false returned.
+    bool backUpCards();
 
     std::vector<CardField> m_cardFields;
     bool m_showing = false; // display() is filling the fields: nothing is stored
     bool m_bakbuttValue = false;
+    bool m_dialogInFront = false; // the window left the front for a dialog of the program's own
 };

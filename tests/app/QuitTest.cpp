@@ -8,9 +8,12 @@
 #include "meetings/meetingwindow.h"
 #include "platform/Errors.h"
 #include "store/SVmodule.h"
+#include "team/RotaFile.h"
+#include "team/RotaWindow.h"
 #include "team/personelwindow.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -207,4 +210,97 @@ TEST_F(QuitTest, OnlyTheWelcomeWindowsCloseBoxEndsTheProgramAndOnlyWithNothingEl
     EXPECT_EQ(programEnds, 1);
     EXPECT_FALSE(goodbye::exists());
     EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
+}
+
+// A rota changed since it was last saved or loaded is never discarded unasked: quitting by the Quit
+// button or by the welcome window's close box offers it for saving; cancelling the save dialog
+// cancels the quit. An unchanged rota asks nothing.
+TEST_F(QuitTest, AChangedRotaIsOfferedForSavingBeforeTheProgramEnds)
+{
+    struct Case
+    {
+        const char* what;
+        bool changed;
+        bool closeBox;  // else the Quit button
+        bool saveIt;    // the answer to the question
+        QString chosen; // in the save dialog; empty: cancelled
+        bool ends;
+    };
+    const QString question = QStringLiteral("Save the changed rota before quitting?");
+    const Case cases[] = {
+        {"unchanged", false, false, false, {}, true},
+        {"let go", true, false, false, {}, true},
+        {"saved", true, false, true, QStringLiteral("Sunday.Rta"), true},
+        {"save cancelled", true, false, true, {}, false},
+        {"close box, unchanged", false, true, false, {}, true},
+        {"close box, let go", true, true, false, {}, true},
+        {"close box, saved", true, true, true, QStringLiteral("Sunday.Rta"), true},
+        {"close box, save cancelled", true, true, true, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        destroyAllWindows();
+        QFile::remove(appPath(QStringLiteral("Sunday.Rta")));
+        App app;
+        programEnds = 0;
+        saved.clear();
+        seams.confirmation->questions.clear();
+        seams.confirmation->answer = c.saveIt;
+        seams.fileDialogs->requests.clear();
+        seams.fileDialogs->names = {c.chosen.isEmpty() ? QString() : appPath(c.chosen)};
+        setFlags(false, true, false, false);
+        RotaWindow& rota = RotaWindow::get();
+        if (c.changed)
+            QTest::keyClicks(rota.infofield, QStringLiteral("Easter"));
+        rota.hide();
+        mainwindow::get().show();
+
+        if (c.closeBox) {
+            mainwindow::get().close();
+            QCoreApplication::processEvents();
+        } else {
+            click(mainwindow::get().PushButton1);
+            if (goodbye::exists() && goodbye::get().isVisible())
+                goodbye::get().Timer1_Action();
+        }
+
+        EXPECT_EQ(seams.confirmation->questions, c.changed ? QStringList({question}) : QStringList());
+        EXPECT_EQ(seams.fileDialogs->requests.size(), c.saveIt ? 1 : 0);
+        EXPECT_EQ(programEnds, c.ends ? 1 : 0);
+        EXPECT_EQ(mainwindow::get().isVisible(), !c.ends);
+        // A cancelled Quit saves nothing yet. (After the close box the saves come as the
+        // application quits, which the test's ending does not do.)
+        EXPECT_EQ(saved, c.ends && !c.closeBox ? QStringList({"members"}) : QStringList());
+        if (!c.chosen.isEmpty()) {
+            const std::optional<rotafile::Rota> file = rotafile::decode(readFile(c.chosen));
+            ASSERT_TRUE(file.has_value());
+            EXPECT_EQ(file->info, QStringLiteral("Easter"));
+        }
+        // Whatever the answer, an ending keeps no rota of its own: it was saved or let go.
+        EXPECT_FALSE(QFile::exists(appPath(QStringLiteral("Unsaved rota.Rta"))));
+        EXPECT_EQ(app::rotaChanged(), c.changed && !c.ends);
+    }
+}
+
+// Where nobody can be asked (the desktop session ending, a signal), a changed rota is kept in the
+// application folder under a name of its own, never over another file.
+TEST_F(QuitTest, AnEndingWithoutQuestionsKeepsAChangedRotaInTheApplicationFolder)
+{
+    App app;
+    app::resetDataSavers();
+    RotaWindow& rota = RotaWindow::get();
+    writeFile(QStringLiteral("Unsaved rota.Rta"), QByteArray("the user's own"));
+    for (const char* text : {"Easter", "Whitsun"}) {
+        QTest::keyClicks(rota.infofield, QLatin1String(text));
+        ASSERT_TRUE(QMetaObject::invokeMethod(qApp, "aboutToQuit", Qt::DirectConnection));
+        EXPECT_FALSE(app::rotaChanged());
+        app.programEnding(); // a second ending finds nothing more to keep
+    }
+    EXPECT_TRUE(seams.confirmation->questions.isEmpty());
+    EXPECT_EQ(readFile(QStringLiteral("Unsaved rota.Rta")), QByteArray("the user's own"));
+    EXPECT_EQ(rotafile::decode(readFile(QStringLiteral("Unsaved rota 2.Rta")))->info,
+              QStringLiteral("Easter"));
+    EXPECT_EQ(rotafile::decode(readFile(QStringLiteral("Unsaved rota 3.Rta")))->info,
+              QStringLiteral("EasterWhitsun"));
+    EXPECT_FALSE(QFile::exists(appPath(QStringLiteral("Unsaved rota 4.Rta"))));
 }

@@ -460,7 +460,8 @@ TEST_F(CalendarTest, TheCloseBoxHidesTheWindowAndSavesAMarkedChange)
     }
 }
 
-TEST_F(CalendarTest, ALongDayIsCutAt255BytesOnACharacterBoundaryWhenWritten)
+// A day takes no more than the calendar file keeps of it: what the field shows is what is written.
+TEST_F(CalendarTest, ALongDayIsCutAt255BytesOnACharacterBoundaryWhenPasted)
 {
     const struct
     {
@@ -481,7 +482,8 @@ TEST_F(CalendarTest, ALongDayIsCutAt255BytesOnACharacterBoundaryWhenWritten)
         c.textfield(12)->setFocus();
         c.textfield(12)->selectAll();
         c.chooseMenuItem(QStringLiteral("EditPaste"));
-        ASSERT_EQ(calendar(12, 1), k.typed) << k.what; // the window keeps it whole
+        EXPECT_EQ(c.textfield(12)->text(), k.written) << k.what;
+        ASSERT_EQ(calendar(12, 1), k.written) << k.what;
         click(c.savebutt);
         EXPECT_EQ(stored(QStringLiteral("calendar.svd"), 12, 1), k.written) << k.what;
         loadcalendar();

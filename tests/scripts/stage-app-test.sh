@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Staging puts three backdrop pictures of our own into a new "Images" folder of the application
-# folder, and never changes an "Images" folder that is there already.
+# folder, and never changes an "Images" folder that is there already. The application folder lies
+# outside the checkout; one an earlier version kept inside it is copied to the new place once.
 #
 #     stage-app-test.sh STAGE_SCRIPT MAKE_BACKDROPS
 set -euo pipefail
 stage=$1
 tool=$2
+repo=$(cd "$(dirname "$stage")/.." && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 cd "$tmp" # no resources/ here: the help folder is not this test's
@@ -87,6 +89,36 @@ echo mine >full/note
 refuses() { ! "$tool" "$1" 2>/dev/null; }
 check "the tool refuses a folder in use" refuses full
 check "the folder in use is unchanged" [ "$(ls full)" = note ]
+
+# The folder an earlier version kept in the checkout: copied whole to the new place the first time,
+# and left as it was.
+mkdir -p checkout/Selvane/Images
+echo songs >checkout/Selvane/lyrics6.svd
+echo mine >"checkout/Selvane/Images/My photo.jpg"
+bash "$stage" bin/Selvane home/Selvane checkout/Selvane 2>/dev/null
+check "the data files are copied" cmp -s checkout/Selvane/lyrics6.svd home/Selvane/lyrics6.svd
+check "the pictures are copied, none added" [ "$(ls home/Selvane/Images)" = "My photo.jpg" ]
+check "the program is staged" [ -f home/Selvane/Selvane ]
+check "the earlier folder stays" [ -f checkout/Selvane/lyrics6.svd ]
+check "no work folder left" [ -z "$(find home -maxdepth 1 -name '.Selvane.*')" ]
+# Once the new folder exists, nothing is copied over it again.
+echo newer >home/Selvane/lyrics6.svd
+bash "$stage" bin/Selvane home/Selvane checkout/Selvane 2>/dev/null
+check "the new folder's data are kept" [ "$(cat home/Selvane/lyrics6.svd)" = newer ]
+# An earlier folder without data files is not copied.
+mkdir -p unused
+echo note >unused/notes.txt
+bash "$stage" bin/Selvane fresh unused
+check "no data, nothing copied" [ ! -e fresh/notes.txt ]
+
+# By default "make app" and "make run" use the folder Selvane in the home folder, outside the
+# checkout; APP_DIR chooses another. (Asked of make without running anything.)
+if command -v make >/dev/null; then
+    dry() { HOME="$tmp/home" make -s -n -C "$repo" "$@" SKIP_DEPS=1 2>/dev/null; }
+    check "make run uses ~/Selvane" grep -qF "cd \"$tmp/home/Selvane\" && ./Selvane" <(dry run)
+    check "make app stages into ~/Selvane" grep -qF "\"$tmp/home/Selvane\"" <(dry app)
+    check "APP_DIR chooses another" grep -qF "cd \"$tmp/other\" && ./Selvane" <(dry run APP_DIR="$tmp/other")
+fi
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures check(s) failed" >&2

@@ -65,10 +65,10 @@ TEST_F(HeadingsTest, TheDialogAsLaidOut)
         EXPECT_EQ(b->font().family(), QStringLiteral("Liberation Serif"));
         EXPECT_FALSE(b->isDefault());
     }
-    // No limit on what is typed.
+    // What is typed is limited only by what the preferences and the rota files keep of it.
     h.heading1field->clear();
     QTest::keyClicks(h.heading1field, QString(300, QLatin1Char('w')));
-    EXPECT_EQ(h.heading1field->text().size(), 300);
+    EXPECT_EQ(h.heading1field->text().size(), 255);
 }
 
 TEST_F(HeadingsTest, EveryActivationFillsTheFieldsFromTheGrid)

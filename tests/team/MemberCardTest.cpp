@@ -79,6 +79,24 @@ TEST_F(MemberCardTest, TheAddressFieldLimitsTypingAndPastingTo255)
     EXPECT_EQ(address->toPlainText().size(), 300);
 }
 
+// 300 accented letters pasted into the address keep the 127 that fit in its file's 255 bytes, and
+// the members file keeps exactly what the field shows.
+TEST_F(MemberCardTest, APastedAddressKeepsWhatFitsAndTheMembersFileKeepsIt)
+{
+    personelwindow& m = editing();
+    m.address->selectAll();
+    QApplication::clipboard()->setText(QString(300, QChar(u'\u00e9')));
+    m.address->paste();
+    EXPECT_EQ(m.address->toPlainText(), QString(127, QChar(u'\u00e9')));
+    click(m.confirmbutt);
+    m.chooseMenuItem(QStringLiteral("filesavemain"));
+    const Cards saved = cardsInFile(QStringLiteral("members4.svd"));
+    const auto it = std::find_if(saved.begin(), saved.end(),
+                                 [&](const QStringList& c) { return c[0] == m.name->text(); });
+    ASSERT_NE(it, saved.end());
+    EXPECT_EQ((*it)[1], textcodec::fromWidget(m.address->toPlainText()));
+}
+
 TEST_F(MemberCardTest, ADroppedTextFileIsAppendedToTheAddress)
 {
     // CRLF and LF line ends, and a Mac Roman byte (0x8E: e acute) from an old Mac file.
@@ -198,6 +216,7 @@ TEST_F(MemberCardTest, ReturnEntersOnlyTheAddressAndLineBreaksNeverReachTheOneLi
     EXPECT_FALSE(card(0)[0].contains(QLatin1Char('\r')));
 }
 
+// Title case raises the first letter of each word and keeps the others as typed.
 TEST_F(MemberCardTest, LeavingAFieldPutsTheNameRoleAndAddressInTitleCase)
 {
     struct Case
@@ -209,7 +228,8 @@ TEST_F(MemberCardTest, LeavingAFieldPutsTheNameRoleAndAddressInTitleCase)
     };
     const Case cases[] = {
         {&personelwindow::name, 0, "pat sample", "Pat Sample"},
-        {&personelwindow::role, 3, "lead GUITAR", "Lead Guitar"},
+        {&personelwindow::name, 0, "anne McDonald", "Anne McDonald"},
+        {&personelwindow::role, 3, "lead GUITAR", "Lead GUITAR"},
         {&personelwindow::phone, 2, "ext one", "ext one"},
         {&personelwindow::email, 4, "pat sample@x", "pat sample@x"},
     };
@@ -228,9 +248,9 @@ TEST_F(MemberCardTest, LeavingAFieldPutsTheNameRoleAndAddressInTitleCase)
 
     personelwindow& m = editing();
     m.address->setFocus();
-    m.address->setPlainText(QStringLiteral("12 high street\nold town"));
+    m.address->setPlainText(QStringLiteral("12 high street\nold town SW1A 1AA"));
     QTest::keyClick(m.address, Qt::Key_Tab);
-    EXPECT_EQ(card(0)[1], QStringLiteral("12 High Street\rOld Town"));
+    EXPECT_EQ(card(0)[1], QStringLiteral("12 High Street\rOld Town SW1A 1AA"));
     click(m.confirmbutt);
 
     // Browsing, the title case is only shown.

@@ -136,6 +136,70 @@ TEST_F(MembersMenuTest, ASaveThatFailsSaysSo)
     EXPECT_FALSE(m.isVisible()); // the close box still hides the window
 }
 
+// A backup that cannot be written is told. "Edit" and Add New Member then open the card all the
+// same (the members file still holds the cards as they were); a deletion, whose way back the
+// backup is, does not happen.
+TEST_F(MembersMenuTest, AFailedAutomaticBackupIsToldAndOnlyTheDeletionStops)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(personelwindow&)> command;
+        int cardsAfter;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"Edit", [](personelwindow& m) { click(m.editbutt); }, 5, true},
+        {"Add New Member", [](personelwindow&) { choose("membersaddnew"); }, 6, true},
+        {"Delete Visible Member", [](personelwindow&) { choose("membersdelete"); }, 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setCards(kFive);
+        personelwindow& m = members();
+        seams.messages->shown.clear();
+        seams.confirmation->answer = true;
+        {
+            ScopedFileSizeLimit limit(12);
+            c.command(m);
+        }
+        EXPECT_EQ(seams.messages->shown, QStringList({kNilObjectMessage}));
+        // On screen the message is a box in front of the window, which comes back to the front
+        // when the box is closed: that leaves the card as the command left it.
+        {
+            QWidget box;
+            box.setWindowModality(Qt::ApplicationModal);
+            box.show();
+            QEvent away(QEvent::WindowDeactivate);
+            QApplication::sendEvent(&m, &away);
+            box.hide();
+            QEvent back(QEvent::WindowActivate);
+            QApplication::sendEvent(&m, &back);
+        }
+        EXPECT_EQ(int(records) + 1, c.cardsAfter);
+        EXPECT_EQ(allCards().front(), kFive.front());
+        EXPECT_EQ(m.confirmbutt->isEnabled(), c.opened);
+        EXPECT_EQ(m.editbutt->isEnabled(), !c.opened);
+        for (QLineEdit* f : {m.name, m.phone, m.email, m.role})
+            EXPECT_EQ(f->isReadOnly(), !c.opened);
+        EXPECT_EQ(m.address->isReadOnly(), !c.opened);
+        if (c.opened) {
+            EXPECT_EQ(QApplication::focusWidget(), m.name);
+            QTest::keyClicks(m.name, QStringLiteral("x"));
+            EXPECT_TRUE(personel(0, current).endsWith(QLatin1Char('x')));
+            // Coming back from anywhere else still locks the card.
+            QEvent away(QEvent::WindowDeactivate);
+            QApplication::sendEvent(&m, &away);
+            QEvent back(QEvent::WindowActivate);
+            QApplication::sendEvent(&m, &back);
+            EXPECT_TRUE(m.name->isReadOnly());
+            EXPECT_TRUE(m.editbutt->isEnabled());
+            click(m.editbutt);
+            click(m.confirmbutt);
+        }
+    }
+}
+
 TEST_F(MembersMenuTest, LoadBackupFileRebuildsTheListFromTheLoadedCards)
 {
     writeBackup({{"Zed", "9 Road", "555 9", "Zither", "zed@example.org"}, {"Yo", "8 Road", "", "Yodel", ""}});

@@ -92,6 +92,12 @@ TEST_F(ProfileTest, LeavingAProfileFieldPutsItInTitleCase)
         if (p.welcomeLabel) {
             EXPECT_EQ(welcomeLabel(p.welcomeLabel)->text(), QStringLiteral("Pat Sample"));
         }
+        // Only first letters are raised: the others stay as typed.
+        QTest::mouseClick(f, Qt::LeftButton);
+        f->selectAll();
+        QTest::keyClicks(f, QStringLiteral("st McDonald's SW1A 1AA"));
+        QTest::keyClick(f, Qt::Key_Tab);
+        EXPECT_EQ(f->text(), QStringLiteral("St McDonald's SW1A 1AA"));
         f->clear();
         QTest::mouseClick(f, Qt::LeftButton);
         QTest::keyClick(f, Qt::Key_Tab);

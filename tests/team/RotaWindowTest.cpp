@@ -453,3 +453,44 @@ TEST_F(RotaWindowTest, AFailedSaveKeepsTheOldFileAndTheWindow)
             EXPECT_EQ(shownRota(r), shown);
         });
 }
+
+// The rota counts as changed from the first entry typed until it is saved, another is loaded or it
+// is started afresh; new headings alone change no rota (the preferences keep them).
+TEST_F(RotaWindowTest, TheRotaIsChangedUntilSavedLoadedOrStartedAfresh)
+{
+    RotaWindow& r = rota();
+    copyFixture(QStringLiteral("team/june.Rta"), QStringLiteral("june.Rta"));
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"new", [] {}},
+        {"info typed", [&] { QTest::keyClicks(r.infofield, QStringLiteral("Morning")); }},
+        {"saved",
+         [&] {
+             seams.fileDialogs->names = {appPath(QStringLiteral("July.Rta"))};
+             click(r.SaveButt);
+         }},
+        {"cell typed", [&] { typeIntoCell(r, 1, 3, QStringLiteral("x")); }},
+        {"save cancelled", [&] { click(r.SaveButt); }},
+        {"loaded",
+         [&] {
+             seams.fileDialogs->names = {appPath(QStringLiteral("june.Rta"))};
+             click(r.LoadButt);
+         }},
+        {"new headings",
+         [] {
+             team::setRotaHeadings({"a", "b", "c", "d", "e"});
+         }},
+        {"role typed", [&] { typeIntoCell(r, 0, 1, QStringLiteral("Tenor")); }},
+        {"started afresh", [&] { shiftClick(r.resetButt1); }},
+        {"date typed", [&] { QTest::keyClicks(r.datefield, QStringLiteral("1/8")); }},
+        {"typed back", [&] { r.datefield->clear(); }},
+    };
+    const bool changed[] = {false, true, false, true, true, false, false, true, false, true, false};
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        steps[i].second();
+        EXPECT_EQ(r.rotaChanged(), changed[i]) << steps[i].first;
+    }
+    // Let go, it counts as unchanged.
+    typeIntoCell(r, 2, 6, QStringLiteral("away"));
+    r.settleRota();
+    EXPECT_FALSE(r.rotaChanged());
+}
