@@ -19,6 +19,7 @@
 #include "store/MembersFile.h"
 #include "store/SVmodule.h"
 #include "store/SongFile.h"
+#include "store/UserProfile.h"
 #include "team/RotaWindow.h"
 #include "team/TeamServices.h"
 #include "team/personelwindow.h"
@@ -49,6 +50,12 @@ void AppStoreHooks::hideSongWindow()
 void AppStoreHooks::createAndHideRotaWindow()
 {
     RotaWindow::get().hide();
+}
+
+void AppStoreHooks::showProfile()
+{
+    if (personelwindow* members = WindowAccessor<personelwindow>::ifExists())
+        members->showProfile(userprofile::profile());
 }
 
 bool AppStoreHooks::membersAutoBackupOff()

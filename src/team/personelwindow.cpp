@@ -13,8 +13,8 @@
 #include "shell/Widgets.h"
 #include "store/MembersFile.h"
 #include "store/SVmodule.h"
+#include "store/UserProfile.h"
 #include "team/MemberCards.h"
-#include "team/TeamServices.h"
 #include "team/membersmenu.h"
 
 #include <QAction>
@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalBlocker>
+#include <utility>
 
 using namespace SVmodule;
 using namespace membercards;
@@ -193,7 +194,7 @@ void personelwindow::buildControls()
     StaticText2 = italicText(c, "StaticText2", QStringLiteral("Your worship team"), {346, 94, 143, 26}, 0);
 
     // The profile starts from what the program holds, before its fields report changes.
-    const team::Profile& profile = team::profile();
+    const userprofile::Profile& profile = userprofile::profile();
     myname->setText(profile.name);
     myrole->setText(profile.role);
     mychurch->setText(profile.church);
@@ -468,7 +469,20 @@ bool personelwindow::profileFieldEvent(QLineEdit* field, QEvent* event)
 // The fields write every change through to the program's profile, which outlives the window.
 void personelwindow::profileChanged()
 {
-    team::setProfile({myname->text(), myrole->text(), mychurch->text()});
+    if (!m_showingProfile)
+        userprofile::setProfile({myname->text(), myrole->text(), mychurch->text()});
+}
+
+void personelwindow::showProfile(const userprofile::Profile& profile)
+{
+    m_showingProfile = true; // each field in turn: none writes the others' old texts back
+    const auto done = qScopeGuard([this] { m_showingProfile = false; });
+    // Only a field whose text differs is set: setting a field resets its caret and undo.
+    const std::pair<QLineEdit*, const QString&> fields[] = {
+        {myname, profile.name}, {myrole, profile.role}, {mychurch, profile.church}};
+    for (const auto& [field, text] : fields)
+        if (field->text() != text)
+            field->setText(text);
 }
 
 // --- Dropped documents ----------------------------------------------------------------------------

@@ -11,6 +11,9 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+namespace userprofile {
+struct Profile;
+}
 
 // The members window: the card file of the team's members, one card on show in five fields, the
 // list of every card, the user profile and the navigation to the other main windows. It browses
@@ -35,6 +38,9 @@ public:
     void sort();
     void stripcr(int member); // the card's address on one line, into temp(0)
     void member_Change();
+
+    // The profile fields take the program's profile (set elsewhere: the preferences).
+    void showProfile(const userprofile::Profile& profile);
 
     // The automatic-backup toggle's value: true while automatic backup is off.
     bool bakbuttValue() const { return m_bakbuttValue; }
@@ -83,7 +89,7 @@ public:
     QPushButton* rotabutt;
     QPushButton* calbutt;
     QFrame* Separator2;
-    // The user profile, which other windows read through TeamServices.h.
+    // The user profile, which they write through to the program's (store/UserProfile.h).
     QLineEdit* myname;
     QLineEdit* myrole;
     QLineEdit* mychurch;
@@ -125,6 +131,7 @@ private:
     bool handleAddressDrag(QDropEvent* drop);
 
     std::vector<CardField> m_cardFields;
-    bool m_showing = false; // display() is filling the fields: nothing is stored
+    bool m_showing = false;        // display() is filling the fields: nothing is stored
+    bool m_showingProfile = false; // showProfile() is filling the profile fields
     bool m_bakbuttValue = false;
 };

@@ -121,7 +121,7 @@ TEST_F(MembersWindowTest, TheMembersWindowAsBuilt)
 
 TEST_F(MembersWindowTest, ActivationListsEveryCardSortedByNameAndShowsTheFirst)
 {
-    team::setProfile({{}, {}, QStringLiteral("Example Chapel")});
+    userprofile::setProfile({{}, {}, QStringLiteral("Example Chapel")});
     current = 3;
     TextHasChanged = false;
 

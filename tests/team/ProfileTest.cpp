@@ -42,7 +42,7 @@ TEST_F(ProfileTest, TheProfileFieldsLimitTypingButNotTheProgram)
 
 TEST_F(ProfileTest, TheProfileAndBackupToggleAsOtherWindowsReadThem)
 {
-    EXPECT_EQ(team::churchName(), QString());
+    EXPECT_EQ(userprofile::churchName(), QString());
     EXPECT_FALSE(team::autoBackupOff());
     EXPECT_FALSE(personelwindow::exists()); // reading never makes the window
     personelwindow& m = personelwindow::get();
@@ -50,9 +50,9 @@ TEST_F(ProfileTest, TheProfileAndBackupToggleAsOtherWindowsReadThem)
     m.myrole->setText(QStringLiteral("Bass"));
     m.mychurch->setText(QStringLiteral("Example Chapel"));
     click(m.bakbutt);
-    EXPECT_EQ(team::userName(), QStringLiteral("John Smith"));
-    EXPECT_EQ(team::userRole(), QStringLiteral("Bass"));
-    EXPECT_EQ(team::churchName(), QStringLiteral("Example Chapel"));
+    EXPECT_EQ(userprofile::userName(), QStringLiteral("John Smith"));
+    EXPECT_EQ(userprofile::userRole(), QStringLiteral("Bass"));
+    EXPECT_EQ(userprofile::churchName(), QStringLiteral("Example Chapel"));
     EXPECT_TRUE(team::autoBackupOff());
     EXPECT_EQ(team::printOptions().church, QStringLiteral("Example Chapel"));
     EXPECT_EQ(team::printOptions().paper, Paper::A4);
@@ -76,7 +76,7 @@ TEST_F(ProfileTest, TheNameAndChurchFollowTheTypingLetterByLetter)
     EXPECT_EQ(welcomeLabel("myname")->text(), QStringLiteral("Jo"));
     EXPECT_EQ(welcomeLabel("mychurch")->text(), QStringLiteral("St Ann"));
     EXPECT_EQ(m.label(10)->text(), QStringLiteral("St Ann"));
-    EXPECT_EQ(team::profile().role, QStringLiteral("Bass"));
+    EXPECT_EQ(userprofile::profile().role, QStringLiteral("Bass"));
 }
 
 TEST_F(ProfileTest, LeavingAProfileFieldPutsItInTitleCase)
@@ -129,7 +129,7 @@ TEST_F(ProfileTest, EveryKeyTypedInAProfileFieldMarksThePreferencesChanged)
 
 TEST_F(ProfileTest, AShiftClickEmptiesAProfileFieldAndMarksThePreferencesChanged)
 {
-    team::setProfile({QStringLiteral("Jo Bloggs"), QStringLiteral("Bass"), QStringLiteral("St Ann")});
+    userprofile::setProfile({QStringLiteral("Jo Bloggs"), QStringLiteral("Bass"), QStringLiteral("St Ann")});
     personelwindow& m = members();
     seams.keyState->shift = true;
     for (const ProfileField& p : kProfileFields) {
@@ -149,7 +149,7 @@ TEST_F(ProfileTest, AShiftClickEmptiesAProfileFieldAndMarksThePreferencesChanged
         EXPECT_FALSE(prefshavechanged);
     }
     EXPECT_TRUE(m.label(10)->text().isEmpty());
-    EXPECT_EQ(team::profile().name + team::profile().role + team::profile().church, QString());
+    EXPECT_EQ(userprofile::profile(), userprofile::Profile());
 }
 
 TEST_F(ProfileTest, TheProfileOutlivesTheMembersWindow)
@@ -159,8 +159,8 @@ TEST_F(ProfileTest, TheProfileOutlivesTheMembersWindow)
     QTest::keyClicks(m.myrole, QStringLiteral("Keys"));
     QTest::keyClicks(m.mychurch, QStringLiteral("St Ann"));
     WindowAccessor<personelwindow>::destroy(); // the instance ends
-    EXPECT_EQ(team::userName(), QStringLiteral("Jo Bloggs"));
-    EXPECT_EQ(team::churchName(), QStringLiteral("St Ann"));
+    EXPECT_EQ(userprofile::userName(), QStringLiteral("Jo Bloggs"));
+    EXPECT_EQ(userprofile::churchName(), QStringLiteral("St Ann"));
     EXPECT_EQ(team::printOptions().church, QStringLiteral("St Ann"));
 
     personelwindow& again = members();
@@ -170,7 +170,7 @@ TEST_F(ProfileTest, TheProfileOutlivesTheMembersWindow)
     EXPECT_EQ(again.label(10)->text(), QStringLiteral("St Ann"));
 
     // Set from elsewhere (the preferences), the profile reaches the fields on show.
-    team::setProfile({QStringLiteral("Al"), QStringLiteral("Drums"), QStringLiteral("Hope Hall")});
+    userprofile::setProfile({QStringLiteral("Al"), QStringLiteral("Drums"), QStringLiteral("Hope Hall")});
     EXPECT_EQ(again.myname->text(), QStringLiteral("Al"));
     EXPECT_EQ(again.mychurch->text(), QStringLiteral("Hope Hall"));
     EXPECT_EQ(welcomeLabel("mychurch")->text(), QStringLiteral("Hope Hall"));
