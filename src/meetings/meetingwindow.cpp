@@ -9,6 +9,7 @@
 #include "platform/Graphics.h"
 #include "platform/Numbers.h"
 #include "platform/Seams.h"
+#include "printing/PrintServices.h"
 #include "projector/ProjectorServices.h"
 #include "shell/Confirm.h"
 #include "shell/Controls.h"
@@ -21,7 +22,6 @@
 #include "store/SVmodule.h"
 #include "store/SongFile.h"
 #include "store/SongLibrary.h"
-#include "team/TeamServices.h"
 
 #include <QAction>
 #include <QDropEvent>
@@ -572,21 +572,21 @@ void meetingwindow::printchords_Action()
 
 void meetingwindow::PrintSongList()
 {
-    const PrintOptions options = team::printOptions();
+    const PrintOptions options = printing::printOptions();
     if (const auto g = openPrintJob(options, QStringLiteral("Sorry can't find the printer")))
         meetingprint::printSongList(*g, plan(), options);
 }
 
 void meetingwindow::PrintChordSheets()
 {
-    const PrintOptions options = team::printOptions();
+    const PrintOptions options = printing::printOptions();
     if (const auto g = openPrintJob(options, kNoPrinter))
         meetingprint::printChordSheets(*g, meetingprint::sheetSongs(plan()), options);
 }
 
 void meetingwindow::printohps_Action()
 {
-    const PrintOptions options = team::printOptions();
+    const PrintOptions options = printing::printOptions();
     if (const auto g = openPrintJob(options, kNoPrinter))
         meetingprint::printOhpSheets(*g, meetingprint::sheetSongs(plan()), options.paper);
 }

@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "platform/Graphics.h"
 #include "platform/Seams.h"
+#include "printing/PrintServices.h"
 #include "shell/Confirm.h"
 #include "shell/DMDisplayWindow.h"
 #include "shell/TextLimits.h"
@@ -264,7 +265,7 @@ void RotaWindow::PrintButt_Action()
 {
     const std::unique_ptr<Graphics> g = team::openPrintJob();
     if (g)
-        rotaprint::printRota(*g, rota(), team::printOptions());
+        rotaprint::printRota(*g, rota(), printing::printOptions());
 }
 
 // The dialog settles on the final name, ".Rta" added, and asks before replacing a file of that name.

@@ -1,7 +1,5 @@
 #include "team/TeamServices.h"
 
-#include "printing/PrintServices.h"
-#include "store/UserProfile.h"
 #include "team/RotaWindow.h"
 #include "team/personelwindow.h"
 
@@ -11,11 +9,6 @@ bool autoBackupOff()
 {
     const personelwindow* w = WindowAccessor<personelwindow>::ifExists();
     return w && w->bakbuttValue();
-}
-
-PrintOptions printOptions()
-{
-    return {printing::chosenPaper(), userprofile::churchName()};
 }
 
 RotaHeadings defaultRotaHeadings()

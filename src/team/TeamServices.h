@@ -1,7 +1,5 @@
 #pragma once
 
-#include "printing/PageRoutines.h"
-
 #include <QString>
 #include <array>
 
@@ -10,9 +8,6 @@
 namespace team {
 
 bool autoBackupOff(); // `bakbutt`'s value; before the window exists automatic backup is on
-// What every printout with a heading is given: the paper chosen on the print preview and the
-// profile's church.
-PrintOptions printOptions();
 
 // The headings the user gives the rota's columns 2 to 6 (the four dates and the note), which the
 // preferences keep. Like the profile they live for the whole run: every change of the rota grid's

@@ -1,6 +1,7 @@
 #include "MembersTest.h"
 
 #include "printing/PageRoutines.h"
+#include "printing/PrintServices.h"
 
 using namespace SVmodule;
 
@@ -54,8 +55,8 @@ TEST_F(ProfileTest, TheProfileAndBackupToggleAsOtherWindowsReadThem)
     EXPECT_EQ(userprofile::userRole(), QStringLiteral("Bass"));
     EXPECT_EQ(userprofile::churchName(), QStringLiteral("Example Chapel"));
     EXPECT_TRUE(team::autoBackupOff());
-    EXPECT_EQ(team::printOptions().church, QStringLiteral("Example Chapel"));
-    EXPECT_EQ(team::printOptions().paper, Paper::A4);
+    EXPECT_EQ(printing::printOptions().church, QStringLiteral("Example Chapel"));
+    EXPECT_EQ(printing::printOptions().paper, Paper::A4);
 }
 
 TEST_F(ProfileTest, TheNameAndChurchFollowTheTypingLetterByLetter)
@@ -161,7 +162,7 @@ TEST_F(ProfileTest, TheProfileOutlivesTheMembersWindow)
     WindowAccessor<personelwindow>::destroy(); // the instance ends
     EXPECT_EQ(userprofile::userName(), QStringLiteral("Jo Bloggs"));
     EXPECT_EQ(userprofile::churchName(), QStringLiteral("St Ann"));
-    EXPECT_EQ(team::printOptions().church, QStringLiteral("St Ann"));
+    EXPECT_EQ(printing::printOptions().church, QStringLiteral("St Ann"));
 
     personelwindow& again = members();
     EXPECT_EQ(again.myname->text(), QStringLiteral("Jo Bloggs"));
