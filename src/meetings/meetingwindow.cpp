@@ -18,7 +18,6 @@
 #include "shell/TextLimits.h"
 #include "shell/TopHooks.h"
 #include "shell/Widgets.h"
-#include "songs/SongSearch.h"
 #include "store/SVmodule.h"
 #include "store/SongFile.h"
 #include "store/SongLibrary.h"
@@ -307,7 +306,7 @@ bool meetingwindow::onKeyDown(QKeyEvent* event)
         ExitButt->click();
         return true;
     }
-    if (const auto list = songsearch::searchFor(lyrics, lastSong(), event->text(), kTitleSearchHeading)) {
+    if (const auto list = searchFor(event->text(), kTitleSearchHeading)) {
         box->setRows(list->rows);
         box->setHeading(0, list->heading);
     }
