@@ -21,7 +21,6 @@
 #include "store/SongFile.h"
 #include "store/UserProfile.h"
 #include "team/RotaWindow.h"
-#include "team/TeamServices.h"
 #include "team/personelwindow.h"
 #include "transpose/twindow.h"
 
@@ -60,7 +59,9 @@ void AppStoreHooks::showProfile()
 
 bool AppStoreHooks::membersAutoBackupOff()
 {
-    return team::autoBackupOff();
+    // Before the window exists automatic backup is on, as the window starts.
+    const personelwindow* members = WindowAccessor<personelwindow>::ifExists();
+    return members && members->bakbuttValue();
 }
 
 namespace {

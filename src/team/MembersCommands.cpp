@@ -84,8 +84,7 @@ void personelwindow::EditSelectAll_Action()
 
 void personelwindow::membersaddnew_Action()
 {
-    if (!m_bakbuttValue)
-        BakupMembers();
+    BakupMembers(); // while automatic backup is on
     name->setFocus(Qt::OtherFocusReason);
     setCardsWritable(true);
     confirmbutt->setEnabled(true);
@@ -104,8 +103,7 @@ void personelwindow::membersdelete_Action()
         messages().show(QStringLiteral("Can't delete the last card. Hit Edit and overwrite it."));
         return;
     }
-    if (!m_bakbuttValue)
-        BakupMembers();
+    BakupMembers(); // while automatic backup is on
     removeCard(inRange(current));
     sort();
     selectRow(0);

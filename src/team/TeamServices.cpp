@@ -1,15 +1,8 @@
 #include "team/TeamServices.h"
 
 #include "team/RotaWindow.h"
-#include "team/personelwindow.h"
 
 namespace team {
-
-bool autoBackupOff()
-{
-    const personelwindow* w = WindowAccessor<personelwindow>::ifExists();
-    return w && w->bakbuttValue();
-}
 
 RotaHeadings defaultRotaHeadings()
 {

@@ -3,11 +3,9 @@
 #include <QString>
 #include <array>
 
-// What the team subsystem offers the rest of the program: the rota's own headings and the members
-// window's automatic-backup toggle. None of these makes a window.
+// What the team subsystem offers the rest of the program: the rota's own headings, which make no
+// window.
 namespace team {
-
-bool autoBackupOff(); // `bakbutt`'s value; before the window exists automatic backup is on
 
 // The headings the user gives the rota's columns 2 to 6 (the four dates and the note), which the
 // preferences keep. Like the profile they live for the whole run: every change of the rota grid's

@@ -577,8 +577,7 @@ void personelwindow::enableMenuItems()
 
 void personelwindow::editbutt_Action()
 {
-    if (!m_bakbuttValue)
-        BakupMembers();
+    BakupMembers(); // while automatic backup is on
     name->setFocus(Qt::OtherFocusReason);
     setCardsWritable(true);
     alloff();

@@ -42,7 +42,8 @@ public:
     // The profile fields take the program's profile (set elsewhere: the preferences).
     void showProfile(const userprofile::Profile& profile);
 
-    // The automatic-backup toggle's value: true while automatic backup is off.
+    // The automatic-backup toggle's value: true while automatic backup is off. The members backup
+    // writer asks it through the store's hooks, and nothing else does.
     bool bakbuttValue() const { return m_bakbuttValue; }
 
     // The buttons' handlers, as a click runs them.

@@ -44,7 +44,7 @@ TEST_F(ProfileTest, TheProfileFieldsLimitTypingButNotTheProgram)
 TEST_F(ProfileTest, TheProfileAndBackupToggleAsOtherWindowsReadThem)
 {
     EXPECT_EQ(userprofile::churchName(), QString());
-    EXPECT_FALSE(team::autoBackupOff());
+    EXPECT_FALSE(storeHooks().membersAutoBackupOff());
     EXPECT_FALSE(personelwindow::exists()); // reading never makes the window
     personelwindow& m = personelwindow::get();
     m.myname->setText(QStringLiteral("John Smith"));
@@ -54,7 +54,7 @@ TEST_F(ProfileTest, TheProfileAndBackupToggleAsOtherWindowsReadThem)
     EXPECT_EQ(userprofile::userName(), QStringLiteral("John Smith"));
     EXPECT_EQ(userprofile::userRole(), QStringLiteral("Bass"));
     EXPECT_EQ(userprofile::churchName(), QStringLiteral("Example Chapel"));
-    EXPECT_TRUE(team::autoBackupOff());
+    EXPECT_TRUE(storeHooks().membersAutoBackupOff());
     EXPECT_EQ(printing::printOptions().church, QStringLiteral("Example Chapel"));
     EXPECT_EQ(printing::printOptions().paper, Paper::A4);
 }

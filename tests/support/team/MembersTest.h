@@ -118,7 +118,11 @@ private:
             if (personelwindow* members = WindowAccessor<personelwindow>::ifExists())
                 members->showProfile(userprofile::profile());
         }
-        bool membersAutoBackupOff() override { return team::autoBackupOff(); }
+        bool membersAutoBackupOff() override
+        {
+            const personelwindow* members = WindowAccessor<personelwindow>::ifExists();
+            return members && members->bakbuttValue();
+        }
     };
     Hooks m_hooks;
 };
