@@ -224,6 +224,9 @@ void personelwindow::buildControls()
     for (QLineEdit* f : {myname, myrole, mychurch}) {
         f->installEventFilter(this);
         connect(f, &QLineEdit::textChanged, this, [this] { runHandler([this] { profileChanged(); }); });
+        // Whatever the person changes (typing, the Edit menu's Cut, Paste, Clear and Undo, a drop)
+        // must reach the preferences file; text the program puts in (the title case too) marks nothing.
+        connect(f, &QLineEdit::textEdited, this, [] { prefshavechanged = true; });
     }
     connect(myname, &QLineEdit::textChanged, this,
             [](const QString& text) { runHandler([&] { showOnWelcome("myname", text); }); });

@@ -1,7 +1,11 @@
+#include "DragDrop.h"
 #include "MembersTest.h"
 
 #include "printing/PageRoutines.h"
 #include "printing/PrintServices.h"
+
+#include <QApplication>
+#include <QClipboard>
 
 using namespace SVmodule;
 
@@ -126,6 +130,52 @@ TEST_F(ProfileTest, EveryKeyTypedInAProfileFieldMarksThePreferencesChanged)
     prefshavechanged = false;
     m.mychurch->setText(QStringLiteral("From the file"));
     EXPECT_FALSE(prefshavechanged);
+}
+
+TEST_F(ProfileTest, EveryChangeThePersonMakesMarksThePreferencesChanged)
+{
+    personelwindow& m = members();
+    struct Way
+    {
+        const char* what;
+        std::function<void(QLineEdit*)> change;
+        QString after;
+    };
+    const auto menuItem = [&m](const char* item) {
+        return [&m, item](QLineEdit* f) {
+            f->setFocus();
+            f->selectAll();
+            m.chooseMenuItem(QLatin1String(item));
+        };
+    };
+    const Way ways[] = {
+        {"Cut", menuItem("EditCut"), QString()},
+        {"Paste", menuItem("EditPaste"), QStringLiteral("Hope Hall")},
+        {"Clear", menuItem("EditClear"), QString()},
+        {"drop",
+         [&m](QLineEdit* f) {
+             f->clear(); // the text dropped is then all the field holds
+             prefshavechanged = false;
+             EXPECT_TRUE(dragdrop::dropText(&m, f, QStringLiteral("Hope Hall")));
+         },
+         QStringLiteral("Hope Hall")},
+    };
+    for (const ProfileField& p : kProfileFields) {
+        QLineEdit* f = m.*p.field;
+        for (const Way& w : ways) {
+            SCOPED_TRACE(f->objectName().toStdString() + " " + w.what);
+            userprofile::setProfile(
+                {QStringLiteral("St Ann"), QStringLiteral("St Ann"), QStringLiteral("St Ann")});
+            QApplication::clipboard()->setText(QStringLiteral("Hope Hall"));
+            prefshavechanged = false;
+            w.change(f);
+            EXPECT_EQ(f->text(), w.after);
+            EXPECT_TRUE(prefshavechanged);
+            const userprofile::Profile& kept = userprofile::profile();
+            EXPECT_EQ(kept.name + "|" + kept.role + "|" + kept.church,
+                      m.myname->text() + "|" + m.myrole->text() + "|" + m.mychurch->text());
+        }
+    }
 }
 
 TEST_F(ProfileTest, AShiftClickEmptiesAProfileFieldAndMarksThePreferencesChanged)
