@@ -9,6 +9,7 @@
 #include "songs/SongSearch.h"
 #include "songs/Songwindow.h"
 #include "store/SVmodule.h"
+#include "store/SongLibrary.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -177,8 +178,7 @@ void BM_SearchTitles(benchmark::State& state)
     int n = 0;
     for (auto _ : state)
         timer.answer([&] {
-            const auto list =
-                songsearch::searchFor(SVmodule::lyrics, kSongs - 1, kLetters.mid(n++ % kLetters.size(), 1));
+            const auto list = SVmodule::searchFor(kLetters.mid(n++ % kLetters.size(), 1));
             benchmark::DoNotOptimize(list->rows.size());
         });
 }
@@ -190,8 +190,7 @@ void BM_SearchKeys(benchmark::State& state)
     int n = 0;
     for (auto _ : state)
         timer.answer([&] {
-            const auto list = songsearch::searchFor(SVmodule::lyrics, kSongs - 1,
-                                                    kKeyLetters.mid(n++ % kKeyLetters.size(), 1));
+            const auto list = SVmodule::searchFor(kKeyLetters.mid(n++ % kKeyLetters.size(), 1));
             benchmark::DoNotOptimize(list->rows.size());
         });
 }
@@ -201,8 +200,7 @@ void BM_WholeLibraryRows(benchmark::State& state)
     useLibrary();
     AnswerTimer timer(state);
     for (auto _ : state)
-        timer.answer(
-            [&] { benchmark::DoNotOptimize(songsearch::libraryRows(SVmodule::lyrics, kSongs - 1).size()); });
+        timer.answer([&] { benchmark::DoNotOptimize(SVmodule::songRows().size()); });
 }
 
 void BM_FilterSongs(benchmark::State& state)

@@ -19,8 +19,8 @@
 #include "store/MembersFile.h"
 #include "store/SVmodule.h"
 #include "store/SongFile.h"
+#include "store/UserProfile.h"
 #include "team/RotaWindow.h"
-#include "team/TeamServices.h"
 #include "team/personelwindow.h"
 #include "transpose/twindow.h"
 
@@ -51,9 +51,17 @@ void AppStoreHooks::createAndHideRotaWindow()
     RotaWindow::get().hide();
 }
 
+void AppStoreHooks::showProfile()
+{
+    if (personelwindow* members = WindowAccessor<personelwindow>::ifExists())
+        members->showProfile(userprofile::profile());
+}
+
 bool AppStoreHooks::membersAutoBackupOff()
 {
-    return team::autoBackupOff();
+    // Before the window exists automatic backup is on, as the window starts.
+    const personelwindow* members = WindowAccessor<personelwindow>::ifExists();
+    return members && members->bakbuttValue();
 }
 
 namespace {

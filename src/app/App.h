@@ -18,6 +18,7 @@ public:
     void popup() override;
     void hideSongWindow() override;
     void createAndHideRotaWindow() override;
+    void showProfile() override;
     bool membersAutoBackupOff() override;
 };
 

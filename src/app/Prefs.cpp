@@ -7,6 +7,7 @@
 #include "songs/Filters.h"
 #include "songs/Songwindow.h"
 #include "store/SVmodule.h"
+#include "store/UserProfile.h"
 #include "team/RotaWindow.h"
 #include "team/TeamServices.h"
 #include "team/personelwindow.h"
@@ -73,7 +74,7 @@ bool loading()
 void forgetLoaded()
 {
     lastLoaded() = defaults();
-    team::setProfile({lastLoaded().myname, lastLoaded().myrole, lastLoaded().mychurch});
+    userprofile::setProfile({lastLoaded().myname, lastLoaded().myrole, lastLoaded().mychurch});
     team::setRotaHeadings(lastLoaded().headings);
 }
 
@@ -145,7 +146,7 @@ void applyDefaults()
 PrefsRecord collect()
 {
     PrefsRecord r = lastLoaded();
-    const team::Profile& profile = team::profile(); // it outlives the members window
+    const userprofile::Profile& profile = userprofile::profile(); // it outlives the members window
     r.myname = profile.name;
     r.myrole = profile.role;
     r.mychurch = profile.church;

@@ -5,7 +5,7 @@
 #include "platform/Errors.h"
 #include "platform/TextCodec.h"
 #include "shell/Widgets.h"
-#include "team/TeamServices.h"
+#include "store/UserProfile.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -62,7 +62,7 @@ goodbye::goodbye() : SvWindow(QStringLiteral("goodbye"))
 
 void goodbye::onActivate()
 {
-    StaticText3->setText(goodbyeGreeting(team::userName()));
+    StaticText3->setText(goodbyeGreeting(userprofile::userName()));
     // Shown and then activated, the farewell still lasts 1.5 seconds from when it appeared.
     if (!Timer1->isActive())
         Timer1->start();

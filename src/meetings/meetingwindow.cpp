@@ -9,6 +9,7 @@
 #include "platform/Graphics.h"
 #include "platform/Numbers.h"
 #include "platform/Seams.h"
+#include "printing/PrintServices.h"
 #include "projector/ProjectorServices.h"
 #include "shell/Confirm.h"
 #include "shell/Controls.h"
@@ -17,11 +18,9 @@
 #include "shell/TextLimits.h"
 #include "shell/TopHooks.h"
 #include "shell/Widgets.h"
-#include "songs/SongSearch.h"
 #include "store/SVmodule.h"
 #include "store/SongFile.h"
 #include "store/SongLibrary.h"
-#include "team/TeamServices.h"
 
 #include <QAction>
 #include <QDropEvent>
@@ -309,7 +308,7 @@ bool meetingwindow::onKeyDown(QKeyEvent* event)
         ExitButt->click();
         return true;
     }
-    if (const auto list = songsearch::searchFor(lyrics, lastSong(), event->text(), kTitleSearchHeading)) {
+    if (const auto list = searchFor(event->text(), kTitleSearchHeading)) {
         box->setRows(list->rows);
         box->setHeading(0, list->heading);
     }
@@ -574,21 +573,21 @@ void meetingwindow::printchords_Action()
 
 void meetingwindow::PrintSongList()
 {
-    const PrintOptions options = team::printOptions();
+    const PrintOptions options = printing::printOptions();
     if (const auto g = openPrintJob(options, QStringLiteral("Sorry can't find the printer")))
         meetingprint::printSongList(*g, plan(), options);
 }
 
 void meetingwindow::PrintChordSheets()
 {
-    const PrintOptions options = team::printOptions();
+    const PrintOptions options = printing::printOptions();
     if (const auto g = openPrintJob(options, kNoPrinter))
         meetingprint::printChordSheets(*g, meetingprint::sheetSongs(plan()), options);
 }
 
 void meetingwindow::printohps_Action()
 {
-    const PrintOptions options = team::printOptions();
+    const PrintOptions options = printing::printOptions();
     if (const auto g = openPrintJob(options, kNoPrinter))
         meetingprint::printOhpSheets(*g, meetingprint::sheetSongs(plan()), options.paper);
 }

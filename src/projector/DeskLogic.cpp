@@ -2,43 +2,22 @@
 
 #include "platform/Numbers.h"
 #include "platform/TextCodec.h"
-#include "store/SVmodule.h"
 #include "store/SongLibrary.h"
 
 #include <QStringView>
 #include <QTextBoundaryFinder>
 #include <algorithm>
+#include <utility>
 
 namespace projector {
-
-using SVmodule::fTitle;
-using SVmodule::lastSong;
-using SVmodule::lyrics;
-using SVmodule::songRow;
-
-QStringList libraryRows()
-{
-    QStringList rows;
-    const int last = lastSong();
-    rows.reserve(std::max(last + 1, 0));
-    for (int i = 0; i <= last; ++i)
-        rows.append(songRow(i, lyrics(fTitle, i)));
-    return rows;
-}
 
 QStringList searchRows(const QString& key)
 {
     QStringList rows;
-    if (!key.isEmpty()) {
-        const int last = lastSong();
-        for (int i = 0; i <= last; ++i) {
-            const QString& title = lyrics(fTitle, i);
-            if (QStringView(title).left(1).compare(key, Qt::CaseInsensitive) == 0)
-                rows.append(songRow(i, title));
-        }
-    }
+    if (!key.isEmpty())
+        rows = SVmodule::titlesBeginningWith(key);
     if (key == QLatin1String(" "))
-        rows.append(libraryRows());
+        rows.append(SVmodule::songRows());
     return rows;
 }
 

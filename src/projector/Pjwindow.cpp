@@ -381,7 +381,7 @@ void Pjwindow::onActivate()
 {
     // Rows that are already there stay: a press on a row that brings the desk to the front must
     // not lose its row, or the drag it begins comes to nothing.
-    const QStringList rows = projector::libraryRows();
+    const QStringList rows = SVmodule::songRows();
     if (found->rows() != rows)
         found->setRows(rows);
     Words::get().bringBack();

@@ -1,27 +1,17 @@
 #pragma once
 
-#include "platform/Seams.h"
 #include "platform/Tables.h"
 #include "platform/TextRules.h"
-#include "store/SongLibrary.h"
 
 #include <QString>
-#include <vector>
 
 class QKeyEvent;
 
-// The song library's rules that need no window: the order of the sort, the chord version, the
-// title case of the song fields, the rows of the title list and which typed keys a field takes.
+// The song library's rules that need no window: the sort, the chord version and which typed keys
+// a field takes.
 namespace songlogic {
 
-// The program's text comparison: letter case ignored.
-inline int compareTitles(const QString& a, const QString& b)
-{
-    return textrules::compare(a, b);
-}
-
-// The order the library's sort leaves the songs in, and the sort by title (field 0).
-using textrules::sortedOrder;
+// The library's sort by title (field 0).
 inline void sortLibrary(TextTable2& table, int last)
 {
     textrules::sortRecords(table, 0, last);
@@ -34,20 +24,11 @@ bool hasChordVersion(const QString& chordVersion);
 // lyric line gets an empty chord line above it.
 QString newChordVersion(const QString& words, const QString& cr);
 
-// The title case of the song fields, as every field of the program has it.
-using textrules::titleCase;
-
-// A row of the song window's title list: the index, a blank and the title.
-using SVmodule::songRow;
-
 // The character code a typed key has on the system the program comes from (arrows 28 to 31,
 // Home 1, End 4, Page Up 11, Page Down 12, Help 5, Enter 3, forward delete 127, other keys
 // without a character 16). With Ctrl (the Command key) held it is the code of the key's own
 // character, since such keys are commands rather than control characters.
 int charCode(const QKeyEvent& event);
-
-// A key that is only a modifier: the fields never see these as typing.
-using ::isModifierKey;
 
 // Ctrl held without Alt: a command key, left to the menus and the field's own editing.
 bool isCommandKey(const QKeyEvent& event);

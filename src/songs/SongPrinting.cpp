@@ -4,10 +4,10 @@
 #include "platform/Numbers.h"
 #include "platform/Seams.h"
 #include "printing/PageRoutines.h"
+#include "printing/PrintServices.h"
 #include "songs/Songwindow.h"
 #include "store/SVmodule.h"
 #include "store/SongLibrary.h"
-#include "team/TeamServices.h"
 
 #include <QPushButton>
 
@@ -47,7 +47,7 @@ void print1_Action()
         messages().beep();
         return;
     }
-    const PrintOptions options = team::printOptions();
+    const PrintOptions options = printing::printOptions();
     const auto g = openPrintJob(options);
     if (!g)
         return;
@@ -62,7 +62,7 @@ void print1_Action()
 
 void printall_Action()
 {
-    const PrintOptions options = team::printOptions();
+    const PrintOptions options = printing::printOptions();
     const auto g = openPrintJob(options);
     if (!g)
         return;
@@ -92,7 +92,7 @@ void printohp_Action()
         messages().beep();
         return;
     }
-    const PrintOptions options = team::printOptions();
+    const PrintOptions options = printing::printOptions();
     const auto g = openPrintJob(options);
     if (!g)
         return;
@@ -102,7 +102,7 @@ void printohp_Action()
 
 void printccli_Action()
 {
-    const PrintOptions options = team::printOptions();
+    const PrintOptions options = printing::printOptions();
     if (const auto g = printService().printDialog(pageSizeOf(options.paper)))
         PrintCcliReport(*g, options);
 }

@@ -1,10 +1,9 @@
 #include "songs/SongSearch.h"
 
 #include "platform/Numbers.h"
-#include "songs/SongLogic.h"
 #include "store/SVmodule.h"
+#include "store/SongLibrary.h"
 
-#include <QStringView>
 #include <algorithm>
 
 namespace songsearch {
@@ -17,18 +16,13 @@ int lastOf(const TextTable2& table, int last)
     return std::min(last, table.ubound(2));
 }
 
-bool startsWith(const QString& text, const QString& typed)
-{
-    return QStringView(text).left(1).compare(typed, Qt::CaseInsensitive) == 0;
-}
-
 template <class Take> QStringList rowsWhere(const TextTable2& table, int last, Take take)
 {
     QStringList rows;
     const int end = lastOf(table, last);
     for (int i = 0; i <= end; ++i)
         if (take(i))
-            rows.append(songlogic::songRow(i, table(SVmodule::fTitle, i)));
+            rows.append(SVmodule::songRow(i, table(SVmodule::fTitle, i)));
     return rows;
 }
 
@@ -49,31 +43,6 @@ bool isAnyType(const QString& songType)
     return sameText(songType, kAnyType);
 }
 
-int typedCode(const QString& typed)
-{
-    return typed.isEmpty() ? 0 : typed.at(0).unicode();
-}
-
-QStringList libraryRows(const TextTable2& table, int last)
-{
-    QStringList rows;
-    const int end = lastOf(table, last);
-    rows.reserve(std::max(end + 1, 0));
-    for (int i = 0; i <= end; ++i)
-        rows.append(songlogic::songRow(i, table(SVmodule::fTitle, i)));
-    return rows;
-}
-
-QStringList titlesBeginningWith(const TextTable2& table, int last, const QString& typed)
-{
-    return rowsWhere(table, last, [&](int i) { return startsWith(table(SVmodule::fTitle, i), typed); });
-}
-
-QStringList keysBeginningWith(const TextTable2& table, int last, const QString& typed)
-{
-    return rowsWhere(table, last, [&](int i) { return startsWith(table(SVmodule::fKey, i), typed); });
-}
-
 QStringList songsOf(const TextTable2& table, int last, const QString& listName, const QString& songType)
 {
     const bool everyType = isAnyType(songType);
@@ -81,21 +50,6 @@ QStringList songsOf(const TextTable2& table, int last, const QString& listName, 
         return sameText(table(SVmodule::fList, i), listName) &&
                (everyType || sameText(table(SVmodule::fType, i), songType));
     });
-}
-
-std::optional<TitleList> searchFor(const TextTable2& table, int last, const QString& typed,
-                                   const QString& titleHeading)
-{
-    const int code = typedCode(typed);
-    // A capital "A" to "G" would run the title search too, but the key search's rows and heading
-    // replace it at once.
-    if (code >= 'A' && code <= 'G')
-        return TitleList{QStringLiteral("Songs in: ") + typed, keysBeginningWith(table, last, typed)};
-    if (code >= 'A' && code <= 'z')
-        return TitleList{titleHeading + typed, titlesBeginningWith(table, last, typed)};
-    if (typed == QLatin1String(" "))
-        return TitleList{QStringLiteral("Library"), libraryRows(table, last)};
-    return std::nullopt;
 }
 
 int pageStep(PageKey key, int current, float songs)

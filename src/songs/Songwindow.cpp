@@ -7,6 +7,7 @@
 #include "platform/Numbers.h"
 #include "platform/Seams.h"
 #include "platform/TextCodec.h"
+#include "platform/TextRules.h"
 #include "shell/DMDisplayWindow.h"
 #include "shell/TextLimits.h"
 #include "shell/TopHooks.h"
@@ -481,7 +482,7 @@ bool Songwindow::eventFilter(QObject* watched, QEvent* event)
             if (rule->titleCaseOnLeave && isEditable(rule->widget) && reason != Qt::PopupFocusReason &&
                 reason != Qt::MenuBarFocusReason && reason != Qt::ActiveWindowFocusReason) {
                 const QString text = fieldText(rule->widget);
-                const QString cased = songlogic::titleCase(text);
+                const QString cased = textrules::titleCase(text);
                 if (cased != text)
                     putText(rule->widget, cased, true);
             }
@@ -518,7 +519,7 @@ bool Songwindow::eventFilter(QObject* watched, QEvent* event)
 // key typed while Shift is held. Returns true when the key is consumed.
 bool Songwindow::handleLineKey(QLineEdit* field, QKeyEvent* event)
 {
-    if (songlogic::isModifierKey(event->key()) || songlogic::isCommandKey(*event))
+    if (isModifierKey(event->key()) || songlogic::isCommandKey(*event))
         return false;
     if (field == sungfield && keyState().shiftDown())
         putText(sungfield, {}, true);
@@ -554,7 +555,7 @@ std::pair<int, int> lineAround(QTextDocument* doc, int pos)
 
 bool Songwindow::handleLyricsKey(QKeyEvent* event)
 {
-    if (songlogic::isModifierKey(event->key()))
+    if (isModifierKey(event->key()))
         return false;
     KeyState& keys = keyState();
     QTextCursor cursor = LyricsField->textCursor();

@@ -7,6 +7,7 @@
 #include "shell/DMDisplayWindow.h"
 #include "songs/SongSearch.h"
 #include "store/SVmodule.h"
+#include "store/SongLibrary.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -46,7 +47,7 @@ bool Songwindow::onKeyDown(QKeyEvent* event)
     // A list name chosen in the list filter holds the title list.
     if (!searchesAllowed())
         return false;
-    if (const auto list = songsearch::searchFor(lyrics, int(songs), event->text())) {
+    if (const auto list = searchFor(event->text())) {
         fillTitles(list->rows);
         Titles->setHeading(0, list->heading);
     }

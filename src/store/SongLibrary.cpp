@@ -2,6 +2,7 @@
 
 #include "store/SVmodule.h"
 
+#include <QStringView>
 #include <algorithm>
 
 namespace SVmodule {
@@ -48,6 +49,47 @@ QStringList songRows()
 void offerSongRows(std::optional<QStringList> rows)
 {
     offeredRows() = std::move(rows);
+}
+
+namespace {
+template <class Take> QStringList rowsWhere(Take take)
+{
+    QStringList rows;
+    const int last = lastSong();
+    for (int i = 0; i <= last; ++i)
+        if (take(i))
+            rows.append(songRow(i, lyrics(fTitle, i)));
+    return rows;
+}
+
+bool startsWith(const QString& text, const QString& typed)
+{
+    return QStringView(text).left(1).compare(typed, Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
+QStringList titlesBeginningWith(const QString& typed)
+{
+    return rowsWhere([&](int i) { return startsWith(lyrics(fTitle, i), typed); });
+}
+
+QStringList keysBeginningWith(const QString& typed)
+{
+    return rowsWhere([&](int i) { return startsWith(lyrics(fKey, i), typed); });
+}
+
+std::optional<TitleList> searchFor(const QString& typed, const QString& titleHeading)
+{
+    const int code = typed.isEmpty() ? 0 : typed.at(0).unicode();
+    // A capital "A" to "G" would run the title search too, but the key search's rows and heading
+    // replace it at once.
+    if (code >= 'A' && code <= 'G')
+        return TitleList{QStringLiteral("Songs in: ") + typed, keysBeginningWith(typed)};
+    if (code >= 'A' && code <= 'z')
+        return TitleList{titleHeading + typed, titlesBeginningWith(typed)};
+    if (typed == QLatin1String(" "))
+        return TitleList{QStringLiteral("Library"), songRows()};
+    return std::nullopt;
 }
 
 int addSong()

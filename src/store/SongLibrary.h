@@ -6,7 +6,8 @@
 #include <optional>
 
 // The song library's own rules, for every window that reads or changes it: which indices name a
-// song, and adding and removing a song with the change flag.
+// song, the rows that name songs and the searches of typed keys over them, and adding and removing a
+// song with the change flag.
 namespace SVmodule {
 
 // The last song: the counter `songs` within the table; -1 for an empty library.
@@ -22,6 +23,25 @@ QStringList songRows();
 // Rows made ahead for the library as it now is (the song file just read, on another thread):
 // songRows() gives them instead of making them again until they are withdrawn (nothing).
 void offerSongRows(std::optional<QStringList> rows);
+
+// The rows of the songs whose title (or key) begins with the typed text, letter case ignored, in
+// song order.
+QStringList titlesBeginningWith(const QString& typed);
+QStringList keysBeginningWith(const QString& typed);
+
+// What a key typed makes of a list of song rows: its heading and its rows.
+struct TitleList
+{
+    QString heading;
+    QStringList rows;
+};
+
+// A letter (codes 65 to 122) lists the titles beginning with it; a capital "A" to "G" lists the
+// songs whose key begins with it instead; the space bar lists the whole library. Any other key
+// leaves the list alone (no value). A title search is headed by titleHeading and the key typed
+// (the song window and the meeting planner word it differently).
+inline const QString kTitlesHeading = QStringLiteral("Songs beginning with ");
+std::optional<TitleList> searchFor(const QString& typed, const QString& titleHeading = kTitlesHeading);
 
 // What a new song holds besides its empty title, key and words.
 inline const QString kNewSongCopyright = QStringLiteral("Author Unknown");

@@ -9,6 +9,7 @@ public:
     virtual void popup() {}                               // refill the song window's title list
     virtual void hideSongWindow() {}                      // hide (creating it when needed) the song window
     virtual void createAndHideRotaWindow() {}             // after a members file was read
+    virtual void showProfile() {}                         // in the members window's fields, if it exists
     virtual bool membersAutoBackupOff() { return false; } // the members window's bakbutt Value
 };
 

@@ -6,6 +6,7 @@
 #include "platform/Errors.h"
 #include "platform/Graphics.h"
 #include "platform/Seams.h"
+#include "printing/PrintServices.h"
 #include "shell/Confirm.h"
 #include "shell/DMDisplayWindow.h"
 #include "shell/TextLimits.h"
@@ -14,7 +15,6 @@
 #include "team/MemberCards.h"
 #include "team/MemberPrinting.h"
 #include "team/TeamPrinting.h"
-#include "team/TeamServices.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -120,7 +120,7 @@ void personelwindow::_print1_Action()
     const std::unique_ptr<Graphics> g = team::openPrintJob();
     if (g)
         memberprint::printMember(*g, {name->text(), phone->text(), role->text(), cardText(address)},
-                                 team::printOptions());
+                                 printing::printOptions());
 }
 
 // The paper is read once, after the dialog, for every page.
@@ -128,7 +128,7 @@ void personelwindow::_printall_Action()
 {
     const std::unique_ptr<Graphics> g = team::openPrintJob();
     if (g)
-        memberprint::printAllMembers(*g, team::printOptions());
+        memberprint::printAllMembers(*g, printing::printOptions());
 }
 
 void personelwindow::svHelp_Action()

@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "platform/Graphics.h"
 #include "platform/Seams.h"
+#include "printing/PrintServices.h"
 #include "shell/Confirm.h"
 #include "shell/DMDisplayWindow.h"
 #include "shell/TextLimits.h"
@@ -277,7 +278,7 @@ void RotaWindow::PrintButt_Action()
 {
     const std::unique_ptr<Graphics> g = team::openPrintJob();
     if (g)
-        rotaprint::printRota(*g, rota(), team::printOptions());
+        rotaprint::printRota(*g, rota(), printing::printOptions());
 }
 
 void RotaWindow::SaveButt_Action()

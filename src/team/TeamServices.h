@@ -1,34 +1,11 @@
 #pragma once
 
-#include "printing/PageRoutines.h"
-
 #include <QString>
 #include <array>
 
-// What the team subsystem offers the rest of the program: the user profile, the rota's own
-// headings and the members window's automatic-backup toggle. None of these makes a window.
+// What the team subsystem offers the rest of the program: the rota's own headings, which make no
+// window.
 namespace team {
-
-// The user's name, role and church. The profile lives for the whole run, whether or not the
-// members window exists: the window's fields write every change through to it, and a new window
-// starts from it. Empty until the preferences are read.
-struct Profile
-{
-    QString name;
-    QString role;
-    QString church;
-};
-const Profile& profile();
-// Sets the whole profile, and the members window's fields when the window exists.
-void setProfile(const Profile& profile);
-
-QString userName();   // `myname`
-QString userRole();   // `myrole`
-QString churchName(); // `mychurch`, which ends the printed headings
-bool autoBackupOff(); // `bakbutt`'s value; before the window exists automatic backup is on
-// What every printout with a heading is given: the paper chosen on the print preview and the
-// profile's church.
-PrintOptions printOptions();
 
 // The headings the user gives the rota's columns 2 to 6 (the four dates and the note), which the
 // preferences keep. Like the profile they live for the whole run: every change of the rota grid's

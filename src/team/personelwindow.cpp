@@ -13,8 +13,8 @@
 #include "shell/Widgets.h"
 #include "store/MembersFile.h"
 #include "store/SVmodule.h"
+#include "store/UserProfile.h"
 #include "team/MemberCards.h"
-#include "team/TeamServices.h"
 #include "team/membersmenu.h"
 
 #include <QAction>
@@ -187,7 +187,7 @@ void personelwindow::buildControls()
     StaticText2 = italicText(c, "StaticText2", QStringLiteral("Your worship team"), {346, 94, 143, 26}, 0);
 
     // The profile starts from what the program holds, before its fields report changes.
-    const team::Profile& profile = team::profile();
+    const userprofile::Profile& profile = userprofile::profile();
     myname->setText(profile.name);
     myrole->setText(profile.role);
     mychurch->setText(profile.church);
@@ -217,6 +217,9 @@ void personelwindow::buildControls()
     for (QLineEdit* f : {myname, myrole, mychurch}) {
         f->installEventFilter(this);
         connect(f, &QLineEdit::textChanged, this, [this] { runHandler([this] { profileChanged(); }); });
+        // Whatever the person changes (typing, the Edit menu's Cut, Paste, Clear and Undo, a drop)
+        // must reach the preferences file; text the program puts in (the title case too) marks nothing.
+        connect(f, &QLineEdit::textEdited, this, [] { prefshavechanged = true; });
     }
     connect(myname, &QLineEdit::textChanged, this,
             [](const QString& text) { runHandler([&] { showOnWelcome("myname", text); }); });
@@ -462,7 +465,20 @@ bool personelwindow::profileFieldEvent(QLineEdit* field, QEvent* event)
 // The fields write every change through to the program's profile, which outlives the window.
 void personelwindow::profileChanged()
 {
-    team::setProfile({myname->text(), myrole->text(), mychurch->text()});
+    if (!m_showingProfile)
+        userprofile::setProfile({myname->text(), myrole->text(), mychurch->text()});
+}
+
+void personelwindow::showProfile(const userprofile::Profile& profile)
+{
+    m_showingProfile = true; // each field in turn: none writes the others' old texts back
+    const auto done = qScopeGuard([this] { m_showingProfile = false; });
+    // Only a field whose text differs is set: setting a field resets its caret and undo.
+    const std::pair<QLineEdit*, const QString&> fields[] = {
+        {myname, profile.name}, {myrole, profile.role}, {mychurch, profile.church}};
+    for (const auto& [field, text] : fields)
+        if (field->text() != text)
+            field->setText(text);
 }
 
 // --- Dropped documents ----------------------------------------------------------------------------
@@ -567,9 +583,7 @@ void personelwindow::enableMenuItems()
 
 bool personelwindow::backUpCards()
 {
-    if (m_bakbuttValue)
-        return true;
-    return runHandler([] { BakupMembers(); });
+    return runHandler([] { BakupMembers(); }); // which asks the switch whether backups are on
 }
 
 // A backup that cannot be written is told, and the card is opened all the same: the members file

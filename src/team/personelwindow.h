@@ -11,6 +11,9 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+namespace userprofile {
+struct Profile;
+}
 
 // The members window: the card file of the team's members, one card on show in five fields, the
 // list of every card, the user profile and the navigation to the other main windows. It browses
@@ -36,7 +39,11 @@ public:
     void stripcr(int member); // the card's address on one line, into temp(0)
     void member_Change();
 
-    // The automatic-backup toggle's value: true while automatic backup is off.
+    // The profile fields take the program's profile (set elsewhere: the preferences).
+    void showProfile(const userprofile::Profile& profile);
+
+    // The automatic-backup toggle's value: true while automatic backup is off. The members backup
+    // writer asks it through the store's hooks, and nothing else does.
     bool bakbuttValue() const { return m_bakbuttValue; }
 
     // The buttons' handlers, as a click runs them.
@@ -87,7 +94,7 @@ public:
     QPushButton* rotabutt;
     QPushButton* calbutt;
     QFrame* Separator2;
-    // The user profile, which other windows read through TeamServices.h.
+    // The user profile, which they write through to the program's (store/UserProfile.h).
     QLineEdit* myname;
     QLineEdit* myrole;
     QLineEdit* mychurch;
@@ -132,7 +139,8 @@ private:
     bool backUpCards();
 
     std::vector<CardField> m_cardFields;
-    bool m_showing = false; // display() is filling the fields: nothing is stored
+    bool m_showing = false;        // display() is filling the fields: nothing is stored
+    bool m_showingProfile = false; // showProfile() is filling the profile fields
     bool m_bakbuttValue = false;
     bool m_dialogInFront = false; // the window left the front for a dialog of the program's own
 };

@@ -9,10 +9,10 @@
 #include "platform/Seams.h"
 #include "platform/TextCodec.h"
 #include "printing/PageRoutines.h"
+#include "printing/PrintServices.h"
 #include "shell/TopHooks.h"
 #include "shell/Widgets.h"
 #include "store/SVmodule.h"
-#include "team/TeamServices.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -288,7 +288,7 @@ void twindow::printbutt_Action()
     const int song = SVmodule::current;
     const SVmodule::ChordSheet sheet{SVmodule::lyrics(SVmodule::fTitle, song), nkfield->text(), chords,
                                      SVmodule::lyrics(SVmodule::fCopyright, song)};
-    const PrintOptions options = team::printOptions();
+    const PrintOptions options = printing::printOptions();
     const std::unique_ptr<Graphics> g = printService().printDialog(pageSizeOf(options.paper));
     SVmodule::PrintChordSheet(sheet, g.get(), options);
 }

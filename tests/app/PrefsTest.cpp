@@ -17,6 +17,8 @@
 #include "team/RotaWindow.h"
 #include "team/personelwindow.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -208,6 +210,24 @@ TEST_F(PrefsTest, TheProfileTypedSurvivesTheMembersWindowsCloseBoxAndIsWrittenAt
     bye.onActivate();
     EXPECT_EQ(bye.StaticText3->text(), QStringLiteral("Goodbye Jo "));
     EXPECT_FALSE(personelwindow::exists()); // nothing had to be made to write it
+}
+
+TEST_F(PrefsTest, AChurchNamePastedFromTheEditMenuIsWrittenAtQuit)
+{
+    App app;
+    copyFixture(QStringLiteral("shell/full/prefs2.svd"), kPrefsFileName);
+    SVmodule::loadprefs();
+    personelwindow& m = shown(personelwindow::get());
+    QApplication::clipboard()->setText(QStringLiteral("Hope Hall"));
+    m.mychurch->setFocus();
+    m.mychurch->selectAll();
+    m.chooseMenuItem(QStringLiteral("EditPaste"));
+    ASSERT_EQ(m.mychurch->text(), QStringLiteral("Hope Hall"));
+
+    click(mainwindow::get().PushButton1); // Quit
+    const std::optional<PrefsRecord> written = readPrefsFile();
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(written->mychurch, QStringLiteral("Hope Hall"));
 }
 
 TEST_F(PrefsTest, MovingOrResizingTheOutputWindowWritesThePreferences)

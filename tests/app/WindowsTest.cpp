@@ -142,6 +142,7 @@ TEST_F(WindowsTest, TheDataFileRoutinesReachTheWindowsThroughTheShell)
         ASSERT_TRUE(RotaWindow::exists());
         EXPECT_FALSE(RotaWindow::get().isVisible());
         EXPECT_FALSE(storeHooks().membersAutoBackupOff());
+        EXPECT_FALSE(personelwindow::exists()); // asking makes no window
         click(personelwindow::get().bakbutt);
         EXPECT_TRUE(storeHooks().membersAutoBackupOff());
     }

@@ -2,7 +2,7 @@
 #include "MenuBarCheck.h"
 
 #include "store/SVmodule.h"
-#include "team/TeamServices.h"
+#include "store/UserProfile.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -62,7 +62,7 @@ TEST_F(MeetingMenuTest, TheShortcutsReachTheirCommandsWhereverTheKeyboardIs)
         {Qt::Key_O, shift, nullptr, "Here I Am To Worship"}, // the OHP sheet's first line
     };
     lyrics(fWords, 4) = QStringLiteral("Here I Am To Worship");
-    team::setProfile({{}, {}, QStringLiteral("Example Church")});
+    userprofile::setProfile({{}, {}, QStringLiteral("Example Church")});
     meetingwindow& w = planner();
     dragRow(w, 4, 0);
     for (const bool inField : {false, true}) {

@@ -5,7 +5,7 @@
 #include "printing/PageRoutines.h"
 #include "printing/pwindow.h"
 #include "store/SVmodule.h"
-#include "team/TeamServices.h"
+#include "store/UserProfile.h"
 
 #include <QRadioButton>
 #include <algorithm>
@@ -79,7 +79,8 @@ protected:
     {
         testlib::setLibrary(printLibrary());
         setPaper(true);
-        team::setProfile({QStringLiteral("Ann"), QStringLiteral("Leader"), QStringLiteral("Example Church")});
+        userprofile::setProfile(
+            {QStringLiteral("Ann"), QStringLiteral("Leader"), QStringLiteral("Example Church")});
     }
 
     static void setPaper(bool a4)

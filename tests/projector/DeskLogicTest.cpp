@@ -52,7 +52,7 @@ using DeskSearchTest = DeskTest;
 
 TEST_F(DeskSearchTest, AKeyFindsTheTitlesItBeginsAndTheBlankAddsEverySong)
 {
-    const QStringList all = projector::libraryRows();
+    const QStringList all = SVmodule::songRows();
     ASSERT_EQ(all.size(), int(library().size()));
     EXPECT_EQ(all[3], QStringLiteral("3  Here I Am"));
     struct Case
@@ -74,7 +74,7 @@ TEST_F(DeskSearchTest, AKeyFindsTheTitlesItBeginsAndTheBlankAddsEverySong)
         EXPECT_EQ(projector::searchRows(c.key), c.rows) << c.key.toStdString();
 
     testlib::setLibrary({});
-    EXPECT_TRUE(projector::libraryRows().isEmpty());
+    EXPECT_TRUE(SVmodule::songRows().isEmpty());
     EXPECT_TRUE(projector::searchRows(QStringLiteral(" ")).isEmpty());
 }
 

@@ -199,7 +199,7 @@ TEST_F(DeskWindowTest, TypedKeysSearchTheLibraryWhereverTheFocusIs)
         QString text;
         QStringList rows;
     };
-    const QStringList all = projector::libraryRows();
+    const QStringList all = SVmodule::songRows();
     const Case cases[] = {
         {Qt::Key_G, QStringLiteral("g"), {row(6), row(7)}},
         {Qt::Key_G, QStringLiteral("G"), {row(6), row(7)}},

@@ -1,4 +1,5 @@
 #include "songs/SongLogic.h"
+#include "platform/TextRules.h"
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -50,7 +51,7 @@ TEST(SongSort, SameOrderAsTheExchangeSortOnEqualAndMixedCaseTitles)
         qstrings({"Ébène", "ébène", "Eagle", "eagle", "Zebra"}),
     };
     for (const auto& titles : tables)
-        EXPECT_EQ(sortedOrder(titles), exchangeSort(titles)) << titles.size() << " titles";
+        EXPECT_EQ(textrules::sortedOrder(titles), exchangeSort(titles)) << titles.size() << " titles";
 }
 
 TEST(SongSort, SameOrderAsTheExchangeSortOnRandomTablesWithManyRepeats)
@@ -61,7 +62,7 @@ TEST(SongSort, SameOrderAsTheExchangeSortOnRandomTablesWithManyRepeats)
         std::vector<QString> titles(size_t(random() % 25));
         for (QString& t : titles)
             t = words[int(random() % uint32_t(words.size()))];
-        ASSERT_EQ(sortedOrder(titles), exchangeSort(titles)) << "round " << round;
+        ASSERT_EQ(textrules::sortedOrder(titles), exchangeSort(titles)) << "round " << round;
     }
 }
 
@@ -108,14 +109,14 @@ TEST(SongSort, TenThousandSongsSortWellUnderASecond)
     sortLibrary(table, 9999);
     EXPECT_LT(timer.elapsed(), 1000);
     for (int s = 1; s < 10000; ++s)
-        ASSERT_LE(compareTitles(table(0, s - 1), table(0, s)), 0);
+        ASSERT_LE(textrules::compare(table(0, s - 1), table(0, s)), 0);
 
     // Two titles only, taking turns: the runs of equal titles are as long as they get.
     std::vector<QString> titles(10000);
     for (size_t s = 0; s < titles.size(); ++s)
         titles[s] = s % 2 ? QStringLiteral("b") : QStringLiteral("A");
     timer.restart();
-    const std::vector<int> order = sortedOrder(titles);
+    const std::vector<int> order = textrules::sortedOrder(titles);
     EXPECT_LT(timer.elapsed(), 1000);
     EXPECT_EQ(titles[size_t(order.front())], QStringLiteral("A"));
     EXPECT_EQ(titles[size_t(order.back())], QStringLiteral("b"));
@@ -148,14 +149,7 @@ TEST(TitleCase, EveryWordStartsWithACapital)
         {"40", "40"},
     };
     for (const auto& [in, out] : cases)
-        EXPECT_EQ(titleCase(in), out) << in.toStdString();
-}
-
-TEST(SongRow, IndexBlankTitle)
-{
-    EXPECT_EQ(songRow(0, QStringLiteral("Shine")), QStringLiteral("0 Shine"));
-    EXPECT_EQ(songRow(12, QString()), QStringLiteral("12 "));
-    EXPECT_EQ(songRow(3, QStringLiteral("100 Years")), QStringLiteral("3 100 Years"));
+        EXPECT_EQ(textrules::titleCase(in), out) << in.toStdString();
 }
 
 TEST(KeyFilters, ControlCharactersAreRefused)

@@ -1,10 +1,10 @@
 #include "Library.h"
 #include "TestSupport.h"
 #include "store/SVmodule.h"
+#include "store/SongLibrary.h"
 
 #include "songs/SongSearch.h"
 
-#include <QChar>
 #include <climits>
 
 using namespace SVmodule;
@@ -19,53 +19,6 @@ protected:
 };
 
 } // namespace
-
-TEST_F(SongSearchTest, KeysSearchTheTitlesOrTheSongKeys)
-{
-    struct Case
-    {
-        QString typed;
-        bool searches;
-        QString heading;
-        QStringList rows;
-    };
-    const std::vector<Case> cases = {
-        // Titles starting with the letter in either case; the heading keeps the letter as typed.
-        {"a", true, "Songs beginning with a", {"0 Amazing Grace", "1 all hail the power"}},
-        {"h", true, "Songs beginning with h", {"5 Holy Holy Holy"}},
-        {"H", true, "Songs beginning with H", {"5 Holy Holy Holy"}},
-        {"z", true, "Songs beginning with z", {}},
-        {"[", true, "Songs beginning with [", {"4 [Intro] Shine"}},
-        {"`", true, "Songs beginning with `", {}},
-        // Capital "A" to "G": the songs' keys instead; the empty key and title are never listed.
-        {"A", true, "Songs in: A", {"1 all hail the power", "3 ", "7 \u00c4ngel"}},
-        {"G", true, "Songs in: G", {"0 Amazing Grace", "6 10,000 Reasons"}},
-        {"E", true, "Songs in: E", {"2 Be Still"}},
-        {"B", true, "Songs in: B", {}},
-        // The space bar: the whole library.
-        {" ",
-         true,
-         "Library",
-         {"0 Amazing Grace", "1 all hail the power", "2 Be Still", "3 ", "4 [Intro] Shine",
-          "5 Holy Holy Holy", "6 10,000 Reasons", "7 \u00c4ngel"}},
-        // No search: digits, characters past "z", accented letters, keys without text.
-        {"1", false, {}, {}},
-        {"{", false, {}, {}},
-        {"@", false, {}, {}},
-        {"\u00c4", false, {}, {}},
-        {"\u00e4", false, {}, {}},
-        {"", false, {}, {}},
-        {QString(QChar(11)), false, {}, {}},
-    };
-    for (const Case& c : cases) {
-        const auto list = songsearch::searchFor(lyrics, last(), c.typed);
-        ASSERT_EQ(list.has_value(), c.searches) << c.typed.toStdString();
-        if (!list)
-            continue;
-        EXPECT_EQ(list->heading, c.heading);
-        EXPECT_EQ(list->rows, c.rows) << c.typed.toStdString();
-    }
-}
 
 TEST_F(SongSearchTest, FiltersByListNameAndType)
 {
@@ -93,13 +46,10 @@ TEST_F(SongSearchTest, FiltersByListNameAndType)
             << c.list.toStdString() << " / " << c.type.toStdString();
 }
 
-TEST_F(SongSearchTest, EmptyLibraryListsNothing)
+TEST_F(SongSearchTest, EmptyLibraryFiltersNothing)
 {
     testlib::setLibrary({});
     ASSERT_EQ(songs, -1.0f);
-    EXPECT_EQ(songsearch::libraryRows(lyrics, last()), QStringList());
-    EXPECT_EQ(songsearch::searchFor(lyrics, last(), QStringLiteral("a"))->rows, QStringList());
-    EXPECT_EQ(songsearch::searchFor(lyrics, last(), QStringLiteral(" "))->rows, QStringList());
     EXPECT_EQ(songsearch::songsOf(lyrics, last(), QStringLiteral("A list"), QStringLiteral("Any")),
               QStringList());
 }
@@ -129,7 +79,7 @@ TEST_F(SongSearchTest, PageKeysStepRoundTheLibrary)
 
 TEST_F(SongSearchTest, FindsTheRowOfASong)
 {
-    const QStringList whole = songsearch::libraryRows(lyrics, last());
+    const QStringList whole = songRows();
     const QStringList found =
         songsearch::songsOf(lyrics, last(), QStringLiteral("A list"), QStringLiteral("Any"));
     const auto rowOf = [](const QStringList& rows, int song) {

@@ -14,6 +14,7 @@ public:
     void popup() override { calls.append(QStringLiteral("popup")); }
     void hideSongWindow() override { calls.append(QStringLiteral("hideSongWindow")); }
     void createAndHideRotaWindow() override { calls.append(QStringLiteral("createAndHideRotaWindow")); }
+    void showProfile() override { calls.append(QStringLiteral("showProfile")); }
     bool membersAutoBackupOff() override { return autoBackupOff; }
 
     QStringList calls;

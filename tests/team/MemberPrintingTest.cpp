@@ -15,7 +15,7 @@ namespace {
 class MemberPrintingTest : public MembersTest
 {
 protected:
-    MemberPrintingTest() { team::setProfile({{}, {}, QStringLiteral("Example Chapel")}); }
+    MemberPrintingTest() { userprofile::setProfile({{}, {}, QStringLiteral("Example Chapel")}); }
 
     // n cards: name Mi, address of two lines, phone, role and e-mail.
     static Cards cards(int n)
@@ -123,7 +123,7 @@ TEST_F(MemberPrintingTest, PrintAllMembersPutsSixteenOnAnA4PageAndFourteenOnUsLe
 
 TEST_F(MemberPrintingTest, ASingleCardPrintsOneEntryAndEmptyFieldsPrintNothing)
 {
-    team::setProfile({});
+    userprofile::setProfile({});
     setCards({{"Ann", "", "", "", ""}});
     RecordingGraphics& g = printed("PrintAll");
     const std::vector<Op> texts = g.texts();

@@ -121,7 +121,7 @@ TEST_F(MembersWindowTest, TheMembersWindowAsBuilt)
 
 TEST_F(MembersWindowTest, ActivationListsEveryCardSortedByNameAndShowsTheFirst)
 {
-    team::setProfile({{}, {}, QStringLiteral("Example Chapel")});
+    userprofile::setProfile({{}, {}, QStringLiteral("Example Chapel")});
     current = 3;
     TextHasChanged = false;
 
@@ -384,7 +384,7 @@ TEST_F(MembersWindowTest, TheAutomaticBackupToggleDecidesWhetherEditWritesTheBac
             click(m.bakbutt);
         first = false;
         EXPECT_EQ(m.bakbutt->text(), caption);
-        EXPECT_EQ(team::autoBackupOff(), !writes);
+        EXPECT_EQ(storeHooks().membersAutoBackupOff(), !writes); // as the backup writer asks
         QFile::remove(appPath(QStringLiteral("membak4.svd")));
         click(m.editbutt);
         EXPECT_EQ(QFile::exists(appPath(QStringLiteral("membak4.svd"))), writes);

@@ -1,6 +1,11 @@
+#include "DragDrop.h"
 #include "MembersTest.h"
 
 #include "printing/PageRoutines.h"
+#include "printing/PrintServices.h"
+
+#include <QApplication>
+#include <QClipboard>
 
 using namespace SVmodule;
 
@@ -42,20 +47,20 @@ TEST_F(ProfileTest, TheProfileFieldsLimitTypingButNotTheProgram)
 
 TEST_F(ProfileTest, TheProfileAndBackupToggleAsOtherWindowsReadThem)
 {
-    EXPECT_EQ(team::churchName(), QString());
-    EXPECT_FALSE(team::autoBackupOff());
+    EXPECT_EQ(userprofile::churchName(), QString());
+    EXPECT_FALSE(storeHooks().membersAutoBackupOff());
     EXPECT_FALSE(personelwindow::exists()); // reading never makes the window
     personelwindow& m = personelwindow::get();
     m.myname->setText(QStringLiteral("John Smith"));
     m.myrole->setText(QStringLiteral("Bass"));
     m.mychurch->setText(QStringLiteral("Example Chapel"));
     click(m.bakbutt);
-    EXPECT_EQ(team::userName(), QStringLiteral("John Smith"));
-    EXPECT_EQ(team::userRole(), QStringLiteral("Bass"));
-    EXPECT_EQ(team::churchName(), QStringLiteral("Example Chapel"));
-    EXPECT_TRUE(team::autoBackupOff());
-    EXPECT_EQ(team::printOptions().church, QStringLiteral("Example Chapel"));
-    EXPECT_EQ(team::printOptions().paper, Paper::A4);
+    EXPECT_EQ(userprofile::userName(), QStringLiteral("John Smith"));
+    EXPECT_EQ(userprofile::userRole(), QStringLiteral("Bass"));
+    EXPECT_EQ(userprofile::churchName(), QStringLiteral("Example Chapel"));
+    EXPECT_TRUE(storeHooks().membersAutoBackupOff());
+    EXPECT_EQ(printing::printOptions().church, QStringLiteral("Example Chapel"));
+    EXPECT_EQ(printing::printOptions().paper, Paper::A4);
 }
 
 TEST_F(ProfileTest, TheNameAndChurchFollowTheTypingLetterByLetter)
@@ -76,7 +81,7 @@ TEST_F(ProfileTest, TheNameAndChurchFollowTheTypingLetterByLetter)
     EXPECT_EQ(welcomeLabel("myname")->text(), QStringLiteral("Jo"));
     EXPECT_EQ(welcomeLabel("mychurch")->text(), QStringLiteral("St Ann"));
     EXPECT_EQ(m.label(10)->text(), QStringLiteral("St Ann"));
-    EXPECT_EQ(team::profile().role, QStringLiteral("Bass"));
+    EXPECT_EQ(userprofile::profile().role, QStringLiteral("Bass"));
 }
 
 TEST_F(ProfileTest, LeavingAProfileFieldPutsItInTitleCase)
@@ -133,9 +138,55 @@ TEST_F(ProfileTest, EveryKeyTypedInAProfileFieldMarksThePreferencesChanged)
     EXPECT_FALSE(prefshavechanged);
 }
 
+TEST_F(ProfileTest, EveryChangeThePersonMakesMarksThePreferencesChanged)
+{
+    personelwindow& m = members();
+    struct Way
+    {
+        const char* what;
+        std::function<void(QLineEdit*)> change;
+        QString after;
+    };
+    const auto menuItem = [&m](const char* item) {
+        return [&m, item](QLineEdit* f) {
+            f->setFocus();
+            f->selectAll();
+            m.chooseMenuItem(QLatin1String(item));
+        };
+    };
+    const Way ways[] = {
+        {"Cut", menuItem("EditCut"), QString()},
+        {"Paste", menuItem("EditPaste"), QStringLiteral("Hope Hall")},
+        {"Clear", menuItem("EditClear"), QString()},
+        {"drop",
+         [&m](QLineEdit* f) {
+             f->clear(); // the text dropped is then all the field holds
+             prefshavechanged = false;
+             EXPECT_TRUE(dragdrop::dropText(&m, f, QStringLiteral("Hope Hall")));
+         },
+         QStringLiteral("Hope Hall")},
+    };
+    for (const ProfileField& p : kProfileFields) {
+        QLineEdit* f = m.*p.field;
+        for (const Way& w : ways) {
+            SCOPED_TRACE(f->objectName().toStdString() + " " + w.what);
+            userprofile::setProfile(
+                {QStringLiteral("St Ann"), QStringLiteral("St Ann"), QStringLiteral("St Ann")});
+            QApplication::clipboard()->setText(QStringLiteral("Hope Hall"));
+            prefshavechanged = false;
+            w.change(f);
+            EXPECT_EQ(f->text(), w.after);
+            EXPECT_TRUE(prefshavechanged);
+            const userprofile::Profile& kept = userprofile::profile();
+            EXPECT_EQ(kept.name + "|" + kept.role + "|" + kept.church,
+                      m.myname->text() + "|" + m.myrole->text() + "|" + m.mychurch->text());
+        }
+    }
+}
+
 TEST_F(ProfileTest, AShiftClickEmptiesAProfileFieldAndMarksThePreferencesChanged)
 {
-    team::setProfile({QStringLiteral("Jo Bloggs"), QStringLiteral("Bass"), QStringLiteral("St Ann")});
+    userprofile::setProfile({QStringLiteral("Jo Bloggs"), QStringLiteral("Bass"), QStringLiteral("St Ann")});
     personelwindow& m = members();
     seams.keyState->shift = true;
     for (const ProfileField& p : kProfileFields) {
@@ -155,7 +206,7 @@ TEST_F(ProfileTest, AShiftClickEmptiesAProfileFieldAndMarksThePreferencesChanged
         EXPECT_FALSE(prefshavechanged);
     }
     EXPECT_TRUE(m.label(10)->text().isEmpty());
-    EXPECT_EQ(team::profile().name + team::profile().role + team::profile().church, QString());
+    EXPECT_EQ(userprofile::profile(), userprofile::Profile());
 }
 
 TEST_F(ProfileTest, TheProfileOutlivesTheMembersWindow)
@@ -165,9 +216,9 @@ TEST_F(ProfileTest, TheProfileOutlivesTheMembersWindow)
     QTest::keyClicks(m.myrole, QStringLiteral("Keys"));
     QTest::keyClicks(m.mychurch, QStringLiteral("St Ann"));
     WindowAccessor<personelwindow>::destroy(); // the instance ends
-    EXPECT_EQ(team::userName(), QStringLiteral("Jo Bloggs"));
-    EXPECT_EQ(team::churchName(), QStringLiteral("St Ann"));
-    EXPECT_EQ(team::printOptions().church, QStringLiteral("St Ann"));
+    EXPECT_EQ(userprofile::userName(), QStringLiteral("Jo Bloggs"));
+    EXPECT_EQ(userprofile::churchName(), QStringLiteral("St Ann"));
+    EXPECT_EQ(printing::printOptions().church, QStringLiteral("St Ann"));
 
     personelwindow& again = members();
     EXPECT_EQ(again.myname->text(), QStringLiteral("Jo Bloggs"));
@@ -176,7 +227,7 @@ TEST_F(ProfileTest, TheProfileOutlivesTheMembersWindow)
     EXPECT_EQ(again.label(10)->text(), QStringLiteral("St Ann"));
 
     // Set from elsewhere (the preferences), the profile reaches the fields on show.
-    team::setProfile({QStringLiteral("Al"), QStringLiteral("Drums"), QStringLiteral("Hope Hall")});
+    userprofile::setProfile({QStringLiteral("Al"), QStringLiteral("Drums"), QStringLiteral("Hope Hall")});
     EXPECT_EQ(again.myname->text(), QStringLiteral("Al"));
     EXPECT_EQ(again.mychurch->text(), QStringLiteral("Hope Hall"));
     EXPECT_EQ(welcomeLabel("mychurch")->text(), QStringLiteral("Hope Hall"));

@@ -17,7 +17,7 @@ const QString kDots = QStringLiteral(". ").repeated(108);
 class RotaPrintingTest : public RotaTest
 {
 protected:
-    RotaPrintingTest() { team::setProfile({{}, {}, QStringLiteral("Example Chapel")}); }
+    RotaPrintingTest() { userprofile::setProfile({{}, {}, QStringLiteral("Example Chapel")}); }
 
     // A grid of the given rows (name, role, four dates, note), as a loaded rota would show them.
     static RotaWindow& rotaOf(const std::vector<QStringList>& rows)

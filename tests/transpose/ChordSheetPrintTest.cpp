@@ -5,7 +5,7 @@
 #include "platform/TextCodec.h"
 #include "printing/pwindow.h"
 #include "store/SVmodule.h"
-#include "team/TeamServices.h"
+#include "store/UserProfile.h"
 #include "transpose/TransposeServices.h"
 #include "transpose/twindow.h"
 
@@ -41,9 +41,9 @@ protected:
                  crLines({"F   Bb  C", "Jesus, Name above all names"})),
             Song("No key", "H", {}, QString(), crLines({"A", "la"})),
         });
-        team::setProfile({QString(), QString(), QStringLiteral("Example Church")});
+        userprofile::setProfile({QString(), QString(), QStringLiteral("Example Church")});
     }
-    ~ChordSheetPrintTest() override { team::setProfile({}); }
+    ~ChordSheetPrintTest() override { userprofile::setProfile({}); }
 
     static void setLetterPaper(bool letter)
     {
@@ -149,7 +149,7 @@ TEST_F(ChordSheetPrintTest, PrintsTheNewTextUnderTheTitleAndNewKeyOnOnePage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.song);
         setLetterPaper(c.letter);
-        team::setProfile({QString(), QString(), c.church});
+        userprofile::setProfile({QString(), QString(), c.church});
         twindow& t = openAndMove(c.song, 2);
         QTest::keyClick(t.newfield, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClicks(t.newfield, QStringLiteral("Bridge"));

@@ -1,12 +1,11 @@
 #pragma once
 
-// What the song window's printouts and exports read from other windows, set as a person would.
+// What the song window's printouts and exports read from other windows and the profile.
 
 #include "printing/pwindow.h"
 #include "songs/Songwindow.h"
-#include "team/personelwindow.h"
+#include "store/UserProfile.h"
 
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -22,7 +21,7 @@ inline void setPaper(bool a4)
 // The profile's church, which ends the printed headings.
 inline void setChurch(const QString& name)
 {
-    personelwindow::get().mychurch->setText(name);
+    userprofile::setProfile({{}, {}, name});
 }
 
 // The song window's chord toggle: down while the chord version is on show.

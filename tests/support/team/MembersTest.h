@@ -1,8 +1,8 @@
 #pragma once
 
 // The members window's tests: a fresh window over cards the test lays out, the data store asking
-// the real window whether automatic backup is off (as the program wires it), an empty profile, and
-// a stand-in welcome window with the two labels the profile fills.
+// the real window whether automatic backup is off and showing it the profile (as the program wires
+// it), an empty profile, and a stand-in welcome window with the two labels the profile fills.
 
 #include "WindowTest.h"
 
@@ -12,6 +12,7 @@
 #include "shell/TextLimits.h"
 #include "store/SVmodule.h"
 #include "store/StoreHooks.h"
+#include "store/UserProfile.h"
 #include "team/TeamServices.h"
 #include "team/personelwindow.h"
 
@@ -31,7 +32,7 @@ protected:
     MembersTest()
     {
         setStoreHooks(&m_hooks);
-        team::setProfile({});
+        userprofile::setProfile({});
         SvWindow* welcome = navigation::window(WindowId::Welcome);
         for (const char* name : {"myname", "mychurch"}) {
             auto* label = new QLabel(QStringLiteral("?"), welcome);
@@ -112,7 +113,16 @@ private:
     class Hooks : public StoreHooks
     {
     public:
-        bool membersAutoBackupOff() override { return team::autoBackupOff(); }
+        void showProfile() override
+        {
+            if (personelwindow* members = WindowAccessor<personelwindow>::ifExists())
+                members->showProfile(userprofile::profile());
+        }
+        bool membersAutoBackupOff() override
+        {
+            const personelwindow* members = WindowAccessor<personelwindow>::ifExists();
+            return members && members->bakbuttValue();
+        }
     };
     Hooks m_hooks;
 };
