@@ -2,6 +2,7 @@
 
 #include "app/Prefs.h"
 #include "app/goodbye.h"
+#include "songs/Songwindow.h"
 #include "store/CalendarFile.h"
 #include "store/MembersFile.h"
 #include "store/SVmodule.h"
@@ -52,6 +53,9 @@ namespace SVmodule {
 
 void saveChangedData()
 {
+    // A song still being edited is part of what is saved.
+    if (Songwindow* w = WindowAccessor<Songwindow>::ifExists())
+        w->storeEdit();
     const app::DataSavers& save = app::dataSavers();
     if (prefshavechanged)
         save.prefs();
