@@ -243,20 +243,27 @@ bool App::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Close) {
         auto* window = qobject_cast<SvWindow*>(watched);
         if (window && window->isWindow()) {
-            if (qobject_cast<mainwindow*>(window))
+            if (qobject_cast<mainwindow*>(window)) {
+                // The saves of the end come first: one that fails (told already) keeps the welcome
+                // window on screen, so that nothing is lost and Quit or the close box can try again.
+                if (nothingOnShow(window) && !runHandler([] { SVmodule::saveChangedData(); })) {
+                    event->ignore();
+                    return true;
+                }
                 QTimer::singleShot(0, this, [this] { endIfNothingOnShow(); });
-            else
+            } else {
                 QTimer::singleShot(0, this, [this] { showWelcomeIfNothingOnShow(); });
+            }
         }
     }
     return QObject::eventFilter(watched, event);
 }
 
-bool App::nothingOnShow()
+bool App::nothingOnShow(const QWidget* besides)
 {
     const auto windows = QApplication::topLevelWidgets();
     for (QWidget* w : windows)
-        if (w->isVisible() && qobject_cast<SvWindow*>(w))
+        if (w != besides && w->isVisible() && qobject_cast<SvWindow*>(w))
             return false;
     return true;
 }

@@ -9,6 +9,7 @@
 #include <exception>
 #include <functional>
 
+class QWidget;
 class SvWindow;
 
 // What the data-file routines ask of the windows.
@@ -69,7 +70,7 @@ protected:
 private:
     void showWelcomeIfNothingOnShow();
     void endIfNothingOnShow();
-    static bool nothingOnShow();
+    static bool nothingOnShow(const QWidget* besides = nullptr);
     void signalArrived();
     AppStoreHooks m_storeHooks;
     AppTopHooks m_topHooks;

@@ -151,7 +151,8 @@ bool SvWindow::event(QEvent* event)
         runHandler([this] { onActivate(); });
         break;
     case QEvent::WindowDeactivate:
-        runHandler([this] { onDeactivate(); });
+        if (!errorBeingTold())
+            runHandler([this] { onDeactivate(); });
         break;
     case QEvent::ShortcutOverride:
         // Bring the items' enabled states up to date before Qt matches a shortcut against them.
@@ -174,8 +175,10 @@ void SvWindow::keyPressEvent(QKeyEvent* event)
 void SvWindow::closeEvent(QCloseEvent* event)
 {
     bool close = true;
-    runHandler([&] { close = onClose(); });
-    if (!close) {
+    // A close handler that failed (a save that could not be written, already told) keeps the
+    // window on screen: the person can try again, or leave another way.
+    const bool ran = runHandler([&] { close = onClose(); });
+    if (!ran || !close) {
         event->ignore();
         return;
     }

@@ -33,7 +33,8 @@ public:
     // Called before the menus are shown or a shortcut is matched; the default enables nothing
     // beyond the auto-enabled items and the text-editing items.
     virtual void enableMenuItems() {}
-    // The close box: return false to keep the window open (hideOnClose hides it instead).
+    // The close box: return false to keep the window open (hideOnClose hides it instead). An error
+    // that leaves it (a save that failed) keeps the window open too.
     virtual bool onClose() { return true; }
 
     // Menu bars.
