@@ -151,8 +151,12 @@ bool SvWindow::event(QEvent* event)
         runHandler([this] { onActivate(); });
         break;
     case QEvent::WindowDeactivate:
-        if (!errorBeingTold())
-            runHandler([this] { onDeactivate(); });
+        // A window off screen has been left once: activations that pass over it later (the focus
+        // coming back from a message box to a window that was hiding) leave nothing more to do.
+        if ((isHidden() && m_leftWhileHidden) || errorBeingTold())
+            break;
+        m_leftWhileHidden = isHidden();
+        runHandler([this] { onDeactivate(); });
         break;
     case QEvent::ShortcutOverride:
         // Bring the items' enabled states up to date before Qt matches a shortcut against them.
@@ -197,6 +201,7 @@ void SvWindow::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     keepFocusOffButtons();
+    m_leftWhileHidden = false;
     // Some window managers never activate a window the program shows. What a window does on
     // activation (fill its fields, take fresh copies) must happen all the same, once it is clear
     // that no activation is coming.

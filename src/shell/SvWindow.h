@@ -72,6 +72,7 @@ private:
     QHash<QString, std::function<void()>> m_menuHandlers; // lower-case item names
     bool m_hideOnClose = false;
     bool m_activatedSinceShown = false;
+    bool m_leftWhileHidden = false; // the deactivation handler ran while the window was hidden
     QEventLoop* m_modalLoop = nullptr;
 };
 
