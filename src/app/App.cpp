@@ -252,18 +252,25 @@ bool App::eventFilter(QObject* watched, QEvent* event)
         auto* window = qobject_cast<SvWindow*>(watched);
         if (window && window->isWindow()) {
             if (qobject_cast<mainwindow*>(window)) {
-                // The close that ends the program first offers a changed rota for saving;
-                // cancelling its save dialog keeps the program, and this window, open.
+                // The close that ends the program first offers a changed rota for saving
+                // (cancelling its save dialog keeps the program open), then makes the saves of
+                // the end: one that fails (told already) keeps the welcome window on screen, so
+                // that nothing is lost and Quit or the close box can try again.
                 bool ending = true;
-                if (nothingOnShow(window) && !runHandler([&] { ending = app::askToSaveRota(); }))
-                    ending = false; // the rota's save failed, and was told
+                if (nothingOnShow(window) && !runHandler([&] {
+                        ending = app::askToSaveRota();
+                        if (ending)
+                            SVmodule::saveChangedData();
+                    }))
+                    ending = false;
                 if (!ending) {
                     event->ignore();
                     return true;
                 }
                 QTimer::singleShot(0, this, [this] { endIfNothingOnShow(); });
-            } else
+            } else {
                 QTimer::singleShot(0, this, [this] { showWelcomeIfNothingOnShow(); });
+            }
         }
     }
     return QObject::eventFilter(watched, event);

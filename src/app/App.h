@@ -9,6 +9,7 @@
 #include <exception>
 #include <functional>
 
+class QWidget;
 class SvWindow;
 
 // What the data-file routines ask of the windows.

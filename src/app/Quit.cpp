@@ -5,6 +5,7 @@
 #include "platform/AppFolder.h"
 #include "platform/Files.h"
 #include "shell/Confirm.h"
+#include "songs/Songwindow.h"
 #include "store/CalendarFile.h"
 #include "store/MembersFile.h"
 #include "store/SVmodule.h"
@@ -88,6 +89,9 @@ namespace SVmodule {
 
 void saveChangedData()
 {
+    // A song still being edited is part of what is saved.
+    if (Songwindow* w = WindowAccessor<Songwindow>::ifExists())
+        w->storeEdit();
     const app::DataSavers& save = app::dataSavers();
     if (prefshavechanged)
         save.prefs();

@@ -11,8 +11,22 @@ const QString kNilObjectMessage =
 const QString kOutOfBoundsMessage = QStringLiteral(
     "An out of bounds exception error occured. Please report how this happened. Thanks, Orvel.");
 
+namespace {
+int g_telling = 0; // messages of errors on screen
+} // namespace
+
+bool errorBeingTold()
+{
+    return g_telling > 0;
+}
+
 void reportError(std::exception_ptr error)
 {
+    struct Telling
+    {
+        Telling() { ++g_telling; }
+        ~Telling() { --g_telling; }
+    } telling;
     try {
         if (error)
             std::rethrow_exception(error);

@@ -26,6 +26,11 @@ extern const QString kOutOfBoundsMessage;
 // any other kind passes silently.
 void reportError(std::exception_ptr error);
 
+// While the message of an error is on screen. The message box takes the activation from the
+// window whose handler failed; what that window does on losing it (a save that would fail again)
+// waits for its next way out, so one failure is told once.
+bool errorBeingTold();
+
 // Runs one event handler. An error that escapes it never crosses Qt code: the two kinds the
 // program knows are told to the user, anything else passes silently. Returns true when the
 // handler finished without an error.

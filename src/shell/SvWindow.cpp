@@ -151,6 +151,11 @@ bool SvWindow::event(QEvent* event)
         runHandler([this] { onActivate(); });
         break;
     case QEvent::WindowDeactivate:
+        // A window off screen has been left once: activations that pass over it later (the focus
+        // coming back from a message box to a window that was hiding) leave nothing more to do.
+        if ((isHidden() && m_leftWhileHidden) || errorBeingTold())
+            break;
+        m_leftWhileHidden = isHidden();
         runHandler([this] { onDeactivate(); });
         break;
     case QEvent::ShortcutOverride:
@@ -174,8 +179,10 @@ void SvWindow::keyPressEvent(QKeyEvent* event)
 void SvWindow::closeEvent(QCloseEvent* event)
 {
     bool close = true;
-    runHandler([&] { close = onClose(); });
-    if (!close) {
+    // A close handler that failed (a save that could not be written, already told) keeps the
+    // window on screen: the person can try again, or leave another way.
+    const bool ran = runHandler([&] { close = onClose(); });
+    if (!ran || !close) {
         event->ignore();
         return;
     }
@@ -194,6 +201,7 @@ void SvWindow::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     keepFocusOffButtons();
+    m_leftWhileHidden = false;
     // Some window managers never activate a window the program shows. What a window does on
     // activation (fill its fields, take fresh copies) must happen all the same, once it is clear
     // that no activation is coming.

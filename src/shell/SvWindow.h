@@ -33,7 +33,8 @@ public:
     // Called before the menus are shown or a shortcut is matched; the default enables nothing
     // beyond the auto-enabled items and the text-editing items.
     virtual void enableMenuItems() {}
-    // The close box: return false to keep the window open (hideOnClose hides it instead).
+    // The close box: return false to keep the window open (hideOnClose hides it instead). An error
+    // that leaves it (a save that failed) keeps the window open too.
     virtual bool onClose() { return true; }
 
     // Menu bars.
@@ -71,6 +72,7 @@ private:
     QHash<QString, std::function<void()>> m_menuHandlers; // lower-case item names
     bool m_hideOnClose = false;
     bool m_activatedSinceShown = false;
+    bool m_leftWhileHidden = false; // the deactivation handler ran while the window was hidden
     QEventLoop* m_modalLoop = nullptr;
 };
 

@@ -94,6 +94,7 @@ Songwindow::Songwindow() : SvWindow(QStringLiteral("Songwindow"))
     useMenuBar(songsmenu());
     buildControls();
     installSongCommands();
+    connect(this, &SvWindow::hidden, this, [this] { runHandler([this] { storeEdit(); }); });
     setMaximumSize(32000, 32000);
     resize(minimumSizeHint());
 
@@ -357,12 +358,14 @@ void Songwindow::onActivate()
 
 void Songwindow::onDeactivate()
 {
+    storeEdit();
     if (SongHasChanged)
         saveLyrics();
 }
 
 bool Songwindow::onClose()
 {
+    storeEdit();
     if (SongHasChanged)
         saveLyrics();
     return true;
@@ -629,11 +632,34 @@ void Songwindow::dropFile(const QString& path)
 
 // --- Buttons ------------------------------------------------------------------------------------
 
+Songwindow::EditedSong Songwindow::editedSongNow() const
+{
+    QStringList record;
+    if (isSongIndex(current))
+        for (int f = 0; f < kSongFields; ++f)
+            record.append(lyrics(f, current));
+    return {current, record};
+}
+
+void Songwindow::storeEdit()
+{
+    if (!m_edited)
+        return;
+    // Every change typed, pasted or dropped is stored as it is made: the song in the table is
+    // the song as edited so far.
+    const EditedSong now = editedSongNow();
+    if (now.song != m_edited->song || now.record != m_edited->record)
+        SongHasChanged = true;
+    m_edited = now;
+}
+
 void Songwindow::setEditMode(bool on)
 {
     if (on) {
         alloff();
+        m_edited = editedSongNow();
     } else {
+        m_edited.reset();
         confirmbutt->setEnabled(false);
         allon();
     }

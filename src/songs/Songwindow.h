@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <functional>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -32,6 +33,10 @@ public:
     // Edit Mode (on) or browsing: the buttons and the list, the fields' locks and colours, and
     // the red line of the OHP width.
     void setEditMode(bool on);
+    // Every way the window stops editing (hidden, closed, no longer in front, the program ending)
+    // first stores the song being edited and marks the library changed when the song differs from
+    // what it was when the edit began or was last stored, so that the next save writes it.
+    void storeEdit();
     void sort(); // the library by title
     void Titles_Change();
 
@@ -135,6 +140,15 @@ private:
     void dropFile(const QString& path);
 
     std::vector<FieldRule> m_fields;
+    // The song being edited as it was when the edit began or was last stored; nothing while
+    // browsing.
+    struct EditedSong
+    {
+        int song;
+        QStringList record;
+    };
+    std::optional<EditedSong> m_edited;
+    EditedSong editedSongNow() const;
     int m_programSets = 0; // the program is putting text into a field: nothing is stored
     QString m_lyricsFont = QStringLiteral("courier");
     int m_lyricsSize = 14;

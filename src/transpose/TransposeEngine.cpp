@@ -31,10 +31,24 @@ QString moved(int amount, QChar letter, int accidental, bool sharpkey)
     return pitchName(pitch + accidental + amount, sharpkey);
 }
 
+constexpr char16_t kSharpSign = u'\u266F'; // ♯
+constexpr char16_t kFlatSign = u'\u266D';  // ♭
+
+bool isSharp(QChar c)
+{
+    return c == u'#' || c == kSharpSign;
+}
+
 bool isSign(QChar c)
 {
     // A capital B after a root letter is read as its flat too, as the program always has.
-    return c == u'#' || c == u'b' || c == u'B';
+    return isSharp(c) || c == u'b' || c == u'B' || c == kFlatSign;
+}
+
+// The music signs are written back as the keyboard's "#" and "b".
+QChar plainSign(QChar c)
+{
+    return c == kSharpSign ? QChar(u'#') : c == kFlatSign ? QChar(u'b') : c;
 }
 
 bool isSmallRootLetter(QChar c)
@@ -48,22 +62,49 @@ bool isCapitalRootLetter(QChar c)
 }
 
 // The letters that may follow a root directly in a chord symbol (Am, Cmaj7, Dsus4, Bdim, Gmmaj7,
-// Cø, CΔ7). A root followed by other letters begins a word ("Bridge", "Coda").
-bool isChordLetters(QStringView letters)
+// Cø, CΔ7, Chalfdim, Cdom7, Calt), before the next digit, sign or mark. "o" (Co7), "no" (Cno3) and
+// "omit" stand last and only before a number, so that "Go", "Do" and "Coda" stay words. A root
+// followed by other letters begins a word ("Bridge", "Chorus").
+bool isChordLetters(QStringView letters, QChar after)
 {
-    static const QStringView pieces[] = {u"maj", u"min", u"sus", u"dim", u"aug", u"add",
-                                         u"ma",  u"mi",  u"m",   u"ø",   u"Δ"};
+    struct Piece
+    {
+        QStringView text;
+        bool beforeNumber;
+    };
+    static const Piece pieces[] = {
+        {u"halfdim", false}, {u"maj", false}, {u"min", false}, {u"sus", false}, {u"dim", false},
+        {u"aug", false},     {u"add", false}, {u"dom", false}, {u"alt", false}, {u"ma", false},
+        {u"mi", false},      {u"m", false},   {u"ø", false},   {u"Δ", false},   {u"omit", true},
+        {u"no", true},       {u"o", true},
+    };
+    const bool numberAfter = after.isDigit();
     // reachable[k]: the first k letters are a run of pieces.
     std::vector<bool> reachable(size_t(letters.size()) + 1, false);
     reachable[0] = true;
     for (qsizetype k = 0; k < letters.size(); ++k) {
         if (!reachable[size_t(k)])
             continue;
-        for (QStringView piece : pieces)
-            if (letters.mid(k).startsWith(piece, Qt::CaseInsensitive))
-                reachable[size_t(k + piece.size())] = true;
+        for (const Piece& piece : pieces) {
+            if (!letters.mid(k).startsWith(piece.text, Qt::CaseInsensitive))
+                continue;
+            const qsizetype end = k + piece.text.size();
+            if (piece.beforeNumber && (end != letters.size() || !numberAfter))
+                continue;
+            reachable[size_t(end)] = true;
+        }
     }
     return reachable.back();
+}
+
+// "N.C.", "D.S.", "D.C.": a letter joined by a dot to another letter is an abbreviation, not a
+// chord; a chord followed by dots alone ("G...", "G.") is still a chord. `start` and `end` bound
+// the root and the letters after it.
+bool inAbbreviation(QStringView chord, qsizetype start, qsizetype end)
+{
+    const bool dotBefore = start >= 2 && chord[start - 1] == u'.' && chord[start - 2].isLetter();
+    const bool dotAfter = end + 1 < chord.size() && chord[end] == u'.' && chord[end + 1].isLetter();
+    return dotBefore || dotAfter;
 }
 
 // The length of the root that starts at `i` of a chord (its letter, and its sign when it has
@@ -84,10 +125,10 @@ qsizetype rootAt(QStringView chord, qsizetype i)
     qsizetype end = i + length;
     while (end < chord.size() && chord[end].isLetter())
         ++end;
-    if (!isChordLetters(chord.mid(i + length, end - i - length)))
+    const QChar after = end < chord.size() ? chord[end] : QChar();
+    if (!isChordLetters(chord.mid(i + length, end - i - length), after))
         return 0;
-    // "N.C.", "D.S.": abbreviations, not chords.
-    if (end < chord.size() && chord[end] == u'.')
+    if (inAbbreviation(chord, i, end))
         return 0;
     return length;
 }
@@ -100,13 +141,13 @@ QString moveRoots(QStringView chord, int amount, bool sharpkey)
     for (qsizetype i = 0; i < chord.size();) {
         const qsizetype length = rootAt(chord, i);
         if (length == 0) {
-            out += chord[i++];
+            out += plainSign(chord[i++]);
             continue;
         }
         const QChar letter = chord[i];
         if (length == 1)
             out += naturals(amount, letter, sharpkey);
-        else if (chord[i + 1] == u'#')
+        else if (isSharp(chord[i + 1]))
             out += sharps(amount, letter, sharpkey);
         else
             out += flats(amount, letter, sharpkey);
@@ -223,6 +264,7 @@ QString joinLinePairs(const std::vector<LinePair>& pairs)
 std::optional<Key> readKey(const QString& key)
 {
     QString root = key.trimmed();
+    root.replace(QChar(kSharpSign), u'#').replace(QChar(kFlatSign), u'b');
     const bool minor = root.endsWith(u'm', Qt::CaseInsensitive);
     if (minor)
         root.chop(1);

@@ -86,11 +86,13 @@ std::optional<bool> spellingFor(const QString& keyName);
 // --- Chord lines ---------------------------------------------------------------------------
 
 // One chord line, without its line end, moved up. A root is a capital A to G, or a small a to g
-// with a sign, optionally followed by its sign "#" or "b" (a capital "B" counts as "b" too), that
-// stands at the start of a word: not after a letter or digit, and with nothing after it but
-// chord letters ("m", "maj", "sus", "dim", ...) before the next digit, sign or mark. So "Bridge",
-// "Coda" and "N.C." are words and stay as they are, while "Em7-B7", "(B)" and "G/B" hold roots.
-// Every character that is no root, signs included, is copied as it stands.
+// with a sign, optionally followed by its sign "#" or "b" (a capital "B" counts as "b" too, and
+// the music signs "♯" and "♭" are read as "#" and "b"), that stands at the start of a word: not
+// after a letter or digit, and with nothing after it but chord letters ("m", "maj", "sus", "dim",
+// "halfdim", "dom", "alt", "o" before a number, ...) before the next digit, sign, mark or dot. So
+// "Bridge", "Coda" and "N.C." are words and stay as they are, while "Em7-B7", "(B)", "G/B",
+// "Co7" and "G..." hold roots. Every character that is no root is copied as it stands, but for
+// "♯" and "♭", which are written as "#" and "b".
 //
 // Each chord (a run of characters between blanks) keeps the column it starts in: a shorter one
 // is followed by more blanks, a longer one takes blanks after it while one blank stays before

@@ -193,6 +193,13 @@ void twindow::onActivate()
     if (!viewfield->toPlainText().isEmpty())
         return;
     viewfield->setPlainText(textcodec::toWidget(SVmodule::lyrics(SVmodule::fChords, SVmodule::current)));
+    // With an amount still chosen the reloaded chords are moved by it at once: the new key and the
+    // spelling are named again with them, so that Keep never stores chords in one key under the
+    // name of another.
+    if (tmenu->currentIndex() > 0) {
+        tmenu_Change();
+        return;
+    }
     m_newKey.reset();
     nkfield->clear();
 }

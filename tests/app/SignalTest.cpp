@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 
 #include "store/PrefsFile.h"
+#include "store/SVmodule.h"
+#include "store/SongFile.h"
 
 #include <QProcess>
 #include <csignal>
@@ -8,13 +10,14 @@
 namespace {
 
 // The program ends through its quit sequence on the signals a logout, a closed terminal and Ctrl+C
-// send: what was changed reaches its file.
+// send: what was changed reaches its file, a song still being edited included.
 class SignalTest : public AppTest, public ::testing::WithParamInterface<int>
 {
 };
 
 TEST_P(SignalTest, TheSignalEndsTheProgramWithItsSaves)
 {
+    copyFixture(QStringLiteral("lyrics6-two.svd"), QStringLiteral("lyrics6.svd"));
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -31,6 +34,11 @@ TEST_P(SignalTest, TheSignalEndsTheProgramWithItsSaves)
     const std::optional<PrefsRecord> prefs = readPrefsFile();
     ASSERT_TRUE(prefs.has_value());
     EXPECT_EQ(prefs->myname, QStringLiteral("Ruth Signal"));
+
+    SVmodule::loadsongs();
+    ASSERT_EQ(SVmodule::songs, 1.0f);
+    EXPECT_EQ(SVmodule::lyrics(SVmodule::fWords, 0),
+              QStringLiteral("Line one\rLine two\rLine typed before the end"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT));

@@ -342,6 +342,59 @@ TEST_F(SongwindowTest, CloseBoxHidesTheWindowAndKeepsTheEditInProgress)
     EXPECT_EQ(w.titlefield->text(), QStringLiteral("Shine Jesus Shinex"));
 }
 
+// However the window stops editing, the song typed so far is marked for saving: the window's own
+// saves write it at once, and a hidden window leaves it to the next writing of the song file.
+TEST_F(SongwindowTest, EveryWayOutOfAnEditMarksTheSongForSaving)
+{
+    struct Case
+    {
+        const char* way;
+        std::function<void(Songwindow&)> leave;
+        bool written; // by the window itself
+    };
+    const Case cases[] = {
+        {"close box", [](Songwindow& w) { w.close(); }, true},
+        {"another window in front", [](Songwindow& w) { w.onDeactivate(); }, true},
+        {"hidden", [](Songwindow& w) { w.hide(); }, false},
+    };
+    for (const Case& c : cases) {
+        Songwindow& w = shown();
+        clickRow(w, 2);
+        click(w.editbutt);
+        wroteBackup();
+        SongHasChanged = false;
+        w.LyricsField->setFocus();
+        w.LyricsField->moveCursor(QTextCursor::End);
+        QTest::keyClick(w.LyricsField, Qt::Key_Return);
+        QTest::keyClicks(w.LyricsField, c.way);
+        EXPECT_FALSE(SongHasChanged) << c.way; // stored, and saved once the edit stops
+        c.leave(w);
+        EXPECT_EQ(lyrics(fWords, 2), QStringLiteral("Be still\r") + QLatin1String(c.way)) << c.way;
+        EXPECT_EQ(wroteSongFile(), c.written) << c.way;
+        EXPECT_EQ(SongHasChanged, !c.written) << c.way;
+
+        // Stopping again with nothing more typed marks nothing.
+        SongHasChanged = false;
+        c.leave(w);
+        EXPECT_FALSE(SongHasChanged) << c.way;
+        EXPECT_FALSE(wroteSongFile()) << c.way;
+        EXPECT_TRUE(shown().confirmbutt->isEnabled()) << c.way; // the edit goes on when the window is back
+        lyrics(fWords, 2) = QStringLiteral("Be still");
+        click(w.confirmbutt);
+        SongHasChanged = false;
+        wroteSongFile();
+    }
+
+    // An edit in which nothing changed marks nothing.
+    Songwindow& w = shown();
+    click(w.editbutt);
+    QTest::keyClicks(w.titlefield, "x");
+    QTest::keyClick(w.titlefield, Qt::Key_Backspace);
+    w.close();
+    EXPECT_FALSE(SongHasChanged);
+    EXPECT_FALSE(wroteSongFile());
+}
+
 TEST_F(SongwindowTest, EditModeUnlocksTheFieldsAndBacksUp)
 {
     Songwindow& w = shown();

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <set>
 #include <utility>
 
@@ -15,7 +16,12 @@
 class TestMessages : public Messages
 {
 public:
-    void show(const QString& text) override { shown.append(text); }
+    void show(const QString& text) override
+    {
+        shown.append(text);
+        if (onShow)
+            onShow();
+    }
     void beep() override { ++beeps; }
     bool stopOkCancel(const QString& text) override
     {
@@ -23,6 +29,8 @@ public:
         return okCancelAnswer;
     }
     QStringList shown;
+    // Run while each message is on show, as a message box on screen takes the activation.
+    std::function<void()> onShow;
     int beeps = 0;
     QStringList okCancelShown;   // the stop boxes shown
     bool okCancelAnswer = false; // OK when true

@@ -133,7 +133,7 @@ TEST_F(MembersMenuTest, ASaveThatFailsSaysSo)
         EXPECT_EQ(seams.messages->shown, QStringList({kNilObjectMessage}));
         EXPECT_TRUE(TextHasChanged);
     }
-    EXPECT_FALSE(m.isVisible()); // the close box still hides the window
+    EXPECT_TRUE(m.isVisible()); // a close box whose save failed leaves the window on screen
 }
 
 // A backup that cannot be written is told. "Edit" and Add New Member then open the card all the

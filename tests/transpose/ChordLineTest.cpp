@@ -85,6 +85,27 @@ TEST(ChordLine, SignsMarksAndWordsAreCopiedAsTheyStand)
     });
 }
 
+// The suffixes musicians write after a root, dots after a chord, and the music signs: each root
+// moves; the words and abbreviations of a chord line stay.
+TEST(ChordLine, ChordsInEveryCommonSpellingMove)
+{
+    expectLines({
+        {"Chalfdim  Cdom7  C7alt  Calt", 2, Sharps, "Dhalfdim  Ddom7  D7alt  Dalt"},
+        {"C(omit3) Comit3 Cno3", 2, Flats, "D(omit3) Domit3 Dno3"},
+        {"Co7  F#o7  Ebo7", 1, Sharps, "C#o7 Go7   Eo7"},
+        {"G...", 2, Sharps, "A..."},
+        {"G. C. D.", 2, Sharps, "A. D. E."},
+        {"G...C  Bb..", 2, Flats, "A...D  C.."},
+        {"F♯m  B♭", 1, Sharps, "Gm   B"},
+        {"C7♯9 D♭/F  e♭m", 2, Flats, "D7#9 Eb/G  Fm"},
+        {"G/B♭ ♯ ♭", 1, Flats, "Ab/B # b"},
+        {"Bridge  Chorus x2  N.C.  D.C. al Coda", 2, Sharps, "Bridge  Chorus x2  N.C.  D.C. al Coda"},
+        {"Go  Do  Emo  Dominant  Ending.", 5, Flats, "Go  Do  Emo  Dominant  Ending."},
+        // At "none" nothing is touched, signs included.
+        {"F♯m  Co7  G...", 0, Sharps, "F♯m  Co7  G..."},
+    });
+}
+
 // Each chord starts in the column it started in, over its syllable, as long as there is room.
 TEST(ChordLine, ChordsKeepTheirColumns)
 {

@@ -49,11 +49,13 @@ TEST(TransposeSong, NamesTheKeyChoosesTheSpellingAndMovesTheChords)
         // A key in any of its spellings, letter case and blanks aside.
         {" db ", 1, true, "D", true, {"Db  Gb/Ab", "x"}, {"D   G/A", "x", ""}},
         {"G#m", 2, false, "Bbm", false, {"G#m  E", "x"}, {"Bbm  Gb", "x", ""}},
+        // The music signs read as "#" and "b", in the key and in the chords.
+        {"B♭", 2, true, "C", true, {"B♭  E♭/G", "x"}, {"C   F/A", "x", ""}},
+        {"F♯m", 1, false, "Gm", false, {"F♯m C♯", "x"}, {"Gm  D", "x", ""}},
     };
     for (const Case& c : cases) {
-        const Transposition t =
-            transposeSong(lines(c.oldText), QString::fromLatin1(c.key), c.amount, c.before);
-        EXPECT_EQ(t.newKey, QString::fromLatin1(c.newKey)) << c.key;
+        const Transposition t = transposeSong(lines(c.oldText), QString::fromUtf8(c.key), c.amount, c.before);
+        EXPECT_EQ(t.newKey, QString::fromUtf8(c.newKey)) << c.key;
         EXPECT_EQ(t.sharpkey, c.sharpkey) << c.key;
         EXPECT_EQ(t.newText.toStdString(), lines(c.newText).toStdString()) << c.key;
     }

@@ -387,6 +387,76 @@ TEST_F(TransposeWindowTest, KeepStoresTheNewTextLessOneLineEndAndTheNewKey)
     }
 }
 
+// The old text emptied by hand is loaded again from the song when the window comes back to the
+// front (after the tips window or another program). With an amount still chosen, the chords are
+// moved at once, and the new key and the spelling are named with them, whatever came first.
+TEST_F(TransposeWindowTest, KeepStoresTheKeyOfTheChordsItKeeps)
+{
+    const QString shine = lyrics(fChords, 0);
+    const auto emptyOld = [](twindow& t) {
+        t.viewfield->selectAll();
+        QTest::keyClick(t.viewfield, Qt::Key_Delete);
+    };
+    struct Case
+    {
+        const char* steps;
+        std::function<void(twindow&)> before; // then back to the front, and Keep
+        const char* key;
+        QString chords;
+    };
+    const Case cases[] = {
+        {"up 2, the old text emptied",
+         [&](twindow& t) {
+             chooseAmount(t, 2);
+             emptyOld(t);
+         },
+         "G", crLines({"G   C   D", "Jesus, Name above all names"})},
+        {"the old text emptied, up 2",
+         [&](twindow& t) {
+             emptyOld(t);
+             chooseAmount(t, 2);
+         },
+         "G", crLines({"G   C   D", "Jesus, Name above all names"})},
+        {"up 3, the old text emptied, up 1",
+         [&](twindow& t) {
+             chooseAmount(t, 3);
+             emptyOld(t);
+             chooseAmount(t, 1);
+         },
+         "F#", crLines({"F#  B   C#", "Jesus, Name above all names"})},
+        {"up 1, the old text emptied, up 3",
+         [&](twindow& t) {
+             chooseAmount(t, 1);
+             emptyOld(t);
+             chooseAmount(t, 3);
+         },
+         "Ab", crLines({"Ab  Db  Eb", "Jesus, Name above all names"})},
+    };
+    for (const Case& c : cases) {
+        lyrics(fChords, 0) = shine;
+        lyrics(fKey, 0) = QStringLiteral("F");
+        twindow& t = open(0);
+        c.before(t);
+        t.onActivate(); // back in front
+        EXPECT_EQ(t.nkfield->text(), QLatin1String(c.key)) << c.steps;
+        click(t.keepbutt);
+        EXPECT_EQ(lyrics(fKey, 0), QLatin1String(c.key)) << c.steps;
+        EXPECT_EQ(lyrics(fChords, 0), c.chords) << c.steps;
+    }
+
+    // With "none" chosen the reloaded song has nothing to keep and no new key yet.
+    lyrics(fChords, 0) = shine;
+    lyrics(fKey, 0) = QStringLiteral("F");
+    twindow& t = open(0);
+    chooseAmount(t, 2);
+    chooseAmount(t, 0);
+    emptyOld(t);
+    t.onActivate();
+    EXPECT_EQ(shownText(t.viewfield), widgetLines({"F   Bb  C", "Jesus, Name above all names"}));
+    EXPECT_EQ(t.nkfield->text(), QString());
+    EXPECT_FALSE(t.keepbutt->isEnabled());
+}
+
 TEST_F(TransposeWindowTest, TheOldTextsKeepStoresItAsItStandsAndTheWindowStays)
 {
     twindow& t = open(0);

@@ -1,14 +1,19 @@
 // Runs the program's start-up in the folder given, changes the user's name as a person typing it
-// would, says "ready" and waits: the test then ends it with a signal.
+// would, adds a line to the words of the first song in the song window's Edit Mode and leaves it
+// being edited, says "ready" and waits: the test then ends it with a signal.
 #include "app/App.h"
 #include "app/mainwindow.h"
 #include "platform/AppFolder.h"
 #include "platform/Seams.h"
+#include "shell/Controls.h"
+#include "songs/Songwindow.h"
 #include "store/SVmodule.h"
 #include "team/personelwindow.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <cstdio>
 
@@ -44,6 +49,12 @@ int main(int argc, char* argv[])
         app.Event_Open();
         personelwindow::get().myname->setText(name);
         SVmodule::prefshavechanged = true;
+        Songwindow& songs = Songwindow::get();
+        songs.show();
+        songs.Titles->setListIndex(0);
+        songs.editbutt->click();
+        songs.LyricsField->moveCursor(QTextCursor::End);
+        songs.LyricsField->insertPlainText(QStringLiteral("\nLine typed before the end"));
         std::puts("ready");
         std::fflush(stdout);
     });
