@@ -7,6 +7,7 @@
 #include "platform/Errors.h"
 #include "platform/Seams.h"
 #include "shell/TopHooks.h"
+#include "store/DataFileIo.h"
 #include "store/SVmodule.h"
 #include "store/StoreHooks.h"
 
@@ -96,6 +97,7 @@ void run(const uint8_t* data, size_t size, Target target, Needs needs)
     QDir().mkpath(h.dir->path());
     AppFolder::setPath(h.dir->path());
     SVmodule::initialise();
+    datafiles::forgetNotes();
     SVmodule::cr = QString(QChar(13));
     h.messages->shown.clear();
     h.dialogs->names.clear();

@@ -1,6 +1,7 @@
 #include "meetings/MeetingList.h"
 
 #include "platform/BinaryStream.h"
+#include "platform/Files.h"
 
 namespace meetinglist {
 
@@ -17,18 +18,35 @@ QByteArray encode(const Plan& plan)
     return w.bytes();
 }
 
+namespace {
+// The next text as far as the file holds it; `missing` when the file holds none of it.
+QString nextText(BinaryReader& r, const QString& missing)
+{
+    if (!r.holdsNextText()) {
+        r.readTextAsHeld(); // a length byte alone at the end
+        return missing;
+    }
+    return r.readTextAsHeld();
+}
+} // namespace
+
 Plan decode(const QByteArray& bytes)
 {
     BinaryReader r(bytes);
     Plan plan;
-    plan.info = r.readTextAsHeld();
+    plan.info = nextText(r, QString());
     for (Slot& slot : plan.rows) {
-        slot.title = r.readTextAsHeld();
-        slot.key = r.readTextAsHeld();
-        slot.comment = r.readTextAsHeld();
-        slot.count = r.readTextAsHeld();
+        slot.title = nextText(r, meetinglogic::kEmptyTitle);
+        slot.key = nextText(r, meetinglogic::kEmptyText);
+        slot.comment = nextText(r, meetinglogic::kEmptyText);
+        slot.count = nextText(r, meetinglogic::kEmptyText);
     }
     return plan;
+}
+
+Plan readFile(const QString& path)
+{
+    return decode(files::readRegular(path, files::kMaxOpenedBytes));
 }
 
 } // namespace meetinglist

@@ -539,7 +539,7 @@ void meetingwindow::FileLoadList_Action()
     if (path.isEmpty())
         return;
     filename = QFileInfo(path).fileName();
-    showPlan(meetinglist::decode(files::readHead(path, meetinglist::kMaxBytes)));
+    showPlan(meetinglist::readFile(path));
 }
 
 // --- Printing ------------------------------------------------------------------------------------

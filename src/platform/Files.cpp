@@ -9,14 +9,18 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QSet>
 #include <QUrl>
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace files {
 
@@ -56,10 +60,21 @@ bool syncUnsupported(int error)
     return error == EINVAL || error == EROFS || error == ENOSYS || error == EOPNOTSUPP;
 }
 
+// Full paths of the files noted unreadable.
+QSet<QString>& unreadable()
+{
+    static QSet<QString> paths;
+    return paths;
+}
+
 } // namespace
 
 AtomicFile::AtomicFile(const QString& path)
 {
+    if (isNotedUnreadable(path)) {
+        keepAside(path, QStringLiteral(".unreadable"));
+        unreadable().remove(QFileInfo(path).absoluteFilePath());
+    }
     const QFileInfo target(finalPath(path));
     m_path = QFile::encodeName(target.filePath());
     m_folder = QFile::encodeName(target.absolutePath());
@@ -190,27 +205,84 @@ void AtomicFile::syncFolder() const
         fail("cannot keep");
 }
 
-QByteArray readAll(const QString& path)
+int openRegular(const QString& path, struct stat& st)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw NilObjectError(QStringLiteral("cannot open ") + path);
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw NilObjectError(QStringLiteral("cannot read ") + path);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        return fd;
+    }
+    if (fd >= 0)
+        ::close(fd);
+    throw NilObjectError(QStringLiteral("cannot open ") + path);
+}
+
+QByteArray readRegular(const QString& path, qint64 maxBytes)
+{
+    struct stat st;
+    const int fd = openRegular(path, st);
+    const auto closing = qScopeGuard([fd] { ::close(fd); });
+    if (st.st_size > maxBytes)
+        throw NilObjectError(QStringLiteral("too large to read: ") + path);
+    QByteArray bytes;
+    qint64 size = 0;
+    for (;;) {
+        // Room for what the file held when it was opened, and more when it has grown since.
+        if (bytes.size() - size < 4096)
+            bytes.resize(std::max<qsizetype>(qsizetype(st.st_size) + 1, bytes.size() * 2 + 4096));
+        const ssize_t got = ::read(fd, bytes.data() + size, size_t(bytes.size() - size));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw NilObjectError(QStringLiteral("cannot read ") + path);
+        if (got == 0)
+            break;
+        size += got;
+        if (size > maxBytes)
+            throw NilObjectError(QStringLiteral("too large to read: ") + path);
+    }
+    bytes.truncate(size);
     return bytes;
 }
 
-QByteArray readHead(const QString& path, qint64 maxBytes)
+void noteUnreadable(const QString& path)
 {
-    // Only a regular file: opening a pipe would wait for a writer, and a device may never end.
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        throw NilObjectError(QStringLiteral("cannot open ") + path);
-    QByteArray bytes = file.read(maxBytes);
-    if (file.error() != QFileDevice::NoError)
-        throw NilObjectError(QStringLiteral("cannot read ") + path);
-    return bytes;
+    unreadable().insert(QFileInfo(path).absoluteFilePath());
+}
+
+bool isNotedUnreadable(const QString& path)
+{
+    return unreadable().contains(QFileInfo(path).absoluteFilePath());
+}
+
+void forgetUnreadable()
+{
+    unreadable().clear();
+}
+
+QString keepAside(const QString& path, const QString& suffix)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    const QString base = path + suffix;
+    QString aside = base;
+    for (int n = 2; QFileInfo(aside).exists() || QFileInfo(aside).isSymLink(); ++n)
+        aside = base + QLatin1Char('-') + QString::number(n);
+    std::optional<QByteArray> bytes;
+    try {
+        bytes = readAll(path);
+    } catch (const NilObjectError&) {
+        // What cannot be read (a pipe, a device, a file without permission to read) is moved
+        // aside whole; the write then puts a new file in its place.
+    }
+    if (bytes) {
+        writeAtomically(aside, *bytes);
+        return aside;
+    }
+    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0)
+        throw NilObjectError(QStringLiteral("cannot keep ") + path);
+    return aside;
 }
 
 void writeAtomically(const QString& path, const QByteArray& bytes)

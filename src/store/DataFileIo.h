@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -17,10 +18,22 @@
 namespace datafiles {
 
 // Remembers that a file exists but could not be read, or did not fit its format, so that the
-// first write over it keeps the old bytes as "NAME.unreadable". Nothing the user had is lost
-// because the program could not make sense of it.
+// first write over it keeps the old bytes as "NAME.unreadable" (files::noteUnreadable). Nothing
+// the user had is lost because the program could not make sense of it.
 void noteUnreadable(const QString& name);
 bool isNotedUnreadable(const QString& name);
+
+// A text read from an older file (Mac Roman grows as UTF-8) may be longer than a text of a binary
+// file holds: the save that shortens texts keeps the file it replaces as "NAME.unshortened" first,
+// once, and tells the person once which texts were shortened.
+inline const QString kShortenedSuffix = QStringLiteral(".unshortened");
+
+// What this run noted of the data files (unreadable, kept aside, told of) forgotten, as when the
+// program starts: a test harness runs many inputs in one folder.
+void forgetNotes();
+
+// A text as a message names it: in quotes, its first characters, on one line.
+QString quoted(const QString& text);
 
 // The file's bytes; a file that cannot be opened or read raises NilObjectError.
 QByteArray read(const QString& name);
@@ -54,7 +67,7 @@ std::optional<FileIdentity> identityOf(const QString& name);
 class ReadFile
 {
 public:
-    // NilObjectError when it cannot be opened, or is not a file.
+    // NilObjectError when it cannot be opened, or is not a regular file (files::openRegular).
     explicit ReadFile(const QString& path);
     ~ReadFile();
     ReadFile(const ReadFile&) = delete;
@@ -80,7 +93,8 @@ void forEachLine(const QString& name, const std::function<void(QByteArrayView)>&
 
 // Writes a file in pieces through files::AtomicFile: on any failure, or when commit() is never
 // reached, the old file stays whole. A failure raises NilObjectError. A file noted unreadable is first copied
-// aside. The pieces go out in chunks, so a large file is never held whole in memory.
+// aside. The pieces go out in chunks, so a large file is never held whole in memory. When texts were
+// shortened to fit (noteShortened), commit() keeps the old file aside first (kShortenedSuffix).
 class FileWriter
 {
 public:
@@ -103,18 +117,24 @@ public:
         *room(1) = c;
         ++m_used;
     }
+    // A text the layout could not hold whole, in plain words ("the note of 12 March").
+    void noteShortened(const QString& what);
     void commit();
 
 private:
     void makeRoom(qsizetype bytes);
     void flush();
+    QString m_name;
+    QString m_path;
+    bool m_wasUnreadable;
+    QStringList m_shortened;
     files::AtomicFile m_file;
     QByteArray m_buffer;
     qsizetype m_used = 0;
 };
 
-// The whole file at once, as FileWriter does it.
-void write(const QString& name, const QByteArray& bytes);
+// The whole file at once, as FileWriter does it, with the texts it shortened.
+void write(const QString& name, const QByteArray& bytes, const QStringList& shortened = {});
 
 // The lines of a text file's bytes, without their line ends: a line ends at LF, a CR just
 // before it belonging to the line end; only bytes with no LF at all have their lines end at CR.

@@ -2,6 +2,7 @@
 
 #include "platform/BinaryStream.h"
 #include "platform/Errors.h"
+#include "platform/Files.h"
 
 #include <cmath>
 
@@ -64,6 +65,14 @@ std::optional<Rota> decode(const QByteArray& bytes)
     }
     if (!in.atEnd())
         return std::nullopt;
+    return rota;
+}
+
+std::optional<Rota> readFile(const QString& path)
+{
+    std::optional<Rota> rota = decode(files::readRegular(path, files::kMaxOpenedBytes));
+    if (!rota)
+        files::noteUnreadable(path);
     return rota;
 }
 

@@ -28,6 +28,10 @@ QByteArray encode(const Rota& rota);
 // row of at least -1, seven columns, every cell within the bytes and nothing after the last one.
 // Nothing when the bytes are no rota file.
 std::optional<Rota> decode(const QByteArray& bytes);
+// The rota file chosen: only a regular file of a bounded size is read (files::readRegular); any
+// other raises NilObjectError. Nothing when it is no rota file, which is then noted unreadable, so
+// that a rota saved over it keeps it aside first.
+std::optional<Rota> readFile(const QString& path);
 
 // The extension of rota files, added to a name chosen without it (letter case ignored).
 inline const QString kExtension = QStringLiteral(".Rta");

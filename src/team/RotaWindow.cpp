@@ -283,7 +283,7 @@ void RotaWindow::LoadButt_Action()
     if (path.isEmpty())
         return;
     filename = QFileInfo(path).fileName();
-    const std::optional<rotafile::Rota> loaded = rotafile::decode(files::readAll(path));
+    const std::optional<rotafile::Rota> loaded = rotafile::readFile(path);
     if (!loaded) {
         messages().beep();
         messages().show(QStringLiteral("Sorry, that is not a rota file."));
