@@ -54,20 +54,28 @@ void checkReadAndSaveBack(const QByteArray& input, const DataFile& file)
     checkSame(file.data(), back, "saved a second time and read back, the data is not the same");
 }
 
+void checkToldOfShortened(const QStringList& read, const QStringList& kept, qsizetype messages)
+{
+    const bool told =
+        shown().size() == messages + 1 && shown().last().startsWith(QLatin1String("Some texts were longer"));
+    if (kept == read)
+        check(shown().size() == messages, "a save that shortened nothing said something");
+    else
+        check(told, "a save that shortened texts did not say so");
+}
+
 void checkShortenedKept(const QString& name, const QByteArray& asRead, const QStringList& read,
                         const QStringList& kept, qsizetype messages)
 {
+    checkToldOfShortened(read, kept, messages);
     const QString copy = path(name + QStringLiteral(".unshortened"));
-    const bool told =
-        shown().size() == messages + 1 && shown().last().startsWith(QLatin1String("Some texts were longer"));
     if (kept == read) {
-        check(!QFile::exists(copy) && !told, "a save that shortened nothing kept a copy or said so");
+        check(!QFile::exists(copy), "a save that shortened nothing kept a copy");
         return;
     }
     QFile file(copy);
     check(file.open(QIODevice::ReadOnly) && file.readAll() == asRead,
           "a save that shortened texts did not keep the file as it was read");
-    check(told, "a save that shortened texts did not say so");
 }
 
 void emptyFolder()

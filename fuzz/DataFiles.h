@@ -36,11 +36,13 @@ QStringList asBinaryTexts(const QStringList& texts);
 // Where the save shortened texts, the file as it was read is kept beside it.
 void checkReadAndSaveBack(const QByteArray& input, const DataFile& file);
 
-// A save that shortened texts read from a file kept that file, as it was, beside the new one, and
-// said so; one that shortened nothing kept nothing and said nothing.
-// `told` is how many messages were shown before the save.
+// A save said, in one message, that it shortened texts exactly when the data it saved (`read`) held
+// texts longer than the layout keeps (`kept` differs). `messages` is how many were shown before it.
+void checkToldOfShortened(const QStringList& read, const QStringList& kept, qsizetype messages);
+// The same, and a save that shortened texts read from a file kept that file, as it was read, beside
+// the new one; one that shortened nothing kept nothing.
 void checkShortenedKept(const QString& name, const QByteArray& asRead, const QStringList& read,
-                        const QStringList& kept, qsizetype told);
+                        const QStringList& kept, qsizetype messages);
 
 // Every file of the folder removed, for a second reading of the same input.
 void emptyFolder();

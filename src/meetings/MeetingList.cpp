@@ -5,15 +5,21 @@
 
 namespace meetinglist {
 
-QByteArray encode(const Plan& plan)
+QByteArray encode(const Plan& plan, QStringList* shortened)
 {
     BinaryWriter w;
-    w.writeText(plan.info);
-    for (const Slot& slot : plan.rows) {
-        w.writeText(slot.title);
-        w.writeText(slot.key);
-        w.writeText(slot.comment);
-        w.writeText(slot.count);
+    const auto text = [&](const QString& value, const char* what, int slot) {
+        if (w.writeText(value) && shortened)
+            shortened->append(QStringLiteral("the %1 of song %2").arg(QLatin1String(what)).arg(slot + 1));
+    };
+    if (w.writeText(plan.info) && shortened)
+        shortened->append(QStringLiteral("the meeting info"));
+    for (int i = 0; i < meetinglogic::kSlots; ++i) {
+        const Slot& slot = plan.rows[size_t(i)];
+        text(slot.title, "title", i);
+        text(slot.key, "key", i);
+        text(slot.comment, "comment", i);
+        text(slot.count, "count", i);
     }
     return w.bytes();
 }
@@ -47,6 +53,13 @@ Plan decode(const QByteArray& bytes)
 Plan readFile(const QString& path)
 {
     return decode(files::readRegular(path, files::kMaxOpenedBytes));
+}
+
+void writeFile(const QString& path, const Plan& plan)
+{
+    QStringList shortened;
+    const QByteArray bytes = encode(plan, &shortened);
+    files::writeAtomically(path, bytes, shortened);
 }
 
 } // namespace meetinglist

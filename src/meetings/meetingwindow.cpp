@@ -529,7 +529,7 @@ void meetingwindow::savelist()
     if (chosen.isEmpty())
         return;
     const QString path = files::withExtension(chosen, meetinglist::kExtension);
-    files::writeAtomically(path, meetinglist::encode(plan()));
+    meetinglist::writeFile(path, plan());
     filename = QFileInfo(path).fileName();
 }
 

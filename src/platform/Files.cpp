@@ -224,12 +224,13 @@ QByteArray readRegular(const QString& path, qint64 maxBytes)
     const auto closing = qScopeGuard([fd] { ::close(fd); });
     if (st.st_size > maxBytes)
         throw NilObjectError(QStringLiteral("too large to read: ") + path);
-    QByteArray bytes;
+    // Room for what the file held when it was opened and one byte more, to meet its end; more
+    // only when it has grown since.
+    QByteArray bytes(qsizetype(st.st_size) + 1, Qt::Uninitialized);
     qint64 size = 0;
     for (;;) {
-        // Room for what the file held when it was opened, and more when it has grown since.
-        if (bytes.size() - size < 4096)
-            bytes.resize(std::max<qsizetype>(qsizetype(st.st_size) + 1, bytes.size() * 2 + 4096));
+        if (size == bytes.size())
+            bytes.resize(bytes.size() * 2 + 4096);
         const ssize_t got = ::read(fd, bytes.data() + size, size_t(bytes.size() - size));
         if (got < 0 && errno == EINTR)
             continue;
@@ -255,9 +256,73 @@ bool isNotedUnreadable(const QString& path)
     return unreadable().contains(QFileInfo(path).absoluteFilePath());
 }
 
-void forgetUnreadable()
+namespace {
+// Full paths of the files already kept aside, and already told of, for texts a save shortened.
+QSet<QString>& keptShortened()
+{
+    static QSet<QString> paths;
+    return paths;
+}
+QSet<QString>& toldShortened()
+{
+    static QSet<QString> paths;
+    return paths;
+}
+
+// At most this many shortened texts are named in one message.
+constexpr int kNamedShortened = 10;
+
+QString shortenedMessage(const QString& path, const QStringList& what, const QString& keptAs)
+{
+    QString text = QStringLiteral("Some texts were longer than the file %1 can hold, and were shortened "
+                                  "when it was saved:")
+                       .arg(QFileInfo(path).fileName());
+    for (qsizetype i = 0; i < what.size() && i < kNamedShortened; ++i)
+        text += QLatin1Char('\n') + what[i];
+    if (what.size() > kNamedShortened)
+        text += QStringLiteral("\nand %1 more.").arg(what.size() - kNamedShortened);
+    if (!keptAs.isEmpty())
+        text += QStringLiteral("\nThe file as it was is kept beside it as \"%1\".")
+                    .arg(QFileInfo(keptAs).fileName());
+    return text;
+}
+} // namespace
+
+QString quoted(const QString& text)
+{
+    constexpr qsizetype kShown = 30;
+    QString shown = text.left(kShown);
+    shown.replace(QChar(13), QLatin1Char(' ')).replace(QChar(10), QLatin1Char(' '));
+    if (text.size() > kShown)
+        shown += QChar(0x2026);
+    return QLatin1Char('"') + shown + QLatin1Char('"');
+}
+
+void forgetNotes()
 {
     unreadable().clear();
+    keptShortened().clear();
+    toldShortened().clear();
+}
+
+void commitShortening(const QString& path, const QStringList& shortened, bool keepOld,
+                      const std::function<void()>& commit)
+{
+    if (shortened.isEmpty()) {
+        commit();
+        return;
+    }
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    QString keptAs;
+    if (keepOld && !keptShortened().contains(absolute)) {
+        keptAs = keepAside(path, kShortenedSuffix);
+        keptShortened().insert(absolute);
+    }
+    commit();
+    if (!toldShortened().contains(absolute)) {
+        toldShortened().insert(absolute);
+        messages().show(shortenedMessage(path, shortened, keptAs));
+    }
 }
 
 QString keepAside(const QString& path, const QString& suffix)
@@ -285,11 +350,12 @@ QString keepAside(const QString& path, const QString& suffix)
     return aside;
 }
 
-void writeAtomically(const QString& path, const QByteArray& bytes)
+void writeAtomically(const QString& path, const QByteArray& bytes, const QStringList& shortened)
 {
+    const bool keepOld = !isNotedUnreadable(path); // kept aside already, it lent no texts
     AtomicFile file(path);
     file.write(bytes.constData(), bytes.size());
-    file.commit();
+    commitShortening(path, shortened, keepOld, [&] { file.commit(); });
 }
 
 QString withExtension(const QString& path, const QString& extension)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <limits>
 
@@ -33,8 +34,9 @@ inline QByteArray readAll(const QString& path)
 // Nothing the person had is lost because the program could not make sense of it.
 void noteUnreadable(const QString& path);
 bool isNotedUnreadable(const QString& path);
-// Every note forgotten, as when the program starts (a test harness runs many inputs in one folder).
-void forgetUnreadable();
+// Every note of this run forgotten (files noted unreadable, kept aside and told of for shortened
+// texts), as when the program starts: a test harness runs many inputs in one folder.
+void forgetNotes();
 
 // Keeps a copy of the file beside it, named the file's name and the suffix (".unreadable"), or
 // that name and "-2", "-3" and so on when earlier copies are there: a copy kept once is never
@@ -74,8 +76,19 @@ private:
     bool m_committed = false;
 };
 
-// Writes through AtomicFile at once.
-void writeAtomically(const QString& path, const QByteArray& bytes);
+// Puts a save in place (`commit`) that had to shorten texts to fit its layout, each named in
+// plain words ("the note of 12 March"): texts read from an older file (Mac Roman grows as UTF-8)
+// may be longer than a text of a binary file holds. Unless `keepOld` is false, the file replaced
+// is first kept beside it as "NAME.unshortened" (keepAside), once in a run; after the save the
+// person is told once which texts were shortened. Without shortened texts it only commits.
+// A text as such a message names it: in quotes, its first characters, on one line.
+QString quoted(const QString& text);
+inline const QString kShortenedSuffix = QStringLiteral(".unshortened");
+void commitShortening(const QString& path, const QStringList& shortened, bool keepOld,
+                      const std::function<void()>& commit);
+
+// Writes through AtomicFile at once, with the texts the bytes shortened (commitShortening).
+void writeAtomically(const QString& path, const QByteArray& bytes, const QStringList& shortened = {});
 
 // The path ending in the extension (".lst"): added when the name does not end in it already,
 // letter case ignored.

@@ -3,15 +3,12 @@
 #include "platform/AppFolder.h"
 #include "platform/BulkMemory.h"
 #include "platform/Files.h"
-#include "platform/Seams.h"
 #include "platform/TextCodec.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,35 +18,6 @@ namespace {
 constexpr qsizetype kChunk = 1 << 20;
 // Files are read line by line in pieces of this size.
 constexpr qsizetype kLinePiece = 2 << 20;
-// At most this many shortened texts are named in one message.
-constexpr int kNamedShortened = 10;
-
-// Full paths of the files already kept aside, and already told of, for texts a save shortened.
-QSet<QString>& keptShortened()
-{
-    static QSet<QString> paths;
-    return paths;
-}
-QSet<QString>& toldShortened()
-{
-    static QSet<QString> paths;
-    return paths;
-}
-
-QString shortenedMessage(const QString& name, const QStringList& what, const QString& keptAs)
-{
-    QString text = QStringLiteral("Some texts were longer than the file %1 can hold, and were shortened "
-                                  "when it was saved:")
-                       .arg(name);
-    for (qsizetype i = 0; i < what.size() && i < kNamedShortened; ++i)
-        text += QLatin1Char('\n') + what[i];
-    if (what.size() > kNamedShortened)
-        text += QStringLiteral("\nand %1 more.").arg(what.size() - kNamedShortened);
-    if (!keptAs.isEmpty())
-        text += QStringLiteral("\nThe file as it was is kept beside it as \"%1\".")
-                    .arg(QFileInfo(keptAs).fileName());
-    return text;
-}
 } // namespace
 
 void noteUnreadable(const QString& name)
@@ -60,23 +28,6 @@ void noteUnreadable(const QString& name)
 bool isNotedUnreadable(const QString& name)
 {
     return files::isNotedUnreadable(AppFolder::child(name));
-}
-
-void forgetNotes()
-{
-    files::forgetUnreadable();
-    keptShortened().clear();
-    toldShortened().clear();
-}
-
-QString quoted(const QString& text)
-{
-    constexpr qsizetype kShown = 30;
-    QString shown = text.left(kShown);
-    shown.replace(QChar(13), QLatin1Char(' ')).replace(QChar(10), QLatin1Char(' '));
-    if (text.size() > kShown)
-        shown += QChar(0x2026);
-    return QLatin1Char('"') + shown + QLatin1Char('"');
 }
 
 QByteArray read(const QString& name)
@@ -125,22 +76,8 @@ void FileWriter::noteShortened(const QString& what)
 void FileWriter::commit()
 {
     flush();
-    if (m_shortened.isEmpty()) {
-        m_file.commit();
-        return;
-    }
-    // The texts were read from the file this save replaces (a file that could not be read was
-    // kept aside already, and lent none).
-    QString keptAs;
-    if (!m_wasUnreadable && !keptShortened().contains(m_path)) {
-        keptAs = files::keepAside(m_path, kShortenedSuffix);
-        keptShortened().insert(m_path);
-    }
-    m_file.commit();
-    if (!toldShortened().contains(m_path)) {
-        toldShortened().insert(m_path);
-        messages().show(shortenedMessage(m_name, m_shortened, keptAs));
-    }
+    // A file that could not be read was kept aside already, and lent no texts.
+    files::commitShortening(m_path, m_shortened, !m_wasUnreadable, [this] { m_file.commit(); });
 }
 
 void write(const QString& name, const QByteArray& bytes, const QStringList& shortened)

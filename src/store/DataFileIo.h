@@ -23,18 +23,6 @@ namespace datafiles {
 void noteUnreadable(const QString& name);
 bool isNotedUnreadable(const QString& name);
 
-// A text read from an older file (Mac Roman grows as UTF-8) may be longer than a text of a binary
-// file holds: the save that shortens texts keeps the file it replaces as "NAME.unshortened" first,
-// once, and tells the person once which texts were shortened.
-inline const QString kShortenedSuffix = QStringLiteral(".unshortened");
-
-// What this run noted of the data files (unreadable, kept aside, told of) forgotten, as when the
-// program starts: a test harness runs many inputs in one folder.
-void forgetNotes();
-
-// A text as a message names it: in quotes, its first characters, on one line.
-QString quoted(const QString& text);
-
 // The file's bytes; a file that cannot be opened or read raises NilObjectError.
 QByteArray read(const QString& name);
 
@@ -94,7 +82,8 @@ void forEachLine(const QString& name, const std::function<void(QByteArrayView)>&
 // Writes a file in pieces through files::AtomicFile: on any failure, or when commit() is never
 // reached, the old file stays whole. A failure raises NilObjectError. A file noted unreadable is first copied
 // aside. The pieces go out in chunks, so a large file is never held whole in memory. When texts were
-// shortened to fit (noteShortened), commit() keeps the old file aside first (kShortenedSuffix).
+// shortened to fit (noteShortened), commit() keeps the old file aside first and tells the person
+// (files::commitShortening).
 class FileWriter
 {
 public:

@@ -93,8 +93,7 @@ QString describeField(int field, int card)
     const QString& name = personel(0, card);
     if (field == 0 || name.isEmpty())
         return QStringLiteral("the %1 on card %2").arg(QLatin1String(kNames[field])).arg(card + 1);
-    return QStringLiteral("the %1 on the card of %2")
-        .arg(QLatin1String(kNames[field]), datafiles::quoted(name));
+    return QStringLiteral("the %1 on the card of %2").arg(QLatin1String(kNames[field]), files::quoted(name));
 }
 
 // The file's bytes, and the texts that had to be shortened to fit.

@@ -22,7 +22,7 @@ public:
     {
         m_out.writeSingle(float(rows.size() - 1));
         for (const QString& row : rows)
-            text(row, QStringLiteral("the %1 %2").arg(QLatin1String(what), datafiles::quoted(row)));
+            text(row, QStringLiteral("the %1 %2").arg(QLatin1String(what), files::quoted(row)));
     }
     BinaryWriter& out() { return m_out; }
 
@@ -56,7 +56,7 @@ QByteArray encodePrefs(const PrefsRecord& record, QStringList* shortened)
     w.text(record.myrole, QStringLiteral("your role"));
     w.text(record.mychurch, QStringLiteral("your church"));
     for (const QString& heading : record.headings)
-        w.text(heading, QStringLiteral("the rota heading ") + datafiles::quoted(heading));
+        w.text(heading, QStringLiteral("the rota heading ") + files::quoted(heading));
     w.text(record.lyricsFont, QStringLiteral("the lyrics font"));
     BinaryWriter& out = w.out();
     out.writeSingle(float(record.lyricsSize));

@@ -273,7 +273,7 @@ void RotaWindow::SaveButt_Action()
     const QString chosen = fileDialogs().saveFile(filename, pSelvaneBin.Name, {}, rotafile::kExtension);
     if (chosen.isEmpty())
         return;
-    files::writeAtomically(files::withExtension(chosen, rotafile::kExtension), rotafile::encode(rota()));
+    rotafile::writeFile(files::withExtension(chosen, rotafile::kExtension), rota());
 }
 
 // The file is read and checked whole before anything on show changes.

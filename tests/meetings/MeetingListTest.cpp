@@ -199,7 +199,10 @@ TEST_F(MeetingListTest, LongTextsAreCutAtACharacterBoundaryAndEverythingElseCome
     saveAs(w, QStringLiteral("long"));
     const QByteArray bytes = readFile(QStringLiteral("long.lst"));
     EXPECT_EQ(uchar(bytes[0]), 254); // 127 é, the 128th would not fit
-    EXPECT_TRUE(seams.messages->shown.isEmpty());
+    // The person is told which texts were shortened; there was no file to keep.
+    EXPECT_EQ(seams.messages->shown,
+              QStringList{"Some texts were longer than the file long.lst can hold, and were shortened when "
+                          "it was saved:\nthe meeting info\nthe comment of song 1"});
 
     // Brought back into a new window.
     w.close();
@@ -286,6 +289,28 @@ TEST_F(MeetingListTest, TheSlotsAShortFileLacksPrintNothing)
             (op.text.startsWith(QLatin1String("Song ")) || op.text.contains(QLatin1String("..."))))
             listed.append(op.text);
     EXPECT_EQ(listed, QStringList({"Song 1", "2...Blessed Be Your Name", "Song 2", "5...How Great "}));
+}
+
+// A list from the old Mac: each text in its own encoding. Its info line grows past what a text of
+// the file holds as UTF-8, so a save over it keeps it as it was first, and says which text.
+TEST_F(MeetingListTest, AnOldListIsKeptAsideBeforeASaveOverItShortensItsTexts)
+{
+    meetingwindow& w = planner();
+    copyFixture(QStringLiteral("meetings/oldmac.lst"), QStringLiteral("oldmac.lst"));
+    load(w, QStringLiteral("oldmac.lst"));
+    EXPECT_EQ(w.info->text(), QString(200, QChar(0xe9)));
+    EXPECT_EQ(slotTexts(w, 0), QStringList({"0...Amazing Grace", "G", "Café", "4"}));
+
+    saveAs(w, QStringLiteral("oldmac.lst"));
+    saveAs(w, QStringLiteral("oldmac.lst"));
+    EXPECT_EQ(seams.messages->shown,
+              QStringList{"Some texts were longer than the file oldmac.lst can hold, and were shortened "
+                          "when it was saved:\nthe meeting info\nThe file as it was is kept beside it as "
+                          "\"oldmac.lst.unshortened\"."});
+    EXPECT_EQ(readFile(QStringLiteral("oldmac.lst.unshortened")),
+              fixtureBytes(QStringLiteral("meetings/oldmac.lst")));
+    load(w, QStringLiteral("oldmac.lst"));
+    EXPECT_EQ(w.info->text(), QString(127, QChar(0xe9)));
 }
 
 TEST_F(MeetingListTest, ADataFileChosenByMistakeFillsTheWindowWithTextsThatSaveAsAList)

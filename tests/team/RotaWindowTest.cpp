@@ -382,6 +382,29 @@ TEST_F(RotaWindowTest, AFileThatIsNoRotaIsRefusedWithEverythingOnShowKept)
     EXPECT_EQ(rotafile::decode(readFile(QStringLiteral("cut.Rta")))->info, QStringLiteral("Evening"));
 }
 
+// A rota from the old Mac whose note grows past what a cell of the file holds as UTF-8: a save
+// over it keeps it as it was first, and says which text was shortened.
+TEST_F(RotaWindowTest, AnOldRotaIsKeptAsideBeforeASaveOverItShortensItsTexts)
+{
+    RotaWindow& r = rota();
+    copyFixture(QStringLiteral("team/oldmac.Rta"), QStringLiteral("oldmac.Rta"));
+    seams.fileDialogs->names = {appPath(QStringLiteral("oldmac.Rta")), appPath(QStringLiteral("oldmac.Rta")),
+                                appPath(QStringLiteral("oldmac.Rta"))};
+    click(r.LoadButt);
+    EXPECT_EQ(r.Box->cell(0, 6), QString(200, QChar(0xe9)));
+    click(r.SaveButt);
+    click(r.SaveButt);
+    EXPECT_EQ(
+        seams.messages->shown,
+        QStringList{"Some texts were longer than the file oldmac.Rta can hold, and were shortened "
+                    "when it was saved:\nthe cell in row 1, column 7\nThe file as it was is kept beside "
+                    "it as \"oldmac.Rta.unshortened\"."});
+    EXPECT_EQ(readFile(QStringLiteral("oldmac.Rta.unshortened")),
+              fixtureBytes(QStringLiteral("team/oldmac.Rta")));
+    EXPECT_EQ(rotafile::decode(readFile(QStringLiteral("oldmac.Rta")))->rows.at(0).at(6),
+              QString(127, QChar(0xe9)));
+}
+
 TEST_F(RotaWindowTest, ASavedRotaLoadsBackWhole)
 {
     RotaWindow& r = rota();
