@@ -81,11 +81,12 @@ private:
 // may be longer than a text of a binary file holds. Unless `keepOld` is false, the file replaced
 // is first kept beside it as "NAME.unshortened" (keepAside), once in a run; after the save the
 // person is told once which texts were shortened. Without shortened texts it only commits.
-// A text as such a message names it: in quotes, its first characters, on one line.
-QString quoted(const QString& text);
 inline const QString kShortenedSuffix = QStringLiteral(".unshortened");
 void commitShortening(const QString& path, const QStringList& shortened, bool keepOld,
                       const std::function<void()>& commit);
+
+// A text as such a message names it: in quotes, its first characters, on one line.
+QString quoted(const QString& text);
 
 // Writes through AtomicFile at once, with the texts the bytes shortened (commitShortening).
 void writeAtomically(const QString& path, const QByteArray& bytes, const QStringList& shortened = {});
