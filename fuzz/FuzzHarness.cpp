@@ -5,6 +5,7 @@
 #include "app/App.h"
 #include "platform/AppFolder.h"
 #include "platform/Errors.h"
+#include "platform/Files.h"
 #include "platform/Seams.h"
 #include "shell/TopHooks.h"
 #include "store/SVmodule.h"
@@ -96,6 +97,7 @@ void run(const uint8_t* data, size_t size, Target target, Needs needs)
     QDir().mkpath(h.dir->path());
     AppFolder::setPath(h.dir->path());
     SVmodule::initialise();
+    files::forgetNotes();
     SVmodule::cr = QString(QChar(13));
     h.messages->shown.clear();
     h.dialogs->names.clear();

@@ -95,10 +95,10 @@ void songFiles(const QByteArray& input, const QString& main, const QString& back
 void memberFiles(const QByteArray& input, const QString& main, const QString& backup)
 {
     checkReadAndSaveBack(input, {main, loadmembers, SaveMembers, knownCards, cardState, cards,
-                                 cardsHoldTogether, asBinaryTexts});
+                                 cardsHoldTogether, asBinaryTexts, true});
     emptyFolder();
     checkReadAndSaveBack(input, {backup, Loadmembak, BakupMembers, knownCards, cardState, cards,
-                                 cardsHoldTogether, asBinaryTexts});
+                                 cardsHoldTogether, asBinaryTexts, true});
 }
 
 } // namespace fuzz

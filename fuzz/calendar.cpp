@@ -37,9 +37,9 @@ bool diaryHoldsTogether()
 SELVANE_FUZZ_TARGET(calendar, fuzz::Needs::Data)
 {
     fuzz::checkReadAndSaveBack(input, {QStringLiteral("calendar.svd"), loadcalendar, savecalendar, knownDiary,
-                                       diaryState, diary, diaryHoldsTogether, fuzz::asBinaryTexts});
+                                       diaryState, diary, diaryHoldsTogether, fuzz::asBinaryTexts, true});
     fuzz::emptyFolder();
     fuzz::checkReadAndSaveBack(input,
                                {QStringLiteral("calendarbak.svd"), loadcalendarbak, savecalbak, knownDiary,
-                                diaryState, diary, diaryHoldsTogether, fuzz::asBinaryTexts});
+                                diaryState, diary, diaryHoldsTogether, fuzz::asBinaryTexts, true});
 }

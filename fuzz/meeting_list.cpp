@@ -16,7 +16,8 @@ QStringList described(const meetinglist::Plan& plan)
 } // namespace
 
 // A meeting-list file, loaded into the meeting window and saved from it: what is read is saved
-// whole, but for texts longer than the file holds (Mac Roman text grows as UTF-8).
+// whole, but for texts longer than the file holds (Mac Roman text grows as UTF-8), which the save
+// says it shortened.
 SELVANE_FUZZ_TARGET(meeting_list, fuzz::Needs::Windows)
 {
     meetingwindow& w = meetingwindow::get();
@@ -27,7 +28,7 @@ SELVANE_FUZZ_TARGET(meeting_list, fuzz::Needs::Windows)
     const QStringList read = described(w.plan());
     fuzz::choose(QStringLiteral("saved.lst"));
     w.chooseMenuItem(QStringLiteral("filesavelist"));
-    fuzz::check(fuzz::shown().isEmpty(), "a meeting list read well could not be saved");
+    fuzz::checkToldOfShortened(read, fuzz::asBinaryTexts(read), 0);
     w.showPlan({});
     fuzz::choose(QStringLiteral("saved.lst"));
     w.chooseMenuItem(QStringLiteral("FileLoadList"));

@@ -54,9 +54,11 @@ SELVANE_FUZZ_TARGET(prefs, fuzz::Needs::Windows)
     fuzz::check(fuzz::shown().isEmpty(), "reading the preferences showed a message");
     const QStringList read = described(prefs::collect());
     fuzz::check(fuzz::reads(SVmodule::saveprefs), "preferences read well could not be saved");
+    fuzz::checkShortenedKept(kPrefsFileName, input, read, fuzz::asBinaryTexts(read), 0);
+    const qsizetype told = fuzz::shown().size();
     prefs::apply(known());
     SVmodule::loadprefs();
-    fuzz::check(fuzz::shown().isEmpty(), "preferences just saved could not be read back");
+    fuzz::check(fuzz::shown().size() == told, "preferences just saved could not be read back");
     fuzz::checkSame(described(prefs::collect()), fuzz::asBinaryTexts(read),
                     "saved and read back, the preferences are not the same");
 }

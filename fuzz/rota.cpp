@@ -49,11 +49,12 @@ SELVANE_FUZZ_TARGET(rota, fuzz::Needs::Windows)
     const QStringList read = described(r.rota());
     fuzz::choose(QStringLiteral("saved.Rta"));
     r.SaveButt->click();
-    fuzz::check(fuzz::shown().isEmpty(), "a rota read well could not be saved");
+    fuzz::checkToldOfShortened(read, fuzz::asBinaryTexts(read), 0);
+    const qsizetype told = fuzz::shown().size();
     r.showRota(known());
     fuzz::choose(QStringLiteral("saved.Rta"));
     r.LoadButt->click();
-    fuzz::check(fuzz::shown().isEmpty(), "a rota just saved could not be read back");
+    fuzz::check(fuzz::shown().size() == told, "a rota just saved could not be read back");
     fuzz::checkSame(described(r.rota()), fuzz::asBinaryTexts(read),
                     "saved and read back, the rota is not the same");
 }

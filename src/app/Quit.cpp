@@ -80,7 +80,7 @@ void keepUnsavedRota()
     QString path = AppFolder::child(kUnsavedRotaName + rotafile::kExtension);
     for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
         path = AppFolder::child(kUnsavedRotaName + QStringLiteral(" %1").arg(n) + rotafile::kExtension);
-    files::writeAtomically(path, rotafile::encode(rota.rota()));
+    rotafile::writeFile(path, rota.rota());
     rota.settleRota();
 }
 } // namespace app

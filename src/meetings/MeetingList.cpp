@@ -1,34 +1,65 @@
 #include "meetings/MeetingList.h"
 
 #include "platform/BinaryStream.h"
+#include "platform/Files.h"
 
 namespace meetinglist {
 
-QByteArray encode(const Plan& plan)
+QByteArray encode(const Plan& plan, QStringList* shortened)
 {
     BinaryWriter w;
-    w.writeText(plan.info);
-    for (const Slot& slot : plan.rows) {
-        w.writeText(slot.title);
-        w.writeText(slot.key);
-        w.writeText(slot.comment);
-        w.writeText(slot.count);
+    const auto text = [&](const QString& value, const char* what, int slot) {
+        if (w.writeText(value) && shortened)
+            shortened->append(QStringLiteral("the %1 of song %2").arg(QLatin1String(what)).arg(slot + 1));
+    };
+    if (w.writeText(plan.info) && shortened)
+        shortened->append(QStringLiteral("the meeting info"));
+    for (int i = 0; i < meetinglogic::kSlots; ++i) {
+        const Slot& slot = plan.rows[size_t(i)];
+        text(slot.title, "title", i);
+        text(slot.key, "key", i);
+        text(slot.comment, "comment", i);
+        text(slot.count, "count", i);
     }
     return w.bytes();
 }
+
+namespace {
+// The next text as far as the file holds it; `missing` when the file holds none of it.
+QString nextText(BinaryReader& r, const QString& missing)
+{
+    if (!r.holdsNextText()) {
+        r.readTextAsHeld(); // a length byte alone at the end
+        return missing;
+    }
+    return r.readTextAsHeld();
+}
+} // namespace
 
 Plan decode(const QByteArray& bytes)
 {
     BinaryReader r(bytes);
     Plan plan;
-    plan.info = r.readTextAsHeld();
+    plan.info = nextText(r, QString());
     for (Slot& slot : plan.rows) {
-        slot.title = r.readTextAsHeld();
-        slot.key = r.readTextAsHeld();
-        slot.comment = r.readTextAsHeld();
-        slot.count = r.readTextAsHeld();
+        slot.title = nextText(r, meetinglogic::kEmptyTitle);
+        slot.key = nextText(r, meetinglogic::kEmptyText);
+        slot.comment = nextText(r, meetinglogic::kEmptyText);
+        slot.count = nextText(r, meetinglogic::kEmptyText);
     }
     return plan;
+}
+
+Plan readFile(const QString& path)
+{
+    return decode(files::readRegular(path, files::kMaxOpenedBytes));
+}
+
+void writeFile(const QString& path, const Plan& plan)
+{
+    QStringList shortened;
+    const QByteArray bytes = encode(plan, &shortened);
+    files::writeAtomically(path, bytes, shortened);
 }
 
 } // namespace meetinglist

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <array>
 
 // A meeting plan as the meeting window shows it, and its meeting-list file (".lst"): 81 texts back
@@ -27,13 +28,18 @@ struct Plan
 
 inline const QString kExtension = QStringLiteral(".lst");
 
-// The most a list file's texts can take: a reader never needs more of a file than this.
-inline constexpr qint64 kMaxBytes = (1 + 4 * meetinglogic::kSlots) * (1 + 255);
-
-// Every text is cut to 255 bytes at a character boundary.
-QByteArray encode(const Plan& plan);
+// Every text is cut to 255 bytes at a character boundary; each text that had to be shortened is
+// named to `shortened`.
+QByteArray encode(const Plan& plan, QStringList* shortened = nullptr);
 // Never fails: a short or damaged file (or another file chosen by mistake) gives what its bytes
-// hold, a text the end cuts short as far as it goes, and every text after the end empty.
+// hold, a text the end cuts short as far as it goes. A text of which the file holds nothing reads
+// as an empty slot's own (the title "Drop Title Here", "?" for the others), so a missing slot stays
+// empty; a missing info line is empty.
 Plan decode(const QByteArray& bytes);
+// The list file chosen: only a regular file of a bounded size is read (files::readRegular); any
+// other raises NilObjectError.
+Plan readFile(const QString& path);
+// Writes the list file; a save that shortens texts tells so (files::commitShortening).
+void writeFile(const QString& path, const Plan& plan);
 
 } // namespace meetinglist

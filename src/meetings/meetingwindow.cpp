@@ -530,7 +530,7 @@ void meetingwindow::savelist()
     if (chosen.isEmpty())
         return;
     const QString path = files::withExtension(chosen, meetinglist::kExtension);
-    files::writeAtomically(path, meetinglist::encode(plan()));
+    meetinglist::writeFile(path, plan());
     filename = QFileInfo(path).fileName();
 }
 
@@ -540,7 +540,7 @@ void meetingwindow::FileLoadList_Action()
     if (path.isEmpty())
         return;
     filename = QFileInfo(path).fileName();
-    showPlan(meetinglist::decode(files::readHead(path, meetinglist::kMaxBytes)));
+    showPlan(meetinglist::readFile(path));
 }
 
 // --- Printing ------------------------------------------------------------------------------------

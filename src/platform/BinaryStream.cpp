@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <cstring>
 
-void BinaryWriter::writeText(const QString& text)
+bool BinaryWriter::writeText(const QString& text)
 {
-    const QByteArray bytes = textcodec::cutUtf8(textcodec::encode(text), kMaxTextBytes);
+    const QByteArray whole = textcodec::encode(text);
+    const QByteArray bytes = textcodec::cutUtf8(whole, kMaxTextBytes);
     m_bytes.append(char(uchar(bytes.size())));
     m_bytes.append(bytes);
+    return bytes.size() < whole.size();
 }
 
 void BinaryWriter::writeSingle(float value)
@@ -54,6 +56,11 @@ QString BinaryReader::readTextAsHeld()
     const QByteArray bytes = m_bytes.mid(m_pos + 1, length);
     m_pos += 1 + length;
     return textcodec::decode(bytes);
+}
+
+bool BinaryReader::holdsNextText() const
+{
+    return !atEnd() && (uchar(m_bytes[m_pos]) == 0 || remaining() > 1);
 }
 
 float BinaryReader::readSingle()

@@ -12,7 +12,8 @@ inline constexpr int kMaxTextBytes = 255;
 class BinaryWriter
 {
 public:
-    void writeText(const QString& text); // cut to kMaxTextBytes at a character boundary
+    // Cut to kMaxTextBytes at a character boundary; true when the text had to be shortened.
+    bool writeText(const QString& text);
     void writeSingle(float value);
     void writeFlag(bool value);
     const QByteArray& bytes() const { return m_bytes; }
@@ -31,6 +32,9 @@ public:
     // A text read only as far as the bytes hold it, never failing: one the end cuts short is what
     // is left of it, and one after the end is empty. For files read for what they hold.
     QString readTextAsHeld();
+    // Whether the bytes hold any of the next text: its length byte and, unless it is empty, at
+    // least one byte of it.
+    bool holdsNextText() const;
     float readSingle();
     bool readFlag();
     bool atEnd() const { return m_pos >= m_bytes.size(); }

@@ -9,14 +9,18 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QSet>
 #include <QUrl>
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace files {
 
@@ -56,10 +60,21 @@ bool syncUnsupported(int error)
     return error == EINVAL || error == EROFS || error == ENOSYS || error == EOPNOTSUPP;
 }
 
+// Full paths of the files noted unreadable.
+QSet<QString>& unreadable()
+{
+    static QSet<QString> paths;
+    return paths;
+}
+
 } // namespace
 
 AtomicFile::AtomicFile(const QString& path)
 {
+    if (isNotedUnreadable(path)) {
+        keepAside(path, QStringLiteral(".unreadable"));
+        unreadable().remove(QFileInfo(path).absoluteFilePath());
+    }
     const QFileInfo target(finalPath(path));
     m_path = QFile::encodeName(target.filePath());
     m_folder = QFile::encodeName(target.absolutePath());
@@ -190,34 +205,157 @@ void AtomicFile::syncFolder() const
         fail("cannot keep");
 }
 
-QByteArray readAll(const QString& path)
+int openRegular(const QString& path, struct stat& st)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw NilObjectError(QStringLiteral("cannot open ") + path);
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw NilObjectError(QStringLiteral("cannot read ") + path);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        return fd;
+    }
+    if (fd >= 0)
+        ::close(fd);
+    throw NilObjectError(QStringLiteral("cannot open ") + path);
+}
+
+QByteArray readRegular(const QString& path, qint64 maxBytes)
+{
+    struct stat st;
+    const int fd = openRegular(path, st);
+    const auto closing = qScopeGuard([fd] { ::close(fd); });
+    if (st.st_size > maxBytes)
+        throw NilObjectError(QStringLiteral("too large to read: ") + path);
+    // Room for what the file held when it was opened and one byte more, to meet its end; more
+    // only when it has grown since.
+    QByteArray bytes(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+    qint64 size = 0;
+    for (;;) {
+        if (size == bytes.size())
+            bytes.resize(bytes.size() * 2 + 4096);
+        const ssize_t got = ::read(fd, bytes.data() + size, size_t(bytes.size() - size));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw NilObjectError(QStringLiteral("cannot read ") + path);
+        if (got == 0)
+            break;
+        size += got;
+        if (size > maxBytes)
+            throw NilObjectError(QStringLiteral("too large to read: ") + path);
+    }
+    bytes.truncate(size);
     return bytes;
 }
 
-QByteArray readHead(const QString& path, qint64 maxBytes)
+void noteUnreadable(const QString& path)
 {
-    // Only a regular file: opening a pipe would wait for a writer, and a device may never end.
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        throw NilObjectError(QStringLiteral("cannot open ") + path);
-    QByteArray bytes = file.read(maxBytes);
-    if (file.error() != QFileDevice::NoError)
-        throw NilObjectError(QStringLiteral("cannot read ") + path);
-    return bytes;
+    unreadable().insert(QFileInfo(path).absoluteFilePath());
 }
 
-void writeAtomically(const QString& path, const QByteArray& bytes)
+bool isNotedUnreadable(const QString& path)
 {
+    return unreadable().contains(QFileInfo(path).absoluteFilePath());
+}
+
+namespace {
+// Full paths of the files already kept aside, and already told of, for texts a save shortened.
+QSet<QString>& keptShortened()
+{
+    static QSet<QString> paths;
+    return paths;
+}
+QSet<QString>& toldShortened()
+{
+    static QSet<QString> paths;
+    return paths;
+}
+
+// At most this many shortened texts are named in one message.
+constexpr int kNamedShortened = 10;
+
+QString shortenedMessage(const QString& path, const QStringList& what, const QString& keptAs)
+{
+    QString text = QStringLiteral("Some texts were longer than the file %1 can hold, and were shortened "
+                                  "when it was saved:")
+                       .arg(QFileInfo(path).fileName());
+    for (qsizetype i = 0; i < what.size() && i < kNamedShortened; ++i)
+        text += QLatin1Char('\n') + what[i];
+    if (what.size() > kNamedShortened)
+        text += QStringLiteral("\nand %1 more.").arg(what.size() - kNamedShortened);
+    if (!keptAs.isEmpty())
+        text += QStringLiteral("\nThe file as it was is kept beside it as \"%1\".")
+                    .arg(QFileInfo(keptAs).fileName());
+    return text;
+}
+} // namespace
+
+QString quoted(const QString& text)
+{
+    constexpr qsizetype kShown = 30;
+    QString shown = text.left(kShown);
+    shown.replace(QChar(13), QLatin1Char(' ')).replace(QChar(10), QLatin1Char(' '));
+    if (text.size() > kShown)
+        shown += QChar(0x2026);
+    return QLatin1Char('"') + shown + QLatin1Char('"');
+}
+
+void forgetNotes()
+{
+    unreadable().clear();
+    keptShortened().clear();
+    toldShortened().clear();
+}
+
+void commitShortening(const QString& path, const QStringList& shortened, bool keepOld,
+                      const std::function<void()>& commit)
+{
+    if (shortened.isEmpty()) {
+        commit();
+        return;
+    }
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    QString keptAs;
+    if (keepOld && !keptShortened().contains(absolute)) {
+        keptAs = keepAside(path, kShortenedSuffix);
+        keptShortened().insert(absolute);
+    }
+    commit();
+    if (!toldShortened().contains(absolute)) {
+        toldShortened().insert(absolute);
+        messages().show(shortenedMessage(path, shortened, keptAs));
+    }
+}
+
+QString keepAside(const QString& path, const QString& suffix)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    const QString base = path + suffix;
+    QString aside = base;
+    for (int n = 2; QFileInfo(aside).exists() || QFileInfo(aside).isSymLink(); ++n)
+        aside = base + QLatin1Char('-') + QString::number(n);
+    std::optional<QByteArray> bytes;
+    try {
+        bytes = readAll(path);
+    } catch (const NilObjectError&) {
+        // What cannot be read (a pipe, a device, a file without permission to read) is moved
+        // aside whole; the write then puts a new file in its place.
+    }
+    if (bytes) {
+        writeAtomically(aside, *bytes);
+        return aside;
+    }
+    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0)
+        throw NilObjectError(QStringLiteral("cannot keep ") + path);
+    return aside;
+}
+
+void writeAtomically(const QString& path, const QByteArray& bytes, const QStringList& shortened)
+{
+    const bool keepOld = !isNotedUnreadable(path); // kept aside already, it lent no texts
     AtomicFile file(path);
     file.write(bytes.constData(), bytes.size());
-    file.commit();
+    commitShortening(path, shortened, keepOld, [&] { file.commit(); });
 }
 
 QString withExtension(const QString& path, const QString& extension)

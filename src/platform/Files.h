@@ -2,25 +2,55 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <limits>
 
 class QDropEvent;
 class QMimeData;
+struct stat;
 
 // Whole-file reads and writes. Every failure raises NilObjectError.
 namespace files {
 
-QByteArray readAll(const QString& path);
-// The first bytes of a regular file, at most maxBytes: a file read only as far as its format can
-// reach. Anything else (a folder, a pipe, a device) raises NilObjectError.
-QByteArray readHead(const QString& path, qint64 maxBytes);
+// Every file the program reads is opened here: only a regular file, and without waiting. A pipe
+// (whose opening would wait for a writer for ever), a device (which may never end), a folder or
+// a socket raises NilObjectError, as a file that cannot be opened does. Returns the descriptor,
+// open for reading, and fills `st` with what the file is.
+int openRegular(const QString& path, struct stat& st);
+
+// A regular file of at most maxBytes, whole; a larger one raises NilObjectError. Files a person
+// drops (kMaxDropBytes) or chooses in an open dialog (kMaxOpenedBytes) are read this way, so that
+// neither a pipe nor a link to an endless device nor a huge file can stall the program.
+QByteArray readRegular(const QString& path, qint64 maxBytes = std::numeric_limits<qint64>::max());
+// A regular file, whole.
+inline QByteArray readAll(const QString& path)
+{
+    return readRegular(path);
+}
+
+// Remembers that a file exists but could not be read, or did not fit its format, so that the
+// first write over it (AtomicFile) keeps its old bytes beside it as "NAME.unreadable" first.
+// Nothing the person had is lost because the program could not make sense of it.
+void noteUnreadable(const QString& path);
+bool isNotedUnreadable(const QString& path);
+// Every note of this run forgotten (files noted unreadable, kept aside and told of for shortened
+// texts), as when the program starts: a test harness runs many inputs in one folder.
+void forgetNotes();
+
+// Keeps a copy of the file beside it, named the file's name and the suffix (".unreadable"), or
+// that name and "-2", "-3" and so on when earlier copies are there: a copy kept once is never
+// replaced. A file that cannot be read is moved aside whole instead. Returns the copy's path;
+// empty when there is no file. NilObjectError when it can be neither copied nor moved.
+QString keepAside(const QString& path, const QString& suffix);
 
 // A file written through a temporary file beside it, which commit() renames into place before it
 // syncs the folder: a write that fails or is cut short leaves the old file whole, and a saved file
 // survives a power loss just after the save. Without commit() the temporary file is thrown away.
 // The temporary file has no name until the rename where the file system allows; where it must
 // have one ("NAME.saving-XXXXXX"), one left by a save that was killed is removed at the next save of
-// the file. A symbolic link is followed, so it stays a link. Every failure raises NilObjectError.
+// the file. A symbolic link is followed, so it stays a link. A file noted unreadable is kept aside
+// before anything else is done. Every failure raises NilObjectError.
 class AtomicFile
 {
 public:
@@ -46,8 +76,20 @@ private:
     bool m_committed = false;
 };
 
-// Writes through AtomicFile at once.
-void writeAtomically(const QString& path, const QByteArray& bytes);
+// Puts a save in place (`commit`) that had to shorten texts to fit its layout, each named in
+// plain words ("the note of 12 March"): texts read from an older file (Mac Roman grows as UTF-8)
+// may be longer than a text of a binary file holds. Unless `keepOld` is false, the file replaced
+// is first kept beside it as "NAME.unshortened" (keepAside), once in a run; after the save the
+// person is told once which texts were shortened. Without shortened texts it only commits.
+inline const QString kShortenedSuffix = QStringLiteral(".unshortened");
+void commitShortening(const QString& path, const QStringList& shortened, bool keepOld,
+                      const std::function<void()>& commit);
+
+// A text as such a message names it: in quotes, its first characters, on one line.
+QString quoted(const QString& text);
+
+// Writes through AtomicFile at once, with the texts the bytes shortened (commitShortening).
+void writeAtomically(const QString& path, const QByteArray& bytes, const QStringList& shortened = {});
 
 // The path ending in the extension (".lst"): added when the name does not end in it already,
 // letter case ignored.
@@ -65,7 +107,7 @@ QString finalSaveName(const std::function<QString(const QString& refused)>& choo
 // empty text when the name is empty, "." or "..".
 QString safeChildName(const QString& name);
 
-// A dropped file is read only when it is a regular file of at most 1 MiB.
+// A dropped file is read only when it is a regular file of at most 1 MiB (kMaxDropBytes).
 bool isReadableDrop(const QString& path);
 
 // The first local file of a drop that is of the named file type and readable as a drop; empty
@@ -78,5 +120,7 @@ QString firstDroppedFile(const QMimeData* mime, const QString& fileTypeName);
 // read. Returns true.
 bool takeFileDrop(QDropEvent* drop, const QString& fileTypeName, QString& path);
 inline constexpr qint64 kMaxDropBytes = 1024 * 1024;
+// Meeting lists and rotas: far more than any of them holds, far less than memory.
+inline constexpr qint64 kMaxOpenedBytes = 16 * 1024 * 1024;
 
 } // namespace files

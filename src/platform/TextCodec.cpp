@@ -21,6 +21,14 @@ constexpr std::array<char16_t, 128> kMacRoman = {
     0x0131, 0x02C6, 0x02DC, 0x00AF, 0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD, 0x02DB, 0x02C7,
 };
 
+// Where the line that starts at `from` ends: at its CR or LF, or at the end of the bytes.
+qsizetype lineEnd(QByteArrayView bytes, qsizetype from)
+{
+    while (from < bytes.size() && bytes[from] != '\n' && bytes[from] != '\r')
+        ++from;
+    return from;
+}
+
 // True when byte i of s starts a UTF-8 character (is not a continuation byte).
 bool startsCharacter(const QByteArray& s, qsizetype i)
 {
@@ -80,7 +88,7 @@ bool isValidUtf8(QByteArrayView bytes)
     return true;
 }
 
-QString decodeMacRoman(const QByteArray& bytes)
+QString decodeMacRoman(QByteArrayView bytes)
 {
     QString out;
     out.reserve(bytes.size());
@@ -100,11 +108,22 @@ QString fromUtf8(QByteArrayView utf8)
     return decoder.decode(utf8);
 }
 
-QString decode(const QByteArray& bytes)
+QString decode(QByteArrayView bytes)
 {
     if (isValidUtf8(bytes))
         return fromUtf8(bytes);
-    return decodeMacRoman(bytes);
+    QString out;
+    out.reserve(bytes.size());
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = lineEnd(bytes, start);
+        const QByteArrayView line = bytes.sliced(start, end - start);
+        out += isValidUtf8(line) ? fromUtf8(line) : decodeMacRoman(line);
+        if (end == bytes.size())
+            return out;
+        out += QChar(uchar(bytes[end]));
+        start = end + 1;
+    }
 }
 
 QByteArrayView withoutSignature(QByteArrayView bytes)
@@ -112,12 +131,12 @@ QByteArrayView withoutSignature(QByteArrayView bytes)
     return bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
 }
 
-QString decodeDocument(const QByteArray& bytes)
+QString decodeDocument(QByteArrayView bytes)
 {
-    // The choice of Mac Roman looks at the file as it is, mark and all.
-    if (isValidUtf8(bytes))
-        return fromUtf8(withoutSignature(bytes));
-    return decodeMacRoman(bytes);
+    // The choice of Mac Roman looks at the first line as it is, mark and all.
+    if (isValidUtf8(bytes.first(lineEnd(bytes, 0))))
+        return decode(withoutSignature(bytes));
+    return decode(bytes);
 }
 
 QByteArray encode(const QString& text)

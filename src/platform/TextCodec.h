@@ -5,23 +5,26 @@
 #include <QString>
 #include <QStringList>
 
-// Text as the program stores it: files are written in UTF-8; a read that is not valid UTF-8
-// comes from the old Mac system and is decoded as Mac Roman. Multi-line text in memory
+// Text as the program stores it: files are written in UTF-8; a line that is not valid UTF-8 comes
+// from the old Mac system and is decoded as Mac Roman, that line alone. Multi-line text in memory
 // separates its lines with a single CR; widgets use "\n" and convert at their edge only.
 namespace textcodec {
 
 inline constexpr QChar kCr = QChar(13);
 
 bool isValidUtf8(QByteArrayView bytes);
-QString decodeMacRoman(const QByteArray& bytes);
+QString decodeMacRoman(QByteArrayView bytes);
 // UTF-8 with every character kept: a U+FEFF at the start is the user's text, not a mark to drop.
 QString fromUtf8(QByteArrayView utf8);
-QString decode(const QByteArray& bytes); // UTF-8 when valid, Mac Roman otherwise
-QByteArray encode(const QString& text);  // UTF-8
+// A file's text, a field or a whole file: UTF-8 where valid, and Mac Roman for each line (between
+// CR and LF bytes, which both encodings share) that is not, so that one stray byte changes the
+// reading of its own line and no other. Line ends are kept as they are.
+QString decode(QByteArrayView bytes);
+QByteArray encode(const QString& text); // UTF-8
 
 // A whole text document from elsewhere (a dropped file, a help file): decoded as decode does, but a
 // byte-order mark at its start is the file's signature, not its text.
-QString decodeDocument(const QByteArray& bytes);
+QString decodeDocument(QByteArrayView bytes);
 // The bytes without a UTF-8 byte-order mark at their start.
 QByteArrayView withoutSignature(QByteArrayView bytes);
 

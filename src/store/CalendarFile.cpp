@@ -24,18 +24,26 @@ const QString& calendarBackup()
 constexpr int kLastDay = 30;
 constexpr int kLastMonth = 11;
 
-// Day-major: the twelve 1sts, then the twelve 2nds, and so on to the 31st of December.
-QByteArray encodeCalendar()
+// Day-major: the twelve 1sts, then the twelve 2nds, and so on to the 31st of December. The texts
+// too long for the file are named, by day and month, to the writer.
+void writeCalendar(const QString& name)
 {
+    static const char* const kMonths[kLastMonth + 1] = {"January",   "February", "March",    "April",
+                                                        "May",       "June",     "July",     "August",
+                                                        "September", "October",  "November", "December"};
     BinaryWriter out;
+    QStringList shortened;
     for (int d = 0; d <= kLastDay; ++d)
         for (int m = 0; m <= kLastMonth; ++m)
-            out.writeText(calendar(d, m));
-    return out.bytes();
+            if (out.writeText(calendar(d, m)))
+                shortened.append(
+                    QStringLiteral("the note of %1 %2").arg(d + 1).arg(QLatin1String(kMonths[m])));
+    datafiles::write(name, out.bytes(), shortened);
 }
 
 // A file that ends between two entries reads the entries after it as empty; an entry that the
-// file cuts short is damage. The table in memory is replaced only when the whole file was read.
+// file cuts short, or bytes after the last entry, are damage. The table in memory is replaced only
+// when the whole file was read.
 void readCalendar(const QString& name)
 {
     if (!AppFolder::exists(name))
@@ -47,6 +55,8 @@ void readCalendar(const QString& name)
             for (int m = 0; m <= kLastMonth; ++m)
                 if (!in.atEnd())
                     read(d, m) = in.readText();
+        if (!in.atEnd())
+            datafiles::damaged(name, "more than the days of a year");
         return read;
     });
     calendar = std::move(table);
@@ -56,14 +66,14 @@ void readCalendar(const QString& name)
 
 void savecalendar()
 {
-    datafiles::write(calendarFile(), encodeCalendar());
+    writeCalendar(calendarFile());
     calhaschanged = false;
 }
 
 // A backup is not the calendar file: what the user changed still has to reach it.
 void savecalbak()
 {
-    datafiles::write(calendarBackup(), encodeCalendar());
+    writeCalendar(calendarBackup());
 }
 
 void loadcalendar()

@@ -7,70 +7,27 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <filesystem>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
 
 namespace datafiles {
 
 namespace {
-// Full paths, so that a change of application folder (tests) never confuses two files.
-QSet<QString>& unreadable()
-{
-    static QSet<QString> paths;
-    return paths;
-}
-
 constexpr qsizetype kChunk = 1 << 20;
 // Files are read line by line in pieces of this size.
 constexpr qsizetype kLinePiece = 2 << 20;
-
-// "NAME.unreadable", or "NAME.unreadable-2" and so on when earlier copies are kept already: a copy
-// kept once is never replaced by a later one.
-QString freeAsideName(const QString& path)
-{
-    const QString base = path + QStringLiteral(".unreadable");
-    QString aside = base;
-    for (int n = 2; QFileInfo::exists(aside); ++n)
-        aside = base + QLatin1Char('-') + QString::number(n);
-    return aside;
-}
-
-void copyAside(const QString& path)
-{
-    if (!QFileInfo::exists(path))
-        return;
-    const QString aside = freeAsideName(path);
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.readAll();
-        if (file.error() == QFileDevice::NoError) {
-            files::writeAtomically(aside, bytes);
-            return;
-        }
-    }
-    // A file that cannot even be read is moved aside whole; the write puts a new one in its place.
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(path).toStdString(), QFile::encodeName(aside).toStdString(),
-                            error);
-    if (error)
-        throw NilObjectError(QStringLiteral("cannot keep ") + path);
-}
 } // namespace
 
 void noteUnreadable(const QString& name)
 {
-    unreadable().insert(AppFolder::child(name));
+    files::noteUnreadable(AppFolder::child(name));
 }
 
 bool isNotedUnreadable(const QString& name)
 {
-    return unreadable().contains(AppFolder::child(name));
+    return files::isNotedUnreadable(AppFolder::child(name));
 }
 
 QByteArray read(const QString& name)
@@ -78,20 +35,9 @@ QByteArray read(const QString& name)
     return files::readAll(AppFolder::child(name));
 }
 
-namespace {
-// The file a writer replaces, once a file noted unreadable is kept aside.
-QString keepingUnreadable(const QString& name)
-{
-    const QString path = AppFolder::child(name);
-    if (unreadable().contains(path)) {
-        copyAside(path);
-        unreadable().remove(path);
-    }
-    return path;
-}
-} // namespace
-
-FileWriter::FileWriter(const QString& name) : m_file(keepingUnreadable(name))
+FileWriter::FileWriter(const QString& name)
+    : m_name(name), m_path(AppFolder::child(name)), m_wasUnreadable(files::isNotedUnreadable(m_path)),
+      m_file(m_path)
 {
     m_buffer.resize(kChunk);
 }
@@ -122,16 +68,24 @@ void FileWriter::append(QByteArrayView bytes)
     m_used += bytes.size();
 }
 
+void FileWriter::noteShortened(const QString& what)
+{
+    m_shortened.append(what);
+}
+
 void FileWriter::commit()
 {
     flush();
-    m_file.commit();
+    // A file that could not be read was kept aside already, and lent no texts.
+    files::commitShortening(m_path, m_shortened, !m_wasUnreadable, [this] { m_file.commit(); });
 }
 
-void write(const QString& name, const QByteArray& bytes)
+void write(const QString& name, const QByteArray& bytes, const QStringList& shortened)
 {
     FileWriter out(name);
     out.append(bytes);
+    for (const QString& what : shortened)
+        out.noteShortened(what);
     out.commit();
 }
 
@@ -175,13 +129,8 @@ std::optional<FileIdentity> identityOf(const QString& name)
 
 ReadFile::ReadFile(const QString& path) : m_path(path)
 {
-    m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     struct stat st = {};
-    if (m_fd < 0 || ::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        throw NilObjectError(QStringLiteral("cannot open ") + path);
-    }
+    m_fd = files::openRegular(path, st);
     m_identity = identityFrom(st);
 }
 

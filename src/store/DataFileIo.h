@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -17,8 +18,8 @@
 namespace datafiles {
 
 // Remembers that a file exists but could not be read, or did not fit its format, so that the
-// first write over it keeps the old bytes as "NAME.unreadable". Nothing the user had is lost
-// because the program could not make sense of it.
+// first write over it keeps the old bytes as "NAME.unreadable" (files::noteUnreadable). Nothing
+// the user had is lost because the program could not make sense of it.
 void noteUnreadable(const QString& name);
 bool isNotedUnreadable(const QString& name);
 
@@ -54,7 +55,7 @@ std::optional<FileIdentity> identityOf(const QString& name);
 class ReadFile
 {
 public:
-    // NilObjectError when it cannot be opened, or is not a file.
+    // NilObjectError when it cannot be opened, or is not a regular file (files::openRegular).
     explicit ReadFile(const QString& path);
     ~ReadFile();
     ReadFile(const ReadFile&) = delete;
@@ -80,7 +81,9 @@ void forEachLine(const QString& name, const std::function<void(QByteArrayView)>&
 
 // Writes a file in pieces through files::AtomicFile: on any failure, or when commit() is never
 // reached, the old file stays whole. A failure raises NilObjectError. A file noted unreadable is first copied
-// aside. The pieces go out in chunks, so a large file is never held whole in memory.
+// aside. The pieces go out in chunks, so a large file is never held whole in memory. When texts were
+// shortened to fit (noteShortened), commit() keeps the old file aside first and tells the person
+// (files::commitShortening).
 class FileWriter
 {
 public:
@@ -103,18 +106,24 @@ public:
         *room(1) = c;
         ++m_used;
     }
+    // A text the layout could not hold whole, in plain words ("the note of 12 March").
+    void noteShortened(const QString& what);
     void commit();
 
 private:
     void makeRoom(qsizetype bytes);
     void flush();
+    QString m_name;
+    QString m_path;
+    bool m_wasUnreadable;
+    QStringList m_shortened;
     files::AtomicFile m_file;
     QByteArray m_buffer;
     qsizetype m_used = 0;
 };
 
-// The whole file at once, as FileWriter does it.
-void write(const QString& name, const QByteArray& bytes);
+// The whole file at once, as FileWriter does it, with the texts it shortened.
+void write(const QString& name, const QByteArray& bytes, const QStringList& shortened = {});
 
 // The lines of a text file's bytes, without their line ends: a line ends at LF, a CR just
 // before it belonging to the line end; only bytes with no LF at all have their lines end at CR.

@@ -8,6 +8,7 @@
 #include "store/StoreHooks.h"
 
 #include <optional>
+#include <utility>
 
 namespace SVmodule {
 
@@ -60,6 +61,9 @@ Cards parseMembers(const QString& name, const QByteArray& bytes, int fields)
         if (fields == kOlderFields)
             cards.table(4, i) = QStringLiteral("No e-mail data");
     }
+    // Bytes after the last card: the count does not say how many cards the file holds.
+    if (!in.atEnd())
+        datafiles::damaged(name, "more cards than its count");
     return cards;
 }
 
@@ -82,15 +86,34 @@ void commit(Cards& cards)
     personel = std::move(cards.table);
 }
 
-QByteArray encodeMembers()
+// A card's field in plain words, for the message about texts too long for the file.
+QString describeField(int field, int card)
+{
+    static const char* const kNames[kMemberFields] = {"name", "address", "phone number", "role", "e-mail"};
+    const QString& name = personel(0, card);
+    if (field == 0 || name.isEmpty())
+        return QStringLiteral("the %1 on card %2").arg(QLatin1String(kNames[field])).arg(card + 1);
+    return QStringLiteral("the %1 on the card of %2").arg(QLatin1String(kNames[field]), files::quoted(name));
+}
+
+// The file's bytes, and the texts that had to be shortened to fit.
+std::pair<QByteArray, QStringList> encodeMembers()
 {
     BinaryWriter out;
+    QStringList shortened;
     out.writeSingle(records);
     const int last = recordCount(records) - 1;
     for (int i = 0; i <= last; ++i)
         for (int f = 0; f < kMemberFields; ++f)
-            out.writeText(personel(f, i));
-    return out.bytes();
+            if (out.writeText(personel(f, i)))
+                shortened.append(describeField(f, i));
+    return {out.bytes(), shortened};
+}
+
+void writeMembers(const QString& name)
+{
+    const auto [bytes, shortened] = encodeMembers();
+    datafiles::write(name, bytes, shortened);
 }
 
 } // namespace
@@ -110,7 +133,7 @@ void loadmembers()
 
 void SaveMembers()
 {
-    datafiles::write(mainFiles().current, encodeMembers());
+    writeMembers(mainFiles().current);
     TextHasChanged = false;
 }
 
@@ -118,7 +141,7 @@ void BakupMembers()
 {
     if (storeHooks().membersAutoBackupOff())
         return;
-    datafiles::write(backupFiles().current, encodeMembers());
+    writeMembers(backupFiles().current);
 }
 
 void Loadmembak()

@@ -8,12 +8,28 @@
 
 namespace {
 
-void writeList(BinaryWriter& out, const QStringList& rows)
+// Writes the texts, naming to `shortened` each that had to be shortened to fit.
+class PrefsWriter
 {
-    out.writeSingle(float(rows.size() - 1));
-    for (const QString& row : rows)
-        out.writeText(row);
-}
+public:
+    explicit PrefsWriter(QStringList* shortened) : m_shortened(shortened) {}
+    void text(const QString& value, const QString& what)
+    {
+        if (m_out.writeText(value) && m_shortened)
+            m_shortened->append(what);
+    }
+    void list(const QStringList& rows, const char* what)
+    {
+        m_out.writeSingle(float(rows.size() - 1));
+        for (const QString& row : rows)
+            text(row, QStringLiteral("the %1 %2").arg(QLatin1String(what), files::quoted(row)));
+    }
+    BinaryWriter& out() { return m_out; }
+
+private:
+    BinaryWriter m_out;
+    QStringList* m_shortened;
+};
 
 QStringList readList(BinaryReader& in)
 {
@@ -33,18 +49,19 @@ QStringList readList(BinaryReader& in)
 
 } // namespace
 
-QByteArray encodePrefs(const PrefsRecord& record)
+QByteArray encodePrefs(const PrefsRecord& record, QStringList* shortened)
 {
-    BinaryWriter out;
-    out.writeText(record.myname);
-    out.writeText(record.myrole);
-    out.writeText(record.mychurch);
+    PrefsWriter w(shortened);
+    w.text(record.myname, QStringLiteral("your name"));
+    w.text(record.myrole, QStringLiteral("your role"));
+    w.text(record.mychurch, QStringLiteral("your church"));
     for (const QString& heading : record.headings)
-        out.writeText(heading);
-    out.writeText(record.lyricsFont);
+        w.text(heading, QStringLiteral("the rota heading ") + files::quoted(heading));
+    w.text(record.lyricsFont, QStringLiteral("the lyrics font"));
+    BinaryWriter& out = w.out();
     out.writeSingle(float(record.lyricsSize));
-    writeList(out, record.songTypes);
-    writeList(out, record.listNames);
+    w.list(record.songTypes, "song type");
+    w.list(record.listNames, "list name");
     out.writeFlag(record.paperA4);
     out.writeSingle(float(record.top));
     out.writeSingle(float(record.left));
@@ -73,6 +90,9 @@ PrefsRecord decodePrefs(const QByteArray& bytes)
         *bounds[i] = datafiles::toInt(value);
         record.boundsUsable[i] = std::isfinite(value) && std::fabs(value) <= kMaxWindowBound;
     }
+    // Bytes after the last value: a list count did not say how many rows the file holds.
+    if (!in.atEnd())
+        datafiles::damaged(kPrefsFileName, "more than its lists' counts");
     return record;
 }
 
@@ -85,5 +105,7 @@ std::optional<PrefsRecord> readPrefsFile()
 
 void writePrefsFile(const PrefsRecord& record)
 {
-    datafiles::write(kPrefsFileName, encodePrefs(record));
+    QStringList shortened;
+    const QByteArray bytes = encodePrefs(record, &shortened);
+    datafiles::write(kPrefsFileName, bytes, shortened);
 }

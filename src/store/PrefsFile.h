@@ -33,7 +33,8 @@ inline constexpr float kMaxWindowBound = 32000;
 
 inline const QString kPrefsFileName = QStringLiteral("prefs2.svd");
 
-QByteArray encodePrefs(const PrefsRecord& record);
+// Texts are cut to 255 bytes; each text that had to be shortened is named to `shortened`.
+QByteArray encodePrefs(const PrefsRecord& record, QStringList* shortened = nullptr);
 PrefsRecord decodePrefs(const QByteArray& bytes); // a file that does not fit raises NilObjectError
 
 // The file in the application's folder: nothing when it does not exist; a file that exists but

@@ -2,6 +2,7 @@
 
 #include "platform/BinaryStream.h"
 #include "platform/Errors.h"
+#include "platform/Files.h"
 
 #include <cmath>
 
@@ -20,18 +21,23 @@ std::optional<qint64> wholeNumber(float value)
 }
 } // namespace
 
-QByteArray encode(const Rota& rota)
+QByteArray encode(const Rota& rota, QStringList* shortened)
 {
     BinaryWriter out;
+    const auto text = [&](const QString& value, const QString& what) {
+        if (out.writeText(value) && shortened)
+            shortened->append(what);
+    };
     for (const QString& h : rota.headings)
-        out.writeText(h);
-    out.writeText(rota.info);
-    out.writeText(rota.date);
+        text(h, QStringLiteral("the heading ") + files::quoted(h));
+    text(rota.info, QStringLiteral("the general info"));
+    text(rota.date, QStringLiteral("the date"));
     out.writeSingle(float(qint64(rota.rows.size()) - 1));
     out.writeSingle(float(kColumns));
-    for (const QStringList& row : rota.rows)
+    for (size_t r = 0; r < rota.rows.size(); ++r)
         for (int c = 0; c < kColumns; ++c)
-            out.writeText(row.value(c));
+            text(rota.rows[r].value(c),
+                 QStringLiteral("the cell in row %1, column %2").arg(r + 1).arg(c + 1));
     return out.bytes();
 }
 
@@ -65,6 +71,21 @@ std::optional<Rota> decode(const QByteArray& bytes)
     if (!in.atEnd())
         return std::nullopt;
     return rota;
+}
+
+std::optional<Rota> readFile(const QString& path)
+{
+    std::optional<Rota> rota = decode(files::readRegular(path, files::kMaxOpenedBytes));
+    if (!rota)
+        files::noteUnreadable(path);
+    return rota;
+}
+
+void writeFile(const QString& path, const Rota& rota)
+{
+    QStringList shortened;
+    const QByteArray bytes = encode(rota, &shortened);
+    files::writeAtomically(path, bytes, shortened);
 }
 
 } // namespace rotafile

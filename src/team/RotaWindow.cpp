@@ -293,7 +293,7 @@ bool RotaWindow::saveRota()
     if (chosen.isEmpty())
         return false;
     const rotafile::Rota saved = rota();
-    files::writeAtomically(files::withExtension(chosen, rotafile::kExtension), rotafile::encode(saved));
+    rotafile::writeFile(files::withExtension(chosen, rotafile::kExtension), saved);
     m_settled = saved;
     return true;
 }
@@ -305,7 +305,7 @@ void RotaWindow::LoadButt_Action()
     if (path.isEmpty())
         return;
     filename = QFileInfo(path).fileName();
-    const std::optional<rotafile::Rota> loaded = rotafile::decode(files::readAll(path));
+    const std::optional<rotafile::Rota> loaded = rotafile::readFile(path);
     if (!loaded) {
         messages().beep();
         messages().show(QStringLiteral("Sorry, that is not a rota file."));

@@ -2,12 +2,14 @@
 #include "MeetingTestSupport.h"
 
 #include "platform/Errors.h"
+#include "platform/Files.h"
 #include "shell/Controls.h"
 #include "store/SVmodule.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <sys/stat.h>
 
 using namespace SVmodule;
 
@@ -197,7 +199,10 @@ TEST_F(MeetingListTest, LongTextsAreCutAtACharacterBoundaryAndEverythingElseCome
     saveAs(w, QStringLiteral("long"));
     const QByteArray bytes = readFile(QStringLiteral("long.lst"));
     EXPECT_EQ(uchar(bytes[0]), 254); // 127 é, the 128th would not fit
-    EXPECT_TRUE(seams.messages->shown.isEmpty());
+    // The person is told which texts were shortened; there was no file to keep.
+    EXPECT_EQ(seams.messages->shown,
+              QStringList{"Some texts were longer than the file long.lst can hold, and were shortened when "
+                          "it was saved:\nthe meeting info\nthe comment of song 1"});
 
     // Brought back into a new window.
     endPlanner();
@@ -213,20 +218,26 @@ TEST_F(MeetingListTest, LongTextsAreCutAtACharacterBoundaryAndEverythingElseCome
     EXPECT_EQ(readFile(QStringLiteral("long.lst")), bytes);
 }
 
-TEST_F(MeetingListTest, AShortOrDamagedFileLoadsWhatItHoldsAndTheRestAsEmpty)
+// Texts the file does not hold read as an empty slot's own, so a missing slot stays empty; a
+// missing info line is empty.
+TEST_F(MeetingListTest, AShortOrDamagedFileLoadsWhatItHoldsAndLeavesTheMissingSlotsEmpty)
 {
     struct Case
     {
         const char* name;
         QByteArray bytes;
-        QStringList held; // the first texts; every text after them reads as empty
+        QStringList held; // the first texts; every text after them is missing
     };
     const Case cases[] = {
         {"an empty file", {}, {}},
         {"the info line alone", text("Harvest"), {"Harvest"}},
+        {"a length byte alone at the end", text("Harvest") + "\x05", {"Harvest"}},
         {"a comment cut short by the end",
          fixtureBytes(QStringLiteral("meetings/cut-short.lst")),
          {"Good Friday", "2...Blessed Be Your Name", "D", "opener"}},
+        {"a title cut short by the end",
+         fixtureBytes(QStringLiteral("meetings/sixty-bytes.lst")),
+         {"Harvest", "2...Blessed Be Your Name", "D", "opener", "12", "5...How Great "}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -240,8 +251,10 @@ TEST_F(MeetingListTest, AShortOrDamagedFileLoadsWhatItHoldsAndTheRestAsEmpty)
         load(w, QStringLiteral("chosen.lst"));
         EXPECT_TRUE(seams.messages->shown.isEmpty());
         QStringList expected = c.held;
-        while (expected.size() < 81)
+        if (expected.isEmpty())
             expected.append(QString());
+        while (expected.size() < 81)
+            expected.append(expected.size() % 4 == 1 ? kEmptyTitle : kQ);
         EXPECT_EQ(everyText(w), expected);
         // The slot filled before keeps its comment and count usable.
         EXPECT_TRUE(w.coments(3)->isEnabled());
@@ -251,6 +264,51 @@ TEST_F(MeetingListTest, AShortOrDamagedFileLoadsWhatItHoldsAndTheRestAsEmpty)
         EXPECT_EQ(w.box->rows(), rows);
         endPlanner();
     }
+}
+
+// A list cut off in its second slot prints its two songs, and no empty slot as song 0.
+TEST_F(MeetingListTest, TheSlotsAShortFileLacksPrintNothing)
+{
+    meetingwindow& w = planner();
+    copyFixture(QStringLiteral("meetings/sixty-bytes.lst"), QStringLiteral("cut.lst"));
+    load(w, QStringLiteral("cut.lst"));
+
+    w.chooseMenuItem(QStringLiteral("printchords"));
+    w.chooseMenuItem(QStringLiteral("printlist"));
+    ASSERT_EQ(seams.printService->jobs.size(), 2u);
+    QStringList sheets;
+    for (const auto& op : seams.printService->jobs[0]->texts())
+        if (op.x == 10 && op.y == 50)
+            sheets.append(op.text);
+    EXPECT_EQ(sheets, QStringList({"Blessed Be Your Name", "How Great Thou Art"}));
+    QStringList listed;
+    for (const auto& op : seams.printService->jobs[1]->texts())
+        if (!op.text.startsWith(QLatin1String("Song List")) &&
+            (op.text.startsWith(QLatin1String("Song ")) || op.text.contains(QLatin1String("..."))))
+            listed.append(op.text);
+    EXPECT_EQ(listed, QStringList({"Song 1", "2...Blessed Be Your Name", "Song 2", "5...How Great "}));
+}
+
+// A list from the old Mac: each text in its own encoding. Its info line grows past what a text of
+// the file holds as UTF-8, so a save over it keeps it as it was first, and says which text.
+TEST_F(MeetingListTest, AnOldListIsKeptAsideBeforeASaveOverItShortensItsTexts)
+{
+    meetingwindow& w = planner();
+    copyFixture(QStringLiteral("meetings/oldmac.lst"), QStringLiteral("oldmac.lst"));
+    load(w, QStringLiteral("oldmac.lst"));
+    EXPECT_EQ(w.info->text(), QString(200, QChar(0xe9)));
+    EXPECT_EQ(slotTexts(w, 0), QStringList({"0...Amazing Grace", "G", "Café", "4"}));
+
+    saveAs(w, QStringLiteral("oldmac.lst"));
+    saveAs(w, QStringLiteral("oldmac.lst"));
+    EXPECT_EQ(seams.messages->shown,
+              QStringList{"Some texts were longer than the file oldmac.lst can hold, and were shortened "
+                          "when it was saved:\nthe meeting info\nThe file as it was is kept beside it as "
+                          "\"oldmac.lst.unshortened\"."});
+    EXPECT_EQ(readFile(QStringLiteral("oldmac.lst.unshortened")),
+              fixtureBytes(QStringLiteral("meetings/oldmac.lst")));
+    load(w, QStringLiteral("oldmac.lst"));
+    EXPECT_EQ(w.info->text(), QString(127, QChar(0xe9)));
 }
 
 TEST_F(MeetingListTest, ADataFileChosenByMistakeFillsTheWindowWithTextsThatSaveAsAList)
@@ -297,14 +355,23 @@ TEST_F(MeetingListTest, CancelledDialogsAndFilesThatCannotBeUsedChangeNothingInT
     EXPECT_EQ(seams.messages->shown, QStringList({kNilObjectMessage}));
     EXPECT_EQ(filename, QStringLiteral("before.lst"));
 
-    // A list that cannot be read: the name is the chosen one, the window as it was.
+    // A list that cannot be read: the name is the chosen one, the window as it was. A pipe would
+    // wait for a writer for ever, and a link to an endless device, or a huge file, fill memory.
     seams.messages->shown.clear();
     QDir(m_dir.path()).mkdir(QStringLiteral("folder.lst"));
-    for (const char* chosen : {"gone.lst", "folder.lst"}) {
-        load(w, QLatin1String(chosen));
-        EXPECT_EQ(filename, QLatin1String(chosen));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(appPath(QStringLiteral("pipe.lst"))).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), appPath(QStringLiteral("zero.lst"))));
+    {
+        QFile huge(appPath(QStringLiteral("huge.lst")));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize(files::kMaxOpenedBytes + 1));
     }
-    EXPECT_EQ(seams.messages->shown, QStringList({kNilObjectMessage, kNilObjectMessage}));
+    const QStringList unusable = {"gone.lst", "folder.lst", "pipe.lst", "zero.lst", "huge.lst"};
+    for (const QString& chosen : unusable) {
+        load(w, chosen);
+        EXPECT_EQ(filename, chosen);
+    }
+    EXPECT_EQ(seams.messages->shown, QStringList(unusable.size(), kNilObjectMessage));
     EXPECT_EQ(everyText(w), shown);
     EXPECT_EQ(enabledStates(w), enabled);
 }

@@ -95,7 +95,8 @@ TEST(BinaryStream, WriterCutsLongTextsAtACharacterBoundary)
     };
     for (const auto& c : cases) {
         BinaryWriter w;
-        w.writeText(c.text);
+        const bool shortened = w.writeText(c.text);
+        EXPECT_EQ(shortened, c.writtenBytes < c.text.toUtf8().size()) << c.name;
         ASSERT_EQ(w.bytes().size(), 1 + c.writtenBytes) << c.name;
         EXPECT_EQ(uchar(w.bytes()[0]), c.writtenBytes) << c.name;
         BinaryReader r(w.bytes());
@@ -197,8 +198,29 @@ TEST(TextCodec, DecodesUtf8AndFallsBackToMacRoman)
         EXPECT_EQ(textcodec::decode(c.bytes), c.text) << c.name;
 }
 
+// One stray byte makes Mac Roman of its own line only, whichever line end follows it.
+TEST(TextCodec, EachLineIsUtf8OrMacRomanOnItsOwn)
+{
+    const DecodeCase cases[] = {
+        {"Mac Roman line between UTF-8 lines, CR", hex("43c3a9 0d 438e 0d 43c3a9"),
+         QStringLiteral("Cé\rCé\rCé")},
+        {"the same with LF", hex("43c3a9 0a 438e 0a 43c3a9"), QStringLiteral("Cé\nCé\nCé")},
+        {"the same with CRLF", hex("438e 0d0a 43c3a9 0d0a"), QStringLiteral("Cé\r\nCé\r\n")},
+        {"the first line", hex("8e 0d e282ac"), QStringLiteral("é\r€")},
+        {"the last line", hex("e282ac 0d 8e"), QStringLiteral("€\ré")},
+        {"empty lines kept", hex("0d0d 8e 0d0d"), QStringLiteral("\r\ré\r\r")},
+        {"a UTF-8 character split by a line end", hex("c3 0d a9"), QStringLiteral("√\r©")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(textcodec::decode(c.bytes), c.text) << c.name;
+
+    const QString text = textcodec::decodeDocument(fixtureBytes(QStringLiteral("platform/mixed-lines.txt")));
+    EXPECT_EQ(textcodec::splitLines(text), QStringList({"Café au lait", "Naïve", "Prière €"}));
+}
+
 // A whole document from elsewhere may start with a byte-order mark: its signature, not its text.
-// Only one mark is the signature, and the file as it is still decides between UTF-8 and Mac Roman.
+// Only one mark is the signature, and the first line as it is still decides between UTF-8 and Mac
+// Roman for that line.
 TEST(TextCodec, DocumentsLoseOnlyTheirSignature)
 {
     const DecodeCase cases[] = {
@@ -207,6 +229,7 @@ TEST(TextCodec, DocumentsLoseOnlyTheirSignature)
         {"U+FEFF later", hex("41 efbbbf"), QStringLiteral("A\uFEFF")},
         {"no signature", hex("436166c3a9"), QStringLiteral("Café")},
         {"Mac Roman", hex("efbbbf 436166 8e"), QStringLiteral("ÔªøCafé")},
+        {"signature, then a Mac Roman line", hex("efbbbf 41 0d 438e"), QStringLiteral("A\rCé")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(textcodec::decodeDocument(c.bytes), c.text) << c.name;

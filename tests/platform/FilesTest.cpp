@@ -159,17 +159,48 @@ TEST_F(FilesTest, ASaveKeepsLinksAndPermissions)
     EXPECT_EQ(folderEntries(appPath(QStringLiteral("real"))), QStringList{QStringLiteral("data.svd")});
 }
 
-TEST_F(FilesTest, ReadHeadReadsNoMoreThanAskedAndOnlyARegularFile)
+// Only a regular file is read, whole, and only up to the size asked: a pipe would wait for a
+// writer for ever, and a link to an endless device would fill memory.
+TEST_F(FilesTest, ReadRegularReadsOnlyARegularFileOfAtMostTheSizeAsked)
 {
     writeFile(QStringLiteral("long"), "0123456789");
-    EXPECT_EQ(files::readHead(appPath(QStringLiteral("long")), 4), QByteArray("0123"));
-    EXPECT_EQ(files::readHead(appPath(QStringLiteral("long")), 100), QByteArray("0123456789"));
+    EXPECT_EQ(files::readRegular(appPath(QStringLiteral("long")), 10), QByteArray("0123456789"));
+    EXPECT_EQ(files::readRegular(appPath(QStringLiteral("long")), 100), QByteArray("0123456789"));
+    EXPECT_EQ(files::readAll(appPath(QStringLiteral("long"))), QByteArray("0123456789"));
     writeFile(QStringLiteral("empty"), QByteArray());
-    EXPECT_EQ(files::readHead(appPath(QStringLiteral("empty")), 4), QByteArray());
+    EXPECT_EQ(files::readRegular(appPath(QStringLiteral("empty")), 4), QByteArray());
+    ASSERT_TRUE(QFile::link(appPath(QStringLiteral("long")), appPath(QStringLiteral("link"))));
+    EXPECT_EQ(files::readRegular(appPath(QStringLiteral("link")), 10), QByteArray("0123456789"));
 
     ASSERT_EQ(::mkfifo(QFile::encodeName(appPath(QStringLiteral("pipe"))).constData(), 0600), 0);
-    for (const char* name : {"pipe", "missing", "."}) // a pipe would wait for a writer
-        EXPECT_THROW(files::readHead(appPath(QLatin1String(name)), 4), NilObjectError) << name;
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), appPath(QStringLiteral("zero"))));
+    for (const char* name : {"pipe", "zero", "missing", "."})
+        EXPECT_THROW(files::readAll(appPath(QLatin1String(name))), NilObjectError) << name;
+    EXPECT_THROW(files::readRegular(appPath(QStringLiteral("long")), 9), NilObjectError);
+}
+
+// A file noted unreadable is kept aside before the first write over it, whatever it is; earlier
+// copies are never replaced.
+TEST_F(FilesTest, AFileNotedUnreadableIsKeptAsideBeforeItIsFirstReplaced)
+{
+    writeFile(QStringLiteral("data.svd"), "damaged");
+    writeFile(QStringLiteral("data.svd.unreadable"), "kept before");
+    files::noteUnreadable(appPath(QStringLiteral("data.svd")));
+    files::writeAtomically(appPath(QStringLiteral("data.svd")), "new");
+    files::writeAtomically(appPath(QStringLiteral("data.svd")), "newer");
+    EXPECT_EQ(readFile(QStringLiteral("data.svd")), QByteArray("newer"));
+    EXPECT_EQ(readFile(QStringLiteral("data.svd.unreadable")), QByteArray("kept before"));
+    EXPECT_EQ(readFile(QStringLiteral("data.svd.unreadable-2")), QByteArray("damaged"));
+    EXPECT_FALSE(QFile::exists(appPath(QStringLiteral("data.svd.unreadable-3"))));
+
+    // What cannot be read is moved aside as it is.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(appPath(QStringLiteral("pipe.svd"))).constData(), 0600), 0);
+    files::noteUnreadable(appPath(QStringLiteral("pipe.svd")));
+    files::writeAtomically(appPath(QStringLiteral("pipe.svd")), "regular");
+    EXPECT_EQ(readFile(QStringLiteral("pipe.svd")), QByteArray("regular"));
+    struct stat st;
+    ASSERT_EQ(::lstat(QFile::encodeName(appPath(QStringLiteral("pipe.svd.unreadable"))).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 struct ExtensionCase

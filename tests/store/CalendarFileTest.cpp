@@ -142,6 +142,51 @@ TEST_F(CalendarFileTest, EntryCutShortIsDamageAndChangesNothing)
     EXPECT_EQ(readFile(QStringLiteral("calendar.svd.unreadable-2")), again);
 }
 
+// A file holding more than the 372 notes is no calendar of ours: what follows them would be lost.
+TEST_F(CalendarFileTest, BytesAfterTheLastDayAreDamage)
+{
+    const QByteArray whole = fixtureBytes(QStringLiteral("calendar.svd"));
+    for (const QByteArray& bytes : {whole + QByteArray(1, '\0'), whole + QByteArray::fromHex("0378797a")}) {
+        SCOPED_TRACE(bytes.size());
+        writeFile(QStringLiteral("calendar.svd"), bytes);
+        fillCalendar(QStringLiteral("mine "));
+        EXPECT_THROW(loadcalendar(), NilObjectError);
+        EXPECT_TRUE(calendarIs(QStringLiteral("mine ")));
+        savecalendar();
+        EXPECT_EQ(readFile(QStringLiteral("calendar.svd.unreadable")), bytes);
+        QFile::remove(appPath(QStringLiteral("calendar.svd.unreadable")));
+    }
+}
+
+// A note of 243 characters from the old Mac, 37 of them accented, takes 280 bytes as UTF-8: the
+// save keeps 218 characters, so the file is kept as it was first, and the person is told once.
+TEST_F(CalendarFileTest, AnOldNoteTooLongForTheFileIsKeptAsideBeforeItIsShortened)
+{
+    const QString note = QString(37, QChar(0xe9)) + QString(206, QLatin1Char('a'));
+    copyFixture(QStringLiteral("calendar-macroman.svd"), QStringLiteral("calendar.svd"));
+    loadcalendar();
+    EXPECT_EQ(calendar(11, 2), note);
+
+    savecalendar();
+    EXPECT_EQ(seams.messages->shown,
+              QStringList{"Some texts were longer than the file calendar.svd can hold, and were shortened "
+                          "when it was saved:\nthe note of 12 March\nThe file as it was is kept beside it "
+                          "as \"calendar.svd.unshortened\"."});
+    EXPECT_EQ(readFile(QStringLiteral("calendar.svd.unshortened")),
+              fixtureBytes(QStringLiteral("calendar-macroman.svd")));
+    EXPECT_FALSE(calhaschanged);
+    savecalendar();
+    EXPECT_EQ(seams.messages->shown.size(), 1);
+    loadcalendar();
+    EXPECT_EQ(calendar(11, 2), note.left(218));
+
+    // A calendar with nothing to shorten is saved without a word.
+    const QStringList entries = QDir(m_dir.path()).entryList(QDir::Files);
+    savecalbak();
+    EXPECT_EQ(seams.messages->shown.size(), 1);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), entries.size() + 1);
+}
+
 TEST_F(CalendarFileTest, FailedWriteKeepsTheOldFileAndTheFlag)
 {
     savecalendar();

@@ -1,7 +1,17 @@
 #include "StoreTest.h"
 
+#include "platform/Errors.h"
 #include "platform/TextCodec.h"
+#include "store/CalendarFile.h"
 #include "store/DataFileIo.h"
+#include "store/MembersFile.h"
+#include "store/PrefsFile.h"
+#include "store/SongFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
+#include <sys/stat.h>
 
 TEST(DataFileIo, LinesSplitAsTheTextSplitterDoes)
 {
@@ -59,5 +69,52 @@ TEST_F(DataFileLines, ReadInPiecesSplitsAsTheWholeFile)
         for (const QByteArrayView line : datafiles::splitLines(bytes))
             whole.push_back(line.toByteArray());
         EXPECT_EQ(got, whole);
+    }
+}
+
+namespace {
+using DataFilesThatAreNoFiles = StoreTest;
+
+struct NoFileCase
+{
+    const char* name;
+    std::function<void()> load;
+    std::function<void()> save;
+};
+} // namespace
+
+// A data file that is a named pipe, or a link to a device, would hold the start-up for ever or
+// without end: it is unreadable, and the first save moves it aside and writes a file in its place.
+TEST_F(DataFilesThatAreNoFiles, AreRefusedAtOnceAndMovedAsideAtTheFirstSave)
+{
+    const NoFileCase cases[] = {
+        {"lyrics6.svd", SVmodule::loadsongs, SVmodule::saveLyrics},
+        {"members4.svd", SVmodule::loadmembers, SVmodule::SaveMembers},
+        {"calendar.svd", SVmodule::loadcalendar, SVmodule::savecalendar},
+        {"prefs2.svd", [] { readPrefsFile(); }, [] { writePrefsFile({}); }},
+    };
+    for (const bool pipe : {true, false}) {
+        for (const NoFileCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (pipe ? " as a pipe" : " as a link to /dev/zero"));
+            const QString name = QLatin1String(c.name);
+            const QByteArray path = QFile::encodeName(appPath(name));
+            if (pipe)
+                ASSERT_EQ(::mkfifo(path.constData(), 0600), 0);
+            else
+                ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), appPath(name)));
+            SVmodule::readSongsAhead(); // the start-up's own read, on its thread
+            EXPECT_THROW(c.load(), NilObjectError);
+
+            c.save();
+            EXPECT_TRUE(QFileInfo(appPath(name)).isFile());
+            EXPECT_FALSE(QFileInfo(appPath(name)).isSymLink());
+            struct stat st;
+            ASSERT_EQ(
+                ::lstat(QFile::encodeName(appPath(name + QStringLiteral(".unreadable"))).constData(), &st),
+                0);
+            EXPECT_EQ(pipe ? S_ISFIFO(st.st_mode) : S_ISLNK(st.st_mode), true);
+            QFile::remove(appPath(name));
+            QFile::remove(appPath(name + QStringLiteral(".unreadable")));
+        }
     }
 }

@@ -198,6 +198,9 @@ TEST_F(MembersFileTest, DamagedFileChangesNothingAndIsKeptAside)
         single(1) + texts(card5) + texts({"n", "a"}),   // second card short
         single(0) + QByteArray::fromHex("05") + "abc",  // a text cut short
         QByteArray::fromHex("3f80"),                    // not even the number
+        single(-1) + texts(card5),                      // a card after a count of none
+        single(0) + texts(card5) + texts(card5),        // more cards than the count
+        single(0) + texts(card5) + QByteArray(1, '\0'), // a byte left over
     };
     for (const QByteArray& bytes : damaged) {
         SCOPED_TRACE(bytes.toHex().toStdString());
@@ -212,6 +215,51 @@ TEST_F(MembersFileTest, DamagedFileChangesNothingAndIsKeptAside)
         EXPECT_EQ(readFile(QStringLiteral("members4.svd.unreadable")), bytes);
         QFile::remove(appPath(QStringLiteral("members4.svd.unreadable")));
     }
+}
+
+// A card from the old Mac: each text, and each line of the address, is read in its own encoding.
+// Its name grows past what the file holds in UTF-8: before the save that shortens it, the file is
+// kept as it was, and the person is told once.
+TEST_F(MembersFileTest, AnOldMacRomanCardIsKeptAsideBeforeTheSaveThatShortensIt)
+{
+    copyFixture(QStringLiteral("members4-macroman.svd"), QStringLiteral("members4.svd"));
+    loadmembers();
+    EXPECT_EQ(card(0), (QStringList{QString(200, QChar(0xe9)), "Rue de l'Église\rCafé", "0123", "Chœur",
+                                    "ann@example.org"}));
+    EXPECT_TRUE(seams.messages->shown.isEmpty());
+
+    SaveMembers();
+    EXPECT_EQ(seams.messages->shown,
+              QStringList{"Some texts were longer than the file members4.svd can hold, and were shortened "
+                          "when it was saved:\nthe name on card 1\nThe file as it was is kept beside it as "
+                          "\"members4.svd.unshortened\"."});
+    EXPECT_EQ(readFile(QStringLiteral("members4.svd.unshortened")),
+              fixtureBytes(QStringLiteral("members4-macroman.svd")));
+    setCards({{"other"}});
+    loadmembers();
+    EXPECT_EQ(personel(0, 0), QString(127, QChar(0xe9)));
+    EXPECT_EQ(personel(1, 0), QStringLiteral("Rue de l'Église\rCafé"));
+
+    // Once: the copy is of the file as the old system left it, and the person was told.
+    personel(0, 0) = QString(200, QChar(0xe9));
+    personel(1, 0) = QString(200, QChar(0xe9));
+    SaveMembers();
+    EXPECT_EQ(seams.messages->shown.size(), 1);
+    EXPECT_EQ(readFile(QStringLiteral("members4.svd.unshortened")),
+              fixtureBytes(QStringLiteral("members4-macroman.svd")));
+    EXPECT_FALSE(QFile::exists(appPath(QStringLiteral("members4.svd.unshortened-2"))));
+
+    // The backup is another file: kept and told of on its own, naming each text by its card.
+    hooks.autoBackupOff = false;
+    copyFixture(QStringLiteral("members4-macroman.svd"), QStringLiteral("membak4.svd"));
+    BakupMembers();
+    EXPECT_EQ(seams.messages->shown.last(),
+              "Some texts were longer than the file membak4.svd can hold, and were shortened when it was "
+              "saved:\nthe name on card 1\nthe address on the card of \"" +
+                  QString(30, QChar(0xe9)) +
+                  "…\"\nThe file as it was is kept beside it as \"membak4.svd.unshortened\".");
+    EXPECT_EQ(readFile(QStringLiteral("membak4.svd.unshortened")),
+              fixtureBytes(QStringLiteral("members4-macroman.svd")));
 }
 
 TEST_F(MembersFileTest, FailedWriteKeepsTheOldFileAndTheFlag)

@@ -103,6 +103,8 @@ TEST_F(PrefsFileTest, DamagedRecordIsRefused)
         fixtureBytes(QStringLiteral("prefs2.svd")).chopped(1),      // a number cut short
         QByteArray::fromHex("05414243"),                            // a text cut short
         QByteArray(),
+        fixtureBytes(QStringLiteral("prefs2.svd")) + QByteArray(1, '\0'), // a byte left over
+        headBytes() + single(0) + row + row + single(-1) + tail.mid(4),   // a row more than counted
     };
     for (const QByteArray& bytes : damaged) {
         SCOPED_TRACE(bytes.toHex().toStdString());
@@ -141,6 +143,26 @@ TEST_F(PrefsFileTest, DamagedFileIsKeptAsideBeforeItIsOverwritten)
     writePrefsFile(sampleRecord());
     EXPECT_EQ(readFile(kPrefsFileName + QStringLiteral(".unreadable")), bytes);
     EXPECT_EQ(readFile(kPrefsFileName), fixtureBytes(QStringLiteral("prefs2.svd")));
+}
+
+// A church name of 200 accented letters from the old Mac needs 400 bytes as UTF-8: the file is kept
+// as it was before the save that shortens it, and the person is told which text.
+TEST_F(PrefsFileTest, AnOldTextTooLongForTheFileIsKeptAsideBeforeItIsShortened)
+{
+    const QByteArray old = fixtureBytes(QStringLiteral("prefs2-macroman.svd"));
+    writeFile(kPrefsFileName, old);
+    const std::optional<PrefsRecord> read = readPrefsFile();
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->mychurch, QString(200, QChar(0xe9)));
+
+    writePrefsFile(*read);
+    writePrefsFile(*read);
+    EXPECT_EQ(seams.messages->shown,
+              QStringList{"Some texts were longer than the file prefs2.svd can hold, and were shortened "
+                          "when it was saved:\nyour church\nThe file as it was is kept beside it as "
+                          "\"prefs2.svd.unshortened\"."});
+    EXPECT_EQ(readFile(kPrefsFileName + QStringLiteral(".unshortened")), old);
+    EXPECT_EQ(readPrefsFile()->mychurch, QString(127, QChar(0xe9)));
 }
 
 TEST_F(PrefsFileTest, FailedWriteKeepsTheOldFile)

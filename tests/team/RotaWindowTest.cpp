@@ -2,6 +2,7 @@
 #include "RotaTest.h"
 
 #include "platform/Errors.h"
+#include "platform/Files.h"
 #include "shell/Controls.h"
 #include "shell/DMDisplayWindow.h"
 #include "team/RotaWindow.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <deque>
+#include <sys/stat.h>
 
 using namespace SVmodule;
 
@@ -350,15 +352,57 @@ TEST_F(RotaWindowTest, AFileThatIsNoRotaIsRefusedWithEverythingOnShowKept)
         EXPECT_EQ(filename, QLatin1String(name)); // chosen before it was read
     }
 
-    // A file that cannot be read at all is the nil-object error; a cancelled dialog is nothing.
-    seams.messages->shown.clear();
-    seams.fileDialogs->names = {appPath(QStringLiteral("gone.Rta"))};
-    click(r.LoadButt);
-    EXPECT_EQ(seams.messages->shown, QStringList({kNilObjectMessage}));
+    // A file that cannot be read at all is the nil-object error: one that is gone, a pipe (which
+    // would wait for a writer for ever), a link to an endless device or a file far too large.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(appPath(QStringLiteral("pipe.Rta"))).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), appPath(QStringLiteral("zero.Rta"))));
+    {
+        QFile large(appPath(QStringLiteral("large.Rta")));
+        ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(large.resize(files::kMaxOpenedBytes + 1));
+    }
+    for (const char* name : {"gone.Rta", "pipe.Rta", "zero.Rta", "large.Rta"}) {
+        SCOPED_TRACE(name);
+        seams.messages->shown.clear();
+        seams.fileDialogs->names = {appPath(QLatin1String(name))};
+        click(r.LoadButt);
+        EXPECT_EQ(seams.messages->shown, QStringList({kNilObjectMessage}));
+        EXPECT_EQ(shownRota(r), before);
+    }
+    // A cancelled dialog is nothing.
     filename = QStringLiteral("kept");
     click(r.LoadButt);
     EXPECT_EQ(filename, QStringLiteral("kept"));
     EXPECT_EQ(shownRota(r), before);
+
+    // A rota saved over a file that was refused keeps that file beside it first.
+    seams.fileDialogs->names = {appPath(QStringLiteral("cut.Rta"))};
+    click(r.SaveButt);
+    EXPECT_EQ(readFile(QStringLiteral("cut.Rta.unreadable")), june.left(june.size() - 3));
+    EXPECT_EQ(rotafile::decode(readFile(QStringLiteral("cut.Rta")))->info, QStringLiteral("Evening"));
+}
+
+// A rota from the old Mac whose note grows past what a cell of the file holds as UTF-8: a save
+// over it keeps it as it was first, and says which text was shortened.
+TEST_F(RotaWindowTest, AnOldRotaIsKeptAsideBeforeASaveOverItShortensItsTexts)
+{
+    RotaWindow& r = rota();
+    copyFixture(QStringLiteral("team/oldmac.Rta"), QStringLiteral("oldmac.Rta"));
+    seams.fileDialogs->names = {appPath(QStringLiteral("oldmac.Rta")), appPath(QStringLiteral("oldmac.Rta")),
+                                appPath(QStringLiteral("oldmac.Rta"))};
+    click(r.LoadButt);
+    EXPECT_EQ(r.Box->cell(0, 6), QString(200, QChar(0xe9)));
+    click(r.SaveButt);
+    click(r.SaveButt);
+    EXPECT_EQ(
+        seams.messages->shown,
+        QStringList{"Some texts were longer than the file oldmac.Rta can hold, and were shortened "
+                    "when it was saved:\nthe cell in row 1, column 7\nThe file as it was is kept beside "
+                    "it as \"oldmac.Rta.unshortened\"."});
+    EXPECT_EQ(readFile(QStringLiteral("oldmac.Rta.unshortened")),
+              fixtureBytes(QStringLiteral("team/oldmac.Rta")));
+    EXPECT_EQ(rotafile::decode(readFile(QStringLiteral("oldmac.Rta")))->rows.at(0).at(6),
+              QString(127, QChar(0xe9)));
 }
 
 TEST_F(RotaWindowTest, ASavedRotaLoadsBackWhole)
