@@ -15,6 +15,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <exception>
+#include <functional>
 
 namespace app {
 namespace {
@@ -92,17 +94,27 @@ void saveChangedData()
     // A song still being edited is part of what is saved.
     if (Songwindow* w = WindowAccessor<Songwindow>::ifExists())
         w->storeEdit();
+    // Each file is tried whatever became of the one before it: a preferences file that cannot be
+    // written must not cost the song library. The first failure travels on once all were tried.
     const app::DataSavers& save = app::dataSavers();
-    if (prefshavechanged)
-        save.prefs();
-    if (TextHasChanged)
-        save.members();
-    if (SongHasChanged)
-        save.songs();
-    if (calhaschanged)
-        save.calendar();
-    if (app::rotaChanged())
-        save.rota();
+    std::exception_ptr failure;
+    const auto attempt = [&failure](bool changed, const std::function<void()>& write) {
+        if (!changed)
+            return;
+        try {
+            write();
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    };
+    attempt(prefshavechanged, save.prefs);
+    attempt(TextHasChanged, save.members);
+    attempt(SongHasChanged, save.songs);
+    attempt(calhaschanged, save.calendar);
+    attempt(app::rotaChanged(), save.rota);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void quiting()

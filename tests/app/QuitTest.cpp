@@ -75,23 +75,24 @@ TEST_F(QuitTest, QuitSavesWhatTheFlagsMarkInOrderThenSaysGoodbye)
     }
 }
 
+// The other files are still saved, so only the one that failed waits for the next try.
 TEST_F(QuitTest, AFailedSaveEndsTheQuitThereAndLeavesTheProgramRunning)
 {
     failing = QStringLiteral("members");
     setFlags(true, true, true, false);
     mainwindow::get().show();
     click(mainwindow::get().PushButton1);
-    EXPECT_EQ(saved, QStringList({"prefs", "members"}));
+    EXPECT_EQ(saved, QStringList({"prefs", "members", "songs"}));
     EXPECT_EQ(seams.messages->shown, QStringList({kNilObjectMessage}));
     EXPECT_FALSE(goodbye::exists() && goodbye::get().isVisible());
     EXPECT_TRUE(SVmodule::TextHasChanged);
-    EXPECT_TRUE(SVmodule::SongHasChanged);
+    EXPECT_FALSE(SVmodule::SongHasChanged);
     EXPECT_TRUE(mainwindow::get().isVisible());
 
     failing.clear();
     saved.clear();
     click(mainwindow::get().PushButton1); // a later Quit tries again
-    EXPECT_EQ(saved, QStringList({"members", "songs"}));
+    EXPECT_EQ(saved, QStringList({"members"}));
     EXPECT_TRUE(goodbye::get().isVisible());
 }
 
@@ -111,6 +112,15 @@ TEST_F(QuitTest, EndingTheProgramAnyOtherWaySavesWithoutSayingGoodbye)
     app.programEnding(); // a failed save is told, never thrown into Qt
     EXPECT_EQ(saved, QStringList({"calendar"}));
     EXPECT_EQ(seams.messages->shown, QStringList({kNilObjectMessage}));
+
+    // A preferences file that cannot be written costs nothing else at an ending nobody can refuse.
+    saved.clear();
+    setFlags(true, true, true, true);
+    failing = QStringLiteral("prefs");
+    app.programEnding();
+    EXPECT_EQ(saved, QStringList({"prefs", "members", "songs", "calendar"}));
+    EXPECT_FALSE(SVmodule::SongHasChanged);
+    EXPECT_TRUE(SVmodule::prefshavechanged);
 }
 
 TEST_F(QuitTest, TheGreetingTakesTheNameUpToItsFirstBlank)
@@ -268,9 +278,8 @@ TEST_F(QuitTest, AChangedRotaIsOfferedForSavingBeforeTheProgramEnds)
         EXPECT_EQ(seams.fileDialogs->requests.size(), c.saveIt ? 1 : 0);
         EXPECT_EQ(programEnds, c.ends ? 1 : 0);
         EXPECT_EQ(mainwindow::get().isVisible(), !c.ends);
-        // A cancelled Quit saves nothing yet. (After the close box the saves come as the
-        // application quits, which the test's ending does not do.)
-        EXPECT_EQ(saved, c.ends && !c.closeBox ? QStringList({"members"}) : QStringList());
+        // A cancelled Quit saves nothing yet; both ways that end make the saves first.
+        EXPECT_EQ(saved, c.ends ? QStringList({"members"}) : QStringList());
         if (!c.chosen.isEmpty()) {
             const std::optional<rotafile::Rota> file = rotafile::decode(readFile(c.chosen));
             ASSERT_TRUE(file.has_value());
