@@ -21,16 +21,8 @@ bool FileType::matches(const QString& fileName) const
 QStringList FileType::dialogPatterns() const
 {
     QStringList patterns;
-    for (const QString& ext : extensionList()) {
-        QString pattern = ext.startsWith(QLatin1Char('.')) ? QStringLiteral("*") : QString();
-        for (const QChar c : ext) {
-            if (c.isLetter() && c.toLower() != c.toUpper())
-                pattern += QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']');
-            else
-                pattern += c;
-        }
-        patterns.append(pattern);
-    }
+    for (const QString& ext : extensionList())
+        patterns.append(ext.startsWith(QLatin1Char('.')) ? QLatin1Char('*') + ext : ext);
     return patterns;
 }
 

@@ -12,10 +12,11 @@ struct FileType
     QString Extensions; // separated by ";"; an entry without a leading dot is a whole file name
     QString MacType;
     QString MacCreator;
+    QString Description; // what a file dialog calls files of the type ("Selvane files")
 
     QStringList extensionList() const;
     bool matches(const QString& fileName) const; // letter case ignored
-    QStringList dialogPatterns() const;          // name patterns that ignore letter case
+    QStringList dialogPatterns() const;          // "*.lst", or a whole name, as a file dialog shows them
 };
 
 class FileTypes

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPageSetupDialog>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -29,8 +30,7 @@ class RealMessages : public Messages
 public:
     void show(const QString& text) override
     {
-        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Selvane"), text, QMessageBox::Ok,
-                        QApplication::activeWindow());
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Selvane"), text, QMessageBox::Ok, dialogOwner());
         box.setTextFormat(Qt::PlainText);
         box.exec();
     }
@@ -38,7 +38,7 @@ public:
     bool stopOkCancel(const QString& text) override
     {
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Selvane"), text,
-                        QMessageBox::Ok | QMessageBox::Cancel, QApplication::activeWindow());
+                        QMessageBox::Ok | QMessageBox::Cancel, dialogOwner());
         box.setTextFormat(Qt::PlainText);
         box.setDefaultButton(QMessageBox::Cancel);
         return box.exec() == QMessageBox::Ok;
@@ -51,19 +51,23 @@ public:
     bool ask(const QString& question) override
     {
         QMessageBox box(QMessageBox::Question, QStringLiteral("Selvane"), question,
-                        QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+                        QMessageBox::Yes | QMessageBox::No, dialogOwner());
         box.setTextFormat(Qt::PlainText);
         return box.exec() == QMessageBox::Yes;
     }
 };
 
-QString filterFor(const QString& fileTypeName)
+QPointer<QWidget>& lastInFront()
 {
-    const FileType* type = FileTypes::find(fileTypeName);
-    if (!type)
-        return {};
-    return type->Name + QStringLiteral(" (") + type->dialogPatterns().join(QLatin1Char(' ')) +
-           QLatin1Char(')');
+    static QPointer<QWidget> window;
+    return window;
+}
+
+// Qt's own file dialog, whatever the desktop: it matches the filter's names with letter case
+// ignored, as the program's files ("SUNDAY.LST") need.
+void useOwnDialog(QFileDialog& dialog)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
 }
 
 class RealFileDialogs : public FileDialogs
@@ -71,42 +75,50 @@ class RealFileDialogs : public FileDialogs
 public:
     QString openFile(const QString& fileTypeName, const QString& title) override
     {
-        const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), title, m_lastFolder,
-                                                          filterFor(fileTypeName));
+        QFileDialog dialog(dialogOwner(), title, m_lastFolder, dialogFilter(fileTypeName));
+        useOwnDialog(dialog);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        const QString path = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+                                 ? dialog.selectedFiles().constFirst()
+                                 : QString();
         remember(path);
         return path;
     }
     QString saveFile(const QString& suggestedName, const QString& fileTypeName, const QString& title,
                      const QString& extension) override
     {
+        QFileDialog dialog(dialogOwner(), title, m_lastFolder, dialogFilter(fileTypeName, extension));
+        useOwnDialog(dialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.selectFile(suggestedName);
+        const auto chosen = [&](const QString& refused) {
+            if (!refused.isEmpty())
+                dialog.selectFile(refused);
+            if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+                return QString();
+            return dialog.selectedFiles().constFirst();
+        };
         if (extension.isEmpty()) {
-            const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), title,
-                                                              QDir(m_lastFolder).filePath(suggestedName),
-                                                              filterFor(fileTypeName));
+            const QString path = chosen({});
             remember(path);
             return path;
         }
         // The dialog's own question would be about the name as typed, not the one written to.
-        QFileDialog dialog(QApplication::activeWindow(), title, m_lastFolder, filterFor(fileTypeName));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.selectFile(suggestedName);
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
-        const QString path = files::finalSaveName(
-            [&](const QString& refused) {
-                if (!refused.isEmpty())
-                    dialog.selectFile(refused);
-                if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-                    return QString();
-                return dialog.selectedFiles().constFirst();
-            },
-            extension, &replaceAllowed);
+        const QString path = files::finalSaveName(chosen, extension, &replaceAllowed);
         remember(path);
         return path;
     }
     QString chooseFolder(const QString& title) override
     {
-        const QString path =
-            QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, m_lastFolder);
+        QFileDialog dialog(dialogOwner(), title, m_lastFolder);
+        useOwnDialog(dialog);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        const QString path = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+                                 ? dialog.selectedFiles().constFirst()
+                                 : QString();
         if (!path.isEmpty())
             m_lastFolder = path;
         return path;
@@ -118,7 +130,7 @@ private:
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Selvane"),
                         QStringLiteral("\u201C%1\u201D already exists.\nDo you want to replace it?")
                             .arg(QFileInfo(path).fileName()),
-                        QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+                        QMessageBox::Yes | QMessageBox::No, dialogOwner());
         box.setTextFormat(Qt::PlainText);
         box.setDefaultButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
@@ -167,6 +179,35 @@ QString pageSetupOf(const QPrinter& printer)
         .arg(m.bottom());
 }
 
+QWidget* dialogOwner(const QWidget* except)
+{
+    const auto usable = [except](QWidget* w) {
+        return w && w->isVisible() && w != except && !(except && except->isAncestorOf(w));
+    };
+    if (QWidget* modal = QApplication::activeModalWidget(); usable(modal))
+        return modal->window();
+    if (QWidget* active = QApplication::activeWindow(); usable(active))
+        return active->window();
+    if (QWidget* last = lastInFront(); usable(last))
+        return last;
+    return nullptr;
+}
+
+void noteWindowInFront(QWidget* window)
+{
+    lastInFront() = window;
+}
+
+QString dialogFilter(const QString& fileTypeName, const QString& extension)
+{
+    const FileType* type = FileTypes::find(fileTypeName);
+    if (!type)
+        return {};
+    const QStringList patterns =
+        extension.isEmpty() ? type->dialogPatterns() : QStringList{QLatin1Char('*') + extension};
+    return type->Description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
 namespace {
 
 void startOn(QPrinter& printer, const PrintService::Paper& paper)
@@ -182,7 +223,7 @@ public:
     {
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         startOn(*printer, paper);
-        QPrintDialog dialog(printer.get(), QApplication::activeWindow());
+        QPrintDialog dialog(printer.get(), dialogOwner());
         if (dialog.exec() != QDialog::Accepted)
             return nullptr;
         return std::make_unique<PainterGraphics>(std::move(printer));
@@ -200,7 +241,7 @@ public:
     {
         QPrinter printer(QPrinter::HighResolution);
         applyPageSetup(printer, settings);
-        QPageSetupDialog dialog(&printer, QApplication::activeWindow());
+        QPageSetupDialog dialog(&printer, dialogOwner());
         if (dialog.exec() != QDialog::Accepted)
             return false;
         settings = pageSetupOf(printer);

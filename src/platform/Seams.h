@@ -9,6 +9,7 @@
 
 class Graphics;
 class QPrinter;
+class QWidget;
 
 // The places where the program meets the person or the machine. Each has a real implementation
 // and a test one (TestSeams.h), so that no test opens a modal window or blocks.
@@ -58,6 +59,19 @@ public:
     // The page-setup dialog, starting from and returning the opaque setup text; true when confirmed.
     virtual bool pageSetup(QString& settings) = 0;
 };
+
+// The window a dialog belongs to and opens over: the window in front (a modal one while it is up),
+// or else the program's window last in front while it is still on show (a window that asks as it
+// is being shown, before the desktop has brought it to the front). Never `except` or a window
+// inside it; nullptr when no window of the program is on show.
+QWidget* dialogOwner(const QWidget* except = nullptr);
+// The window base tells which window has come to the front.
+void noteWindowInFront(QWidget* window);
+
+// The filter a file dialog offers for a file type, in plain words: "Selvane files (*.lst *.Rta
+// *.svd)", or with an extension only that one ("Selvane files (*.lst)"). Empty for no type.
+// The dialogs match it with letter case ignored.
+QString dialogFilter(const QString& fileTypeName, const QString& extension = {});
 
 // The setup text the page-setup dialog starts from and returns. A text that is not one leaves the
 // printer as it is.

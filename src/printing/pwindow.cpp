@@ -9,6 +9,7 @@
 #include "platform/Seams.h"
 #include "platform/TextCodec.h"
 #include "shell/Confirm.h"
+#include "shell/ControlNames.h"
 #include "shell/Controls.h"
 #include "shell/Widgets.h"
 #include "store/SVmodule.h"
@@ -89,6 +90,7 @@ StepTriangle::StepTriangle(const QString& objectName, bool facingLeft, const QRe
     setObjectName(objectName);
     setGeometry(at);
     setContextMenuPolicy(Qt::PreventContextMenu);
+    controlnames::setNameSuffix(this, facingLeft ? QStringLiteral("smaller") : QStringLiteral("larger"));
 }
 
 void StepTriangle::paintEvent(QPaintEvent*)

@@ -193,6 +193,7 @@ void Pjwindow::buildControls()
     messagefield->setObjectName(QStringLiteral("messagefield"));
     messagefield->setFont(fonts::widgetFont(kSystem, 12));
     messagefield->setPlainText(QStringLiteral("Type messages here..."));
+    messagefield->setAccessibleName(QStringLiteral("Message")); // no caption stands beside it
     messagefield->setTabChangesFocus(true);
     messagefield->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     widgets::setBaseColour(messagefield, Qt::white);

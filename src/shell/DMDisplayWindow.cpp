@@ -47,6 +47,7 @@ constexpr int kPrintRightGap = 14;
 DMDisplayWindow::DMDisplayWindow() : SvWindow(QStringLiteral("DMDisplayWindow"))
 {
     setWindowTitle(QString());
+    setDialog(true);
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("DMDisplayWindowContent"));
     setCentralWidget(central);

@@ -16,6 +16,7 @@
 SureWindow::SureWindow() : SvWindow(QStringLiteral("SureWindow"))
 {
     setWindowTitle(QStringLiteral("Untitled"));
+    setDialog(true);
     auto* central = new QWidget(this);
     setCentralWidget(central);
     resize(408, 132);
@@ -26,6 +27,7 @@ SureWindow::SureWindow() : SvWindow(QStringLiteral("SureWindow"))
     Canvas1->setGeometry(15, 18, 40, 40);
     Canvas1->setPixmap(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(40, 40));
     Canvas1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Canvas1->setAccessibleName(QStringLiteral("Caution"));
 
     surefield = widgets::label(central, QStringLiteral("surefield"), QStringLiteral("Label:"),
                                QRect(73, 30, 316, 20), QStringLiteral("Times CE"), 16);

@@ -1,10 +1,17 @@
 #include "shell/SvWindow.h"
 
+#include "shell/ControlNames.h"
+#include "shell/Widgets.h"
+
 #include "platform/Errors.h"
+#include "platform/Seams.h"
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -12,6 +19,7 @@
 #include <QMenuBar>
 #include <QShowEvent>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <vector>
 
@@ -62,10 +70,18 @@ constexpr int kActivationGraceMs = 250;
 SvWindow::SvWindow(const QString& objectName, QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(objectName);
+    // A name that follows a caption is brought up to date before a screen reader speaks the
+    // control that takes the focus.
+    m_focusConnection = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && isAncestorOf(now))
+            controlnames::nameControls(this);
+    });
 }
 
 SvWindow::~SvWindow()
 {
+    // The controls go before QObject drops the connection, and the focus may move as they go.
+    disconnect(m_focusConnection);
     if (m_modalLoop)
         m_modalLoop->quit();
 }
@@ -148,7 +164,11 @@ bool SvWindow::event(QEvent* event)
     switch (event->type()) {
     case QEvent::WindowActivate:
         m_activatedSinceShown = true;
+        noteWindowInFront(this);
+        m_activating = true;
         runHandler([this] { onActivate(); });
+        m_activating = false;
+        controlnames::nameControls(this);
         break;
     case QEvent::WindowDeactivate:
         // A window off screen has been left once: activations that pass over it later (the focus
@@ -200,6 +220,9 @@ void SvWindow::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (event->spontaneous())
         return;
+    noteWindowInFront(this); // until the desktop brings another to the front
+    widgets::keepReadable(this);
+    controlnames::nameControls(this);
     keepFocusOffButtons();
     m_leftWhileHidden = false;
     // Some window managers never activate a window the program shows. What a window does on
@@ -209,7 +232,10 @@ void SvWindow::showEvent(QShowEvent* event)
     QTimer::singleShot(kActivationGraceMs, this, [this] {
         if (isVisible() && !m_activatedSinceShown && !isActiveWindow()) {
             m_activatedSinceShown = true;
+            m_activating = true;
             runHandler([this] { onActivate(); });
+            m_activating = false;
+            controlnames::nameControls(this);
         }
     });
 }
@@ -224,11 +250,59 @@ QWidget* SvWindow::firstTabStop() const
 
 void SvWindow::keepFocusOffButtons()
 {
-    // A window must not open with a button holding the keyboard focus: a stray Space would press
-    // it (Quit, Exit, Close - Abort). The window itself holds the focus until a control takes it.
+    // A window must not open with the keyboard focus on a control that takes no typing: a stray
+    // Space would press a button (Quit, Exit, Close - Abort), and Page Up, Home or End would move a
+    // pop-up menu or a slider instead of reaching the window. The window itself holds the focus
+    // until a control takes it.
     QWidget* next = focusWidget() && focusWidget() != this ? focusWidget() : firstTabStop();
-    if (qobject_cast<QAbstractButton*>(next))
+    const auto* popup = qobject_cast<QComboBox*>(next);
+    if (qobject_cast<QAbstractButton*>(next) || qobject_cast<QAbstractSlider*>(next) ||
+        (popup && !popup->isEditable()))
         setFocus(Qt::OtherFocusReason);
+}
+
+void SvWindow::removeFocusFromControls()
+{
+    QWidget* focus = focusWidget();
+    if (focus && focus != this)
+        focus->clearFocus();
+    // A window becoming active gives the focus to the control that last had it, or else to its
+    // first field: the window itself takes it, so that neither does.
+    if (m_activating || !isActiveWindow())
+        setFocus(Qt::OtherFocusReason);
+}
+
+void SvWindow::setDialog(bool dialog)
+{
+    if (dialog == m_dialog)
+        return;
+    m_dialog = dialog;
+    // A new window type makes a new native window, hidden; the window keeps its place and size.
+    const bool placed = testAttribute(Qt::WA_Moved);
+    const QRect frame = geometry();
+    const Qt::WindowFlags hints = Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask & ~Qt::WindowContextHelpButtonHint) | hints |
+                   (dialog ? Qt::Dialog : Qt::Window));
+    resize(frame.size());
+    if (placed)
+        move(frame.topLeft());
+}
+
+void SvWindow::setVisible(bool visible)
+{
+    if (visible && m_dialog && isHidden())
+        belongToAsker();
+    QMainWindow::setVisible(visible);
+}
+
+void SvWindow::belongToAsker()
+{
+    QWidget* owner = dialogOwner(this);
+    if (!windowHandle())
+        create();
+    if (QWindow* handle = windowHandle())
+        handle->setTransientParent(owner ? owner->window()->windowHandle() : nullptr);
 }
 
 void SvWindow::hideEvent(QHideEvent* event)
@@ -242,6 +316,7 @@ void SvWindow::showModal()
 {
     if (m_modalLoop)
         return;
+    setDialog(true);
     QEventLoop loop;
     m_modalLoop = &loop;
     const Qt::WindowModality before = windowModality();

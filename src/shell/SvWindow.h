@@ -49,8 +49,20 @@ public:
     void setHideOnClose(bool hide) { m_hideOnClose = hide; }
     bool hideOnClose() const { return m_hideOnClose; }
 
-    void showModal(); // returns when the window is hidden or closed
+    void showModal(); // returns when the window is hidden or closed; the window is a dialog
     bool isShownModally() const { return m_modalLoop != nullptr; }
+
+    // A dialog (a question, an editor, the help viewer) belongs to the window that shows it: it
+    // opens over that window and stays in front of it, instead of wherever the desktop puts a new
+    // window.
+    void setDialog(bool dialog);
+    bool isDialog() const { return m_dialog; }
+    void setVisible(bool visible) override;
+
+    // Removes the keyboard focus from every control, so typed keys reach the window's own key
+    // handler. Done while the window becomes active, it holds: the window does not then give the
+    // focus to its first field, as a window left with no focus otherwise would.
+    void removeFocusFromControls();
 
     // A control of this window by its objectName.
     template <class T = QWidget> T* control(const QString& name) const { return findChild<T*>(name); }
@@ -69,10 +81,14 @@ private:
     void dispatchMenuItem(const QString& itemName);
     QWidget* firstTabStop() const;
     void keepFocusOffButtons();
+    void belongToAsker();
     QHash<QString, std::function<void()>> m_menuHandlers; // lower-case item names
     bool m_hideOnClose = false;
     bool m_activatedSinceShown = false;
     bool m_leftWhileHidden = false; // the deactivation handler ran while the window was hidden
+    bool m_activating = false;
+    bool m_dialog = false;
+    QMetaObject::Connection m_focusConnection;
     QEventLoop* m_modalLoop = nullptr;
 };
 

@@ -3,10 +3,17 @@
 #include "platform/Fonts.h"
 #include "shell/FittedLabel.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace widgets {
 
@@ -66,6 +73,75 @@ void setFont(QWidget* w, const QString& font, int size, bool underline)
     w->setFont(f);
 }
 
+namespace {
+
+bool isSet(const QWidget* w, QPalette::ColorRole role)
+{
+    return w->palette().isBrushSet(QPalette::Active, role);
+}
+
+// A role fixed in every state; a disabled control shows it halfway to its background.
+void fix(QWidget* w, QPalette::ColorRole role, const QColor& colour, const QColor& background)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Active, role, colour);
+    p.setColor(QPalette::Inactive, role, colour);
+    p.setColor(QPalette::Disabled, role,
+               QColor((colour.red() + background.red()) / 2, (colour.green() + background.green()) / 2,
+                      (colour.blue() + background.blue()) / 2));
+    w->setPalette(p);
+}
+
+// A fixed colour and its partner: the partner is fixed too when the window left it to the theme.
+void fixPartner(QWidget* w, QPalette::ColorRole fixed, QPalette::ColorRole partner)
+{
+    if (isSet(w, fixed) && !isSet(w, partner)) {
+        const QColor colour = w->palette().color(QPalette::Active, fixed);
+        fix(w, partner, readableOn(colour), colour);
+    }
+}
+
+// The widget whose back shows behind `w`: `w` itself or a parent when it paints its back, else a
+// panel below it among its siblings that covers it (the program's windows lay controls over
+// painted rectangles), else the window.
+const QWidget* paintedBehind(const QWidget* w)
+{
+    for (const QWidget* x = w;; x = x->parentWidget()) {
+        if (x->isWindow() || x->autoFillBackground())
+            return x;
+        const QObjectList& siblings = x->parentWidget()->children();
+        for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(x)) - 1; i >= 0; --i) {
+            const auto* s = qobject_cast<const QWidget*>(siblings.at(i));
+            if (s && !s->isWindow() && !s->isHidden() && s->autoFillBackground() &&
+                s->geometry().contains(x->geometry()))
+                return s;
+        }
+    }
+}
+
+// The colour role a control's own text is drawn in on what lies behind it, or none for a control
+// that draws its text on a face of its own (a button, a field).
+std::optional<QPalette::ColorRole> roleOnBack(const QWidget* w)
+{
+    if (qobject_cast<const QLabel*>(w) || qobject_cast<const QCheckBox*>(w) ||
+        qobject_cast<const QRadioButton*>(w))
+        return QPalette::WindowText;
+    if (qobject_cast<const QGroupBox*>(w))
+        return QPalette::Text; // the caption, as the styles draw it
+    return std::nullopt;
+}
+
+double luminance(const QColor& c)
+{
+    const auto channel = [](double v) {
+        v /= 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+} // namespace
+
 void setTextColour(QWidget* w, const QColor& colour)
 {
     QPalette p = w->palette();
@@ -83,6 +159,7 @@ void setBaseColour(QWidget* w, const QColor& colour)
     QPalette p = w->palette();
     p.setColor(QPalette::Base, colour);
     w->setPalette(p);
+    fixPartner(w, QPalette::Base, QPalette::Text);
 }
 
 void setBackColour(QWidget* w, const QColor& colour)
@@ -91,6 +168,61 @@ void setBackColour(QWidget* w, const QColor& colour)
     p.setColor(QPalette::Window, colour);
     w->setPalette(p);
     w->setAutoFillBackground(true);
+}
+
+QColor readableOn(const QColor& background)
+{
+    return contrast(background, Qt::black) >= contrast(background, Qt::white) ? QColor(Qt::black)
+                                                                              : QColor(Qt::white);
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+void keepReadable(QWidget* window)
+{
+    QList<QWidget*> controls = window->findChildren<QWidget*>();
+    controls.removeIf([window](const QWidget* w) { return w->window() != window; }); // its menus
+    // A window whose own texts have fixed colours shows the light frame they were chosen for.
+    bool textOnFrame = false;
+    for (QWidget* w : controls) {
+        fixPartner(w, QPalette::Base, QPalette::Text);
+        fixPartner(w, QPalette::Text, QPalette::Base);
+        if (isSet(w, QPalette::WindowText) && paintedBehind(w) == window)
+            textOnFrame = true;
+    }
+    if (textOnFrame && !isSet(window, QPalette::Window)) {
+        QPalette p = window->palette();
+        p.setColor(QPalette::Window, kFrameColour);
+        window->setPalette(p);
+        fix(window, QPalette::WindowText, readableOn(kFrameColour), kFrameColour);
+        // A menu bar draws its items in the buttons' text colour on the frame, and its overflow
+        // button as a button: both take the frame's colours.
+        for (QMenuBar* bar : window->findChildren<QMenuBar*>(Qt::FindDirectChildrenOnly)) {
+            fix(bar, QPalette::ButtonText, readableOn(kFrameColour), kFrameColour);
+            fix(bar, QPalette::Button, kFrameColour, kFrameColour);
+        }
+    }
+    // A text on a fixed back colour (a painted panel, or the fixed frame) takes the colour that
+    // reads on it, unless the window fixed that too. A group box's caption is drawn in the fields'
+    // text colour, so the fields in it take the background that reads under that.
+    for (QWidget* w : controls) {
+        const auto role = roleOnBack(w);
+        if (!role || isSet(w, *role))
+            continue;
+        const QWidget* back = paintedBehind(w);
+        if (!isSet(back, QPalette::Window))
+            continue; // the theme's own
+        const QColor backColour = back->palette().color(QPalette::Active, QPalette::Window);
+        const QColor text = readableOn(backColour);
+        fix(w, *role, text, backColour);
+        if (*role == QPalette::Text)
+            fix(w, QPalette::Base, readableOn(text), text);
+    }
 }
 
 } // namespace widgets

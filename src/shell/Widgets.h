@@ -37,9 +37,31 @@ QGroupBox* groupBox(QWidget* parent, const QString& name, const QString& caption
                     const QString& font = {}, int size = 0);
 
 void setFont(QWidget* w, const QString& font, int size, bool underline = false);
+
+// Colours fixed by a window's layout. A colour is read against a partner (a text against its
+// background), and where one of the two is fixed the other is fixed with it, so that no desktop
+// theme, light or dark, puts white text on a white field or black text on dark grey.
 void setTextColour(QWidget* w, const QColor& colour); // a label's text (WindowText)
 QColor textColour(const QWidget* w);
-void setBaseColour(QWidget* w, const QColor& colour); // an edit field's background (Base)
-void setBackColour(QWidget* w, const QColor& colour); // a window's or canvas's back colour
+// An edit field's background (Base); its text takes the colour that reads on it, unless the
+// window fixed that too.
+void setBaseColour(QWidget* w, const QColor& colour);
+// A window's, panel's or canvas's back colour; the texts laid on it take the colour that reads on
+// it when the window is shown (keepReadable), unless the window fixed that too.
+void setBackColour(QWidget* w, const QColor& colour);
+
+// Black on light colours, white on dark ones: whichever reads better.
+QColor readableOn(const QColor& background);
+// How well one colour reads on another: 1 (not at all) to 21 (black on white).
+double contrast(const QColor& a, const QColor& b);
+
+// The back colour of the frame the windows were laid out on.
+inline const QColor kFrameColour{236, 236, 236};
+
+// Fixes the partner of every colour the window and its controls fix, however the colour was set:
+// an edit field's text and background, and the text of a label, check box, radio button or group
+// box laid on a painted back colour; a window whose own texts have fixed colours takes the light
+// frame they were chosen for, with dark text. The window base runs it whenever a window is shown.
+void keepReadable(QWidget* window);
 
 } // namespace widgets

@@ -180,6 +180,7 @@ void Songwindow::buildControls()
 
     Report = new QPlainTextEdit(QStringLiteral("Reports"), c);
     Report->setObjectName(QStringLiteral("Report"));
+    Report->setAccessibleName(QStringLiteral("Reports")); // no caption stands beside it
     Report->setFont(fonts::widgetFont(QStringLiteral("Times CE"), 12));
     Report->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Report->setReadOnly(true);
@@ -340,8 +341,7 @@ QString Songwindow::report() const
 
 void Songwindow::clearFocusOfControls()
 {
-    if (QWidget* w = focusWidget())
-        w->clearFocus();
+    removeFocusFromControls();
 }
 
 // --- The window's events -----------------------------------------------------------------------

@@ -5,9 +5,9 @@
 namespace SVmodule {
 
 const FileType pSelvaneBin{QStringLiteral("selvaneBin"), QStringLiteral(".lst;.Rta;.svd"),
-                           QStringLiteral("BINA"), QStringLiteral("sVNe")};
+                           QStringLiteral("BINA"), QStringLiteral("sVNe"), QStringLiteral("Selvane files")};
 const FileType pAny{QStringLiteral("any"), QStringLiteral(".1st;.nfo;.readme;readme"), QStringLiteral("TEXT"),
-                    QStringLiteral("sVnE")};
+                    QStringLiteral("sVnE"), QStringLiteral("Text files")};
 
 void initialise()
 {

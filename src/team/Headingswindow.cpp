@@ -13,6 +13,7 @@
 Headingswindow::Headingswindow() : SvWindow(QStringLiteral("Headingswindow"))
 {
     setWindowTitle(QStringLiteral("Headings"));
+    setDialog(true);
     auto* c = new QWidget(this);
     c->setObjectName(QStringLiteral("central"));
     setCentralWidget(c);
@@ -33,6 +34,8 @@ Headingswindow::Headingswindow() : SvWindow(QStringLiteral("Headingswindow"))
     yesbutt =
         widgets::button(c, QStringLiteral("yesbutt"), QStringLiteral("Keep"), {79, 153, 60, 20}, times, 12);
     heading5field = field("heading5field", 125);
+    for (size_t k = 0; k < fields().size(); ++k) // no caption stands beside them
+        fields()[k]->setAccessibleName(QStringLiteral("Heading %1").arg(k + 1));
 
     connect(nobutt, &QPushButton::clicked, this, [this] { runHandler([this] { nobutt_Action(); }); });
     connect(yesbutt, &QPushButton::clicked, this, [this] { runHandler([this] { yesbutt_Action(); }); });

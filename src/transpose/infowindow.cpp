@@ -23,6 +23,7 @@ infowindow::infowindow() : SvWindow(QStringLiteral("infowindow"))
 
     EditField1 = new QPlainTextEdit(central);
     EditField1->setObjectName(QStringLiteral("EditField1"));
+    EditField1->setAccessibleName(windowTitle()); // no caption stands beside it
     EditField1->setGeometry(20, 14, 296, 174);
     widgets::setFont(EditField1, QStringLiteral("Times CE"), 0);
     EditField1->setFrameShape(QFrame::NoFrame);

@@ -152,6 +152,7 @@ twindow::twindow() : SvWindow(QStringLiteral("twindow"))
     Canvas1 = canvas;
     Canvas1->setObjectName(QStringLiteral("Canvas1"));
     Canvas1->setGeometry(740, 16, 35, 50);
+    Canvas1->setAccessibleName(QStringLiteral("info")); // the caption it draws
 
     keep2butt = widgets::button(central, QStringLiteral("keep2butt"), QStringLiteral("Keep these changes"),
                                 QRect(111, 536, 150, 25));

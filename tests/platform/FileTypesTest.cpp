@@ -39,8 +39,8 @@ TEST_F(FileTypesTest, LookupByNameIgnoresLetterCase)
 
 TEST_F(FileTypesTest, RegisteringAgainReplacesTheTypeOfThatName)
 {
-    FileTypes::registerType(
-        {QStringLiteral("SELVANEBIN"), QStringLiteral(".x"), QStringLiteral("XXXX"), QStringLiteral("xxxx")});
+    FileTypes::registerType({QStringLiteral("SELVANEBIN"), QStringLiteral(".x"), QStringLiteral("XXXX"),
+                             QStringLiteral("xxxx"), QStringLiteral("X files")});
     const FileType* bin = FileTypes::find(QStringLiteral("selvaneBin"));
     ASSERT_NE(bin, nullptr);
     EXPECT_EQ(bin->Extensions, QStringLiteral(".x"));
@@ -73,24 +73,25 @@ TEST_F(FileTypesTest, FileNamesMatchByExtensionOrWholeName)
     }
 }
 
-// The dialogs' name patterns, read as the file dialog reads them.
+// The dialogs' name patterns, read as the file dialog reads them: letter case ignored.
 bool patternsMatch(const FileType& type, const QString& fileName)
 {
     for (const QString& pattern : type.dialogPatterns()) {
-        const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(pattern));
+        const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(pattern),
+                                    QRegularExpression::CaseInsensitiveOption);
         if (re.match(fileName).hasMatch())
             return true;
     }
     return false;
 }
 
-TEST_F(FileTypesTest, DialogPatternsIgnoreLetterCase)
+TEST_F(FileTypesTest, DialogPatternsArePlainAndMatchWithLetterCaseIgnored)
 {
     const FileType* bin = FileTypes::find(QStringLiteral("selvaneBin"));
     const FileType* any = FileTypes::find(QStringLiteral("any"));
     ASSERT_TRUE(bin && any);
-    EXPECT_EQ(bin->dialogPatterns().size(), 3);
-    EXPECT_EQ(any->dialogPatterns().size(), 4);
+    EXPECT_EQ(bin->dialogPatterns(), QStringList({"*.lst", "*.Rta", "*.svd"}));
+    EXPECT_EQ(any->dialogPatterns(), QStringList({"*.1st", "*.nfo", "*.readme", "readme"}));
     const MatchCase cases[] = {
         {"Sunday.lst", true, false}, {"Sunday.LST", true, false}, {"Sunday.1st", false, true},
         {"Sunday.1ST", false, true}, {"x.rTA", true, false},      {"x.SVD", true, false},

@@ -1,9 +1,19 @@
 #include "TestSupport.h"
 
 #include "platform/Errors.h"
+#include "platform/Seams.h"
 #include "shell/SvWindow.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <functional>
 
 namespace {
 class CountingWindow : public SvWindow
@@ -107,4 +117,145 @@ TEST_F(SvWindowLeavingTest, AHiddenWindowIsLeftOnceUntilShownAgain)
     w.show();
     deactivate(w);
     EXPECT_EQ(w.leaves, 4);
+namespace {
+// A window of one control of each kind, its keys recorded, that may give up the focus whenever it
+// becomes active, as the song and meeting windows do.
+class KeyWindow : public SvWindow
+{
+public:
+    KeyWindow(QWidget* first, bool removesFocus)
+        : SvWindow(QStringLiteral("KeyWindow")), m_removesFocus(removesFocus)
+    {
+        auto* central = new QWidget(this);
+        setCentralWidget(central);
+        first->setParent(central);
+        first->setObjectName(QStringLiteral("first"));
+        first->setGeometry(10, 10, 120, 22);
+        field = new QLineEdit(central);
+        field->setObjectName(QStringLiteral("field"));
+        field->setGeometry(10, 40, 120, 22);
+        resize(200, 100);
+    }
+    void onActivate() override
+    {
+        if (m_removesFocus)
+            removeFocusFromControls();
+    }
+    bool onKeyDown(QKeyEvent* event) override
+    {
+        keys.append(event->key());
+        return true;
+    }
+
+    QLineEdit* field;
+    QList<int> keys;
+
+private:
+    bool m_removesFocus;
+};
+
+// Opened as a person opens it: shown and brought to the front, its activation left to Qt.
+void open(SvWindow& w)
+{
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+}
+
+// A key as the keyboard sends it: to the control with the focus, or else to the window.
+void press(SvWindow& w, Qt::Key key)
+{
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : &w, key);
+}
+} // namespace
+
+// The first key after a window opens reaches the window's own key handler, not a control it
+// happens to find first: neither a field where the window gives up the focus on activation, nor a
+// button, pop-up menu or slider, which would be worked by a stray key.
+TEST(SvWindowTest, TheFirstKeyAfterOpeningReachesTheWindow)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<QWidget*()> first;
+        bool removesFocus;
+    };
+    const Case cases[] = {
+        {"a field, the focus removed on activation", [] { return new QLineEdit; }, true},
+        {"a button", [] { return new QPushButton(QStringLiteral("Close")); }, false},
+        {"a pop-up menu",
+         [] {
+             auto* popup = new QComboBox;
+             popup->addItems({QStringLiteral("January"), QStringLiteral("February")});
+             return popup;
+         },
+         false},
+        {"a slider", [] { return new QSlider(Qt::Horizontal); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyWindow w(c.first(), c.removesFocus);
+        open(w);
+        QTest::qWait(300); // past the grace the window gives a window manager to activate it
+        press(w, Qt::Key_PageUp);
+        press(w, Qt::Key_A);
+        EXPECT_EQ(w.keys, QList<int>({Qt::Key_PageUp, Qt::Key_A}));
+        EXPECT_TRUE(w.field->text().isEmpty());
+        auto* popup = w.findChild<QComboBox*>(QStringLiteral("first"));
+        EXPECT_TRUE(!popup || popup->currentIndex() == 0);
+    }
+}
+
+// A window that does not give up the focus still opens with it in its first field.
+TEST(SvWindowTest, AWindowThatKeepsTheFocusOpensWithItInItsFirstField)
+{
+    KeyWindow w(new QLineEdit, false);
+    open(w);
+    EXPECT_EQ(QApplication::focusWidget(), w.findChild<QLineEdit*>(QStringLiteral("first")));
+}
+
+TEST(SvWindowTest, ADialogOpensOverTheWindowThatShowsIt)
+{
+    SvWindow asker(QStringLiteral("asker"));
+    SvWindow other(QStringLiteral("other"));
+    SvWindow dialog(QStringLiteral("dialog"));
+    dialog.setDialog(true);
+    EXPECT_EQ(dialog.windowType(), Qt::Dialog);
+    EXPECT_TRUE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
+    for (SvWindow* w : {&asker, &other}) {
+        open(*w);
+        dialog.show();
+        ASSERT_NE(dialog.windowHandle(), nullptr);
+        EXPECT_EQ(dialog.windowHandle()->transientParent(), w->windowHandle())
+            << w->objectName().toStdString();
+        dialog.hide();
+    }
+    // A window shown modally is a dialog of the window that asked.
+    SvWindow modal(QStringLiteral("modal"));
+    modal.move(30, 70);
+    QTimer::singleShot(50, &modal, [&] {
+        EXPECT_EQ(modal.windowType(), Qt::Dialog);
+        EXPECT_EQ(modal.windowHandle()->transientParent(), other.windowHandle());
+        modal.hide();
+    });
+    modal.showModal();
+    EXPECT_EQ(modal.pos(), QPoint(30, 70)); // a window keeps its place as it becomes a dialog
+}
+
+// A window that asks as it is being shown, before the desktop brings it to the front, still owns
+// its dialogs.
+TEST(SvWindowTest, ADialogBelongsToTheWindowJustShownBeforeItComesToTheFront)
+{
+    SvWindow before(QStringLiteral("before"));
+    open(before);
+    SvWindow asker(QStringLiteral("asker"));
+    SvWindow dialog(QStringLiteral("dialog"));
+    dialog.setDialog(true);
+    before.hide(); // as a button that leads to another window does
+    asker.show();
+    ASSERT_NE(QApplication::activeWindow(), &asker); // not yet in front
+    EXPECT_EQ(dialogOwner(&dialog), &asker);
+    asker.hide();
+    EXPECT_EQ(dialogOwner(&dialog), nullptr); // nothing on show: the dialog is a window of its own
 }

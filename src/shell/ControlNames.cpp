@@ -1,0 +1,213 @@
+#include "shell/ControlNames.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+namespace controlnames {
+
+namespace {
+
+const char* const kDerived = "selvaneDerivedName";
+const char* const kSuffix = "selvaneNameSuffix";
+
+// How far a caption may stand from its control, in pixels: beside it on the row, or above it.
+constexpr int kBesideGap = 40;
+constexpr int kAboveGap = 14;
+constexpr int kOverlap = 10; // a caption's box may reach a little into its control's
+
+// A caption as a name: "Song Title:" names its field "Song Title".
+QString labelText(const QLabel* l)
+{
+    QString text = plainCaption(l->text()).simplified();
+    if (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text.trimmed();
+}
+
+// The caption label beside `w` among its siblings: to its left on its row, or above it; the nearest,
+// and of two as near the one aligned with the control.
+QString captionBeside(const QWidget* w)
+{
+    const QWidget* parent = w->parentWidget();
+    if (!parent)
+        return {};
+    const QRect g = w->geometry();
+    QString best;
+    int bestGap = std::numeric_limits<int>::max();
+    int bestAlign = std::numeric_limits<int>::max();
+    for (const QObject* o : parent->children()) {
+        const auto* l = qobject_cast<const QLabel*>(o);
+        if (!l || l == w || l->isHidden() || labelText(l).isEmpty())
+            continue;
+        const QRect r = l->geometry();
+        int gap = -1;
+        const int rowOverlap = std::min(r.bottom(), g.bottom()) - std::max(r.top(), g.top());
+        const int columnOverlap = std::min(r.right(), g.right()) - std::max(r.left(), g.left());
+        if (rowOverlap >= std::min(r.height(), g.height()) / 2 && r.center().x() < g.left()) {
+            const int beside = g.left() - r.right() - 1;
+            if (beside >= -kOverlap && beside <= kBesideGap)
+                gap = std::max(beside, 0);
+        } else if (columnOverlap > 0 && r.top() < g.top()) {
+            const int above = g.top() - r.bottom() - 1;
+            if (above >= -kOverlap && above <= kAboveGap)
+                gap = std::max(above, 0);
+        }
+        if (gap < 0)
+            continue;
+        const int align = std::abs(r.left() - g.left());
+        if (gap < bestGap || (gap == bestGap && align < bestAlign)) {
+            best = labelText(l);
+            bestGap = gap;
+            bestAlign = align;
+        }
+    }
+    return best;
+}
+
+// The group box the control stands in: its parent, or a box among its siblings drawn around it.
+QString enclosingGroup(const QWidget* w)
+{
+    if (const auto* box = qobject_cast<const QGroupBox*>(w->parentWidget()))
+        return plainCaption(box->title()).simplified();
+    const QWidget* parent = w->parentWidget();
+    if (!parent)
+        return {};
+    for (const QObject* o : parent->children()) {
+        const auto* box = qobject_cast<const QGroupBox*>(o);
+        if (box && box != w && !box->isHidden() && box->geometry().contains(w->geometry()))
+            return plainCaption(box->title()).simplified();
+    }
+    return {};
+}
+
+QString listHeading(const QWidget* w)
+{
+    const auto* tree = qobject_cast<const QTreeWidget*>(w);
+    if (!tree || tree->isHeaderHidden())
+        return {};
+    QStringList headings;
+    for (int c = 0; c < tree->columnCount(); ++c) {
+        const QString h = tree->headerItem()->text(c).simplified();
+        if (!h.isEmpty())
+            headings.append(h);
+    }
+    return headings.join(QStringLiteral(", "));
+}
+
+QString arrowWord(const QWidget* w)
+{
+    const auto* tool = qobject_cast<const QToolButton*>(w);
+    if (!tool || !tool->text().isEmpty())
+        return {};
+    switch (tool->arrowType()) {
+    case Qt::UpArrow:
+        return QStringLiteral("up");
+    case Qt::DownArrow:
+        return QStringLiteral("down");
+    case Qt::LeftArrow:
+        return QStringLiteral("left");
+    case Qt::RightArrow:
+        return QStringLiteral("right");
+    case Qt::NoArrow:
+        break;
+    }
+    return {};
+}
+
+// The caption of a control that has none of its own: beside it, around it, or, for a list, its
+// heading. A control inside a box of its own making (little arrows) takes the box's caption.
+QString captionFor(const QWidget* w, const QWidget* window)
+{
+    for (const QWidget* x = w; x && x != window; x = x->parentWidget()) {
+        QString caption = qobject_cast<const QTreeWidget*>(x) ? listHeading(x) : QString();
+        if (caption.isEmpty())
+            caption = captionBeside(x);
+        if (caption.isEmpty())
+            caption = enclosingGroup(x);
+        if (!caption.isEmpty())
+            return caption;
+    }
+    return {};
+}
+
+QString joined(const QString& caption, const QString& word)
+{
+    if (caption.isEmpty() || word.isEmpty())
+        return caption.isEmpty() ? word : caption;
+    return caption + QStringLiteral(": ") + word;
+}
+
+// The name the control should carry, or an empty text where its own caption serves.
+QString derivedName(const QWidget* w, const QWidget* window)
+{
+    if (qobject_cast<const QLabel*>(w) || qobject_cast<const QGroupBox*>(w))
+        return {}; // a label's text and a box's caption are their names
+    if (const auto* radio = qobject_cast<const QRadioButton*>(w)) {
+        const QString group = enclosingGroup(w);
+        return group.isEmpty() ? QString() : joined(group, plainCaption(radio->text()));
+    }
+    if (w->metaObject() == &QFrame::staticMetaObject)
+        return {}; // a line or a painted panel: nothing to name
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+        if (!button->text().isEmpty())
+            return {};
+    } else if (!qobject_cast<const QComboBox*>(w) && !qobject_cast<const QAbstractSlider*>(w) &&
+               !qobject_cast<const QAbstractScrollArea*>(w) && w->focusPolicy() == Qt::NoFocus &&
+               !w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty()) {
+        return {}; // a plain container: its controls are named, not it
+    }
+    QString word = w->property(kSuffix).toString();
+    if (word.isEmpty())
+        word = arrowWord(w);
+    return joined(captionFor(w, window), word);
+}
+
+} // namespace
+
+QString plainCaption(const QString& caption)
+{
+    QString out;
+    out.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == QLatin1Char('&')) {
+            if (i + 1 < caption.size() && caption.at(i + 1) == QLatin1Char('&'))
+                out += caption.at(++i);
+            continue;
+        }
+        out += caption.at(i);
+    }
+    return out;
+}
+
+void setNameSuffix(QWidget* control, const QString& suffix)
+{
+    control->setProperty(kSuffix, suffix);
+}
+
+void nameControls(QWidget* window)
+{
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->isWindow() || w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        const QString given = w->accessibleName();
+        const QString derivedBefore = w->property(kDerived).toString();
+        if (!given.isEmpty() && given != derivedBefore)
+            continue; // named by its window
+        const QString name = derivedName(w, window);
+        if (name == given)
+            continue;
+        w->setAccessibleName(name);
+        w->setProperty(kDerived, name);
+    }
+}
+
+} // namespace controlnames

@@ -1,0 +1,254 @@
+#include "ProgramTest.h"
+#include "Readability.h"
+
+#include "Library.h"
+#include "app/goodbye.h"
+#include "app/mainwindow.h"
+#include "calendar/cwindow.h"
+#include "meetings/meetingwindow.h"
+#include "printing/pwindow.h"
+#include "projector/Pjwindow.h"
+#include "projector/Words.h"
+#include "shell/Controls.h"
+#include "shell/DMDisplayWindow.h"
+#include "shell/SureWindow.h"
+#include "songs/Filters.h"
+#include "songs/Songwindow.h"
+#include "store/SVmodule.h"
+#include "team/Headingswindow.h"
+#include "team/RotaWindow.h"
+#include "team/personelwindow.h"
+#include "transpose/infowindow.h"
+#include "transpose/twindow.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPointer>
+#include <QRadioButton>
+#include <functional>
+
+namespace {
+
+struct WindowCase
+{
+    const char* name;
+    std::function<SvWindow&()> window;
+};
+
+const WindowCase kWindows[] = {
+    {"welcome", []() -> SvWindow& { return mainwindow::get(); }},
+    {"songs", []() -> SvWindow& { return Songwindow::get(); }},
+    {"filter editor", []() -> SvWindow& { return Filters::get(); }},
+    {"print preview", []() -> SvWindow& { return pwindow::get(); }},
+    {"meeting", []() -> SvWindow& { return meetingwindow::get(); }},
+    {"desk", []() -> SvWindow& { return Pjwindow::get(); }},
+    {"output", []() -> SvWindow& { return Words::get(); }},
+    {"transpose", []() -> SvWindow& { return twindow::get(); }},
+    {"transposition tips", []() -> SvWindow& { return infowindow::get(); }},
+    {"members", []() -> SvWindow& { return personelwindow::get(); }},
+    {"rota", []() -> SvWindow& { return RotaWindow::get(); }},
+    {"headings", []() -> SvWindow& { return Headingswindow::get(); }},
+    {"calendar", []() -> SvWindow& { return cwindow::get(); }},
+    {"help", []() -> SvWindow& { return DMDisplayWindow::get(); }},
+    {"question", []() -> SvWindow& { return SureWindow::get(); }},
+    {"goodbye", []() -> SvWindow& { return goodbye::get(); }},
+};
+
+class EveryWindowTest : public ProgramTest
+{
+protected:
+    EveryWindowTest()
+    {
+        testlib::setLibrary({{"Amazing Grace", "G"}, {"Be Thou My Vision", "D"}, {"All Hail", "A"}});
+        const std::vector<QStringList> cards = {
+            {"Ann", "", "", "Guitar", ""}, {"Bob", "", "", "Bass", ""}, {"Cy", "", "", "Gong", ""}};
+        SVmodule::personel = TextTable2(SVmodule::kMemberFields - 1, int(cards.size()) - 1);
+        SVmodule::records = float(cards.size() - 1);
+        for (size_t i = 0; i < cards.size(); ++i)
+            for (int f = 0; f < cards[i].size(); ++f)
+                SVmodule::personel(f, int(i)) = cards[i][f];
+    }
+
+    // Opened as a person opens it: shown and brought to the front, the rest left to the window.
+    static void open(SvWindow& w)
+    {
+        w.show();
+        w.activateWindow();
+        (void)QTest::qWaitForWindowActive(&w);
+        QCoreApplication::processEvents();
+    }
+
+    // A key as the keyboard sends it: to the control with the focus, or else to the window in
+    // front; the key state says it is down meanwhile.
+    void press(SvWindow& w, Qt::Key key, int macCode)
+    {
+        if (macCode >= 0)
+            seams.keyState->down = {macCode};
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : &w, key);
+        seams.keyState->down.clear();
+    }
+
+    // The controls of a window a person sees: every named widget on show but for the window's
+    // plain containers, lines and panels.
+    static QList<QWidget*> controls(SvWindow& w)
+    {
+        QList<QWidget*> out;
+        for (QWidget* c : w.findChildren<QWidget*>()) {
+            if (c->isWindow() || !c->isVisibleTo(&w) || c->objectName().isEmpty() ||
+                c->objectName().startsWith(QLatin1String("qt_")) || qobject_cast<QMenuBar*>(c) ||
+                c->metaObject() == &QFrame::staticMetaObject || c == w.centralWidget())
+                continue;
+            if (c->focusPolicy() == Qt::NoFocus && !qobject_cast<QAbstractScrollArea*>(c) &&
+                !c->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty() &&
+                !qobject_cast<QAbstractButton*>(c) && !qobject_cast<QComboBox*>(c))
+                continue; // a box or a canvas that holds controls
+            if (const auto* l = qobject_cast<QLabel*>(c); l && l->text().isEmpty() && l->pixmap().isNull())
+                continue; // a label that shows nothing yet
+            out.append(c);
+        }
+        return out;
+    }
+};
+
+} // namespace
+
+// The first key after a window opens does what the window's keys do, whatever control the window
+// would find first: Page Up steps through the songs at once, a letter searches.
+TEST_F(EveryWindowTest, TheFirstKeyAfterOpeningDoesWhatTheWindowSays)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<SvWindow&()> window;
+        Qt::Key key;
+        int macCode; // -1 for a key the windows read as typed text
+        std::function<bool()> done;
+    };
+    const Case cases[] = {
+        {"songs: Page Up shows the next song", []() -> SvWindow& { return Songwindow::get(); },
+         Qt::Key_PageUp, mackey::PageUp,
+         [] {
+             return SVmodule::current == 1 && Songwindow::get().titlefield->text() == "Be Thou My Vision";
+         }},
+        {"songs: End shows the last song", []() -> SvWindow& { return Songwindow::get(); }, Qt::Key_End,
+         mackey::End, [] { return SVmodule::current == 2; }},
+        {"meeting: a letter searches the library", []() -> SvWindow& { return meetingwindow::get(); },
+         Qt::Key_A, -1, [] { return meetingwindow::get().box->rowCount() == 2; }},
+        {"desk: a letter finds songs", []() -> SvWindow& { return Pjwindow::get(); }, Qt::Key_A, -1,
+         [] { return Pjwindow::get().found->rowCount() == 2; }},
+        {"members: a letter searches the roles", []() -> SvWindow& { return personelwindow::get(); },
+         Qt::Key_G, -1, [] { return personelwindow::get().member->rowCount() == 2; }},
+        {"calendar: Page Down shows the month before", []() -> SvWindow& { return cwindow::get(); },
+         Qt::Key_PageDown, mackey::PageDown, [] { return cwindow::get().month->currentIndex() == 10; }},
+        {"calendar: Home shows January", []() -> SvWindow& { return cwindow::get(); }, Qt::Key_Home,
+         mackey::Home, [] { return cwindow::get().month->currentIndex() == 0; }},
+        {"rota: typing goes into the information line", []() -> SvWindow& { return RotaWindow::get(); },
+         Qt::Key_X, -1, [] { return RotaWindow::get().infofield->text() == QLatin1String("x"); }},
+        {"welcome: Help opens the help viewer", []() -> SvWindow& { return mainwindow::get(); }, Qt::Key_F1,
+         mackey::Help, [] { return DMDisplayWindow::exists() && DMDisplayWindow::get().isVisible(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        destroyAllWindows();
+        SVmodule::current = 0;
+        SvWindow& w = c.window();
+        open(w);
+        press(w, c.key, c.macCode);
+        EXPECT_TRUE(c.done());
+    }
+    // Escape, the cancel button's key, closes every dialog at once.
+    for (const WindowCase& c : kWindows) {
+        const QString name = QString::fromUtf8(c.name);
+        if (!QStringList({"filter editor", "print preview", "transpose", "transposition tips", "headings",
+                          "help", "question"})
+                 .contains(name))
+            continue;
+        SCOPED_TRACE(c.name);
+        destroyAllWindows();
+        QPointer<SvWindow> w = &c.window();
+        open(*w);
+        press(*w, Qt::Key_Escape, mackey::Escape);
+        EXPECT_TRUE(!w || !w->isVisible());
+    }
+}
+
+// Under a dark desktop theme every text of every window reads as well as under a light one, and
+// never worse than 3 to 1: no white text on the song window's white fields, no black labels on
+// dark grey.
+TEST_F(EveryWindowTest, EveryWindowReadsUnderADarkTheme)
+{
+    for (const WindowCase& c : kWindows) {
+        SCOPED_TRACE(c.name);
+        destroyAllWindows();
+        SvWindow& w = c.window();
+        std::map<QWidget*, double> light;
+        {
+            ScopedPalette theme(lightPalette());
+            open(w);
+            for (QWidget* control : controls(w))
+                if (const auto colours = textColours(control))
+                    light[control] = contrastRatio(colours->text, colours->back);
+            w.hide();
+        }
+        ScopedPalette theme(darkPalette());
+        open(w);
+        int checked = 0;
+        for (QWidget* control : controls(w)) {
+            const auto colours = textColours(control);
+            if (!colours || !light.count(control))
+                continue;
+            ++checked;
+            const double dark = contrastRatio(colours->text, colours->back);
+            EXPECT_GE(dark, std::min(3.0, light[control]) - 0.01)
+                << control->metaObject()->className() << " " << control->objectName().toStdString() << ": "
+                << colours->text.name().toStdString() << " on " << colours->back.name().toStdString();
+        }
+        EXPECT_GT(checked, 0);
+        w.hide();
+    }
+}
+
+// A screen reader can name every control of every window: its caption, or the label beside it.
+TEST_F(EveryWindowTest, EveryControlHasAName)
+{
+    for (const WindowCase& c : kWindows) {
+        SCOPED_TRACE(c.name);
+        destroyAllWindows();
+        SvWindow& w = c.window();
+        open(w);
+        for (QWidget* control : controls(w)) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(control);
+            ASSERT_NE(a, nullptr);
+            EXPECT_FALSE(a->text(QAccessible::Name).trimmed().isEmpty())
+                << control->metaObject()->className() << " " << control->objectName().toStdString();
+        }
+    }
+}
+
+TEST_F(EveryWindowTest, ControlsAreNamedAsTheirWindowsShowThem)
+{
+    const auto spoken = [](QWidget* w) {
+        return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
+    };
+    Songwindow& songs = Songwindow::get();
+    open(songs);
+    EXPECT_EQ(spoken(songs.titlefield), QStringLiteral("Song Title"));
+    EXPECT_EQ(spoken(songs.sungfield), QStringLiteral("Sung count"));
+    EXPECT_EQ(spoken(songs.Titles), QStringLiteral("Library"));
+    pwindow& preview = pwindow::get();
+    open(preview);
+    EXPECT_EQ(spoken(preview.boldonbutt), QStringLiteral("Bold Text: on"));
+    EXPECT_EQ(spoken(preview.titleoffbutt), QStringLiteral("Title & Key: off"));
+    EXPECT_EQ(spoken(preview.usabutt), QStringLiteral("Paper size: USA letter"));
+    click(preview.chordbutt); // Chords mode: the same radio now colours the chords
+    preview.boldoffbutt->setFocus();
+    EXPECT_EQ(spoken(preview.boldonbutt), QStringLiteral("Coloured Chords: on"));
+}

@@ -1,0 +1,146 @@
+#include "Readability.h"
+#include "TestSupport.h"
+
+#include "shell/SvWindow.h"
+#include "shell/Widgets.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <functional>
+
+namespace {
+
+// A window of controls that read under the theme, the colours its layout fixes set by `fix`.
+struct ThemedWindow : SvWindow
+{
+    explicit ThemedWindow(const std::function<void(ThemedWindow&)>& fix) : SvWindow(QStringLiteral("themed"))
+    {
+        menuBar()->addMenu(QStringLiteral("File"));
+        auto* central = new QWidget(this);
+        setCentralWidget(central);
+        panel = new QWidget(central);
+        panel->setGeometry(200, 0, 200, 170);
+        caption =
+            widgets::label(central, QStringLiteral("caption"), QStringLiteral("Title:"), {10, 10, 60, 20});
+        field = widgets::lineEdit(central, QStringLiteral("field"), {70, 10, 120, 22});
+        field->setText(QStringLiteral("Amazing Grace"));
+        notes = new QPlainTextEdit(QStringLiteral("words"), central);
+        notes->setGeometry(10, 40, 180, 60);
+        box = widgets::groupBox(central, QStringLiteral("box"), QStringLiteral("Paper size"),
+                                {10, 110, 180, 50});
+        radio = new QRadioButton(QStringLiteral("UK A4"), central);
+        radio->setGeometry(20, 130, 80, 20);
+        button =
+            widgets::button(central, QStringLiteral("button"), QStringLiteral("Close"), {110, 130, 60, 20});
+        onPanel = widgets::label(panel, QStringLiteral("onPanel"), QStringLiteral("Click title"),
+                                 {10, 10, 100, 20});
+        // Laid over the panel, as the desk lays its controls over painted rectangles.
+        overPanel = new QRadioButton(QStringLiteral("White on Black"), central);
+        overPanel->setObjectName(QStringLiteral("overPanel"));
+        overPanel->setGeometry(210, 60, 120, 20);
+        boxOverPanel = widgets::groupBox(central, QStringLiteral("boxOverPanel"), QStringLiteral("Presets"),
+                                         {210, 90, 150, 60});
+        panel->lower();
+        resize(420, 180);
+        fix(*this);
+    }
+
+    // Every control whose text reads worse than 3 to 1 on what it is drawn on.
+    QStringList unreadable() const
+    {
+        QStringList out;
+        for (const QWidget* w : findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(this))
+                continue;
+            const auto colours = textColours(w);
+            if (colours && contrastRatio(colours->text, colours->back) < 3.0)
+                out.append(w->metaObject()->className() + QStringLiteral(" ") + w->objectName());
+        }
+        return out;
+    }
+
+    QWidget* panel;
+    QLabel* caption;
+    QLineEdit* field;
+    QPlainTextEdit* notes;
+    QGroupBox* box;
+    QRadioButton* radio;
+    QPushButton* button;
+    QLabel* onPanel;
+    QRadioButton* overPanel;
+    QGroupBox* boxOverPanel;
+};
+
+} // namespace
+
+// Where a layout fixes one colour of a pair (a field's background, a label's text, a panel's back
+// colour), the other is fixed with it, so that a dark desktop theme leaves every text readable.
+TEST(ReadableTest, AFixedColourTakesItsPartnerUnderADarkTheme)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(ThemedWindow&)> fix;
+        bool lightFrame; // the window shows the light frame its fixed texts were chosen for
+    };
+    const Case cases[] = {
+        {"nothing fixed", [](ThemedWindow&) {}, false},
+        {"white fields",
+         [](ThemedWindow& w) {
+             widgets::setBaseColour(w.field, Qt::white);
+             widgets::setBaseColour(w.notes, QColor(255, 169, 178));
+         },
+         false},
+        {"black field text",
+         [](ThemedWindow& w) {
+             QPalette p = w.field->palette();
+             p.setColor(QPalette::Text, Qt::black);
+             w.field->setPalette(p);
+         },
+         false},
+        {"black captions", [](ThemedWindow& w) { widgets::setTextColour(w.caption, QColor(4, 4, 4)); }, true},
+        {"a dark panel", [](ThemedWindow& w) { widgets::setBackColour(w.panel, QColor(0x42, 0x42, 0x42)); },
+         false},
+        {"black text on a light panel",
+         [](ThemedWindow& w) {
+             widgets::setBackColour(w.panel, QColor(0x87, 0x97, 0xb7));
+             widgets::setTextColour(w.onPanel, Qt::black);
+         },
+         false},
+        {"light panels on a dark window",
+         [](ThemedWindow& w) {
+             widgets::setBackColour(w.centralWidget(), QColor(0x42, 0x42, 0x42));
+             widgets::setBackColour(w.panel, QColor(0xb4, 0xb8, 0xc2));
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedPalette dark(darkPalette());
+        ThemedWindow w(c.fix);
+        w.show();
+        EXPECT_EQ(w.unreadable(), QStringList());
+        EXPECT_EQ(w.palette().color(QPalette::Window) == widgets::kFrameColour, c.lightFrame);
+    }
+}
+
+// Under the light theme the fixes change nothing that shows: the frame is as light as the theme's.
+TEST(ReadableTest, UnderTheLightThemeEveryTextReadsAsBefore)
+{
+    ScopedPalette light(lightPalette());
+    ThemedWindow w([](ThemedWindow& w) {
+        widgets::setTextColour(w.caption, Qt::black);
+        widgets::setBaseColour(w.field, Qt::white);
+    });
+    w.show();
+    EXPECT_EQ(w.unreadable(), QStringList());
+    EXPECT_LT(contrastRatio(w.palette().color(QPalette::Window), lightPalette().color(QPalette::Window)),
+              1.1);
+}
