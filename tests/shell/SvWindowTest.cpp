@@ -117,6 +117,8 @@ TEST_F(SvWindowLeavingTest, AHiddenWindowIsLeftOnceUntilShownAgain)
     w.show();
     deactivate(w);
     EXPECT_EQ(w.leaves, 4);
+}
+
 namespace {
 // A window of one control of each kind, its keys recorded, that may give up the focus whenever it
 // becomes active, as the song and meeting windows do.
