@@ -5,7 +5,7 @@
 
 namespace mainthread {
 
-void assertOn(const char* what)
+void assertOn([[maybe_unused]] const char* what)
 {
     [[maybe_unused]] const QCoreApplication* const app = QCoreApplication::instance();
     Q_ASSERT_X(!app || QThread::currentThread() == app->thread(), what, "GUI work off the main thread");
