@@ -8,10 +8,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <new>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -48,10 +50,14 @@ void copyAside(const QString& path)
     const QString aside = freeAsideName(path);
     QFile file(path);
     if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.readAll();
-        if (file.error() == QFileDevice::NoError) {
-            files::writeAtomically(aside, bytes);
-            return;
+        try {
+            const QByteArray bytes = file.readAll();
+            if (file.error() == QFileDevice::NoError) {
+                files::writeAtomically(aside, bytes);
+                return;
+            }
+        } catch (const std::bad_alloc&) {
+            // Too large to hold in memory: moved aside as one that cannot be read.
         }
     }
     // A file that cannot even be read is moved aside whole; the write puts a new one in its place.
@@ -203,13 +209,15 @@ qint64 ReadFile::read(char* to, qint64 most)
 
 void forEachLine(ReadFile& file, const std::function<void(QByteArrayView)>& onLine)
 {
-    // Large pages for the piece too: it is fresh memory, and faults are dear on some machines.
+    // Large pages for the piece too: it is fresh memory, and faults are dear on some machines. A
+    // small file is read in one piece of its own size, so the sanitizers see a read past its end.
     std::vector<char, bulk::Allocator<char>> buffer; // a line not yet ended, then the bytes just read
+    const auto piece = qsizetype(std::clamp<qint64>(file.identity().size, 1, kLinePiece));
     qsizetype kept = 0;
     bool lf = false;
     for (;;) {
-        buffer.resize(size_t(kept + kLinePiece));
-        const qint64 got = file.read(buffer.data() + kept, kLinePiece);
+        buffer.resize(size_t(kept + piece));
+        const qint64 got = file.read(buffer.data() + kept, piece);
         if (got == 0)
             break;
         const char* const data = buffer.data();
