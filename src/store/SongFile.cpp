@@ -312,7 +312,7 @@ private:
             decoded = base64::decodeTo(m_compact, out);
         }
         if (decoded < 0)
-            datafiles::damaged(m_name, "words that are not Base64");
+            datafiles::damaged(m_name, "words or chords that are not Base64");
         m_lines.push_back({m_used, quint32(decoded), StoredSlice::Stored});
         m_used += decoded;
     }
