@@ -1,15 +1,19 @@
 // Loading and saving a large song library, each beside the bare file work it cannot avoid:
-// reading the file's lines with no decoding, and writing the same bytes.
+// reading the file's lines with no decoding, and writing the same bytes. Then the memory the
+// library holds after Check Songs, which reads every song's words and chord version.
 //
 // The library: 10,000 songs, words of 40 lines and chord versions of 80 lines. Loading must take
-// at most 4 times the bare read and saving at most 4 times the bare write, on the same run.
+// at most 4 times the bare read and saving at most 4 times the bare write, on the same run; after
+// Check Songs the library may hold at most 10 MB more than before it.
 
 #include "BenchLibrary.h"
 #include "platform/AppFolder.h"
 #include "platform/Files.h"
 #include "platform/Seams.h"
+#include "songs/SongCheck.h"
 #include "store/SVmodule.h"
 #include "store/SongFile.h"
+#include "store/SongLibrary.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -17,6 +21,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -88,6 +93,30 @@ BENCHMARK(BM_LoadSongs)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2
 BENCHMARK(BM_WriteBytes)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_SaveSongs)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
+// What the program holds on its heap now, in MB.
+double heapInUseMb()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / 1e6;
+}
+
+// The library as start-up leaves it, then Check Songs over it: what it holds afterwards.
+bool checkSongsKeepsNoSecondCopy()
+{
+    SVmodule::loadsongs();
+    const double before = heapInUseMb();
+    {
+        const songcheck::CheckResult result =
+            songcheck::checkLibrary(SVmodule::lyrics, SVmodule::lastSong(), SVmodule::cr);
+        benchmark::DoNotOptimize(result.report.size());
+    }
+    const double grown = heapInUseMb() - before;
+    const bool within = grown <= 10;
+    std::printf("Check Songs at %d songs: %+.1f MB held afterwards (limit 10): %s\n", kSongs, grown,
+                within ? "ok" : "TOO LARGE");
+    return within;
+}
+
 // Keeps each benchmark's mean real time so that the ratios can be told after the table.
 class RatioReporter : public benchmark::ConsoleReporter
 {
@@ -127,6 +156,7 @@ int main(int argc, char** argv)
     };
     ratio("Loading", "BM_LoadSongs", "BM_ReadLines");
     ratio("Saving", "BM_SaveSongs", "BM_WriteBytes");
+    ok = checkSongsKeepsNoSecondCopy() && ok;
     AppFolder::setPath({});
     return ok ? 0 : 2;
 }

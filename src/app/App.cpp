@@ -6,6 +6,7 @@
 #include "calendar/cwindow.h"
 #include "meetings/meetingwindow.h"
 #include "platform/Errors.h"
+#include "platform/MainThread.h"
 #include "platform/Seams.h"
 #include "printing/pwindow.h"
 #include "projector/Pjwindow.h"
@@ -36,13 +37,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+// The song file may be read on a thread of its own; the song window is filled on the main one.
 void AppStoreHooks::popup()
 {
+    mainthread::assertOn("the song window filled");
     Songwindow::get().popup();
 }
 
 void AppStoreHooks::hideSongWindow()
 {
+    mainthread::assertOn("the song window hidden");
     Songwindow::get().hide();
 }
 

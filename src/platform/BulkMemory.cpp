@@ -1,9 +1,5 @@
 #include "platform/BulkMemory.h"
 
-#include "platform/Parallel.h"
-
-#include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <sys/mman.h>
 
@@ -20,7 +16,9 @@ std::uintptr_t roundUp(std::uintptr_t n, std::uintptr_t to)
 
 void* take(std::size_t bytes)
 {
-    const std::uintptr_t size = roundUp(std::uintptr_t(bytes > 0 ? bytes : 1), kPage);
+    if (bytes < kLarge)
+        return ::operator new(bytes);
+    const std::uintptr_t size = roundUp(std::uintptr_t(bytes), kPage);
     // Room to start on a large page's edge: the part before it and after the end goes back at once.
     void* const mapped =
         mmap(nullptr, size + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -39,24 +37,12 @@ void* take(std::size_t bytes)
     return memory;
 }
 
-void populate(void* memory, std::size_t bytes, int threads)
-{
-    const auto pieces = int((bytes + kLargePage - 1) / kLargePage);
-    parallel::forEach(pieces, threads, [memory, bytes](int k) {
-        char* const from = static_cast<char*>(memory) + std::size_t(k) * kLargePage;
-        const std::size_t length = std::min(kLargePage, bytes - std::size_t(k) * kLargePage);
-        // A write to each page takes it, one that leaves what is there as it is. (Asking the system
-        // to take the pages would hold the lock on the program's memory map all the while, and the
-        // rest of the program starting meanwhile needs it.)
-        for (std::size_t at = 0; at < length; at += kPage)
-            std::atomic_ref<char>(from[at]).fetch_add(0, std::memory_order_relaxed);
-    });
-}
-
 void give(void* memory, std::size_t bytes)
 {
-    if (memory)
-        munmap(memory, roundUp(std::uintptr_t(bytes > 0 ? bytes : 1), kPage));
+    if (bytes < kLarge)
+        ::operator delete(memory);
+    else if (memory)
+        munmap(memory, roundUp(std::uintptr_t(bytes), kPage));
 }
 
 } // namespace bulk

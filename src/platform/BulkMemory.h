@@ -15,13 +15,12 @@ inline constexpr std::size_t kLargePage = std::size_t(2) << 20;
 // Below this, memory comes from the ordinary heap.
 inline constexpr std::size_t kLarge = std::size_t(1) << 20;
 
-// At least `bytes` of address space, taken from the system only where it is written. Raises
-// std::bad_alloc.
+// At least `bytes` of memory, not cleared. Below kLarge it comes from the ordinary heap, where the
+// sanitizers see every byte of it; from kLarge on, as address space taken from the system only
+// where it is written. Raises std::bad_alloc.
 void* take(std::size_t bytes);
+// Gives back what take() gave for the same number of bytes.
 void give(void* memory, std::size_t bytes);
-// Takes the first `bytes` of memory from take() from the system now, on up to `threads` threads at
-// once: several threads get memory about to be filled much faster than one writing it does.
-void populate(void* memory, std::size_t bytes, int threads);
 
 // For containers that are sized once and filled at once (a table's cells).
 template <class T> class Allocator
@@ -33,19 +32,11 @@ public:
 
     T* allocate(std::size_t n)
     {
-        const std::size_t bytes = n * sizeof(T);
-        if (bytes < kLarge)
-            return static_cast<T*>(::operator new(bytes));
-        return static_cast<T*>(take(bytes));
+        if (n > std::size_t(-1) / sizeof(T))
+            throw std::bad_alloc();
+        return static_cast<T*>(take(n * sizeof(T)));
     }
-    void deallocate(T* p, std::size_t n) noexcept
-    {
-        const std::size_t bytes = n * sizeof(T);
-        if (bytes < kLarge)
-            ::operator delete(p);
-        else
-            give(p, bytes);
-    }
+    void deallocate(T* p, std::size_t n) noexcept { give(p, n * sizeof(T)); }
     template <class U> bool operator==(const Allocator<U>&) const noexcept { return true; }
 };
 

@@ -17,6 +17,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <new>
 #include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -340,6 +341,8 @@ QString keepAside(const QString& path, const QString& suffix)
     } catch (const NilObjectError&) {
         // What cannot be read (a pipe, a device, a file without permission to read) is moved
         // aside whole; the write then puts a new file in its place.
+    } catch (const std::bad_alloc&) {
+        // Nor can a file too large to hold in memory: it too is moved aside whole.
     }
     if (bytes) {
         writeAtomically(aside, *bytes);

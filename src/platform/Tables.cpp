@@ -27,19 +27,31 @@ int TextTable2::index(int i, int j) const
     return j * (m_ub1 + 1) + i;
 }
 
-QString& TextTable2::cell(int k) const
+bool TextTable2::isStored(int k) const
+{
+    return !m_slices.empty() && m_slices[size_t(k)].form == StoredSlice::Stored;
+}
+
+QString TextTable2::storedText(int k) const
+{
+    const StoredSlice& slice = m_slices[size_t(k)];
+    return textcodec::decode(QByteArray::fromRawData(m_stored->constData() + slice.offset, slice.length));
+}
+
+QString& TextTable2::cell(int k)
 {
     QString& text = m_cells[size_t(k)];
-    if (m_slices.empty() || m_slices[size_t(k)].form == StoredSlice::Text)
-        return text;
-    StoredSlice& slice = m_slices[size_t(k)];
-    const QByteArray bytes = QByteArray::fromRawData(m_stored->constData() + slice.offset, slice.length);
-    if (slice.form == StoredSlice::Utf8OrMac)
-        text = textcodec::decode(bytes);
-    else
-        text = m_plainIsUtf8 ? textcodec::fromUtf8(bytes) : textcodec::decodeMacRoman(bytes);
-    slice.form = StoredSlice::Text;
+    if (isStored(k)) {
+        text = storedText(k);
+        m_slices[size_t(k)].form = StoredSlice::Text;
+    }
     return text;
+}
+
+QString TextTable2::peek(int i, int j) const
+{
+    const int k = index(i, j);
+    return isStored(k) ? storedText(k) : m_cells[size_t(k)];
 }
 
 QString& TextTable2::operator()(int i, int j)
@@ -47,39 +59,23 @@ QString& TextTable2::operator()(int i, int j)
     return cell(index(i, j));
 }
 
-const QString& TextTable2::operator()(int i, int j) const
-{
-    return cell(index(i, j));
-}
-
-void TextTable2::keepStored(std::shared_ptr<const QByteArray> bytes, StoredSlices slices, bool plainIsUtf8)
+void TextTable2::keepStored(std::shared_ptr<const QByteArray> bytes, StoredSlices slices)
 {
     if (slices.size() != m_cells.size())
         outOfBounds(int(slices.size()));
     m_stored = std::move(bytes);
     m_slices = std::move(slices);
-    m_plainIsUtf8 = plainIsUtf8;
 }
 
 std::optional<QByteArrayView> TextTable2::storedUtf8(int i, int j) const
 {
     const int k = index(i, j);
-    if (m_slices.empty())
+    if (!isStored(k))
         return std::nullopt;
     const StoredSlice& slice = m_slices[size_t(k)];
     const QByteArrayView bytes(m_stored->constData() + slice.offset, slice.length);
-    switch (slice.form) {
-    case StoredSlice::Plain:
-        if (m_plainIsUtf8)
-            return bytes;
-        break;
-    case StoredSlice::Utf8OrMac:
-        if (textcodec::isValidUtf8(bytes))
-            return bytes;
-        break;
-    case StoredSlice::Text:
-        break;
-    }
+    if (textcodec::isValidUtf8(bytes))
+        return bytes;
     return std::nullopt;
 }
 

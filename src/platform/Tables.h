@@ -14,9 +14,8 @@
 struct StoredSlice
 {
     enum Form : quint8 {
-        Text,      // the cell holds its text; nothing is pending
-        Plain,     // text in the file's encoding, as the table was told it (UTF-8 or Mac Roman)
-        Utf8OrMac, // bytes decoded from Base64: UTF-8 when valid, Mac Roman otherwise
+        Text,   // the cell holds its text; nothing is pending
+        Stored, // the cell's text as bytes: UTF-8 when valid, Mac Roman otherwise, cell by cell
     };
     qint64 offset = 0;
     quint32 length = 0;
@@ -32,8 +31,12 @@ class TextTable2
 {
 public:
     TextTable2(int ub1, int ub2);
+    // A cell to use: one still as read is decoded now, and keeps its text from then on.
     QString& operator()(int i, int j);
-    const QString& operator()(int i, int j) const;
+    // A look at a cell: one still as read stays so, and its text is not kept in memory twice (a
+    // search or a check over the whole library reads every song's fields once).
+    QString operator()(int i, int j) const { return peek(i, j); }
+    QString peek(int i, int j) const;
     int ubound(int dimension) const; // 1 or 2; -1 when that dimension is empty
     // Keeps the first dimension's bound, sets the second's and keeps every entry within both;
     // new entries are empty. An upper bound of -1 empties the table.
@@ -45,26 +48,25 @@ public:
     void reorderRecords(const std::vector<int>& order);
 
     // Leaves cells as read, one slice per cell in record-major order, to be decoded when first
-    // used (through operator() alone, so no reader can tell). `plainIsUtf8` tells how the
-    // Plain slices are encoded.
-    void keepStored(std::shared_ptr<const QByteArray> bytes, StoredSlices slices, bool plainIsUtf8);
+    // used (through operator() alone, so no reader can tell).
+    void keepStored(std::shared_ptr<const QByteArray> bytes, StoredSlices slices);
     // The UTF-8 bytes of a cell that is still as read, when they are exactly what encoding its
     // text would give: writers copy them instead of decoding and encoding again.
     std::optional<QByteArrayView> storedUtf8(int i, int j) const;
 
 private:
     int index(int i, int j) const;
-    QString& cell(int k) const;
+    QString& cell(int k);
+    bool isStored(int k) const;
+    QString storedText(int k) const;
     void takeAllStored();
     int m_ub1;
     int m_ub2;
-    // Record-major: record j holds cells j*(ub1+1) ..; decoded on first use, so reading a cell
-    // through a const table may still fill it.
+    // Record-major: record j holds cells j*(ub1+1) ..; decoded on first use.
     using Cells = std::vector<QString, bulk::Allocator<QString>>;
-    mutable Cells m_cells;
-    mutable StoredSlices m_slices; // empty, or one per cell
+    Cells m_cells;
+    StoredSlices m_slices; // empty, or one per cell
     std::shared_ptr<const QByteArray> m_stored;
-    bool m_plainIsUtf8 = true;
 };
 
 class TextTable1

@@ -1,6 +1,6 @@
 #include "shell/Controls.h"
 
-#include "platform/BulkMemory.h"
+#include "platform/MainThread.h"
 
 #include <QDropEvent>
 #include <QHeaderView>
@@ -8,104 +8,18 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <algorithm>
-#include <cstddef>
 
 namespace {
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#elif defined(__has_feature)
-constexpr bool kPooled = !__has_feature(address_sanitizer);
-#else
-constexpr bool kPooled = true;
-#endif
-
-// Room for list rows, all of one size, used again once a row is deleted. A list of thousands of
-// songs is filled while the program starts, and on some machines each page of fresh memory costs
-// more than the rows put in it: room for that many rows at once is taken in large pages. Rows are
-// made and deleted on the thread of the windows alone.
-class RowRoom
-{
-public:
-    explicit RowRoom(std::size_t size) : m_size(std::max(size, sizeof(Free))) {}
-
-    void* take()
-    {
-        if (m_free) {
-            Free* const room = m_free;
-            m_free = room->next;
-            --m_freeCount;
-            return room;
-        }
-        if (m_left < m_size)
-            newBlock(kSmallBlock);
-        void* const room = m_next;
-        m_next += m_size;
-        m_left -= m_size;
-        return room;
-    }
-
-    // Room for `rows` more rows to be taken one after the other, taken at once when that is much.
-    void reserve(qsizetype rows)
-    {
-        const std::size_t bytes = std::size_t(std::max<qsizetype>(rows, 0)) * m_size;
-        if (bytes > m_left + m_freeCount * m_size && bytes >= bulk::kLarge)
-            newBlock(bytes);
-    }
-
-    void give(void* room)
-    {
-        auto* const free = static_cast<Free*>(room);
-        free->next = m_free;
-        m_free = free;
-        ++m_freeCount;
-    }
-
-private:
-    struct Free
-    {
-        Free* next;
-    };
-    // The room left in the block before is given up: it is less than the rows need.
-    void newBlock(std::size_t bytes)
-    {
-        m_next = static_cast<char*>(bulk::take(bytes));
-        m_left = bytes;
-    }
-
-    static constexpr std::size_t kSmallBlock = std::size_t(64) << 10;
-    std::size_t m_size;
-    Free* m_free = nullptr;
-    std::size_t m_freeCount = 0;
-    char* m_next = nullptr;
-    std::size_t m_left = 0;
-};
-
 // A row that keeps the text it was made with in its first column until that text is changed. A
 // plain item makes a list of values for every row besides, and a list of thousands of songs is
 // filled while the program starts.
 class ListRow : public QTreeWidgetItem
 {
 public:
-    explicit ListRow(const QString& text) : m_text(text) { setFlags(flags() & ~Qt::ItemIsDropEnabled); }
-
-    // Room for `rows` rows made one after the other.
-    static void reserve(qsizetype rows)
+    explicit ListRow(const QString& text) : m_text(text)
     {
-        if (kPooled)
-            room().reserve(rows);
-    }
-
-    // The sanitizer build keeps the plain allocator, so a row used after it is deleted is caught.
-    static void* operator new(std::size_t size)
-    {
-        return size == sizeof(ListRow) && kPooled ? room().take() : ::operator new(size);
-    }
-    static void operator delete(void* row, std::size_t size)
-    {
-        if (size == sizeof(ListRow) && kPooled)
-            room().give(row);
-        else
-            ::operator delete(row);
+        mainthread::assertOn("a list row made");
+        setFlags(flags() & ~Qt::ItemIsDropEnabled);
     }
 
     QVariant data(int column, int role) const override
@@ -126,13 +40,6 @@ public:
     }
 
 private:
-    // Never destroyed: rows may outlive every other object of the program.
-    static RowRoom& room()
-    {
-        static RowRoom rows(sizeof(ListRow));
-        return rows;
-    }
-
     QString m_text;
     bool m_kept = true;
 };
@@ -196,11 +103,11 @@ void ListBox::deleteAllRows()
 
 void ListBox::setRows(const QStringList& rows)
 {
+    mainthread::assertOn("a list filled");
     setUpdatesEnabled(false);
     clear();
     QList<QTreeWidgetItem*> items;
     items.reserve(rows.size());
-    ListRow::reserve(rows.size());
     for (const QString& row : rows)
         items.append(new ListRow(row));
     addTopLevelItems(items);

@@ -5,9 +5,6 @@
 #include "songs/SongLogic.h"
 #include "store/SVmodule.h"
 
-#include <algorithm>
-#include <vector>
-
 namespace songcheck {
 
 using SVmodule::fChords;
@@ -35,37 +32,38 @@ CheckResult checkLibrary(TextTable2& table, int last, const QString& cr)
     r = QStringLiteral("Checking for empty fields.");
     for (int i = 0; i <= last; ++i)
         for (int k = 0; k < kCheckedFields; ++k)
-            if (table(k, i).isEmpty())
+            if (table.peek(k, i).isEmpty())
                 r += cr + QStringLiteral("Found in: ") + QString::number(i);
     r += cr + QStringLiteral("End of search") + cr;
 
-    // The repaired fields as they were (shared copies), to tell whether the pass changed any.
-    std::vector<QString> before;
-    before.reserve(size_t(std::max(0, last + 1)) * 2);
+    // Each song's repairs depend on that song alone: the chord version built from the words as
+    // they were, then both trimmed. The fields are looked at, not kept: only those that change
+    // are stored, so the check leaves no second copy of the library's words in memory.
+    const auto trimmed = [&cr](QString text) {
+        while (!cr.isEmpty() && text.endsWith(cr))
+            text.chop(cr.size());
+        return text;
+    };
     for (int i = 0; i <= last; ++i) {
-        before.push_back(table(fWords, i));
-        before.push_back(table(fChords, i));
-    }
-
-    r += QStringLiteral("Checking for empty chords.") + cr;
-    for (int i = 0; i <= last; ++i)
-        if (!songlogic::hasChordVersion(table(fChords, i)))
-            table(fChords, i) = songlogic::newChordVersion(table(fWords, i), cr);
-    r += cr + QStringLiteral("Lyrics copied to empty chord fields and spaced.") + cr;
-
-    r += QStringLiteral("Checking for trailing blank lines.") + cr;
-    for (const int field : {int(fWords), int(fChords)}) {
-        for (int i = 0; i <= last; ++i) {
-            QString& text = table(field, i);
-            while (!cr.isEmpty() && text.endsWith(cr))
-                text.chop(cr.size());
+        const QString words = table.peek(fWords, i);
+        const QString chords = table.peek(fChords, i);
+        const QString newChords = trimmed(songlogic::hasChordVersion(chords)
+                                              ? chords
+                                              : songlogic::newChordVersion(words, cr));
+        const QString newWords = trimmed(words);
+        if (newWords != words) {
+            table(fWords, i) = newWords;
+            result.changed = true;
+        }
+        if (newChords != chords) {
+            table(fChords, i) = newChords;
+            result.changed = true;
         }
     }
+    r += QStringLiteral("Checking for empty chords.") + cr;
+    r += cr + QStringLiteral("Lyrics copied to empty chord fields and spaced.") + cr;
+    r += QStringLiteral("Checking for trailing blank lines.") + cr;
     r += QStringLiteral("All Checks done.") + cr;
-
-    for (int i = 0; i <= last && !result.changed; ++i)
-        result.changed =
-            table(fWords, i) != before[size_t(i) * 2] || table(fChords, i) != before[size_t(i) * 2 + 1];
     return result;
 }
 
@@ -74,9 +72,9 @@ bool fixStars(TextTable2& table, int last, const QString& cr)
     bool changed = false;
     for (const int field : {int(fWords), int(fChords)}) {
         for (int i = 0; i <= last; ++i) {
-            QString& text = table(field, i);
-            if (text.contains(QLatin1Char('*'))) {
-                text.replace(QLatin1Char('*'), cr);
+            // Looked at, and stored only when it changes.
+            if (table.peek(field, i).contains(QLatin1Char('*'))) {
+                table(field, i).replace(QLatin1Char('*'), cr);
                 changed = true;
             }
         }
@@ -113,7 +111,7 @@ bool repairLibrary(TextTable2& table, int last)
     bool changed = false;
     for (const int field : {int(fWords), int(fChords)})
         for (int i = 0; i <= last; ++i)
-            if (const std::optional<QString> text = decodedText(table(field, i)))
+            if (const std::optional<QString> text = decodedText(table.peek(field, i)))
                 changed |= put(table(field, i), *text);
     return changed;
 }

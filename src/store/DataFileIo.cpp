@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -152,13 +153,15 @@ qint64 ReadFile::read(char* to, qint64 most)
 
 void forEachLine(ReadFile& file, const std::function<void(QByteArrayView)>& onLine)
 {
-    // Large pages for the piece too: it is fresh memory, and faults are dear on some machines.
+    // Large pages for the piece too: it is fresh memory, and faults are dear on some machines. A
+    // small file is read in one piece of its own size, so the sanitizers see a read past its end.
     std::vector<char, bulk::Allocator<char>> buffer; // a line not yet ended, then the bytes just read
+    const auto piece = qsizetype(std::clamp<qint64>(file.identity().size, 1, kLinePiece));
     qsizetype kept = 0;
     bool lf = false;
     for (;;) {
-        buffer.resize(size_t(kept + kLinePiece));
-        const qint64 got = file.read(buffer.data() + kept, kLinePiece);
+        buffer.resize(size_t(kept + piece));
+        const qint64 got = file.read(buffer.data() + kept, piece);
         if (got == 0)
             break;
         const char* const data = buffer.data();

@@ -15,11 +15,13 @@
 #include <QStringEncoder>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <future>
+#include <limits>
 #include <memory>
+#include <new>
 #include <optional>
-#include <system_error>
 #include <utility>
 
 namespace SVmodule {
@@ -48,8 +50,6 @@ const SongFileNames& backupFiles()
 }
 
 constexpr int kOldestFields = 10;
-// A large library is read with the help of this many threads at most.
-constexpr int kThreads = 4;
 // Print settings that the oldest files lack, fields 10 to 17.
 constexpr const char* kOldestDefaults[kSongFields - kOldestFields] = {"10", "10", "20", "10",
                                                                       "10", "20", "0",  "2"};
@@ -193,8 +193,11 @@ struct ParsedLibrary
     std::optional<QStringList> rows; // the title list's, when made ahead
 };
 
-// The block a library's fields are kept in, given back to the system with the last table that
-// uses it.
+// The most bytes one library's block may take; set only by tests, to see a read fail for want of
+// memory as it would on a machine that has none to give.
+std::atomic<std::size_t> g_memoryLimit{std::numeric_limits<std::size_t>::max()};
+
+// The block a library's fields are kept in, given back with the last table that uses it.
 struct BlockRelease
 {
     size_t bytes;
@@ -202,75 +205,121 @@ struct BlockRelease
 };
 using Block = std::unique_ptr<char, BlockRelease>;
 
+// Every byte the reader keeps of a library comes from here: from the ordinary heap for a small
+// file (so the sanitizers see each one), in large pages for a large one. Raises std::bad_alloc.
+Block takeBlock(std::size_t bytes)
+{
+    if (bytes > g_memoryLimit.load())
+        throw std::bad_alloc();
+    return Block(static_cast<char*>(bulk::take(bytes)), BlockRelease{bytes});
+}
+
 struct KeptBytes
 {
     Block block;
     QByteArray bytes; // the block's used part
 };
 
+// The count line's last song index: a whole number of at least -1, in decimal, with nothing else
+// on the line but blanks around it and an editor's byte-order mark; nothing for any other line.
+std::optional<qint64> lastIndexOf(QByteArrayView line)
+{
+    const QByteArrayView text = textcodec::withoutSignature(line).trimmed();
+    const bool negative = text.startsWith('-');
+    const QByteArrayView digits = negative ? text.sliced(1) : text;
+    if (digits.isEmpty() || digits.size() > 12)
+        return std::nullopt;
+    qint64 value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    value = negative ? -value : value;
+    if (value < -1)
+        return std::nullopt;
+    return value;
+}
+
 // Reads a song file line by line. Every field stays as read, in one block of bytes, until it is
-// first used (TextTable2 decodes it then): a library in memory needs its titles at once, not
-// every song's words and chord versions. Base64 fields go into the block decoded, so it is
-// smaller than the file, and the file itself is never held whole. Nothing outside is changed, so
-// a damaged file leaves the library in memory as it was.
+// first used (TextTable2 decodes it then, one field at a time: UTF-8 when it is, Mac Roman
+// otherwise): a library in memory needs its titles at once, not every song's words and chord
+// versions. Base64 fields go into the block decoded, so it is smaller than the file, and the file
+// itself is never held whole. The file must be what it says it is: a count line of a whole number,
+// as many whole songs after it as that says, and words and chord versions of whole Base64 in the
+// current format; anything else is damage. Nothing outside is changed, so a damaged file leaves
+// the library in memory as it was.
 class SongFileReader
 {
 public:
-    SongFileReader(Layout layout, bool checkFaults)
-        : m_layout(layout), m_fields(layout == Layout::Oldest ? kOldestFields : kSongFields),
+    SongFileReader(const QString& name, Layout layout, bool checkFaults)
+        : m_name(name), m_layout(layout), m_fields(layout == Layout::Oldest ? kOldestFields : kSongFields),
           m_checkFaults(checkFaults)
     {
     }
 
-    ParsedLibrary read(datafiles::ReadFile& file, const QString& name)
+    ParsedLibrary read(datafiles::ReadFile& file)
     {
         // Pages of the block that are never written are never taken from the system.
-        grow(std::max<qint64>(file.identity().size, 0));
-        // The block is filled at once: its pages are taken on several threads first. Base64 fields
-        // are kept in three quarters of their length, and most of a large file is Base64.
-        const double filled = m_layout == Layout::Current ? 0.7 : 0.95;
-        bulk::populate(m_block.get(), size_t(double(file.identity().size) * filled), kThreads);
-        m_lines.reserve(size_t(file.identity().size / 64)); // about as many as a song file has
+        m_size = std::max<qint64>(file.identity().size, 0);
+        m_block = takeBlock(size_t(m_size));
         datafiles::forEachLine(file, [this](QByteArrayView raw) { line(raw); });
-        return finish(name);
+        return finish();
     }
 
 private:
     void line(QByteArrayView raw)
     {
         if (!m_counted) {
-            m_counted = true;
-            m_countLine = raw.toByteArray();
-            m_utf8 = textcodec::isValidUtf8(raw);
+            count(raw);
             return;
         }
-        const auto n = qsizetype(m_lines.size());
-        if (m_layout == Layout::Current && isMultiLine(int(n % m_fields))) {
-            char* const out = room(raw.size() / 4 * 3);
-            qsizetype decoded = base64::decodeTo(raw, out);
-            if (decoded < 0 && (raw.contains('\r') || raw.contains('\n'))) {
-                // Base64 with line ends inside, taken out first.
-                m_compact.clear();
-                for (const char c : raw)
-                    if (c != '\r' && c != '\n')
-                        m_compact.append(c);
-                decoded = base64::decodeTo(m_compact, out);
-            }
-            if (decoded >= 0) {
-                m_lines.push_back({m_used, quint32(decoded), StoredSlice::Utf8OrMac});
-                m_used += decoded;
-                return;
-            }
-            // Not Base64: a plain file decoded by Repair, or a damaged line.
+        const auto n = qint64(m_lines.size());
+        if (n == m_lineCount) {
+            // Past the last song: blank lines an editor left at the end, but never a song more.
+            if (!raw.isEmpty() || ++m_blankAfter >= m_fields)
+                datafiles::damaged(m_name, "more songs than the count says");
+            return;
         }
-        keepPlain(raw, n);
+        if (m_layout == Layout::Current && isMultiLine(int(n % m_fields)))
+            keepDecoded(raw);
+        else
+            keepPlain(raw, n);
     }
 
-    // A line kept as it is, to be decoded in the file's encoding.
-    void keepPlain(QByteArrayView raw, qsizetype n)
+    void count(QByteArrayView raw)
     {
-        // Base64 is ASCII: only the lines kept as they are decide the file's encoding.
-        m_utf8 = m_utf8 && textcodec::isValidUtf8(raw);
+        m_counted = true;
+        const std::optional<qint64> last = lastIndexOf(raw);
+        // A song takes a line end at least for each of its fields; the counter is a single.
+        if (!last || *last + 1 > (m_size + 1) / m_fields || *last >= (qint64(1) << 24))
+            datafiles::damaged(m_name, "song count");
+        m_last = int(*last);
+        m_lineCount = (*last + 1) * m_fields;
+        m_lines.reserve(size_t(m_lineCount));
+    }
+
+    // Words or a chord version in Base64, kept decoded. Line ends within it are passed over.
+    void keepDecoded(QByteArrayView raw)
+    {
+        char* const out = room(raw.size() / 4 * 3);
+        qsizetype decoded = base64::decodeTo(raw, out);
+        if (decoded < 0 && (raw.contains('\r') || raw.contains('\n'))) {
+            m_compact.clear();
+            for (const char c : raw)
+                if (c != '\r' && c != '\n')
+                    m_compact.append(c);
+            decoded = base64::decodeTo(m_compact, out);
+        }
+        if (decoded < 0)
+            datafiles::damaged(m_name, "words or chords that are not Base64");
+        m_lines.push_back({m_used, quint32(decoded), StoredSlice::Stored});
+        m_used += decoded;
+    }
+
+    // A line kept as it is.
+    void keepPlain(QByteArrayView raw, qint64 n)
+    {
         // Lost characters show as "?" in the text as read; a chord version that starts with "?"
         // is the new-song placeholder, whatever follows. Base64 holds no "?".
         const int f = int(n % m_fields);
@@ -281,90 +330,64 @@ private:
         char* const out = room(raw.size());
         if (!raw.isEmpty())
             std::memcpy(out, raw.data(), size_t(raw.size()));
-        m_lines.push_back({m_used, quint32(raw.size()), StoredSlice::Plain});
+        m_lines.push_back({m_used, quint32(raw.size()), StoredSlice::Stored});
         m_used += raw.size();
     }
 
-    ParsedLibrary finish(const QString& name)
+    ParsedLibrary finish()
     {
-        ParsedLibrary lib;
-        // A byte-order mark that an editor put before the count is no part of the number.
-        const QByteArrayView count = textcodec::withoutSignature(m_countLine);
-        lib.counter = numbers::leadingSingle(!m_counted ? QString()
-                                             : m_utf8   ? textcodec::fromUtf8(count)
-                                                        : textcodec::decodeMacRoman(count.toByteArray()));
-        if (lib.counter == 0)
-            lib.counter = 0; // no "-0" in the next count line written
-        if (lib.counter != std::trunc(lib.counter) || lib.counter < -1)
-            datafiles::damaged(name, "song count");
-        // A file may end within its last song (the missing lines read as empty), but not before it.
-        if (double(lib.counter) * m_fields > double(m_lines.size()))
-            datafiles::damaged(name, "more songs than lines");
+        if (!m_counted)
+            datafiles::damaged(m_name, "no song count");
+        if (qint64(m_lines.size()) != m_lineCount)
+            datafiles::damaged(m_name, "fewer songs than the count says");
 
-        const int last = lastIndex(lib.counter);
-        lib.table = TextTable2(kSongFields - 1, last);
-        const auto songCount = size_t(last + 1);
+        ParsedLibrary lib;
+        lib.counter = float(m_last);
+        lib.table = TextTable2(kSongFields - 1, m_last);
         StoredSlices cells;
         if (m_fields == kSongFields) {
-            // A song's fields are its lines in order; a file that ends within its last song
-            // has the rest read as empty.
-            const size_t had = m_lines.size();
-            m_lines.resize(songCount * kSongFields);
-            for (size_t k = had; k < m_lines.size(); ++k)
-                m_lines[k] = missingLine(int(k % kSongFields));
-            cells = std::move(m_lines);
+            cells = std::move(m_lines); // a song's fields are its lines in order
         } else {
+            const auto songCount = size_t(m_last + 1);
             cells.resize(songCount * kSongFields);
             for (size_t i = 0; i < songCount; ++i)
-                for (int f = 0; f < m_fields; ++f) {
-                    const size_t line = i * size_t(m_fields) + size_t(f);
-                    cells[i * kSongFields + size_t(f)] =
-                        line < m_lines.size() ? m_lines[line] : missingLine(f);
-                }
+                for (int f = 0; f < m_fields; ++f)
+                    cells[i * kSongFields + size_t(f)] = m_lines[i * size_t(m_fields) + size_t(f)];
         }
         auto kept = std::make_shared<KeptBytes>();
         kept->block = std::move(m_block);
         kept->bytes = QByteArray::fromRawData(kept->block.get(), m_used);
-        lib.table.keepStored(std::shared_ptr<const QByteArray>(kept, &kept->bytes), std::move(cells), m_utf8);
-        for (int i = 0; i <= last; ++i)
+        lib.table.keepStored(std::shared_ptr<const QByteArray>(kept, &kept->bytes), std::move(cells));
+        for (int i = 0; i <= m_last; ++i)
             for (int f = m_fields; f < kSongFields; ++f)
                 lib.table(f, i) = QString::fromLatin1(kOldestDefaults[f - kOldestFields]);
-        for (const Fault& fault : m_faults)
-            if (fault.song <= last)
-                lib.faults.push_back(fault);
+        lib.faults = std::move(m_faults);
         return lib;
-    }
-
-    // A line the file does not have reads as empty, decoded as a line that is there would be.
-    StoredSlice missingLine(int field) const
-    {
-        const bool coded = m_layout == Layout::Current && isMultiLine(field);
-        return {0, 0, coded ? StoredSlice::Utf8OrMac : StoredSlice::Plain};
     }
 
     // Room for n more bytes in the block. No field grows as it is kept, so the file's size is
     // room enough, unless the file grew while it was read.
     char* room(qsizetype n)
     {
-        if (m_used + n > qsizetype(m_block.get_deleter().bytes))
-            grow(std::max<qint64>(m_used + n, qint64(m_block.get_deleter().bytes) * 2));
+        const auto had = qint64(m_block.get_deleter().bytes);
+        if (m_used + n > had) {
+            Block block = takeBlock(size_t(std::max<qint64>(m_used + n, had * 2)));
+            if (m_used > 0)
+                std::memcpy(block.get(), m_block.get(), size_t(m_used));
+            m_block = std::move(block);
+        }
         return m_block.get() + m_used;
     }
 
-    void grow(qint64 bytes)
-    {
-        Block block(static_cast<char*>(bulk::take(size_t(bytes))), BlockRelease{size_t(bytes)});
-        if (m_used > 0)
-            std::memcpy(block.get(), m_block.get(), size_t(m_used));
-        m_block = std::move(block);
-    }
-
+    QString m_name;
     Layout m_layout;
     int m_fields;
     bool m_checkFaults;
+    qint64 m_size = 0;
     bool m_counted = false;
-    bool m_utf8 = true;
-    QByteArray m_countLine;
+    int m_last = -1;
+    qint64 m_lineCount = 0; // after the count line
+    int m_blankAfter = 0;
     Block m_block{nullptr, BlockRelease{0}};
     qsizetype m_used = 0;
     StoredSlices m_lines; // one per line after the count line, in file order
@@ -374,7 +397,7 @@ private:
 
 ParsedLibrary readSongFile(datafiles::ReadFile& file, const QString& name, Layout layout, bool atStartUp)
 {
-    return SongFileReader(layout, atStartUp && layout != Layout::Oldest).read(file, name);
+    return SongFileReader(name, layout, atStartUp && layout != Layout::Oldest).read(file);
 }
 
 struct SongFileChoice
@@ -447,6 +470,8 @@ std::optional<ReadResult> readSongFiles(const SongFileNames& names, bool atStart
     coded = choice && choice->layout == Layout::Current;
     if (!choice)
         return std::nullopt;
+    // Whatever stops the read (a damaged file, one that cannot be read, no memory to hold it), the
+    // person is told, and the file is kept aside before anything writes over it.
     try {
         std::optional<ParsedLibrary> lib = atStartUp ? takeReadAhead(*choice) : std::nullopt;
         if (!lib) {
@@ -457,6 +482,9 @@ std::optional<ReadResult> readSongFiles(const SongFileNames& names, bool atStart
     } catch (const NilObjectError&) {
         datafiles::noteUnreadable(choice->name);
         throw;
+    } catch (...) {
+        datafiles::noteUnreadable(choice->name);
+        throw NilObjectError(QStringLiteral("cannot read ") + choice->name);
     }
 }
 
@@ -492,11 +520,15 @@ void readSongsAhead()
                                     lib.rows = rowsOf(lib);
                                     return lib;
                                 })};
-    } catch (const NilObjectError&) {
-        // Not read ahead: loadsongs meets the same file, and its error, in its place.
-    } catch (const std::system_error&) {
-        // No thread to read on: loadsongs reads the file itself.
+    } catch (...) {
+        // Not read ahead (the file cannot be opened, or there is no thread to read on): loadsongs
+        // reads the file in its place, and meets the same fault there.
     }
+}
+
+void limitSongMemory(std::size_t bytes)
+{
+    g_memoryLimit = bytes;
 }
 
 void loadsongs()

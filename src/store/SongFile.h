@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 // The song library's text files: "lyrics6.svd" and its backup "lybak6.svd", with the older
 // "lyrics5.svd"/"lybak5.svd" and "lyrics4.svd"/"lybak4.svd" read when the newer are missing.
 namespace SVmodule {
@@ -14,5 +16,9 @@ void BakupLyrics();
 void LoadLybak();
 void stripcr();
 void addcr();
+
+// The most bytes the reader may take to hold one library: a file that needs more cannot be read,
+// as on a machine with no more memory to give. Unlimited unless set (tests set a limit).
+void limitSongMemory(std::size_t bytes);
 
 } // namespace SVmodule

@@ -12,14 +12,17 @@
 #include "songs/Filters.h"
 #include "songs/Songwindow.h"
 #include "store/SVmodule.h"
+#include "store/SongFile.h"
 #include "team/RotaWindow.h"
 #include "team/personelwindow.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <limits>
 
 namespace {
 const QStringList kSteps = {"cr",         "loadmembers", "personelwindow", "loadprefs",
@@ -175,6 +178,30 @@ TEST_F(StartupTest, WithEveryFileTheDataAndProfileAreOnShowInTheirWindows)
                                          &Filters::get(), &pwindow::get(), &cwindow::get(), &Pjwindow::get()})
         EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
     EXPECT_TRUE(mainwindow::get().isVisible());
+}
+
+// A song file that cannot be held in memory is told with the nil-object message, and the library
+// starts empty; Edit Mode and Close then write the backup and the song file, but the song file is
+// kept aside, as it was, before anything writes over it.
+TEST_F(StartupTest, ASongFileThatCannotBeHeldIsToldAndKeptAsideBeforeItIsWrittenOver)
+{
+    copyFixtureFolder(QStringLiteral("full"));
+    const QByteArray library = readFile(QStringLiteral("lyrics6.svd"));
+    App app;
+    SVmodule::limitSongMemory(16);
+    SVmodule::readSongsAhead();
+    start(app);
+    SVmodule::limitSongMemory(std::numeric_limits<std::size_t>::max());
+    EXPECT_EQ(seams.messages->shown, QStringList{kNilObjectMessage});
+    EXPECT_EQ(Songwindow::get().Titles->rowCount(), 0);
+
+    Songwindow& w = ::shown(Songwindow::get());
+    click(w.editbutt);
+    click(w.confirmbutt);
+    w.close();
+    EXPECT_EQ(readFile(QStringLiteral("lyrics6.svd.unreadable")), library);
+    EXPECT_NE(readFile(QStringLiteral("lyrics6.svd")), library);
+    EXPECT_TRUE(QFile::exists(appPath(QStringLiteral("lybak6.svd"))));
 }
 
 TEST_F(StartupTest, OnlyOlderFormatsAreReadWithoutAMessage)

@@ -140,13 +140,13 @@ struct StoredAndFilled
 {
     StoredAndFilled()
     {
-        // "café" as UTF-8, then as Mac Roman (0x8E is é there), then plain Mac Roman text.
+        // "café" as UTF-8, then as Mac Roman (0x8E is é there): each cell decodes on its own.
         const QByteArray bytes = QByteArray("Title") + "caf\xC3\xA9" + "caf\x8E" + "B\x8E" + "x" + "";
         const StoredSlices slices = {
-            {0, 5, StoredSlice::Plain},  {5, 5, StoredSlice::Utf8OrMac}, {10, 4, StoredSlice::Utf8OrMac},
-            {14, 2, StoredSlice::Plain}, {16, 1, StoredSlice::Plain},    {17, 0, StoredSlice::Utf8OrMac},
+            {0, 5, StoredSlice::Stored},  {5, 5, StoredSlice::Stored}, {10, 4, StoredSlice::Stored},
+            {14, 2, StoredSlice::Stored}, {16, 1, StoredSlice::Stored}, {17, 0, StoredSlice::Stored},
         };
-        stored.keepStored(std::make_shared<const QByteArray>(bytes), slices, false);
+        stored.keepStored(std::make_shared<const QByteArray>(bytes), slices);
         const QString texts[] = {QStringLiteral("Title"),
                                  QString::fromUtf8("caf\u00E9"),
                                  QString::fromUtf8("caf\u00E9"),
@@ -207,14 +207,27 @@ TEST(TextTable2, StoredCellsReadAsTheTextTheyStandFor)
 TEST(TextTable2, StoredUtf8OnlyWhereItIsTheTextsOwn)
 {
     StoredAndFilled tables;
-    EXPECT_EQ(tables.stored.storedUtf8(1, 0), QByteArrayView("caf\xC3\xA9")); // decoded bytes, UTF-8
-    EXPECT_EQ(tables.stored.storedUtf8(2, 0), std::nullopt);                  // decoded bytes in Mac Roman
-    EXPECT_EQ(tables.stored.storedUtf8(0, 0), std::nullopt); // plain, and the table was told Mac Roman
-    TextTable2 utf8(0, 1);
-    utf8.keepStored(std::make_shared<const QByteArray>("caf\xC3\xA9"),
-                    {{0, 5, StoredSlice::Utf8OrMac}, {0, 3, StoredSlice::Plain}}, true);
-    EXPECT_EQ(utf8.storedUtf8(0, 0), QByteArrayView("caf\xC3\xA9"));
-    EXPECT_EQ(utf8.storedUtf8(0, 1), QByteArrayView("caf"));
-    utf8(0, 0); // once used, the cell's text is what counts
-    EXPECT_EQ(utf8.storedUtf8(0, 0), std::nullopt);
+    EXPECT_EQ(tables.stored.storedUtf8(0, 0), QByteArrayView("Title"));
+    EXPECT_EQ(tables.stored.storedUtf8(1, 0), QByteArrayView("caf\xC3\xA9")); // UTF-8
+    EXPECT_EQ(tables.stored.storedUtf8(2, 0), std::nullopt);                  // Mac Roman
+    EXPECT_EQ(tables.stored.storedUtf8(2, 1), QByteArrayView(""));
+    tables.stored(1, 0); // once used, the cell's text is what counts
+    EXPECT_EQ(tables.stored.storedUtf8(1, 0), std::nullopt);
+}
+
+// A look at a cell, through a const table or peek, gives its text and leaves it as read: a search
+// or a check over the whole library keeps no second copy of what it read.
+TEST(TextTable2, ALookLeavesACellAsRead)
+{
+    StoredAndFilled tables;
+    const TextTable2& look = tables.stored;
+    EXPECT_EQ(look(1, 0), QString::fromUtf8("caf\u00E9"));
+    EXPECT_EQ(tables.stored.peek(2, 0), QString::fromUtf8("caf\u00E9"));
+    EXPECT_EQ(cells(look), cells(tables.filled));
+    // Still as read: the bytes are there for a writer to copy.
+    EXPECT_EQ(tables.stored.storedUtf8(0, 0), QByteArrayView("Title"));
+    EXPECT_EQ(tables.stored.storedUtf8(1, 0), QByteArrayView("caf\xC3\xA9"));
+    tables.stored(0, 1) = QStringLiteral("new"); // a cell changed is its own text
+    EXPECT_EQ(look(0, 1), QStringLiteral("new"));
+    EXPECT_EQ(tables.stored.peek(0, 1), QStringLiteral("new"));
 }

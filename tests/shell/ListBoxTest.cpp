@@ -4,6 +4,7 @@
 
 #include <QSignalSpy>
 #include <functional>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -78,4 +79,22 @@ TEST(ListBoxTest, LargeListsRefilledKeepTheirRows)
     EXPECT_EQ(first.rows(), expected);
     EXPECT_EQ(shownText(first, 4899), QStringLiteral("c4998"));
     EXPECT_EQ(second.rows(), QStringList{QStringLiteral("only")});
+}
+
+// Rows are made and lists filled on the main thread alone: made on another (the thread the song
+// file is read on, say), a debug build stops there and says so.
+TEST(ListBoxDeathTest, RowsAreMadeOnTheMainThreadAlone)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ListBox box(QStringLiteral("box"));
+    const std::vector<std::pair<const char*, std::function<void()>>> work = {
+        {"a row added", [&] { box.addRow(QStringLiteral("1 One")); }},
+        {"the list filled", [&] { box.setRows({QStringLiteral("1 One")}); }},
+    };
+    for (const auto& [name, job] : work) {
+        SCOPED_TRACE(name);
+        EXPECT_DEATH(std::thread(job).join(), "off the main thread");
+    }
+    box.addRow(QStringLiteral("1 One")); // on the main thread, as ever
+    EXPECT_EQ(box.rowCount(), 1);
 }

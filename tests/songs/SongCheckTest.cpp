@@ -2,7 +2,9 @@
 #include "platform/Base64.h"
 #include "store/SVmodule.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace SVmodule;
 
@@ -164,4 +166,52 @@ TEST(SongCheckTest, RepairDecodesWordsAndChordVersionsOnly)
     EXPECT_EQ(t(fChords, 1), QStringLiteral("\rBe still"));
     EXPECT_EQ(t(fCopyright, 1), b64("not decoded"));
     EXPECT_FALSE(songcheck::repairLibrary(t, 1)); // the plain text left is not Base64 of text
+}
+
+namespace {
+
+// The same library as a song file leaves it: every field still as read, bytes and all.
+TextTable2 asRead(const TextTable2& filled)
+{
+    QByteArray bytes;
+    StoredSlices slices;
+    for (int j = 0; j <= filled.ubound(2); ++j)
+        for (int i = 0; i <= filled.ubound(1); ++i) {
+            const QByteArray utf8 = filled(i, j).toUtf8();
+            slices.push_back({bytes.size(), quint32(utf8.size()), StoredSlice::Stored});
+            bytes += utf8;
+        }
+    TextTable2 table(filled.ubound(1), filled.ubound(2));
+    table.keepStored(std::make_shared<const QByteArray>(bytes), std::move(slices));
+    return table;
+}
+
+} // namespace
+
+// The library-wide checks look at every song's words and chord version but keep only what they
+// change: the rest stays as read, so its text is not held in memory a second time.
+TEST(SongCheckTest, TheChecksKeepOnlyTheFieldsTheyChange)
+{
+    TextTable2 filled = library(3);
+    filled(fWords, 0) = QStringLiteral("ends\r\r");
+    filled(fChords, 1) = QStringLiteral("?");
+    filled(fWords, 2) = QStringLiteral("a*b");
+    const std::vector<std::pair<const char*, std::function<void(TextTable2&)>>> checks = {
+        {"Check Songs", [](TextTable2& t) { songcheck::checkLibrary(t, 2, CR); }},
+        {"Fix *", [](TextTable2& t) { songcheck::fixStars(t, 2, CR); }},
+        {"Repair", [](TextTable2& t) { songcheck::repairLibrary(t, 2); }},
+    };
+    for (const auto& [name, check] : checks) {
+        SCOPED_TRACE(name);
+        TextTable2 stored = asRead(filled);
+        TextTable2 plain = filled;
+        check(stored);
+        check(plain);
+        for (int i = 0; i <= 2; ++i)
+            for (const int f : {int(fWords), int(fChords)}) {
+                EXPECT_EQ(stored.peek(f, i), plain(f, i)) << "song " << i << " field " << f;
+                const bool changed = plain(f, i) != filled(f, i);
+                EXPECT_EQ(stored.storedUtf8(f, i).has_value(), !changed) << "song " << i << " field " << f;
+            }
+    }
 }

@@ -104,17 +104,19 @@ TEST_F(FirstCharacterTest, ASongFileThatBeginsWithASignatureKeepsItsCount)
     EXPECT_EQ(lyrics(fTitle, 1), QStringLiteral("Second"));
 }
 
-// Whether a file is UTF-8 is decided on the whole file: a mark's bytes in a Mac Roman file are
-// three Mac Roman letters, and a mark in a UTF-8 file is one character.
+// Whether a line is UTF-8 is decided line by line: a mark at the start of a field is one
+// character even where another line of the file is Mac Roman, and a mark's bytes in a line that is
+// Mac Roman are three Mac Roman letters.
 TEST_F(FirstCharacterTest, TheMarkDoesNotDecideBetweenUtf8AndMacRoman)
 {
-    writeFile(QStringLiteral("lyrics5.svd"), "0\n\xEF\xBB\xBFOne\nC\nCaf\x8E\n");
-    loadsongs();
-    EXPECT_EQ(lyrics(fTitle, 0), QStringLiteral("\u00D4\u00AA\u00F8One"));
-    EXPECT_EQ(lyrics(fWords, 0), QStringLiteral("Caf\u00E9"));
-
-    writeFile(QStringLiteral("lyrics5.svd"), "0\n\xEF\xBB\xBFOne\nC\nCaf\xC3\xA9\n");
+    const QByteArray rest(15, '\n');
+    writeFile(QStringLiteral("lyrics5.svd"), "0\n\xEF\xBB\xBFOne\nC\nCaf\x8E\n" + rest);
     loadsongs();
     EXPECT_EQ(lyrics(fTitle, 0), kMark + "One");
+    EXPECT_EQ(lyrics(fWords, 0), QStringLiteral("Caf\u00E9"));
+
+    writeFile(QStringLiteral("lyrics5.svd"), "0\n\xEF\xBB\xBFOne \x8E\nC\nCaf\xC3\xA9\n" + rest);
+    loadsongs();
+    EXPECT_EQ(lyrics(fTitle, 0), QStringLiteral("\u00D4\u00AA\u00F8One \u00E9"));
     EXPECT_EQ(lyrics(fWords, 0), QStringLiteral("Caf\u00E9"));
 }

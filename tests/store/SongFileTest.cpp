@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
+#include <limits>
 #include <ostream>
 #include <tuple>
 
@@ -44,6 +45,16 @@ QByteArray textFile(const QStringList& lines)
     for (const QString& line : lines)
         bytes += line.toUtf8() + '\n';
     return bytes;
+}
+
+// A song file of one song with this title, its other fields empty, in a layout of this many
+// fields a song.
+QByteArray oneSongFile(const QString& title, int fields = kSongFields)
+{
+    QStringList lines = {QStringLiteral("0"), title};
+    while (lines.size() < 1 + fields)
+        lines.append(QString());
+    return textFile(lines);
 }
 
 QStringList plainSong(const QString& title)
@@ -114,7 +125,7 @@ TEST_F(SongFileTest, TakesTheNewestSongFilePresent)
         QDir().mkpath(m_dir.path());
         for (const QString& name : c.present) {
             const QString title = name == "lyrics6.svd" ? "six" : name == "lyrics5.svd" ? "five" : "four";
-            writeFile(name, textFile({"0", title}));
+            writeFile(name, oneSongFile(title, title == "four" ? 10 : kSongFields));
         }
         coded = !c.coded;
         loadsongs();
@@ -173,22 +184,19 @@ TEST_F(SongFileTest, CountLineRules)
     {
         QByteArray file;
         float songs;
-        QStringList firstSong; // empty when there is none
     };
-    const QStringList empty(kSongFields, QString());
-    QStringList partial = empty;
-    partial[0] = "A";
-    partial[1] = "B";
+    const QByteArray song = oneSongFile(QStringLiteral("A")).sliced(2); // its 18 lines
     const std::vector<Case> cases = {
-        // Not a number: read as 0, so one song, read from what lines there are.
-        {"abc\n", 0, empty},
-        {"", 0, empty},
-        // An empty library.
-        {"-1\n", -1, {}},
-        // A file that ends within its last song: the missing fields read as empty.
-        {"0\nA\nB\n", 0, partial},
-        // Extra text after the number and CRLF line ends.
-        {"0 songs\r\nA\r\nB\r\n", 0, partial},
+        {"-1\n", -1},               // an empty library
+        {"-1", -1},                 // without a line end
+        {"0\n" + song, 0},          // one song
+        {"1\n" + song + song, 1},   // two
+        {"00\n" + song, 0},         // leading zeros
+        {" 0 \t\n" + song, 0},      // blanks around the number
+        {"\xEF\xBB\xBF" "0\n" + song, 0}, // an editor's byte-order mark
+        {"0\n" + song + "\n\n", 0}, // blank lines an editor left at the end
+        {QByteArray("0\n" + song).replace("\n", "\r\n"), 0},
+        {QByteArray("0\n" + song).replace("\n", "\r"), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
@@ -197,43 +205,105 @@ TEST_F(SongFileTest, CountLineRules)
         loadsongs();
         EXPECT_EQ(songs, c.songs);
         EXPECT_EQ(lyrics.ubound(2), int(c.songs));
-        if (!c.firstSong.isEmpty()) {
-            EXPECT_EQ(song(0), c.firstSong);
+        if (c.songs >= 0) {
+            EXPECT_EQ(lyrics(0, 0), QStringLiteral("A"));
         }
         EXPECT_EQ(hooks.calls, (QStringList{"popup", "hideSongWindow"}));
     }
 }
 
+namespace {
+
+// Song files that do not say what they hold, for a layout of this many fields a song: the count
+// line, the number of songs and, in the current format, the words and chord versions must agree
+// with the file.
+std::vector<std::pair<const char*, QByteArray>> damagedSongFiles(int fields, bool current)
+{
+    const QByteArray song = oneSongFile(QStringLiteral("A"), fields).sliced(2);
+    std::vector<std::pair<const char*, QByteArray>> damaged = {
+        {"no count line at all", ""},
+        {"an empty count line", "\n" + song},
+        {"a count that is no number", "x\n" + song},
+        {"text after the count", "0 songs\n" + song},
+        {"a count with a fraction", "0.0\n" + song},
+        {"a count that is not whole", "2.5\n" + song + song},
+        {"a count below -1", "-3\n"},
+        {"a count too large to be a number of songs", "1e30\n" + song},
+        {"a count smaller than the songs", "0\n" + song + song},
+        {"a count larger than the songs", "1\n" + song},
+        {"a song more than the count, every field of it empty", "0\n" + song + QByteArray(fields, '\n')},
+        {"a file that ends within its last song", "1\n" + song + "B\nC\n"},
+        {"a song that is not whole", "5\nonly\none\nline\n"},
+    };
+    if (current) {
+        // The first fields of a song, then empty lines for the rest of its 18.
+        const auto songOf = [](const QByteArray& first, int given) { return first + QByteArray(18 - given, '\n'); };
+        damaged.push_back({"words that are not Base64", songOf("0\nA\nG\nnot base64!\n", 3)});
+        damaged.push_back({"a chord version that is not Base64", songOf("0\nA\nG\n\nc\nRw==X\n", 5)});
+        damaged.push_back(
+            {"words cut short in a whole song", songOf("0\nA\nG\nQW1hemluZyBncmFjZSBob3cgc3dlZX\n", 3)});
+        damaged.push_back({"cut within the last song's words", fixtureBytes("lyrics6-cut-in-words.svd")});
+        damaged.push_back({"two songs under a count of one", fixtureBytes("lyrics6-count-smaller.svd")});
+    }
+    return damaged;
+}
+
+} // namespace
+
+// A file that does not hold what it says, in any of the three formats, read at start-up or as
+// the backup, changes nothing in memory, raises the nil-object error, and is kept aside as it is
+// before anything writes over it.
 TEST_F(SongFileTest, DamagedSongFileChangesNothingAndIsKeptAsideBeforeItIsOverwritten)
 {
-    const std::vector<QByteArray> damaged = {
-        textFile({"5", "only", "one", "line"}), // asks for more songs than the file has lines
-        textFile({"1", "A"}),                   // the first of two songs is not whole
-        textFile({"2.5"}),                      // not a whole number
-        textFile({"-3"}),                       // below -1
-        textFile({"1e30"}),
+    struct Layout
+    {
+        QString main;
+        QString backup;
+        int fields;
     };
-    for (const QByteArray& bytes : damaged) {
-        SCOPED_TRACE(bytes.toStdString());
-        setLibrary({plainSong("Mine")});
-        fault = QStringLiteral("3\r");
-        coded = false;
-        writeFile(QStringLiteral("lyrics6.svd"), bytes);
-        EXPECT_THROW(loadsongs(), NilObjectError);
-        EXPECT_EQ(songs, 0.0f);
-        EXPECT_EQ(song(0), plainSong("Mine"));
-        EXPECT_EQ(fault, QStringLiteral("3\r"));
-        EXPECT_FALSE(coded);
+    const std::vector<Layout> layouts = {
+        {"lyrics6.svd", "lybak6.svd", kSongFields},
+        {"lyrics5.svd", "lybak5.svd", kSongFields},
+        {"lyrics4.svd", "lybak4.svd", 10},
+    };
+    for (const Layout& layout : layouts) {
+        for (const auto& [why, bytes] : damagedSongFiles(layout.fields, layout.main == "lyrics6.svd")) {
+            SCOPED_TRACE(layout.main.toStdString() + ": " + why);
+            for (const bool backup : {false, true}) {
+                QDir(m_dir.path()).removeRecursively();
+                QDir().mkpath(m_dir.path());
+                const QString name = backup ? layout.backup : layout.main;
+                setLibrary({plainSong("Mine")});
+                fault = QStringLiteral("3\r");
+                coded = false;
+                SongHasChanged = false;
+                hooks.calls.clear();
+                writeFile(name, bytes);
+                EXPECT_THROW(backup ? LoadLybak() : loadsongs(), NilObjectError);
+                EXPECT_EQ(songs, 0.0f);
+                EXPECT_EQ(song(0), plainSong("Mine"));
+                EXPECT_EQ(fault, QStringLiteral("3\r"));
+                EXPECT_FALSE(coded);
+                EXPECT_FALSE(SongHasChanged);
+                EXPECT_TRUE(hooks.calls.isEmpty());
 
-        // The first write over it keeps the damaged file's bytes aside.
-        saveLyrics();
-        EXPECT_EQ(readFile(QStringLiteral("lyrics6.svd.unreadable")), bytes);
-        EXPECT_NE(readFile(QStringLiteral("lyrics6.svd")), bytes);
-        QFile::remove(appPath(QStringLiteral("lyrics6.svd.unreadable")));
+                // The first write over it keeps the damaged file's bytes aside; later writes do
+                // not copy the good file over what was kept.
+                if (name == QLatin1String("lyrics6.svd")) {
+                    saveLyrics();
+                } else if (name == QLatin1String("lybak6.svd")) {
+                    BakupLyrics();
+                } else {
+                    datafiles::write(name, "written over");
+                }
+                EXPECT_EQ(readFile(name + QStringLiteral(".unreadable")), bytes);
+                EXPECT_NE(readFile(name), bytes);
+                QFile::remove(appPath(name + QStringLiteral(".unreadable")));
+                datafiles::write(name, "written again");
+                EXPECT_FALSE(QFile::exists(appPath(name + QStringLiteral(".unreadable"))));
+            }
+        }
     }
-    // Later writes do not copy the good file over what was kept.
-    saveLyrics();
-    EXPECT_FALSE(QFile::exists(appPath(QStringLiteral("lyrics6.svd.unreadable"))));
 }
 
 TEST_F(SongFileTest, SavingWritesTheCurrentFormatAndLeavesTheLibraryAsItWas)
@@ -375,8 +445,10 @@ TEST_F(SongFileTest, LoadingTheBackupTakesTheNewestPresentAndMarksTheLibraryChan
         QDir().mkpath(m_dir.path());
         for (const QString& name : c.present) {
             const QString title = name == "lybak6.svd" ? "six" : name == "lybak5.svd" ? "five" : "four";
-            writeFile(name, textFile({"0", title, "", "", "", "", "", "", "", "", "", "a", "b", "c", "d", "e",
-                                      "f", "g", "h"}));
+            QStringList lines = {"0", title, "", "", "", "", "", "", "", "", ""};
+            if (title != "four")
+                lines << QStringList{"a", "b", "c", "d", "e", "f", "g", "h"};
+            writeFile(name, textFile(lines));
         }
         setLibrary({plainSong("x"), plainSong("y")});
         SongHasChanged = false;
@@ -411,16 +483,6 @@ TEST_F(SongFileTest, LoadingAMissingBackupChangesNothing)
     EXPECT_TRUE(hooks.calls.isEmpty());
 }
 
-TEST_F(SongFileTest, DamagedBackupChangesNothing)
-{
-    setLibrary({plainSong("x")});
-    writeFile(QStringLiteral("lybak6.svd"), textFile({"3", "a"}));
-    EXPECT_THROW(LoadLybak(), NilObjectError);
-    EXPECT_EQ(song(0), plainSong("x"));
-    EXPECT_FALSE(SongHasChanged);
-    EXPECT_TRUE(hooks.calls.isEmpty());
-}
-
 TEST_F(SongFileTest, DecodingKeepsTextThatIsNotBase64ExactlyAsItWas)
 {
     setLibrary({plainSong("a"), plainSong("b")});
@@ -441,12 +503,46 @@ TEST_F(SongFileTest, DecodingKeepsTextThatIsNotBase64ExactlyAsItWas)
     EXPECT_EQ(lyrics(4, 1), QStringLiteral("w6k=é"));
 }
 
-TEST_F(SongFileTest, CurrentFormatFieldThatIsNotBase64IsKeptAsRead)
+// Base64 words and chord versions may have line ends within them; they are passed over.
+TEST_F(SongFileTest, CurrentFormatFieldWithLineEndsWithinItsBase64Reads)
 {
-    writeFile(QStringLiteral("lyrics6.svd"), textFile({"0", "T", "K", "not base64!", "C", "Pw=="}));
+    QByteArray file = oneSongFile(QStringLiteral("T"));
+    file.replace("T\n\n\n", "T\n\nQW1h\rem\rluZw==\n");
+    writeFile(QStringLiteral("lyrics6.svd"), file);
     loadsongs();
-    EXPECT_EQ(lyrics(2, 0), QStringLiteral("not base64!"));
-    EXPECT_EQ(lyrics(4, 0), QStringLiteral("?"));
+    EXPECT_EQ(lyrics(2, 0), QStringLiteral("Amazing"));
+}
+
+// One line that is not UTF-8 (a title typed in an old editor) is read as Mac Roman on its own: the
+// rest of the file is still the UTF-8 it is, and saves as it was.
+TEST_F(SongFileTest, ALineThatIsNotUtf8IsTheOnlyOneReadAsMacRoman)
+{
+    const std::vector<std::pair<QString, QByteArray>> files = {
+        {"lyrics6.svd", fixtureBytes("lyrics6-one-stray-byte.svd")},
+        {"lyrics5.svd", "0\nCaf\xE9 noir\nG\nNo\xC3\xABl caf\xC3\xA9\n" + QByteArray(15, '\n')},
+        {"lyrics4.svd", "1\nCaf\xC3\xA9\n\n\n\n\n\n\n\n\n\nCaf\x8E\n\n\n\n\n\n\n\n\n\n"},
+    };
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name.toStdString());
+        QDir(m_dir.path()).removeRecursively();
+        QDir().mkpath(m_dir.path());
+        writeFile(name, bytes);
+        loadsongs();
+        if (name == "lyrics6.svd") {
+            EXPECT_EQ(lyrics(0, 0), QStringLiteral("Caf\u00E9 de Paris"));
+            EXPECT_EQ(lyrics(0, 1), QStringLiteral("Caf\u00C8 noir")); // 0xE9 is È in Mac Roman
+            EXPECT_EQ(lyrics(2, 1), QStringLiteral("Black caf\u00E9"));
+            EXPECT_EQ(lyrics(0, 2), QStringLiteral("No\u00EBl au caf\u00E9"));
+            saveLyrics();
+            EXPECT_EQ(readFile(name), QByteArray(bytes).replace("Caf\xE9 noir", "Caf\xC3\x88 noir"));
+        } else if (name == "lyrics5.svd") {
+            EXPECT_EQ(lyrics(0, 0), QStringLiteral("Caf\u00C8 noir"));
+            EXPECT_EQ(lyrics(2, 0), QStringLiteral("No\u00EBl caf\u00E9"));
+        } else {
+            EXPECT_EQ(lyrics(0, 0), QStringLiteral("Caf\u00E9"));
+            EXPECT_EQ(lyrics(0, 1), QStringLiteral("Caf\u00E9")); // 0x8E is é in Mac Roman
+        }
+    }
 }
 
 TEST_F(SongFileTest, StripThenAddGivesBackTheSameText)
@@ -513,6 +609,74 @@ TEST_F(SongFileTest, StoredFieldDecodesExactlyWhenStrictBase64)
     }
 }
 
+namespace {
+
+// The reader may take at most this much memory for a library while it lives, as on a machine with
+// no more to give.
+class ScopedSongMemoryLimit
+{
+public:
+    explicit ScopedSongMemoryLimit(std::size_t bytes) { limitSongMemory(bytes); }
+    ~ScopedSongMemoryLimit() { limitSongMemory(std::numeric_limits<std::size_t>::max()); }
+    ScopedSongMemoryLimit(const ScopedSongMemoryLimit&) = delete;
+    ScopedSongMemoryLimit& operator=(const ScopedSongMemoryLimit&) = delete;
+};
+
+} // namespace
+
+// A song file that cannot be held in memory is never written over: the read fails as a damaged
+// file's does, at start-up (read ahead or in place) and from the backup, with the library in
+// memory unchanged, and the first write keeps the file aside.
+TEST_F(SongFileTest, SongFileThatCannotBeHeldInMemoryIsKeptAsideBeforeItIsOverwritten)
+{
+    std::vector<QStringList> library;
+    for (int i = 0; i < 50; ++i)
+        library.push_back(plainSong(QStringLiteral("Song %1").arg(i)));
+    setLibrary(library);
+    saveLyrics();
+    const QByteArray bytes = readFile(QStringLiteral("lyrics6.svd"));
+
+    struct Case
+    {
+        const char* name;
+        QString file;
+        bool ahead;
+    };
+    const std::vector<Case> cases = {
+        {"read ahead", "lyrics6.svd", true},
+        {"read in place", "lyrics6.svd", false},
+        {"the backup", "lybak6.svd", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(m_dir.path()).removeRecursively();
+        QDir().mkpath(m_dir.path());
+        writeFile(c.file, bytes);
+        setLibrary({plainSong("Mine")});
+        hooks.calls.clear();
+        const bool backup = c.file == "lybak6.svd";
+        {
+            ScopedSongMemoryLimit limit(bytes.size() / 2);
+            if (c.ahead)
+                readSongsAhead();
+            EXPECT_THROW(backup ? LoadLybak() : loadsongs(), NilObjectError);
+        }
+        EXPECT_EQ(songs, 0.0f);
+        EXPECT_EQ(song(0), plainSong("Mine"));
+        EXPECT_TRUE(hooks.calls.isEmpty());
+
+        backup ? BakupLyrics() : saveLyrics();
+        EXPECT_EQ(readFile(c.file + QStringLiteral(".unreadable")), bytes);
+        EXPECT_EQ(readFile(c.file).count('\n'), 1 + kSongFields);
+        // With memory to hold it, the file kept aside reads whole.
+        QFile::remove(appPath(c.file));
+        QFile::rename(appPath(c.file + QStringLiteral(".unreadable")), appPath(c.file));
+        backup ? LoadLybak() : loadsongs();
+        EXPECT_EQ(songs, 49.0f);
+        EXPECT_EQ(lyrics(0, 49), QStringLiteral("Song 49"));
+    }
+}
+
 TEST_F(SongFileTest, SongFileThatCannotBeOpenedIsMovedAsideByTheNextSave)
 {
     QDir(m_dir.path()).mkdir(QStringLiteral("lyrics6.svd"));
@@ -560,17 +724,18 @@ TEST_F(SongFileTest, SavingWritesTheSameBytesWhetherFieldsWereUsedOrNot)
     saveLyrics();
     const QByteArray programs = readFile(QStringLiteral("lyrics6.svd"));
 
-    // Words in Mac Roman, Base64 with line ends inside, text that is not Base64, a single-line
-    // field in Mac Roman: each written back as the program writes it.
+    // Words in Mac Roman, Base64 with line ends inside, a single-line field in Mac Roman: each
+    // written back as the program writes it.
     const QByteArray macRoman = QByteArray("Caf\x8E").toBase64();
     const std::vector<std::pair<const char*, QByteArray>> cases = {
         {"as the program writes it", programs},
         {"fields the program would write otherwise",
          songFile({{QStringLiteral("One"), QStringLiteral("C"), QString::fromLatin1(macRoman),
-                    QStringLiteral("x"), QStringLiteral("R29v\r\nZA==")},
-                   {QStringLiteral("Two"), QStringLiteral("C"), QStringLiteral("not base64")}})},
+                    QStringLiteral("x"), QStringLiteral("R29v\rZA==")},
+                   {QStringLiteral("Two"), QStringLiteral("C")}})},
         {"a Mac Roman file", songFile({{QStringLiteral("One")}}).replace("One", "Caf\x8E")},
-        {"ends within its last song", songFile({{QStringLiteral("One")}}).chopped(10)},
+        {"one Mac Roman line", songFile({{QStringLiteral("One"), QStringLiteral("Caf\u00E9")}, {"Two"}})
+                                   .replace("One", "Caf\x8E")},
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
@@ -707,27 +872,27 @@ TEST_F(SongFileTest, SongFileChangedAfterItWasReadAheadIsReadAgain)
              QFile inPlace(appPath(QStringLiteral("lyrics6.svd")));
              ASSERT_TRUE(inPlace.open(QIODevice::ReadWrite));
              inPlace.resize(0);
-             inPlace.write(textFile({"0", "Changed in place"}));
+             inPlace.write(oneSongFile(QStringLiteral("Changed in place")));
          }},
         {"replaced",
          [&] {
-             writeFile(QStringLiteral("new.svd"), textFile({"0", "Changed"}));
+             writeFile(QStringLiteral("new.svd"), oneSongFile(QStringLiteral("Changed")));
              QFile::remove(appPath(QStringLiteral("lyrics6.svd")));
              QFile::rename(appPath(QStringLiteral("new.svd")), appPath(QStringLiteral("lyrics6.svd")));
          }},
         {"another folder",
          [&] {
              QDir(m_dir.path()).mkdir(QStringLiteral("other"));
-             writeFile(QStringLiteral("other/lyrics6.svd"), textFile({"0", "Changed"}));
+             writeFile(QStringLiteral("other/lyrics6.svd"), oneSongFile(QStringLiteral("Changed")));
              AppFolder::setPath(appPath(QStringLiteral("other")));
          }},
     };
     for (const auto& [name, change] : cases) {
         SCOPED_TRACE(name);
         AppFolder::setPath(m_dir.path());
-        writeFile(QStringLiteral("lyrics6.svd"),
-                  textFile({"1", "First", "", "", "", "", "", "", "", "",
-                            "",  "",      "", "", "", "", "", "", "", "Second"}));
+        writeFile(QStringLiteral("lyrics6.svd"), QByteArray(oneSongFile(QStringLiteral("First")))
+                                                     .replace("0\n", "1\n")
+                                                     .append(oneSongFile(QStringLiteral("Second")).sliced(2)));
         readSongsAhead();
         change();
         loadsongs();
@@ -736,11 +901,11 @@ TEST_F(SongFileTest, SongFileChangedAfterItWasReadAheadIsReadAgain)
     }
 
     // A newer file than the one read ahead, or none at all.
-    writeFile(QStringLiteral("lyrics5.svd"), textFile({"0", "five"}));
+    writeFile(QStringLiteral("lyrics5.svd"), oneSongFile(QStringLiteral("five")));
     QFile::remove(appPath(QStringLiteral("lyrics6.svd")));
     AppFolder::setPath(m_dir.path());
     readSongsAhead();
-    writeFile(QStringLiteral("lyrics6.svd"), textFile({"0", "six"}));
+    writeFile(QStringLiteral("lyrics6.svd"), oneSongFile(QStringLiteral("six")));
     loadsongs();
     EXPECT_EQ(lyrics(0, 0), QStringLiteral("six"));
     EXPECT_TRUE(coded);
@@ -757,8 +922,8 @@ TEST_F(SongFileTest, SongFileChangedAfterItWasReadAheadIsReadAgain)
 // read ahead waits for loadsongs, which still takes it.
 TEST_F(SongFileTest, LoadingTheBackupLeavesTheReadAheadToLoadsongs)
 {
-    writeFile(QStringLiteral("lyrics6.svd"), textFile({"0", "Main"}));
-    writeFile(QStringLiteral("lybak6.svd"), textFile({"0", "Backup"}));
+    writeFile(QStringLiteral("lyrics6.svd"), oneSongFile(QStringLiteral("Main")));
+    writeFile(QStringLiteral("lybak6.svd"), oneSongFile(QStringLiteral("Backup")));
     readSongsAhead();
     LoadLybak();
     EXPECT_EQ(lyrics(0, 0), QStringLiteral("Backup"));

@@ -1,0 +1,14 @@
+#include "platform/MainThread.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+namespace mainthread {
+
+void assertOn([[maybe_unused]] const char* what)
+{
+    [[maybe_unused]] const QCoreApplication* const app = QCoreApplication::instance();
+    Q_ASSERT_X(!app || QThread::currentThread() == app->thread(), what, "GUI work off the main thread");
+}
+
+} // namespace mainthread
