@@ -42,7 +42,7 @@ QStringList songRows()
     QStringList rows;
     rows.reserve(lastSong() + 1);
     for (int i = 0; i <= lastSong(); ++i)
-        rows.append(songRow(i, lyrics(fTitle, i)));
+        rows.append(songRow(i, lyrics.peek(fTitle, i)));
     return rows;
 }
 
@@ -58,7 +58,7 @@ template <class Take> QStringList rowsWhere(Take take)
     const int last = lastSong();
     for (int i = 0; i <= last; ++i)
         if (take(i))
-            rows.append(songRow(i, lyrics(fTitle, i)));
+            rows.append(songRow(i, lyrics.peek(fTitle, i)));
     return rows;
 }
 
@@ -70,12 +70,12 @@ bool startsWith(const QString& text, const QString& typed)
 
 QStringList titlesBeginningWith(const QString& typed)
 {
-    return rowsWhere([&](int i) { return startsWith(lyrics(fTitle, i), typed); });
+    return rowsWhere([&](int i) { return startsWith(lyrics.peek(fTitle, i), typed); });
 }
 
 QStringList keysBeginningWith(const QString& typed)
 {
-    return rowsWhere([&](int i) { return startsWith(lyrics(fKey, i), typed); });
+    return rowsWhere([&](int i) { return startsWith(lyrics.peek(fKey, i), typed); });
 }
 
 std::optional<TitleList> searchFor(const QString& typed, const QString& titleHeading)
