@@ -539,6 +539,9 @@ void loadsongs()
         result = readSongFiles(mainFiles(), true);
     } catch (...) {
         coded = wasCoded; // a damaged file changes nothing
+        // The library in memory is not the one the folder holds, so the song backup, perhaps the
+        // last good copy, is kept aside too before a backup first writes over it.
+        datafiles::noteUnreadable(backupFiles().current);
         throw;
     }
     if (result) {

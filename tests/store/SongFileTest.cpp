@@ -677,6 +677,25 @@ TEST_F(SongFileTest, SongFileThatCannotBeHeldInMemoryIsKeptAsideBeforeItIsOverwr
     }
 }
 
+// While the song file could not be read, the library in memory is not the user's: the backup
+// written before is kept aside whole before an automatic backup of that library replaces it.
+TEST_F(SongFileTest, TheSongBackupIsKeptAsideWhileTheSongFileCouldNotBeRead)
+{
+    setLibrary({plainSong("Kept"), plainSong("Safe")});
+    BakupLyrics();
+    const QByteArray backup = readFile(QStringLiteral("lybak6.svd"));
+    writeFile(QStringLiteral("lyrics6.svd"), QByteArray("x\n"));
+    setLibrary({plainSong("Mine")});
+
+    EXPECT_THROW(loadsongs(), NilObjectError);
+    BakupLyrics();
+    EXPECT_EQ(readFile(QStringLiteral("lybak6.svd.unreadable")), backup);
+    BakupLyrics(); // kept once: the copy is not made again
+    EXPECT_FALSE(QFileInfo::exists(appPath(QStringLiteral("lybak6.svd.unreadable-2"))));
+    LoadLybak();
+    EXPECT_EQ(song(0), plainSong("Mine"));
+}
+
 TEST_F(SongFileTest, SongFileThatCannotBeOpenedIsMovedAsideByTheNextSave)
 {
     QDir(m_dir.path()).mkdir(QStringLiteral("lyrics6.svd"));
