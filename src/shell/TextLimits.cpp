@@ -129,6 +129,20 @@ void limitTyping(QLineEdit* field, int maxChars)
     limitTyping(field, TextLimit{maxChars, TextLimit::kNone});
 }
 
+LimitedItemDelegate::LimitedItemDelegate(TextLimit limit, QObject* parent)
+    : QStyledItemDelegate(parent), m_limit(limit)
+{
+}
+
+QWidget* LimitedItemDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                           const QModelIndex& index) const
+{
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        limitTyping(line, m_limit);
+    return editor;
+}
+
 LimitedPlainTextEdit::LimitedPlainTextEdit(const QString& objectName, TextLimit limit, QWidget* parent)
     : QPlainTextEdit(parent), m_limit(limit)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QStyledItemDelegate>
 #include <limits>
 
 class QLineEdit;
@@ -28,6 +29,18 @@ QString fitting(const QString& kept, const QString& inserted, TextLimit limit);
 // shortens a text that is too long is allowed, so such a text can still be corrected.
 void limitTyping(QLineEdit* field, TextLimit limit);
 void limitTyping(QLineEdit* field, int maxChars); // characters alone
+
+// For rows of a list edited in place: the editor a row opens takes its typing limit.
+class LimitedItemDelegate : public QStyledItemDelegate
+{
+public:
+    LimitedItemDelegate(TextLimit limit, QObject* parent = nullptr);
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+
+private:
+    TextLimit m_limit;
+};
 
 class LimitedPlainTextEdit : public QPlainTextEdit
 {

@@ -1,9 +1,13 @@
 #include "songs/FilterList.h"
 
+#include "shell/TextLimits.h"
+
 FilterList::FilterList(const QString& objectName, const QString& heading, QWidget* parent)
     : ListBox(objectName, 1, parent)
 {
     setHeadings({heading});
+    // The preferences keep each row behind one length byte.
+    setItemDelegate(new LimitedItemDelegate(storedText(), this));
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                     QAbstractItemView::EditKeyPressed);
 }

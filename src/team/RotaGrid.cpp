@@ -3,9 +3,7 @@
 #include "shell/TextLimits.h"
 
 #include <QHeaderView>
-#include <QLineEdit>
 #include <QPainter>
-#include <QStyledItemDelegate>
 
 namespace {
 
@@ -13,21 +11,13 @@ constexpr int kEditableRole = Qt::UserRole + 1;
 
 // Draws each cell with a thin dotted line along its right and bottom edges. A cell takes what a
 // rota file keeps of it.
-class DottedCells : public QStyledItemDelegate
+class DottedCells : public LimitedItemDelegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override
-    {
-        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* line = qobject_cast<QLineEdit*>(editor))
-            limitTyping(line, storedText());
-        return editor;
-    }
+    explicit DottedCells(QObject* parent) : LimitedItemDelegate(storedText(), parent) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        QStyledItemDelegate::paint(painter, option, index);
+        LimitedItemDelegate::paint(painter, option, index);
         painter->save();
         painter->setPen(QPen(option.palette.color(QPalette::Mid), 1, Qt::DotLine));
         const QRect r = option.rect;

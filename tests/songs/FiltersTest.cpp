@@ -5,6 +5,7 @@
 #include "store/SVmodule.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -175,6 +176,22 @@ TEST_F(FiltersTest, AddedRowCanBeRenamedInPlace)
     ASSERT_EQ(f.songtypes->rowCount(), 7);
     rename(f.songtypes, 6, "Gospel");
     EXPECT_EQ(f.songtypes->rows(), kTypes + QStringList{"Gospel"});
+}
+
+// The preferences keep each row behind one length byte: a long paste keeps what fits.
+TEST_F(FiltersTest, ARowRenamedInPlaceTakesWhatThePreferencesKeep)
+{
+    Filters& f = open();
+    ASSERT_TRUE(f.isActiveWindow()) << "offscreen activation failed";
+    doubleClick(f.songtypes->viewport(), rowCentre(f.songtypes, 1));
+    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(field, nullptr) << "no in-place editor opened";
+    field->selectAll();
+    QApplication::clipboard()->setText(QString(300, QChar(u'\u00e9')));
+    field->paste();
+    pressKey(field, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(f.songtypes->cell(1), QString(127, QChar(u'\u00e9')));
 }
 
 TEST_F(FiltersTest, FirstRowCanBeRenamedButTheMenusWaitForKeep)
