@@ -262,9 +262,9 @@ void RotaWindow::resetButt1_MouseDown()
 
 void RotaWindow::PrintButt_Action()
 {
-    const std::unique_ptr<Graphics> g = team::openPrintJob();
-    if (g)
-        rotaprint::printRota(*g, rota(), team::printOptions());
+    team::print(QStringLiteral("Rota"), [this](Graphics& g, const PrintOptions& options) {
+        rotaprint::printRota(g, rota(), options);
+    });
 }
 
 // The dialog settles on the final name, ".Rta" added, and asks before replacing a file of that name.

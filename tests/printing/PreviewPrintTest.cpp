@@ -80,8 +80,9 @@ TEST_F(PreviewPrintTest, PrintOneInTextModePrintsTheEditorAtTwiceThePreviewsScal
     EXPECT_EQ(seams.printService->papers, std::vector<PrintService::Paper>{QPageSize::A4});
     expectTexts(g.texts(), {{QStringLiteral("Amazing Grace - G"), 20, 15, 16, false, true},
                             {QStringLiteral("Typed and") + CR + QStringLiteral("not kept"), 60, 50, 24, true},
-                            {QStringLiteral("(c) Trad"), 10, 768, 12},
-                            {QStringLiteral("1234"), 450, 768, 12},
+                            // Raised from 768 so that their letters clear the footer's rule at 770.
+                            {QStringLiteral("(c) Trad"), 10, 767, 12},
+                            {QStringLiteral("1234"), 450, 767, 12},
                             {SVmodule::kFooterText, 172, 780, 10}});
     EXPECT_EQ(g.texts()[1].font, QStringLiteral("Times"));
     EXPECT_EQ(g.texts()[0].font, QStringLiteral("System")); // the body's font is chosen after the title
@@ -105,8 +106,9 @@ TEST_F(PreviewPrintTest, PrintOneInChordsModeWalksTheLinesInTheChosenColour)
                                     {QStringLiteral("Amazing grace"), 20, 60, 20},
                                     {QStringLiteral("D7"), 20, 82, 20, false, false, blue},
                                     {QStringLiteral("how sweet the sound"), 20, 102, 20},
-                                    {QStringLiteral("(c) Trad"), 10, 720, 12},
-                                    {QStringLiteral("1234"), 450, 720, 12},
+                                    // Raised from 720 to clear the rule at 722.
+                                    {QStringLiteral("(c) Trad"), 10, 719, 12},
+                                    {QStringLiteral("1234"), 450, 719, 12},
                                     {SVmodule::kFooterText, 172, 730, 10}});
     EXPECT_EQ(onlyJob().texts()[1].font, QStringLiteral("Courier"));
     EXPECT_EQ(seams.printService->papers, std::vector<PrintService::Paper>{QPageSize::Letter});
@@ -193,8 +195,8 @@ TEST_F(PreviewPrintTest, PrintAllPrintsEverySongWithItsOwnStoredSettings)
                          {QStringLiteral("Eb"), 60, 50, 24, false, false, red},
                          {QStringLiteral("Be thou"), 60, 74, 24},
                          {QString(), 60, 100, 24, false, false, red}, // the line end appended to the copy
-                         {QStringLiteral("(c) Irish"), 10, 768, 12},
-                         {QStringLiteral("5678"), 450, 768, 12},
+                         {QStringLiteral("(c) Irish"), 10, 767, 12},
+                         {QStringLiteral("5678"), 450, 767, 12},
                          {SVmodule::kFooterText, 172, 780, 10}});
     EXPECT_EQ(second[1].font, QStringLiteral("Andale Mono"));
     EXPECT_EQ(lyrics(fChords, 1), chordsBefore);
@@ -283,9 +285,10 @@ TEST_P(PreviewFitTest, ALongBodyEndsAboveTheCopyrightLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Papers, PreviewFitTest,
-                         ::testing::Values(FitCase{"WordsA4", false, true, true, 768 - 9.6},
-                                           FitCase{"WordsLetter", false, false, true, 720 - 9.6},
-                                           FitCase{"ChordsA4", true, true, true, 768 - 9.6},
+                         // With the footer, the copyright line stands at 767 (A4) or 719 (US Letter).
+                         ::testing::Values(FitCase{"WordsA4", false, true, true, 767 - 9.6},
+                                           FitCase{"WordsLetter", false, false, true, 719 - 9.6},
+                                           FitCase{"ChordsA4", true, true, true, 767 - 9.6},
                                            FitCase{"ChordsLetterNoFooter", true, false, false, 720 - 9.6}),
                          [](const auto& info) { return info.param.name; });
 
