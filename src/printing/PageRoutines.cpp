@@ -19,6 +19,12 @@ namespace SVmodule {
 
 const QString kFooterText = QStringLiteral("Selvane - songs for worship - example.org/selvane");
 
+namespace {
+// How far the lowest letters above the footer's rule stay from it: a descender that reaches the
+// rule looks struck through.
+constexpr double kRuleClearance = 1;
+} // namespace
+
 int centredLeft(Graphics& g, const QString& text)
 {
     const int w = int(g.stringWidth(text));
@@ -116,7 +122,7 @@ double bodyBottom(Graphics& g, Paper paper, bool footer, std::optional<double> c
 {
     double bottom = g.height();
     if (footer)
-        bottom = std::min(bottom, double(footerRuleY(paper)));
+        bottom = std::min(bottom, footerRuleY(paper) - kRuleClearance);
     if (copyrightY) {
         const double was = g.textSize();
         g.setTextSize(12);
@@ -126,9 +132,11 @@ double bodyBottom(Graphics& g, Paper paper, bool footer, std::optional<double> c
     return bottom;
 }
 
-void drawFitted(Graphics& g, const QString& text, double x, double y, int size)
+void drawFitted(Graphics& g, const QString& text, double x, double y, int size, double right)
 {
-    g.setTextSize(fittedSize(g, size, roomFrom(g, x, y), textBlock(text)));
+    Room room = roomFrom(g, x, y);
+    room.width = std::min(room.width, right - x);
+    g.setTextSize(fittedSize(g, size, room, textBlock(text)));
     g.drawString(text, x, y);
 }
 
@@ -145,7 +153,7 @@ int aboveFooter(Graphics& g, Paper paper, int y)
 {
     const double was = g.textSize();
     g.setTextSize(12);
-    const int highest = int(std::floor(footerRuleY(paper) - g.descent()));
+    const int highest = int(std::floor(footerRuleY(paper) - kRuleClearance - g.descent()));
     g.setTextSize(was);
     return std::min(y, highest);
 }

@@ -78,21 +78,22 @@ int fittedSize(Graphics& g, int size, const Room& room, const BlockMeasure& meas
 BlockMeasure textBlock(const QString& text, double wrapWidth = 0);
 // The room right of x on the printable area, the first baseline at `top`.
 Room roomFrom(Graphics& g, double x, double top, double bottom = std::numeric_limits<double>::infinity());
-// Where a body must end on a sheet: above the foot of the printable area, the footer's rule when
-// the sheet has a footer, and the tallest letters of a size-12 copyright line (in the context's
+// Where a body must end on a sheet: above the foot of the printable area, a point above the
+// footer's rule when the sheet has a footer, and the tallest letters of a size-12 copyright line (in the context's
 // current font) when the sheet has one, its baseline at `copyrightY`.
 double bodyBottom(Graphics& g, Paper paper, bool footer, std::optional<double> copyrightY);
 
 // A text at (x, y) at `size`, or at the largest whole size below it at which it ends within the
-// printable width. The page context is left at the size drawn.
-void drawFitted(Graphics& g, const QString& text, double x, double y, int size);
+// printable width, and before `right` when given. The page context is left at the size drawn.
+void drawFitted(Graphics& g, const QString& text, double x, double y, int size,
+                double right = std::numeric_limits<double>::infinity());
 // A text centred on x = 295 at baseline y, at `size` or at the largest whole size below it at
 // which it lies within the printable width. The page context is left at the size drawn.
 void drawCentred(Graphics& g, const QString& text, int size, double y);
 
 // The baseline of a size-12 line in the context's current font that a layout puts at `y` just
-// above the footer: raised, to a whole point, only as far as its lowest letters need to stay above
-// the footer's rule.
+// above the footer: raised, to a whole point, only as far as its lowest letters need to stay a
+// point above the footer's rule.
 int aboveFooter(Graphics& g, Paper paper, int y);
 
 // What a chord sheet shows: a song's chord version as the library holds it, or as a window shows

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace SVmodule;
 
@@ -123,13 +124,16 @@ void printSheet(Graphics& g, int song, const PageOptions& o, double titleX,
         g.drawString(text, x0, y0);
     }
     g.setForeColor(Qt::black);
+    // The copyright line ends short of the CCLI number beside it.
+    constexpr double ccliX = 450;
     if (o.copyright) {
         g.setBold(false);
-        drawFitted(g, lyrics(fCopyright, song), 10, y, 12);
+        drawFitted(g, lyrics(fCopyright, song), 10, y, 12,
+                   o.ccli ? ccliX - 6 : std::numeric_limits<double>::infinity());
     }
     if (o.ccli) {
         g.setBold(false);
-        drawFitted(g, lyrics(fCcli, song), 450, y, 12);
+        drawFitted(g, lyrics(fCcli, song), ccliX, y, 12);
     }
     if (o.footer)
         PrintFooter(g, o.paper);

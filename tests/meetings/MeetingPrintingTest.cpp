@@ -232,8 +232,8 @@ TEST_F(MeetingPrintingTest, AChordVersionTooLongForItsSizeIsSetSmallerToEndAbove
         bool a4;
         double copyrightY;
     };
-    // On US Letter the copyright line is raised to 719, its letters clear of the footer's rule.
-    for (const Case c : {Case{true, 765}, Case{false, 719}}) {
+    // On US Letter the copyright line is raised to 718, its letters a point clear of the footer's rule.
+    for (const Case c : {Case{true, 765}, Case{false, 718}}) {
         SCOPED_TRACE(c.a4 ? "A4" : "US Letter");
         setPaper(c.a4);
         seams.printService->jobs.clear();

@@ -245,8 +245,9 @@ TEST_P(ChordSheetTest, DrawsOnePageInCourier)
 
 INSTANTIATE_TEST_SUITE_P(Papers, ChordSheetTest,
                          // On US Letter the copyright line's letters (0.2 × 12 below its baseline)
-                         // would reach the footer's rule at 722 from 720: it is raised to 719.
-                         ::testing::Values(PaperCase{true, 765, 770, 780}, PaperCase{false, 719, 722, 730}));
+                         // would come within a point of the footer's rule at 722 from 720: it is
+                         // raised to 718.
+                         ::testing::Values(PaperCase{true, 765, 770, 780}, PaperCase{false, 718, 722, 730}));
 
 TEST_F(PageRoutinesTest, ChordSheetWithoutPrinterBeepsAndSaysSo)
 {
@@ -368,7 +369,7 @@ TEST_P(LongChordSheetTest, OnPaperTheLastLineEndsAboveTheCopyrightLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Papers, LongChordSheetTest,
-                         ::testing::Values(LongSheetCase{true, 765}, LongSheetCase{false, 719}),
+                         ::testing::Values(LongSheetCase{true, 765}, LongSheetCase{false, 718}),
                          [](const auto& info) { return info.param.a4 ? "A4" : "Letter"; });
 
 // ---- OHP split
@@ -519,12 +520,12 @@ TEST_F(PageRoutinesTest, OhpOnLetterPaperMovesLabelsCopyrightAndFooter)
     const Op* first = g.findText(QStringLiteral("Hymn - 1"));
     const Op* second = g.findText(QStringLiteral("Hymn - 2"));
     ASSERT_TRUE(first && second);
-    // The copyright line is raised to 719 to clear the footer's rule, and the labels to 705 to clear
-    // the copyright line's letters (719 - 0.8 × 12 - 0.2 × 18 = 705.8).
-    EXPECT_EQ(first->y, 705);
-    EXPECT_EQ(second->y, 705);
+    // The copyright line is raised to 718 to stay a point clear of the footer's rule, and the labels
+    // to 704 to clear the copyright line's letters (718 - 0.8 × 12 - 0.2 × 18 = 704.8).
+    EXPECT_EQ(first->y, 704);
+    EXPECT_EQ(second->y, 704);
     EXPECT_EQ(second->page, 2);
-    EXPECT_EQ(g.findText(QStringLiteral("(c) Trad"))->y, 719);
+    EXPECT_EQ(g.findText(QStringLiteral("(c) Trad"))->y, 718);
     const auto lines = opsOfKind(g, Kind::Line);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].y, 722);
@@ -599,7 +600,7 @@ TEST_P(ClearanceTest, PageLabelCopyrightLineAndFooterRuleDoNotMeet)
     EXPECT_EQ(copyright->y, c.copyrightY);
     // Letters reach 0.2 × size below the baseline and 0.8 × size above it.
     EXPECT_LE(label->y + 0.2 * 18, copyright->y - 0.8 * 12);
-    EXPECT_LE(copyright->y + 0.2 * 12, rule);
+    EXPECT_LE(copyright->y + 0.2 * 12, rule - 1); // a point clear of the rule
 
     SVmodule::fontsize(0, true);
     RecordingGraphics sheet;
@@ -610,7 +611,7 @@ TEST_P(ClearanceTest, PageLabelCopyrightLineAndFooterRuleDoNotMeet)
 // On A4 everything stands where the layout puts it; on US Letter the copyright line is raised from
 // 720 and the label from 710 only as far as they need.
 INSTANTIATE_TEST_SUITE_P(Papers, ClearanceTest,
-                         ::testing::Values(ClearanceCase{true, 750, 765}, ClearanceCase{false, 705, 719}),
+                         ::testing::Values(ClearanceCase{true, 750, 765}, ClearanceCase{false, 704, 718}),
                          [](const auto& info) { return info.param.a4 ? "A4" : "Letter"; });
 
 TEST_F(PageRoutinesTest, OnPaperTheOhpLabelCopyrightAndFooterRuleDoNotMeet)

@@ -90,8 +90,8 @@ TEST_P(SongSheetTest, PrintOneWithWordsShownPrintsTheSongSheetOfTheSongOnShow)
     // 32 line breaks: 685 / 32 gives 21, but 33 lines 1.2 × 21 apart would run off the page. On the
     // recording context the last line's foot lies 32 × 1.2 × s + 0.2 × s below y = 80: at 17 it
     // ends at 736.2, above the copyright line's tallest letters at 765 - 9.6; on US Letter the
-    // copyright line stands above the footer, its letters clear of the rule at 722 from 719, and
-    // 16 ends at 697.6, above 719 - 9.6.
+    // copyright line stands above the footer, its letters a point clear of the rule at 722 from
+    // 718, and 16 ends at 697.6, above 718 - 9.6.
     const QString words = numberedLines(33);
     setLibrary(
         {{QStringLiteral("First")},
@@ -132,7 +132,7 @@ TEST_P(SongSheetTest, PrintOneWithWordsShownPrintsTheSongSheetOfTheSongOnShow)
 
 INSTANTIATE_TEST_SUITE_P(Papers, SongSheetTest,
                          ::testing::Values(SongSheetCase{true, 765, 770, 780, 17},
-                                           SongSheetCase{false, 719, 722, 730, 16}));
+                                           SongSheetCase{false, 718, 722, 730, 16}));
 
 TEST_F(SongPrintingTest, PrintOneWithChordsShownPrintsTheChordSheetEvenWithoutChords)
 {
@@ -409,7 +409,7 @@ struct LongSheetCase
     const char* name;
     bool a4;
     bool chords;
-    double bottom; // the copyright line's tallest letters (size 12 at 765, or on US Letter at 719,
+    double bottom; // the copyright line's tallest letters (size 12 at 765, or on US Letter at 718,
                    // where its letters clear the footer's rule)
 };
 
@@ -452,9 +452,9 @@ TEST_P(LongSheetTest, TheLastLineEndsAboveTheCopyrightLineAndFooter)
 
 INSTANTIATE_TEST_SUITE_P(Sheets, LongSheetTest,
                          ::testing::Values(LongSheetCase{"SongSheetA4", true, false, 765 - 9.6},
-                                           LongSheetCase{"SongSheetLetter", false, false, 719 - 9.6},
+                                           LongSheetCase{"SongSheetLetter", false, false, 718 - 9.6},
                                            LongSheetCase{"ChordSheetA4", true, true, 765 - 9.6},
-                                           LongSheetCase{"ChordSheetLetter", false, true, 719 - 9.6}),
+                                           LongSheetCase{"ChordSheetLetter", false, true, 718 - 9.6}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(SongPrintingTest, EveryPrintDialogStartsOnThePaperChosen)

@@ -141,7 +141,7 @@ TEST_F(ChordSheetPrintTest, PrintsTheNewTextUnderTheTitleAndNewKeyOnOnePage)
              "\"No key\" at 10,50 courier 14 bold",
              "\"\" at 530,50 courier 14 bold",
              "\"B\\rla\\rBridge\" at 10,80 courier 22",
-             "\"\" at 10,719 courier 12", // raised from 720: its letters clear the footer's rule
+             "\"\" at 10,718 courier 12", // raised from 720: its letters clear the footer's rule
              "line 10,722 585,722",
              "\"Selvane - songs for worship - example.org/selvane\" at 172,730 courier 10",
          }},
@@ -211,7 +211,7 @@ TEST_P(ChordSheetSizeTest, FollowsTheLineEndsOfTheNewTextAndStaysAboveTheCopyrig
     // the size-12 copyright line's letters reach 0.8 × 12 above its own.
     const int lines = std::max(1, c.lineEnds);
     const double foot = 80 + (lines - 1) * 1.2 * c.printed + 0.2 * c.printed;
-    const double copyrightTop = (c.letter ? 719 : 765) - 0.8 * 12;
+    const double copyrightTop = (c.letter ? 718 : 765) - 0.8 * 12;
     if (c.printed > 1) { // size 1 is the floor, whatever it reaches
         EXPECT_LE(foot, copyrightTop);
     }
