@@ -244,9 +244,9 @@ public:
     std::unique_ptr<Graphics> openPrinter(const Request& request) override
     {
         const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        // No default printer: the person chooses one, or a PDF file.
         if (info.isNull())
-            return printDialog(request,
-                               nullptr); // no default printer: let the person choose one, or a PDF file
+            return printDialog(request, nullptr);
         auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
         startOn(*printer, request);
         return std::make_unique<PainterGraphics>(std::move(printer));

@@ -23,6 +23,11 @@ namespace {
 // How far the lowest letters above the footer's rule stay from it: a descender that reaches the
 // rule looks struck through.
 constexpr double kRuleClearance = 1;
+
+int footerRuleY(Paper paper)
+{
+    return paper == Paper::A4 ? 770 : 722;
+}
 } // namespace
 
 int centredLeft(Graphics& g, const QString& text)
@@ -37,11 +42,6 @@ void PrintHeading(Graphics& g, const QString& s)
     drawCentred(g, s, 18, 20);
     g.setTextSize(18);
     g.drawLine(20, 30, 585, 30);
-}
-
-int footerRuleY(Paper paper)
-{
-    return paper == Paper::A4 ? 770 : 722;
 }
 
 void PrintFooter(Graphics& g, Paper paper)

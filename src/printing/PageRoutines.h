@@ -44,8 +44,6 @@ void PrintHeading(Graphics& g, const QString& s);
 // Size 10, bold off, in the caller's font: a rule and the footer line, at y = 770 / 780 on A4
 // and 722 / 730 on US Letter.
 void PrintFooter(Graphics& g, Paper paper);
-// The y of the footer's rule.
-int footerRuleY(Paper paper);
 
 // Sets `pointsize` from the number of line breaks in the song's words: for a chord sheet (b true)
 // 300 / n below 30 breaks and 500 / n from 30 on, for a song sheet 685 / n; at most 22, at least 1.
@@ -79,8 +77,8 @@ BlockMeasure textBlock(const QString& text, double wrapWidth = 0);
 // The room right of x on the printable area, the first baseline at `top`.
 Room roomFrom(Graphics& g, double x, double top, double bottom = std::numeric_limits<double>::infinity());
 // Where a body must end on a sheet: above the foot of the printable area, a point above the
-// footer's rule when the sheet has a footer, and the tallest letters of a size-12 copyright line (in the context's
-// current font) when the sheet has one, its baseline at `copyrightY`.
+// footer's rule when the sheet has a footer, and above the tallest letters of a size-12 copyright
+// line (in the context's current font) when the sheet has one, its baseline at `copyrightY`.
 double bodyBottom(Graphics& g, Paper paper, bool footer, std::optional<double> copyrightY);
 
 // A text at (x, y) at `size`, or at the largest whole size below it at which it ends within the

@@ -222,6 +222,13 @@ TEST_F(SongPrintingTest, EachPrintoutIsNamedForItsPdfFile)
         command();
     EXPECT_EQ(seams.printService->names,
               QStringList({"Be Thou My Vision", "Songs", "Be Thou My Vision", "CCLi Songs Sung"}));
+
+    // A title that gives no file name ("", "." or "..") leaves the file the program's own name.
+    for (const char* title : {"", ".", ".."}) {
+        SVmodule::lyrics(SVmodule::fTitle, 1) = QLatin1String(title);
+        SVmodule::print1_Action();
+        EXPECT_EQ(seams.printService->names.last(), QStringLiteral("Selvane")) << title;
+    }
 }
 
 // ---- Print All
