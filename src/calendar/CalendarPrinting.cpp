@@ -7,7 +7,7 @@ namespace calendarprint {
 
 namespace {
 constexpr int kLastDay = 30;
-constexpr double kTextSize = 14;
+constexpr int kTextSize = 14;
 constexpr double kFirstLine = 80;
 constexpr double kLineStep = 20;
 constexpr double kNumberLeft = 20;
@@ -21,8 +21,10 @@ void printDays(Graphics& g, int month, Paper paper)
     for (int d = 0; d <= kLastDay; ++d) {
         g.drawString(QString::number(d + 1), kNumberLeft, y);
         const QString& entry = SVmodule::calendar(d, month);
-        if (!entry.isEmpty())
-            g.drawString(entry, kEntryLeft, y);
+        if (!entry.isEmpty()) {
+            SVmodule::drawFitted(g, entry, kEntryLeft, y, kTextSize); // a long one set smaller
+            g.setTextSize(kTextSize);
+        }
         y += kLineStep;
     }
     SVmodule::PrintFooter(g, paper);

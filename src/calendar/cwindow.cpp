@@ -5,6 +5,7 @@
 #include "platform/Graphics.h"
 #include "platform/Seams.h"
 #include "printing/PageRoutines.h"
+#include "printing/PrintJob.h"
 #include "printing/PrintServices.h"
 #include "shell/DMDisplayWindow.h"
 #include "shell/TextLimits.h"
@@ -319,21 +320,20 @@ void cwindow::loadbakbutt_Action()
 
 void cwindow::printbutt_Action(int index)
 {
-    const std::unique_ptr<Graphics> g = printService().printDialog(pageSizeOf(printing::chosenPaper()));
-    if (!g)
-        return;
-    if (index == 0) {
-        PrintHeading(*g, month->currentText());
-        printcal(*g);
-        return;
-    }
-    for (int m = kJanuary; m <= kDecember; ++m) {
-        month->setCurrentIndex(m);
-        PrintHeading(*g, month->currentText());
-        printcal(*g);
-        if (m < kDecember)
-            g->nextPage();
-    }
+    printing::print({.paper = printing::chosenPaper(), .name = QStringLiteral("Calendar")}, [&](Graphics& g) {
+        if (index == 0) {
+            PrintHeading(g, month->currentText());
+            printcal(g);
+            return;
+        }
+        for (int m = kJanuary; m <= kDecember; ++m) {
+            month->setCurrentIndex(m);
+            PrintHeading(g, month->currentText());
+            printcal(g);
+            if (m < kDecember)
+                g.nextPage();
+        }
+    });
 }
 
 void cwindow::printcal(Graphics& g)

@@ -3,8 +3,12 @@
 #include "platform/Errors.h"
 #include "platform/Graphics.h"
 #include "platform/Numbers.h"
+#include "printing/PrintJob.h"
+#include "store/SVmodule.h"
 #include "store/SongLibrary.h"
+#include "printing/PrintServices.h"
 
+#include <QFileInfo>
 #include <functional>
 
 using namespace SVmodule;
@@ -45,9 +49,8 @@ void printSongList(Graphics& g, const meetinglist::Plan& plan, const PrintOption
 {
     PrintHeading(g, QStringLiteral("Song List...") + options.church);
     // The heading left the font at Times, which every later line keeps.
-    g.setTextSize(14);
     g.setUnderline(true);
-    g.drawString(plan.info, centredLeft(g, plan.info), 50);
+    drawCentred(g, plan.info, 14, 50); // smaller when too wide for the paper
     g.setUnderline(false);
     int y = 70;
     for (int i = 0; i < meetinglogic::kSlots; ++i) {
@@ -84,6 +87,39 @@ void printOhpSheets(Graphics& g, const std::vector<int>& songs, Paper paper)
         sectionohp(song);
         PrintOhp(song, &g, paper);
     });
+}
+
+QString printoutName()
+{
+    const QString name = QFileInfo(filename).completeBaseName();
+    return name.isEmpty() ? QStringLiteral("Meeting") : name;
+}
+
+namespace {
+const QString kNoPrinter = QStringLiteral("Sorry, can't find the printer.");
+} // namespace
+
+void printSongList(const meetinglist::Plan& plan)
+{
+    const PrintOptions options = printing::printOptions();
+    printing::print({.paper = options.paper,
+                     .name = printoutName(),
+                     .noPrinter = QStringLiteral("Sorry can't find the printer")},
+                    [&](Graphics& g) { printSongList(g, plan, options); });
+}
+
+void printChordSheets(const meetinglist::Plan& plan)
+{
+    const PrintOptions options = printing::printOptions();
+    printing::print({.paper = options.paper, .name = printoutName(), .noPrinter = kNoPrinter},
+                    [&](Graphics& g) { printChordSheets(g, sheetSongs(plan), options); });
+}
+
+void printOhpSheets(const meetinglist::Plan& plan)
+{
+    const PrintOptions options = printing::printOptions();
+    printing::print({.paper = options.paper, .name = printoutName(), .noPrinter = kNoPrinter},
+                    [&](Graphics& g) { printOhpSheets(g, sheetSongs(plan), options.paper); });
 }
 
 } // namespace meetingprint

@@ -27,4 +27,14 @@ void printChordSheets(Graphics& g, const std::vector<int>& songs, const PrintOpt
 // song index that names no song stops the printout there with OutOfBoundsError.
 void printOhpSheets(Graphics& g, const std::vector<int>& songs, Paper paper);
 
+// The three printouts of the meeting window's Print menu, each through the print dialog on the
+// paper chosen and named after the meeting's list file. Without a printer: a beep and "Sorry can't
+// find the printer" for the song list, "Sorry, can't find the printer." for the sheets.
+void printSongList(const meetinglist::Plan& plan);
+void printChordSheets(const meetinglist::Plan& plan);
+void printOhpSheets(const meetinglist::Plan& plan);
+
+// The name a meeting's printouts take: the list file last saved or loaded, without its extension.
+QString printoutName();
+
 } // namespace meetingprint

@@ -545,22 +545,6 @@ void meetingwindow::FileLoadList_Action()
 
 // --- Printing ------------------------------------------------------------------------------------
 
-namespace {
-// The print dialog, on the paper the printouts are laid out for; without a page context the
-// command beeps and says so.
-std::unique_ptr<Graphics> openPrintJob(const PrintOptions& options, const QString& noPrinter)
-{
-    auto g = printService().printDialog(pageSizeOf(options.paper));
-    if (!g) {
-        messages().beep();
-        messages().show(noPrinter);
-    }
-    return g;
-}
-
-const QString kNoPrinter = QStringLiteral("Sorry, can't find the printer.");
-} // namespace
-
 void meetingwindow::printlist_Action()
 {
     PrintSongList();
@@ -573,23 +557,17 @@ void meetingwindow::printchords_Action()
 
 void meetingwindow::PrintSongList()
 {
-    const PrintOptions options = printing::printOptions();
-    if (const auto g = openPrintJob(options, QStringLiteral("Sorry can't find the printer")))
-        meetingprint::printSongList(*g, plan(), options);
+    meetingprint::printSongList(plan());
 }
 
 void meetingwindow::PrintChordSheets()
 {
-    const PrintOptions options = printing::printOptions();
-    if (const auto g = openPrintJob(options, kNoPrinter))
-        meetingprint::printChordSheets(*g, meetingprint::sheetSongs(plan()), options);
+    meetingprint::printChordSheets(plan());
 }
 
 void meetingwindow::printohps_Action()
 {
-    const PrintOptions options = printing::printOptions();
-    if (const auto g = openPrintJob(options, kNoPrinter))
-        meetingprint::printOhpSheets(*g, meetingprint::sheetSongs(plan()), options.paper);
+    meetingprint::printOhpSheets(plan());
 }
 
 void meetingwindow::FilePageSetup_Action()

@@ -1,59 +1,42 @@
 #include "platform/Graphics.h"
 
-#include "platform/Errors.h"
 #include "platform/Fonts.h"
 #include "platform/TextCodec.h"
 
 #include <QFontMetricsF>
+#include <QPageRanges>
 #include <QPainter>
 #include <QPrinter>
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 Graphics::~Graphics() = default;
 
-namespace {
-// Breaks one line of text into pieces no wider than wrapWidth, between words where it can.
-QStringList wrapLine(const QString& line, double wrapWidth,
-                     const std::function<double(const QString&)>& width)
+QStringList Graphics::linesOf(const QString& text, double wrapWidth)
 {
-    if (wrapWidth <= 0 || width(line) <= wrapWidth)
-        return {line};
     QStringList out;
-    QString current;
-    const QStringList words = line.split(QLatin1Char(' '));
-    for (const QString& word : words) {
-        const QString candidate = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
-        if (!current.isEmpty() && width(candidate) > wrapWidth) {
-            out.append(current);
-            current = word;
-        } else {
-            current = candidate;
+    for (const QString& line : text.split(textcodec::kCr)) {
+        if (wrapWidth <= 0 || stringWidth(line) <= wrapWidth) {
+            out.append(line);
+            continue;
         }
+        QString current;
+        const QStringList words = line.split(QLatin1Char(' '));
+        for (const QString& word : words) {
+            const QString candidate = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
+            if (!current.isEmpty() && stringWidth(candidate) > wrapWidth) {
+                out.append(current);
+                current = word;
+            } else {
+                current = candidate;
+            }
+        }
+        out.append(current);
     }
-    out.append(current);
     return out;
 }
-// Sets the painter to the context's text state and draws a text from its left end at its baseline,
-// a new line at every CR, each piece of a wrapped line on a line of its own. Positions are in
-// points, `scale` device units a point.
-void drawLines(QPainter& p, const Graphics& g, const QFont& font, const QPaintDevice* device, double scale,
-               const QString& text, double x, double y, double wrapWidth)
-{
-    p.setFont(font);
-    p.setPen(QPen(g.foreColor(), scale * 0.5));
-    const QFontMetricsF metrics(font, device);
-    auto widthOf = [&](const QString& s) { return metrics.horizontalAdvance(s) / scale; };
-    double baseline = y * scale;
-    for (const QString& line : text.split(textcodec::kCr)) {
-        for (const QString& piece : wrapLine(line, wrapWidth, widthOf)) {
-            p.drawText(QPointF(x * scale, baseline), piece);
-            baseline += metrics.lineSpacing();
-        }
-    }
-}
 
+namespace {
 QFont fontOf(const Graphics& g)
 {
     QFont font(fonts::family(g.textFont()));
@@ -73,8 +56,7 @@ PainterGraphics::PainterGraphics(std::unique_ptr<QPrinter> printer) : m_printer(
 
 PainterGraphics::~PainterGraphics()
 {
-    if (m_painter)
-        m_painter->end();
+    finish();
 }
 
 std::unique_ptr<PainterGraphics> PainterGraphics::pdf(const QString& path, QPageSize::PageSizeId paper)
@@ -86,31 +68,11 @@ std::unique_ptr<PainterGraphics> PainterGraphics::pdf(const QString& path, QPage
     return std::make_unique<PainterGraphics>(std::move(printer));
 }
 
-bool PainterGraphics::pageChosen() const
+PainterGraphics::Page& PainterGraphics::currentPage()
 {
-    // Qt leaves the range to the program: a page the person did not ask for is never drawn.
-    if (m_printer->printRange() != QPrinter::PageRange)
-        return true;
-    const int from = m_printer->fromPage();
-    const int to = m_printer->toPage();
-    return (from <= 0 || m_page >= from) && (to <= 0 || m_page <= to);
-}
-
-QPainter* PainterGraphics::painterForDrawing()
-{
-    if (!pageChosen())
-        return nullptr;
-    if (!m_painter) {
-        // A printer or PDF file that refuses the job is a missing object, not a silent blank job.
-        auto painter = std::make_unique<QPainter>();
-        if (!painter->begin(m_printer.get()))
-            throw NilObjectError(QStringLiteral("cannot start the print job"));
-        m_painter = std::move(painter);
-    } else if (m_begunPage != m_page) {
-        m_printer->newPage();
-    }
-    m_begunPage = m_page;
-    return m_painter.get();
+    if (m_pages.size() <= size_t(m_page))
+        m_pages.resize(size_t(m_page) + 1);
+    return m_pages[size_t(m_page)];
 }
 
 QFont PainterGraphics::currentFont() const
@@ -122,17 +84,19 @@ QFont PainterGraphics::currentFont() const
 
 void PainterGraphics::drawString(const QString& text, double x, double y, double wrapWidth)
 {
-    if (QPainter* p = painterForDrawing())
-        drawLines(*p, *this, currentFont(), m_printer.get(), m_scale, text, x, y, wrapWidth);
+    const QFont font = currentFont();
+    const double step = lineHeight();
+    double baseline = y;
+    for (const QString& line : linesOf(text, wrapWidth)) {
+        if (!line.isEmpty())
+            currentPage().push_back({line, font, foreColor(), x, baseline, 0, 0});
+        baseline += step;
+    }
 }
 
 void PainterGraphics::drawLine(double x1, double y1, double x2, double y2)
 {
-    QPainter* p = painterForDrawing();
-    if (!p)
-        return;
-    p->setPen(QPen(foreColor(), m_scale * 0.5));
-    p->drawLine(QPointF(x1 * m_scale, y1 * m_scale), QPointF(x2 * m_scale, y2 * m_scale));
+    currentPage().push_back({QString(), QFont(), foreColor(), x1, y1, x2, y2});
 }
 
 double PainterGraphics::stringWidth(const QString& text)
@@ -171,6 +135,75 @@ double PainterGraphics::height() const
     return m_printer->pageLayout().paintRect(QPageLayout::Point).height();
 }
 
+std::vector<const PainterGraphics::Page*> PainterGraphics::sheets() const
+{
+    // Qt leaves the range, the order and, where the printer cannot make them, the copies to the
+    // program. Pages are counted as they print: a page with nothing on it is none.
+    std::vector<const Page*> pages;
+    const bool range = m_printer->printRange() == QPrinter::PageRange;
+    const QPageRanges chosen = m_printer->pageRanges();
+    int number = 0;
+    for (const Page& page : m_pages) {
+        if (page.empty())
+            continue;
+        ++number;
+        if (!range || chosen.isEmpty() || chosen.contains(number))
+            pages.push_back(&page);
+    }
+    if (m_printer->pageOrder() == QPrinter::LastPageFirst)
+        std::reverse(pages.begin(), pages.end());
+    const int copies = m_printer->supportsMultipleCopies() ? 1 : std::max(1, m_printer->copyCount());
+    std::vector<const Page*> out;
+    if (m_printer->collateCopies()) {
+        for (int c = 0; c < copies; ++c)
+            out.insert(out.end(), pages.begin(), pages.end());
+    } else {
+        for (const Page* page : pages)
+            out.insert(out.end(), size_t(copies), page);
+    }
+    return out;
+}
+
+void PainterGraphics::drawPage(QPainter& painter, const Page& page) const
+{
+    for (const Mark& mark : page) {
+        painter.setPen(QPen(mark.color, m_scale * 0.5));
+        if (mark.text.isEmpty()) {
+            painter.drawLine(QPointF(mark.x1 * m_scale, mark.y1 * m_scale),
+                             QPointF(mark.x2 * m_scale, mark.y2 * m_scale));
+        } else {
+            painter.setFont(mark.font);
+            painter.drawText(QPointF(mark.x1 * m_scale, mark.y1 * m_scale), mark.text);
+        }
+    }
+}
+
+bool PainterGraphics::finish()
+{
+    if (m_finished)
+        return m_sent;
+    m_finished = true;
+    m_sent = send();
+    m_pages.clear();
+    return m_sent;
+}
+
+bool PainterGraphics::send() const
+{
+    const std::vector<const Page*> pages = sheets();
+    if (pages.empty())
+        return true;
+    QPainter painter;
+    if (!painter.begin(m_printer.get()))
+        return false; // a printer or file that refuses the job
+    for (size_t k = 0; k < pages.size(); ++k) {
+        if (k > 0 && !m_printer->newPage())
+            return false;
+        drawPage(painter, *pages[k]);
+    }
+    return painter.end();
+}
+
 // ---- ScreenGraphics
 
 ScreenGraphics::ScreenGraphics(QPainter& painter) : m_painter(painter) {}
@@ -184,7 +217,14 @@ QFont ScreenGraphics::currentFont() const
 
 void ScreenGraphics::drawString(const QString& text, double x, double y, double wrapWidth)
 {
-    drawLines(m_painter, *this, currentFont(), m_painter.device(), 1, text, x, y, wrapWidth);
+    m_painter.setFont(currentFont());
+    m_painter.setPen(QPen(foreColor(), 1));
+    const double step = lineHeight();
+    double baseline = y;
+    for (const QString& line : linesOf(text, wrapWidth)) {
+        m_painter.drawText(QPointF(x, baseline), line);
+        baseline += step;
+    }
 }
 
 void ScreenGraphics::drawLine(double x1, double y1, double x2, double y2)

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QPageSize>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,13 @@ public:
     virtual void nextPage() = 0;
     virtual double width() const = 0; // the printable area, in points
     virtual double height() const = 0;
+    // Ends the job: what was drawn goes to the printer or file. False when the job could not
+    // start there. A job let go without it ends the same way, and a failure then goes unsaid.
+    virtual bool finish() { return true; }
+
+    // The lines a text is drawn as in the current font and size: one at every CR, and a line wider
+    // than a wrap width above 0 broken between words where it can; a word is never broken.
+    QStringList linesOf(const QString& text, double wrapWidth = 0);
 
 private:
     QString m_font = QStringLiteral("System");
@@ -51,10 +59,11 @@ private:
     QColor m_color = Qt::black;
 };
 
-// Draws on a printer (or a PDF file) through QPainter. A page is begun only when something is
-// drawn on it, so a job that draws nothing prints nothing and no blank sheet follows the last.
-// When the person chose a range of pages in the print dialog, only the pages of that range are
-// drawn. Drawing raises NilObjectError when the printer or file refuses the job.
+// Draws on a printer (or a PDF file) through QPainter. The pages are kept until the job is
+// finished and then sent as the print dialog asked: only the pages of a chosen range, the last
+// first when the person asked for reverse order, and as many copies as asked for (collated or
+// not) where the printer cannot make them itself. A page with nothing drawn on it is no page, so
+// a job that draws nothing prints nothing and no blank sheet follows the last.
 class PainterGraphics : public Graphics
 {
 public:
@@ -73,17 +82,30 @@ public:
     void nextPage() override;
     double width() const override;
     double height() const override;
+    bool finish() override;
     QPrinter& printer() { return *m_printer; }
 
 private:
-    QPainter* painterForDrawing(); // nullptr on a page outside the chosen range
-    bool pageChosen() const;
+    // One line of text or one rule, as drawn, in points.
+    struct Mark
+    {
+        QString text; // empty for a rule
+        QFont font;
+        QColor color;
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    };
+    using Page = std::vector<Mark>;
+    std::vector<const Page*> sheets() const; // the pages to send, in order, each copy included
+    bool send() const;
+    void drawPage(QPainter& painter, const Page& page) const;
+    Page& currentPage();
     QFont currentFont() const;
     std::unique_ptr<QPrinter> m_printer;
-    std::unique_ptr<QPainter> m_painter;
-    int m_page = 1;      // the page being drawn, counted from 1
-    int m_begunPage = 0; // the page the printer is on, 0 before the first
-    double m_scale = 1;  // device units per point
+    std::vector<Page> m_pages; // the pages begun so far, counted from the first
+    int m_page = 0;            // the page being drawn, counted from 0
+    double m_scale = 1;        // device units per point
+    bool m_finished = false;
+    bool m_sent = false;
 };
 
 // Draws on a widget with the painter of its paint event, one point a pixel: a page shown on the

@@ -8,7 +8,9 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPointer>
@@ -16,6 +18,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QUrl>
 #include <cerrno>
 #include <fcntl.h>
@@ -208,33 +211,85 @@ QString dialogFilter(const QString& fileTypeName, const QString& extension)
     return type->Description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
+QString suggestedPdfFile(const QString& name)
+{
+    const QString safe = files::safeChildName(name);
+    if (safe.isEmpty())
+        return {};
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    return QDir(folder).filePath(safe + QStringLiteral(".pdf"));
+}
+
+namespace {
+// Qt's dialog fills its file field from the job's name as it is shown, in the current folder;
+// the field takes the suggestion after that.
+class PdfFileSuggestion : public QObject
+{
+public:
+    PdfFileSuggestion(QPrintDialog& dialog, QString path) : QObject(&dialog), m_path(std::move(path))
+    {
+        dialog.installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto* field = watched->findChild<QLineEdit*>(QStringLiteral("filename")))
+                field->setText(m_path);
+            watched->removeEventFilter(this);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QString m_path;
+};
+} // namespace
+
+void suggestPdfFile(QPrintDialog& dialog, const QString& path)
+{
+    if (!path.isEmpty())
+        new PdfFileSuggestion(dialog, path);
+}
+
 namespace {
 
-void startOn(QPrinter& printer, const PrintService::Paper& paper)
+void startOn(QPrinter& printer, const PrintService::Request& request)
 {
-    if (paper)
-        printer.setPageSize(QPageSize(*paper));
+    if (request.paper)
+        printer.setPageSize(QPageSize(*request.paper));
+    printer.setDocName(request.name);
 }
 
 class RealPrintService : public PrintService
 {
 public:
-    std::unique_ptr<Graphics> printDialog(Paper paper) override
+    std::unique_ptr<Graphics> printDialog(const Request& request, bool* cancelled) override
     {
+        if (cancelled)
+            *cancelled = false;
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        startOn(*printer, paper);
+        startOn(*printer, request);
         QPrintDialog dialog(printer.get(), dialogOwner());
-        if (dialog.exec() != QDialog::Accepted)
+        suggestPdfFile(dialog, suggestedPdfFile(request.name));
+        if (dialog.exec() != QDialog::Accepted) {
+            if (cancelled)
+                *cancelled = true;
+            return nullptr;
+        }
+        if (!printer->isValid())
             return nullptr;
         return std::make_unique<PainterGraphics>(std::move(printer));
     }
-    std::unique_ptr<Graphics> openPrinter(Paper paper) override
+    std::unique_ptr<Graphics> openPrinter(const Request& request) override
     {
         const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        // No default printer: the person chooses one, or a PDF file.
         if (info.isNull())
-            return printDialog(paper); // no default printer: let the person choose one, or a PDF file
+            return printDialog(request, nullptr);
         auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-        startOn(*printer, paper);
+        startOn(*printer, request);
         return std::make_unique<PainterGraphics>(std::move(printer));
     }
     bool pageSetup(QString& settings) override

@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 class Graphics;
+class QPrintDialog;
 class QPrinter;
 class QWidget;
 
@@ -44,18 +45,27 @@ public:
     virtual QString chooseFolder(const QString& title = {}) = 0;
 };
 
+// What a print job is asked with.
+struct PrintRequest
+{
+    // The paper a printout is laid out for; the job starts on it, so that nothing the layout puts
+    // near the foot of the page is cut off by other paper. None leaves the printer's own.
+    std::optional<QPageSize::PageSizeId> paper{};
+    QString name{}; // the printout's name: it names the job and the PDF file the dialog suggests
+};
+
 class PrintService
 {
 public:
     virtual ~PrintService() = default;
-    // The paper a printout is laid out for; the job starts on it, so that nothing the layout puts
-    // near the foot of the page is cut off by other paper. None leaves the printer's own.
     using Paper = std::optional<QPageSize::PageSizeId>;
-    // The print dialog: a page context for the job, or nothing when cancelled or no printer works.
-    // A range of pages chosen in it is honoured by the page context.
-    virtual std::unique_ptr<Graphics> printDialog(Paper paper = std::nullopt) = 0;
+    using Request = PrintRequest;
+    // The print dialog: a page context for the job, or nothing, and then `cancelled` says whether
+    // the person cancelled (nothing to tell) or no printer could be had. The page context honours
+    // what the dialog offers: a range of pages, their order and the number of copies.
+    virtual std::unique_ptr<Graphics> printDialog(const Request& request = {}, bool* cancelled = nullptr) = 0;
     // The default printer without a dialog, or nothing.
-    virtual std::unique_ptr<Graphics> openPrinter(Paper paper = std::nullopt) = 0;
+    virtual std::unique_ptr<Graphics> openPrinter(const Request& request = {}) = 0;
     // The page-setup dialog, starting from and returning the opaque setup text; true when confirmed.
     virtual bool pageSetup(QString& settings) = 0;
 };
@@ -72,6 +82,12 @@ void noteWindowInFront(QWidget* window);
 // *.svd)", or with an extension only that one ("Selvane files (*.lst)"). Empty for no type.
 // The dialogs match it with letter case ignored.
 QString dialogFilter(const QString& fileTypeName, const QString& extension = {});
+// The PDF file a print dialog suggests for a printout of the name: the name with ".pdf" in the
+// user's documents folder (the home folder when there is none). A name that would leave the
+// folder is made safe first; empty when nothing of it is left.
+QString suggestedPdfFile(const QString& name);
+// Has the print dialog suggest that file once it is shown, in place of its own "print.pdf".
+void suggestPdfFile(QPrintDialog& dialog, const QString& path);
 
 // The setup text the page-setup dialog starts from and returns. A text that is not one leaves the
 // printer as it is.

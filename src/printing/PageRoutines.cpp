@@ -19,6 +19,17 @@ namespace SVmodule {
 
 const QString kFooterText = QStringLiteral("Selvane - songs for worship - example.org/selvane");
 
+namespace {
+// How far the lowest letters above the footer's rule stay from it: a descender that reaches the
+// rule looks struck through.
+constexpr double kRuleClearance = 1;
+
+int footerRuleY(Paper paper)
+{
+    return paper == Paper::A4 ? 770 : 722;
+}
+} // namespace
+
 int centredLeft(Graphics& g, const QString& text)
 {
     const int w = int(g.stringWidth(text));
@@ -28,26 +39,19 @@ int centredLeft(Graphics& g, const QString& text)
 void PrintHeading(Graphics& g, const QString& s)
 {
     g.setTextFont(QStringLiteral("Times"));
+    drawCentred(g, s, 18, 20);
     g.setTextSize(18);
-    g.drawString(s, centredLeft(g, s), 20);
     g.drawLine(20, 30, 585, 30);
 }
 
-namespace {
-int footerRuleY(Paper paper)
-{
-    return paper == Paper::A4 ? 770 : 722;
-}
-} // namespace
-
 void PrintFooter(Graphics& g, Paper paper)
 {
-    g.setTextSize(10);
     g.setBold(false);
     const int ruleY = footerRuleY(paper);
     const int textY = paper == Paper::A4 ? 780 : 730;
     g.drawLine(10, ruleY, 585, ruleY);
-    g.drawString(kFooterText, centredLeft(g, kFooterText), textY);
+    drawCentred(g, kFooterText, 10, textY);
+    g.setTextSize(10);
 }
 
 namespace {
@@ -81,33 +85,44 @@ void fontsize(int song, bool b)
     pointsize = printableSize(std::min(22, int(std::floor(q))));
 }
 
-int fittedSize(Graphics& g, int size, double top, double bottom, const BodyDepth& depth)
+int fittedSize(Graphics& g, int size, const Room& room, const BlockMeasure& measure)
 {
     const double was = g.textSize();
     int s = std::max(1, size);
     for (; s > 1; --s) {
         g.setTextSize(s);
-        if (top + depth(g, s) + g.descent() <= bottom)
+        const BlockExtent block = measure(g, s);
+        if (room.top + block.depth + g.descent() <= room.bottom && block.width <= room.width)
             break;
     }
     g.setTextSize(was);
     return s;
 }
 
-BodyDepth textDepth(const QString& text)
+BlockMeasure textBlock(const QString& text, double wrapWidth)
 {
-    QStringList lines = text.split(textcodec::kCr);
-    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
-        lines.removeLast();
-    const auto breaks = std::max<qsizetype>(0, lines.size() - 1);
-    return [breaks](Graphics& g, int) { return double(breaks) * g.lineHeight(); };
+    return [text, wrapWidth](Graphics& g, int) {
+        QStringList lines = g.linesOf(text, wrapWidth);
+        while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+            lines.removeLast();
+        BlockExtent block;
+        block.depth = double(std::max<qsizetype>(0, lines.size() - 1)) * g.lineHeight();
+        for (const QString& line : lines)
+            block.width = std::max(block.width, g.stringWidth(line));
+        return block;
+    };
+}
+
+Room roomFrom(Graphics& g, double x, double top, double bottom)
+{
+    return {top, bottom, g.width() - x};
 }
 
 double bodyBottom(Graphics& g, Paper paper, bool footer, std::optional<double> copyrightY)
 {
     double bottom = g.height();
     if (footer)
-        bottom = std::min(bottom, double(footerRuleY(paper)));
+        bottom = std::min(bottom, footerRuleY(paper) - kRuleClearance);
     if (copyrightY) {
         const double was = g.textSize();
         g.setTextSize(12);
@@ -115,6 +130,32 @@ double bodyBottom(Graphics& g, Paper paper, bool footer, std::optional<double> c
         g.setTextSize(was);
     }
     return bottom;
+}
+
+void drawFitted(Graphics& g, const QString& text, double x, double y, int size, double right)
+{
+    Room room = roomFrom(g, x, y);
+    room.width = std::min(room.width, right - x);
+    g.setTextSize(fittedSize(g, size, room, textBlock(text)));
+    g.drawString(text, x, y);
+}
+
+void drawCentred(Graphics& g, const QString& text, int size, double y)
+{
+    // Centred on 295, the text has as much room on either side as the nearer edge leaves.
+    const double half = std::min(295.0, g.width() - 295.0);
+    g.setTextSize(
+        fittedSize(g, size, {y, std::numeric_limits<double>::infinity(), 2 * half}, textBlock(text)));
+    g.drawString(text, centredLeft(g, text), y);
+}
+
+int aboveFooter(Graphics& g, Paper paper, int y)
+{
+    const double was = g.textSize();
+    g.setTextSize(12);
+    const int highest = int(std::floor(footerRuleY(paper) - kRuleClearance - g.descent()));
+    g.setTextSize(was);
+    return std::min(y, highest);
 }
 
 void PrintChordSheet(const ChordSheet& sheet, Graphics* g, const PrintOptions& options)
@@ -132,12 +173,11 @@ void PrintChordSheet(const ChordSheet& sheet, Graphics* g, const PrintOptions& o
     g->drawString(sheet.title, 10, 50);
     g->drawString(sheet.key, 530, 50);
     g->setBold(false);
-    const int copyrightY = options.paper == Paper::A4 ? 765 : 720;
-    g->setTextSize(fittedSize(*g, printableSize(pointsize), 80,
-                              bodyBottom(*g, options.paper, true, copyrightY), textDepth(sheet.chords)));
+    const int copyrightY = aboveFooter(*g, options.paper, options.paper == Paper::A4 ? 765 : 720);
+    const Room room = roomFrom(*g, 10, 80, bodyBottom(*g, options.paper, true, copyrightY));
+    g->setTextSize(fittedSize(*g, printableSize(pointsize), room, textBlock(sheet.chords)));
     g->drawString(sheet.chords, 10, 80);
-    g->setTextSize(12);
-    g->drawString(sheet.copyright, 10, copyrightY);
+    drawFitted(*g, sheet.copyright, 10, copyrightY, 12);
     PrintFooter(*g, options.paper);
 }
 
@@ -175,16 +215,27 @@ void PrintOhp(int song, Graphics* g, Paper paper)
     }
     const QString title = lyrics(fTitle, song);
     const bool a4 = paper == Paper::A4;
-    const int labelY = a4 ? 750 : 710;
+    g->setTextFont(QStringLiteral("Times"));
+
+    // The copyright line's letters stay above the footer's rule, and the page label's above the
+    // copyright line's: each is raised from its place only as far as that needs.
+    g->setBold(false);
+    const int copyrightY = aboveFooter(*g, paper, a4 ? 765 : 720);
+    g->setTextSize(12);
+    const double copyrightTop = copyrightY - g->ascent();
+    g->setBold(true);
+    g->setTextSize(18);
+    const int labelY = std::min(a4 ? 750 : 710, int(std::floor(copyrightTop - g->descent())));
     auto drawLabel = [&](int page) {
-        g->setTextSize(18);
         g->setBold(true);
-        g->drawString(title + QStringLiteral(" - ") + QString::number(page), 20, labelY);
+        drawFitted(*g, title + QStringLiteral(" - ") + QString::number(page), 20, labelY, 18);
     };
 
-    g->setTextFont(QStringLiteral("Times"));
-    g->setTextSize(28);
-    g->setBold(true);
+    // Lines wrap at 550 points, or short of the paper's edge when that is nearer; a word too long
+    // even for that sets the song smaller.
+    const double wrap = std::min(550.0, g->width() - 10);
+    const int size = fittedSize(*g, 28, roomFrom(*g, 10, 20), textBlock(lyrics(fWords, song), wrap));
+    g->setTextSize(size);
     int y = 20;
     int page = 1;
     int steps = 0;
@@ -200,19 +251,18 @@ void PrintOhp(int song, Graphics* g, Paper paper)
             steps = 0;
             ++k; // the line break that ended the page is not drawn
             drawLabel(page);
-            g->setTextSize(28);
+            g->setTextSize(size);
             g->setBold(true);
         }
         // A line-break slot or a blank line shows nothing; it only takes its step.
         if (k % 2 == 0 && !temp(k).isEmpty())
-            g->drawString(temp(k), 10, y, 550);
+            g->drawString(temp(k), 10, y, wrap);
         y += 15;
         ++steps;
         ++k;
     }
     g->setBold(false);
-    g->setTextSize(12);
-    g->drawString(lyrics(fCopyright, song), 20, a4 ? 765 : 720);
+    drawFitted(*g, lyrics(fCopyright, song), 20, copyrightY, 12);
     PrintFooter(*g, paper);
 }
 

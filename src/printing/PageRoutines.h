@@ -3,6 +3,7 @@
 #include <QPageSize>
 #include <QString>
 #include <functional>
+#include <limits>
 #include <optional>
 
 class Graphics;
@@ -35,8 +36,9 @@ extern const QString kFooterText;
 // width is taken as a whole number first, and so is the result.
 int centredLeft(Graphics& g, const QString& text);
 
-// "Times" 18, the text centred on x = 295 at y = 20, and a rule under it at y = 30. Bold,
-// italic and underline stay as the caller left them; the font stays Times 18.
+// "Times" 18, the text centred on x = 295 at y = 20, and a rule under it at y = 30. A text too
+// wide for the printable width is set smaller. Bold, italic and underline stay as the caller left
+// them; the font stays Times 18.
 void PrintHeading(Graphics& g, const QString& s);
 
 // Size 10, bold off, in the caller's font: a rule and the footer line, at y = 770 / 780 on A4
@@ -47,20 +49,50 @@ void PrintFooter(Graphics& g, Paper paper);
 // 300 / n below 30 breaks and 500 / n from 30 on, for a song sheet 685 / n; at most 22, at least 1.
 void fontsize(int song, bool b);
 
-// Printouts stay on the paper. The sheets' size rules take a line to be as tall as its text size,
-// but a font's lines lie about 1.15 times that apart. Given the size a rule chose, this is the
-// largest whole size not above it at which the body, set in the page context's current font,
-// ends above `bottom`: its first baseline at `top`, its last `depth(size)` below that, and that
-// line's lowest letters above `bottom`. Never below 1.
-using BodyDepth = std::function<double(Graphics& g, int size)>;
-int fittedSize(Graphics& g, int size, double top, double bottom, const BodyDepth& depth);
-// The depth of a text drawn with one call: its lines at the font's own spacing. Blank lines at its
-// end print nothing and do not count.
-BodyDepth textDepth(const QString& text);
-// Where a body must end on a sheet: above the foot of the printable area, the footer's rule when
-// the sheet has a footer, and the tallest letters of a size-12 copyright line (in the context's
-// current font) when the sheet has one, its baseline at `copyrightY`.
+// Printouts stay on the paper, downwards and sideways. The sheets' size rules take a line to be as
+// tall as its text size, but a font's lines lie about 1.15 times that apart, and nothing in them
+// looks at how wide a line is.
+// What a block of text takes at a size, in the page context's current font: how far its last
+// baseline lies below its first, and how wide its widest line is.
+struct BlockExtent
+{
+    double depth = 0;
+    double width = 0;
+};
+using BlockMeasure = std::function<BlockExtent(Graphics& g, int size)>;
+// The room a block has: its first baseline, what its lowest letters must stay above, and how wide
+// its lines may be.
+struct Room
+{
+    double top = 0;
+    double bottom = std::numeric_limits<double>::infinity();
+    double width = std::numeric_limits<double>::infinity();
+};
+// Given the size a layout chose, the largest whole size not above it at which the block fits its
+// room. Never below 1. The page context's size is left as it was.
+int fittedSize(Graphics& g, int size, const Room& room, const BlockMeasure& measure);
+// A text drawn with one call (with a wrap width above 0, wrapped): its lines at the font's own
+// spacing. Blank lines at its end print nothing and do not count.
+BlockMeasure textBlock(const QString& text, double wrapWidth = 0);
+// The room right of x on the printable area, the first baseline at `top`.
+Room roomFrom(Graphics& g, double x, double top, double bottom = std::numeric_limits<double>::infinity());
+// Where a body must end on a sheet: above the foot of the printable area, a point above the
+// footer's rule when the sheet has a footer, and above the tallest letters of a size-12 copyright
+// line (in the context's current font) when the sheet has one, its baseline at `copyrightY`.
 double bodyBottom(Graphics& g, Paper paper, bool footer, std::optional<double> copyrightY);
+
+// A text at (x, y) at `size`, or at the largest whole size below it at which it ends within the
+// printable width, and before `right` when given. The page context is left at the size drawn.
+void drawFitted(Graphics& g, const QString& text, double x, double y, int size,
+                double right = std::numeric_limits<double>::infinity());
+// A text centred on x = 295 at baseline y, at `size` or at the largest whole size below it at
+// which it lies within the printable width. The page context is left at the size drawn.
+void drawCentred(Graphics& g, const QString& text, int size, double y);
+
+// The baseline of a size-12 line in the context's current font that a layout puts at `y` just
+// above the footer: raised, to a whole point, only as far as its lowest letters need to stay a
+// point above the footer's rule.
+int aboveFooter(Graphics& g, Paper paper, int y);
 
 // What a chord sheet shows: a song's chord version as the library holds it, or as a window shows
 // it before it is kept.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace SVmodule;
 
@@ -87,46 +88,52 @@ QString titleLine(int song)
 }
 
 // One printed sheet. `size` is the body size the settings give; the body is set smaller where it
-// would not end above the copyright line and the footer.
+// would not end above the copyright line and the footer, or would run past the paper's edge.
 void printSheet(Graphics& g, int song, const PageOptions& o, double titleX,
                 const std::optional<QString>& font, int size, int x0, int y0, const QString& text,
                 const std::optional<QColor>& chordColour)
 {
     if (o.title) {
         g.setBold(false);
-        g.setTextSize(16);
         g.setUnderline(true);
-        g.drawString(titleLine(song), titleX, 15);
+        drawFitted(g, titleLine(song), titleX, 15, 16);
         g.setUnderline(false);
     }
     if (font)
         g.setTextFont(*font);
+    g.setBold(false);
+    // The copyright and CCLI line keeps its letters above the footer's rule.
+    const int y = o.footer ? aboveFooter(g, o.paper, copyrightY(o.paper)) : copyrightY(o.paper);
     const bool foot = o.copyright || o.ccli;
-    const double bottom =
-        bodyBottom(g, o.paper, o.footer, foot ? std::optional<double>(copyrightY(o.paper)) : std::nullopt);
+    const Room room =
+        roomFrom(g, x0, y0, bodyBottom(g, o.paper, o.footer, foot ? std::optional<double>(y) : std::nullopt));
     if (o.chords) {
         const QStringList lines = endedLines(text);
         const int k = int(lastInkedLine(lines));
-        const int s =
-            fittedSize(g, size, y0, bottom, [k](Graphics&, int step) { return walkDepth(k, step); });
+        const int s = fittedSize(g, size, room, [&lines, k](Graphics& c, int step) {
+            BlockExtent block{walkDepth(k, step), 0};
+            for (const QString& line : lines)
+                block.width = std::max(block.width, c.stringWidth(line));
+            return block;
+        });
         g.setTextSize(s);
         drawAlternating(g, lines, x0, y0, s, chordColour);
     } else {
-        g.setTextSize(fittedSize(g, size, y0, bottom, textDepth(text)));
         g.setBold(o.boldOrColour);
+        g.setTextSize(fittedSize(g, size, room, textBlock(text)));
         g.drawString(text, x0, y0);
     }
     g.setForeColor(Qt::black);
-    const int y = copyrightY(o.paper);
+    // The copyright line ends short of the CCLI number beside it.
+    constexpr double ccliX = 450;
     if (o.copyright) {
         g.setBold(false);
-        g.setTextSize(12);
-        g.drawString(lyrics(fCopyright, song), 10, y);
+        drawFitted(g, lyrics(fCopyright, song), 10, y, 12,
+                   o.ccli ? ccliX - 6 : std::numeric_limits<double>::infinity());
     }
     if (o.ccli) {
         g.setBold(false);
-        g.setTextSize(12);
-        g.drawString(lyrics(fCcli, song), 450, y);
+        drawFitted(g, lyrics(fCcli, song), ccliX, y, 12);
     }
     if (o.footer)
         PrintFooter(g, o.paper);

@@ -1,5 +1,6 @@
 #include "printing/pwindow.h"
 
+#include "printing/PrintJob.h"
 #include "printing/PrintServices.h"
 
 #include "platform/Errors.h"
@@ -709,11 +710,12 @@ void pwindow::print1butt_Action()
         messages().beep();
         return;
     }
-    const std::unique_ptr<Graphics> g = printService().printDialog(pageSizeOf(paper()));
+    // Whatever the dialog gives, the chord and lyric toggle starts again; without a page context,
+    // whether cancelled or without a printer, nothing is printed and nothing said.
     count = 0;
-    if (!g)
-        return; // cancelled, or no printer: nothing to tell
-    preview::printPage(*g, current, pageOptions(), body());
+    const int song = current;
+    printing::print({.paper = paper(), .name = lyrics(fTitle, song)},
+                    [&](Graphics& g) { preview::printPage(g, song, pageOptions(), body()); });
 }
 
 void pwindow::printallbutt_Action()
@@ -722,10 +724,9 @@ void pwindow::printallbutt_Action()
                            : QStringLiteral("Print all songs?"));
     if (!sure)
         return;
-    const std::unique_ptr<Graphics> g = printService().openPrinter(pageSizeOf(paper()));
-    if (!g)
-        return;
-    preview::printAll(*g, pageOptions());
+    // Without a printer nothing is printed and nothing said.
+    printing::print({.paper = paper(), .name = QStringLiteral("Songs"), .dialog = false},
+                    [&](Graphics& g) { preview::printAll(g, pageOptions()); });
 }
 
 namespace printing {

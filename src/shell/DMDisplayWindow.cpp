@@ -201,10 +201,12 @@ void DMDisplayWindow::Canvas2_Paint(QPainter& painter)
 
 void DMDisplayWindow::PushButton2_Action()
 {
-    std::unique_ptr<Graphics> g = printService().printDialog();
+    std::unique_ptr<Graphics> g = printService().printDialog({std::nullopt, PopupMenu1()->currentText()});
     if (!g)
         return;
     help::printTopic(*g, *m_text->document());
+    if (!g->finish())
+        throw NilObjectError(QStringLiteral("cannot start the print job"));
 }
 
 bool DMDisplayWindow::onKeyDown(QKeyEvent* event)

@@ -5,6 +5,7 @@
 #include "platform/Seams.h"
 #include "printing/PageRoutines.h"
 #include "printing/PrintServices.h"
+#include "printing/PrintJob.h"
 #include "songs/Songwindow.h"
 #include "store/SVmodule.h"
 #include "store/SongLibrary.h"
@@ -21,21 +22,41 @@ bool chordsShown()
 
 namespace {
 
-// The print dialog, on the paper the sheets are laid out for; without a page context the Print
-// menu's commands beep and say so.
-std::unique_ptr<Graphics> openPrintJob(const PrintOptions& options)
+// A job of the Print menu, which says so when no printer can be had.
+printing::PrintJob menuJob(const PrintOptions& options, const QString& name)
 {
-    auto g = printService().printDialog(pageSizeOf(options.paper));
-    if (!g) {
-        messages().beep();
-        messages().show(QStringLiteral("Sorry, can't find the printer."));
-    }
-    return g;
+    return {
+        .paper = options.paper, .name = name, .noPrinter = QStringLiteral("Sorry, can't find the printer.")};
 }
 
 bool isLast(int song)
 {
     return float(song) == songs;
+}
+
+// The song's chord sheet while the chord version is on show, else its song sheet.
+void printOne(Graphics& g, int song, const PrintOptions& options)
+{
+    if (chordsShown()) {
+        fontsize(song, true);
+        PrintChordSheet(song, &g, options);
+    } else {
+        fontsize(song, false);
+        PrintSong(song, &g, options);
+    }
+}
+
+void printEvery(Graphics& g, const PrintOptions& options)
+{
+    const bool chords = chordsShown();
+    for (int i = 0; i <= songs; ++i) {
+        // Songs without a chord version yet are left out of the chord sheets.
+        if (chords && lyrics(fChords, i) == QLatin1String("?"))
+            continue;
+        printOne(g, i, options);
+        if (!isLast(i))
+            g.nextPage();
+    }
 }
 
 } // namespace
@@ -48,42 +69,14 @@ void print1_Action()
         return;
     }
     const PrintOptions options = printing::printOptions();
-    const auto g = openPrintJob(options);
-    if (!g)
-        return;
-    if (chordsShown()) {
-        fontsize(current, true);
-        PrintChordSheet(current, g.get(), options);
-    } else {
-        fontsize(current, false);
-        PrintSong(current, g.get(), options);
-    }
+    const int song = current;
+    printing::print(menuJob(options, lyrics(fTitle, song)), [&](Graphics& g) { printOne(g, song, options); });
 }
 
 void printall_Action()
 {
     const PrintOptions options = printing::printOptions();
-    const auto g = openPrintJob(options);
-    if (!g)
-        return;
-    if (chordsShown()) {
-        for (int i = 0; i <= songs; ++i) {
-            // Songs without a chord version yet are left out.
-            if (lyrics(fChords, i) == QLatin1String("?"))
-                continue;
-            fontsize(i, true);
-            PrintChordSheet(i, g.get(), options);
-            if (!isLast(i))
-                g->nextPage();
-        }
-    } else {
-        for (int i = 0; i <= songs; ++i) {
-            fontsize(i, false);
-            PrintSong(i, g.get(), options);
-            if (!isLast(i))
-                g->nextPage();
-        }
-    }
+    printing::print(menuJob(options, QStringLiteral("Songs")), [&](Graphics& g) { printEvery(g, options); });
 }
 
 void printohp_Action()
@@ -93,18 +86,19 @@ void printohp_Action()
         return;
     }
     const PrintOptions options = printing::printOptions();
-    const auto g = openPrintJob(options);
-    if (!g)
-        return;
-    sectionohp(current);
-    PrintOhp(current, g.get(), options.paper);
+    const int song = current;
+    printing::print(menuJob(options, lyrics(fTitle, song)), [&](Graphics& g) {
+        sectionohp(song);
+        PrintOhp(song, &g, options.paper);
+    });
 }
 
 void printccli_Action()
 {
+    // The report says nothing when it cannot print.
     const PrintOptions options = printing::printOptions();
-    if (const auto g = printService().printDialog(pageSizeOf(options.paper)))
-        PrintCcliReport(*g, options);
+    printing::print({.paper = options.paper, .name = QStringLiteral("CCLi Songs Sung")},
+                    [&](Graphics& g) { PrintCcliReport(g, options); });
 }
 
 void PrintCcliReport(Graphics& g, const PrintOptions& options)
@@ -131,9 +125,11 @@ void PrintCcliReport(Graphics& g, const PrintOptions& options)
             rows = 0;
         }
         if (numbers::leadingInt(lyrics(fSung, i)) > 0) {
-            g.drawString(lyrics(fTitle, i), 20, y);
-            g.drawString(lyrics(fCcli, i), 450, y);
-            g.drawString(lyrics(fSung, i), 550, y);
+            // Each text set smaller only where it would run past the paper's edge.
+            drawFitted(g, lyrics(fTitle, i), 20, y, 14);
+            drawFitted(g, lyrics(fCcli, i), 450, y, 14);
+            drawFitted(g, lyrics(fSung, i), 550, y, 14);
+            g.setTextSize(14);
             y += 16;
             ++rows;
         }
@@ -155,14 +151,14 @@ void PrintSong(int song, Graphics* g, const PrintOptions& options)
     g->drawString(lyrics(fTitle, song), 10, 50);
     g->drawString(lyrics(fKey, song), 530, 50);
     g->setBold(false);
-    // Song sheets keep their copyright line at 765 on either paper.
-    const int copyrightY = 765;
+    // The copyright line stands above the footer on either paper: at 765 on A4, and on US Letter
+    // where a chord sheet has it, not below the footer and off a printer's printable area.
+    const int copyrightY = aboveFooter(*g, options.paper, options.paper == Paper::A4 ? 765 : 720);
     const QString words = lyrics(fWords, song);
-    g->setTextSize(
-        fittedSize(*g, pointsize, 80, bodyBottom(*g, options.paper, true, copyrightY), textDepth(words)));
+    const Room room = roomFrom(*g, 10, 80, bodyBottom(*g, options.paper, true, copyrightY));
+    g->setTextSize(fittedSize(*g, pointsize, room, textBlock(words)));
     g->drawString(words, 10, 80);
-    g->setTextSize(12);
-    g->drawString(lyrics(fCopyright, song), 10, copyrightY);
+    drawFitted(*g, lyrics(fCopyright, song), 10, copyrightY, 12);
     PrintFooter(*g, options.paper);
 }
 

@@ -32,7 +32,9 @@ void printMember(Graphics& g, const ShownCard& card, const PrintOptions& options
 
 int cardsPerPage(Paper paper)
 {
-    return paper == Paper::Letter ? 14 : 16;
+    // The last card's address line stays above the footer's rule: 15 cards end at y 725, a
+    // sixteenth would end at 772 on A4; 14 end at 678 on US Letter.
+    return paper == Paper::Letter ? 14 : 15;
 }
 
 void printAllMembers(Graphics& g, const PrintOptions& options)

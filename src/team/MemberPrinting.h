@@ -21,7 +21,7 @@ struct ShownCard
 // the address under them line by line, and the footer. The e-mail is not printed.
 void printMember(Graphics& g, const ShownCard& card, const PrintOptions& options);
 
-// Cards a page of the member list holds: 16 on A4, 14 on US Letter.
+// Cards a page of the member list holds, all above the footer: 15 on A4, 14 on US Letter.
 int cardsPerPage(Paper paper);
 
 // Every member card in the table's order, two lines each: the name in bold, phone, role and e-mail

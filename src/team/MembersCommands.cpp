@@ -117,18 +117,16 @@ void personelwindow::membersdelete_Action()
 // The card as its fields show it, kept or still being typed.
 void personelwindow::_print1_Action()
 {
-    const std::unique_ptr<Graphics> g = team::openPrintJob();
-    if (g)
-        memberprint::printMember(*g, {name->text(), phone->text(), role->text(), cardText(address)},
-                                 printing::printOptions());
+    const memberprint::ShownCard card{name->text(), phone->text(), role->text(), cardText(address)};
+    team::print(QStringLiteral("Members"), [&](Graphics& g, const PrintOptions& options) {
+        memberprint::printMember(g, card, options);
+    });
 }
 
-// The paper is read once, after the dialog, for every page.
+// The paper is read once, for every page.
 void personelwindow::_printall_Action()
 {
-    const std::unique_ptr<Graphics> g = team::openPrintJob();
-    if (g)
-        memberprint::printAllMembers(*g, printing::printOptions());
+    team::print(QStringLiteral("Members"), memberprint::printAllMembers);
 }
 
 void personelwindow::svHelp_Action()

@@ -4,6 +4,8 @@
 #include "store/SVmodule.h"
 #include "team/TeamPrinting.h"
 
+#include <algorithm>
+
 using namespace SVmodule;
 using team::drawText;
 
@@ -13,11 +15,24 @@ namespace {
 constexpr int kRowsOnA4 = 38;
 constexpr int kRowsOnLetter = 35;
 constexpr int kNameChars = 20;
-constexpr int kColumnStep = 100;
 constexpr int kFirstDate = 2;
 constexpr int kLastDate = 5;
 
-const QString kDots = QStringLiteral(". ").repeated(108);
+// Where column c of a row begins: the name at 10, the role at 100 and every further column 75
+// points on, so that the note (column 6) begins at 475 and has room on either paper.
+double columnX(int c)
+{
+    return c == 0 ? 10 : 100 + 75 * (c - 1);
+}
+
+// The dotted line under a row: 108 pairs of a full stop and a blank, as many as the paper's width
+// holds from x = 50.
+QString dots(Graphics& g)
+{
+    const QString pair = QStringLiteral(". ");
+    const int fit = int((g.width() - 50) / g.stringWidth(pair));
+    return pair.repeated(std::clamp(fit, 0, 108));
+}
 
 // The first characters of a text, a character outside the basic plane counted as one.
 QString firstCharacters(const QString& text, int n)
@@ -48,7 +63,7 @@ int headingBlock(Graphics& g, const rotafile::Rota& rota, const QString& heading
     y += 20;
     g.setTextSize(headingsSize);
     for (int c = 1; c <= 5; ++c)
-        drawText(g, rota.headings[size_t(c - 1)], kColumnStep * c, y);
+        drawText(g, rota.headings[size_t(c - 1)], columnX(c), y);
     y += 5;
     g.drawLine(20, y, 585, y);
     return y + 15;
@@ -79,11 +94,11 @@ void printRota(Graphics& g, const rotafile::Rota& rota, const PrintOptions& opti
         if (!hasDateEntry(row))
             continue;
         g.setTextSize(10);
-        drawText(g, firstCharacters(row.value(0), kNameChars), 10, y);
+        drawText(g, firstCharacters(row.value(0), kNameChars), columnX(0), y);
         for (int c = 1; c < row.size(); ++c)
-            drawText(g, row.at(c), kColumnStep * c, y);
+            drawText(g, row.at(c), columnX(c), y);
         y += 3;
-        g.drawString(kDots, 50, y);
+        g.drawString(dots(g), 50, y);
         y += 15;
         ++printed;
     }

@@ -276,9 +276,9 @@ void RotaWindow::resetButt1_MouseDown()
 
 void RotaWindow::PrintButt_Action()
 {
-    const std::unique_ptr<Graphics> g = team::openPrintJob();
-    if (g)
-        rotaprint::printRota(*g, rota(), printing::printOptions());
+    team::print(QStringLiteral("Rota"), [this](Graphics& g, const PrintOptions& options) {
+        rotaprint::printRota(g, rota(), options);
+    });
 }
 
 void RotaWindow::SaveButt_Action()

@@ -1,26 +1,27 @@
 #include "team/TeamPrinting.h"
 
 #include "platform/Graphics.h"
-#include "platform/Seams.h"
+#include "printing/PrintJob.h"
 #include "printing/PrintServices.h"
 
 namespace team {
 
-std::unique_ptr<Graphics> openPrintJob()
+void print(const QString& name, const std::function<void(Graphics& g, const PrintOptions& options)>& draw)
 {
-    // The dialog starts on the paper chosen in the print preview, which the layout follows.
-    std::unique_ptr<Graphics> g = printService().printDialog(pageSizeOf(printing::chosenPaper()));
-    if (!g) {
-        messages().beep();
-        messages().show(QStringLiteral("Sorry, can't find the printer"));
-    }
-    return g;
+    // The layout follows the paper chosen, and the dialog starts on it.
+    const PrintOptions options = printing::printOptions();
+    printing::print(
+        {.paper = options.paper, .name = name, .noPrinter = QStringLiteral("Sorry, can't find the printer")},
+        [&](Graphics& g) { draw(g, options); });
 }
 
 void drawText(Graphics& g, const QString& text, double x, double y)
 {
-    if (!text.isEmpty())
-        g.drawString(text, x, y);
+    if (text.isEmpty())
+        return;
+    const double size = g.textSize();
+    SVmodule::drawFitted(g, text, x, y, int(size));
+    g.setTextSize(size);
 }
 
 } // namespace team

@@ -1,18 +1,21 @@
 #pragma once
 
+#include "printing/PageRoutines.h"
+
 #include <QString>
-#include <memory>
+#include <functional>
 
 class Graphics;
 
 // What the member and rota printouts share.
 namespace team {
 
-// The print dialog. When it gives no page (no printer, or the person cancelled), a beep and
-// "Sorry, can't find the printer", and nothing.
-std::unique_ptr<Graphics> openPrintJob();
+// Prints through the print dialog, on the paper chosen in the print preview, the printout taking
+// the name given. Without a printer: a beep and "Sorry, can't find the printer"; Cancel says nothing.
+void print(const QString& name, const std::function<void(Graphics& g, const PrintOptions& options)>& draw);
 
-// A text at its place; an empty one prints as nothing there.
+// A text at its place, set smaller where it would run past the paper's edge; an empty one prints
+// as nothing there.
 void drawText(Graphics& g, const QString& text, double x, double y);
 
 } // namespace team

@@ -10,6 +10,7 @@
 #include "platform/TextCodec.h"
 #include "printing/PageRoutines.h"
 #include "printing/PrintServices.h"
+#include "printing/PrintJob.h"
 #include "shell/TopHooks.h"
 #include "shell/Widgets.h"
 #include "store/SVmodule.h"
@@ -297,8 +298,10 @@ void twindow::printbutt_Action()
     const SVmodule::ChordSheet sheet{SVmodule::lyrics(SVmodule::fTitle, song), nkfield->text(), chords,
                                      SVmodule::lyrics(SVmodule::fCopyright, song)};
     const PrintOptions options = printing::printOptions();
-    const std::unique_ptr<Graphics> g = printService().printDialog(pageSizeOf(options.paper));
-    SVmodule::PrintChordSheet(sheet, g.get(), options);
+    printing::print({.paper = options.paper,
+                     .name = sheet.title,
+                     .noPrinter = QStringLiteral("Sorry can't find the printer!")},
+                    [&](Graphics& g) { SVmodule::PrintChordSheet(sheet, &g, options); });
 }
 
 void twindow::applyTextSize(QPlainTextEdit* first, QPlainTextEdit* second)

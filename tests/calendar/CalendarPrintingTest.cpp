@@ -2,6 +2,7 @@
 
 #include "Pdf.h"
 
+#include "platform/Errors.h"
 #include "printing/PageRoutines.h"
 #include "printing/pwindow.h"
 
@@ -84,7 +85,9 @@ TEST_F(CalendarPrintingTest, PrintMonthPrintsTheShownMonthOnOnePage)
         EXPECT_EQ(entry->wrap, 0); // one line, however long
         for (const Op* op : {number, entry}) {
             EXPECT_EQ(op->font, QStringLiteral("Times"));
-            EXPECT_EQ(op->size, 14);
+            // 120 characters are 840 points at 14: set at 8 they end within the 559 points' width.
+            EXPECT_EQ(op->size, op->text == longEntry ? 8 : 14);
+            EXPECT_LE(op->x + 0.5 * op->size * op->text.size(), g.width());
             EXPECT_FALSE(op->bold || op->italic || op->underline);
         }
     }
@@ -147,6 +150,19 @@ TEST_F(CalendarPrintingTest, ACancelledPrintDialogPrintsNothing)
     }
     EXPECT_EQ(seams.messages->beeps, 0);
     EXPECT_TRUE(seams.messages->shown.isEmpty());
+    EXPECT_EQ(seams.printService->names, QStringList(2, QStringLiteral("Calendar")));
+}
+
+TEST_F(CalendarPrintingTest, NoPrinterSaysNothingButAJobThatCannotStartIsAMissingObject)
+{
+    cwindow& c = window();
+    seams.printService->noPrinter = true;
+    click(c.printbutt(0));
+    EXPECT_TRUE(seams.messages->shown.isEmpty());
+    seams.printService->noPrinter = false;
+    seams.printService->jobsRefused = true;
+    click(c.printbutt(0));
+    EXPECT_EQ(seams.messages->shown, QStringList{kNilObjectMessage});
 }
 
 TEST_F(CalendarPrintingTest, TheYearPrintsToPdf)

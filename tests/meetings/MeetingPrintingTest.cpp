@@ -231,7 +231,8 @@ TEST_F(MeetingPrintingTest, AChordVersionTooLongForItsSizeIsSetSmallerToEndAbove
         bool a4;
         double copyrightY;
     };
-    for (const Case c : {Case{true, 765}, Case{false, 720}}) {
+    // On US Letter the copyright line is raised to 718, its letters a point clear of the footer's rule.
+    for (const Case c : {Case{true, 765}, Case{false, 718}}) {
         SCOPED_TRACE(c.a4 ? "A4" : "US Letter");
         setPaper(c.a4);
         seams.printService->jobs.clear();
@@ -311,7 +312,7 @@ TEST_F(MeetingPrintingTest, ASlotWhoseSongIsGoneStopsTheSheetsThereButNotTheSong
     EXPECT_NE(onlyJob().findText(QStringLiteral("3...Long Chords")), nullptr);
 }
 
-TEST_F(MeetingPrintingTest, WithoutAPrinterEachCommandBeepsAndSaysSo)
+TEST_F(MeetingPrintingTest, CancelSaysNothingAndOnlyAMissingPrinterOrRefusedJobIsTold)
 {
     struct Case
     {
@@ -324,15 +325,76 @@ TEST_F(MeetingPrintingTest, WithoutAPrinterEachCommandBeepsAndSaysSo)
         {"printohps", "Sorry, can't find the printer."},
     };
     meetingwindow& w = plan({{0, 0}});
-    seams.printService->cancelDialog = true;
-    for (const Case& c : cases) {
-        seams.messages->shown.clear();
-        seams.messages->beeps = 0;
-        w.chooseMenuItem(QLatin1String(c.item));
-        EXPECT_EQ(seams.messages->shown, QStringList(QLatin1String(c.message))) << c.item;
-        EXPECT_EQ(seams.messages->beeps, 1) << c.item;
+    const struct
+    {
+        bool cancel, noPrinter, refused;
+    } ways[] = {{true, false, false}, {false, true, false}, {false, false, true}};
+    for (const auto& way : ways) {
+        seams.printService->cancelDialog = way.cancel;
+        seams.printService->noPrinter = way.noPrinter;
+        seams.printService->jobsRefused = way.refused;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.item);
+            seams.messages->shown.clear();
+            seams.messages->beeps = 0;
+            w.chooseMenuItem(QLatin1String(c.item));
+            if (way.cancel) {
+                EXPECT_TRUE(seams.messages->shown.isEmpty());
+                EXPECT_EQ(seams.messages->beeps, 0);
+            } else {
+                EXPECT_EQ(seams.messages->shown, QStringList(QLatin1String(c.message)));
+                EXPECT_EQ(seams.messages->beeps, 1);
+            }
+        }
     }
-    EXPECT_TRUE(seams.printService->jobs.empty());
+    EXPECT_EQ(seams.printService->jobs.size(), 3u); // only the refused ones began
+}
+
+TEST_F(MeetingPrintingTest, ThePrintoutsAreNamedAfterTheMeetingsListFile)
+{
+    meetingwindow& w = plan({{0, 0}});
+    filename.clear();
+    w.chooseMenuItem(QStringLiteral("printlist"));
+    filename = QStringLiteral("Easter 2025.lst");
+    for (const char* item : {"printlist", "printchords", "printohps"})
+        w.chooseMenuItem(QLatin1String(item));
+    EXPECT_EQ(seams.printService->names,
+              QStringList({"Meeting", "Easter 2025", "Easter 2025", "Easter 2025"}));
+}
+
+TEST_F(MeetingPrintingTest, AnInfoLineTooWideForThePaperIsSetSmallerAndKeepsItsFirstLetters)
+{
+    // 125 characters: 875 points at 14 on the recording context. Centred on 295 it has 264 points
+    // on either side on A4 (559 wide) and 281 on US Letter (576).
+    const QString info =
+        QStringLiteral("Sunday 14 September, worship at 10.30, communion, baptism of Sam and "
+                       "Ruth, choir anthem, bring and share lunch. All welcome!!");
+    ASSERT_EQ(info.size(), 125);
+    meetingwindow& w = plan({{0, 0}});
+    w.info->setText(info);
+    for (const auto& [a4, size] : {std::pair{true, 8}, std::pair{false, 8}}) {
+        SCOPED_TRACE(a4);
+        setPaper(a4);
+        seams.printService->jobs.clear();
+        w.chooseMenuItem(QStringLiteral("printlist"));
+        const RecordingGraphics& g = onlyJob();
+        const Op* line = g.findText(info);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->size, size);
+        EXPECT_TRUE(line->underline);
+        EXPECT_GE(line->x, 0);
+        EXPECT_LE(line->x + 0.5 * line->size * 125, g.width());
+        EXPECT_EQ(g.findText(QStringLiteral("Song 1"))->size, 10); // the entries keep their sizes
+    }
+
+    // On paper, both ends on the sheet.
+    const QString path = appPath(QStringLiteral("info.pdf"));
+    printToPdf(path);
+    setPaper(true);
+    w.chooseMenuItem(QStringLiteral("printlist"));
+    const std::vector<PdfWord> words = pdfWords(path);
+    EXPECT_GE(pdfWord(words, QStringLiteral("Sunday")).xMin, 10);
+    EXPECT_LE(pdfWord(words, QStringLiteral("welcome!!")).xMax, 595 - 10);
 }
 
 TEST_F(MeetingPrintingTest, EveryPrintDialogStartsOnThePaperChosen)

@@ -115,22 +115,48 @@ TEST_F(PrintServiceTest, KeepsEveryJobAfterTheProgramLetsItGo)
     EXPECT_NE(seams.printService->jobs[1]->findText(QStringLiteral("second job")), nullptr);
 }
 
-TEST_F(PrintServiceTest, RemembersThePaperEachJobStartedOn)
+TEST_F(PrintServiceTest, RemembersThePaperAndNameEachJobStartedWith)
 {
-    (void)printService().printDialog(QPageSize::Letter);
-    (void)printService().openPrinter(QPageSize::A4);
+    (void)printService().printDialog({QPageSize::Letter, QStringLiteral("Rota")});
+    (void)printService().openPrinter({QPageSize::A4, QStringLiteral("Songs")});
     (void)printService().printDialog();
     EXPECT_EQ(seams.printService->papers,
               (std::vector<PrintService::Paper>{QPageSize::Letter, QPageSize::A4, std::nullopt}));
+    EXPECT_EQ(seams.printService->names, QStringList({"Rota", "Songs", ""}));
 }
 
-TEST_F(PrintServiceTest, ACancelledDialogOrMissingPrinterGivesNoJob)
+TEST_F(PrintServiceTest, EachJobIsAsLargeAsThePrintableAreaOfItsPaper)
 {
+    const auto a4 = printService().printDialog({QPageSize::A4, {}});
+    const auto letter = printService().printDialog({QPageSize::Letter, {}});
+    EXPECT_EQ(a4->width(), 595 - 36);
+    EXPECT_EQ(a4->height(), 842 - 36);
+    EXPECT_EQ(letter->width(), 612 - 36);
+    EXPECT_EQ(letter->height(), 792 - 36);
+}
+
+TEST_F(PrintServiceTest, ACancelledDialogOrMissingPrinterGivesNoJobAndSaysWhich)
+{
+    bool cancelled = false;
     seams.printService->cancelDialog = true;
+    EXPECT_EQ(printService().printDialog({}, &cancelled), nullptr);
+    EXPECT_TRUE(cancelled);
+    seams.printService->cancelDialog = false;
     seams.printService->noPrinter = true;
-    EXPECT_EQ(printService().printDialog(), nullptr);
+    EXPECT_EQ(printService().printDialog({}, &cancelled), nullptr);
+    EXPECT_FALSE(cancelled);
     EXPECT_EQ(printService().openPrinter(), nullptr);
     EXPECT_TRUE(seams.printService->jobs.empty());
+}
+
+TEST_F(PrintServiceTest, AJobThatCannotStartFailsAsItIsFinished)
+{
+    seams.printService->jobsRefused = true;
+    const auto job = printService().printDialog();
+    ASSERT_NE(job, nullptr);
+    job->drawString(QStringLiteral("lost"), 10, 10);
+    EXPECT_FALSE(job->finish());
+    EXPECT_TRUE(seams.printService->jobs[0]->finished());
 }
 
 TEST_F(PrintServiceTest, PageSetupStartsFromTheTextAndReturnsTheAnswer)

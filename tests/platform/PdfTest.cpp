@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QPageLayout>
+#include <QPageRanges>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -232,11 +233,80 @@ TEST(PainterGraphics, MetricsOfTheFontInPoints)
     EXPECT_LE(g->ascent() + g->descent(), g->lineHeight() + 0.01);
 }
 
-TEST(PainterGraphics, AFileThatCannotBeMadeIsANilObject)
+TEST(PainterGraphics, AFileThatCannotBeMadeFailsWhenTheJobIsFinished)
 {
     auto g = PainterGraphics::pdf(QStringLiteral("/nonexistent-folder/job.pdf"), QPageSize::A4);
-    EXPECT_THROW(g->drawString(QStringLiteral("lost"), 10, 10), NilObjectError);
-    EXPECT_THROW(g->drawLine(0, 0, 10, 10), NilObjectError);
+    g->drawString(QStringLiteral("lost"), 10, 10);
+    g->drawLine(0, 0, 10, 10);
+    EXPECT_FALSE(g->finish());
+    EXPECT_FALSE(g->finish()); // asked again, the same answer
+}
+
+TEST(PainterGraphics, ThePagesGoOutInTheOrderAndCopiesTheDialogAsked)
+{
+    struct Case
+    {
+        int copies;
+        bool collate;
+        bool reverse;
+        QString range; // pages chosen, empty for all
+        QStringList pages;
+    };
+    const Case cases[] = {
+        {1, true, false, {}, {"one", "two", "three"}},
+        {1, true, true, {}, {"three", "two", "one"}},
+        {2, true, false, {}, {"one", "two", "three", "one", "two", "three"}},
+        {2, false, false, {}, {"one", "one", "two", "two", "three", "three"}},
+        {2, true, true, {}, {"three", "two", "one", "three", "two", "one"}},
+        {2, false, true, QStringLiteral("2-3"), {"three", "three", "two", "two"}},
+        {1, true, false, QStringLiteral("1,3"), {"one", "three"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pages.join(QLatin1Char(' ')).toStdString());
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("order.pdf"));
+        auto g = PainterGraphics::pdf(file, QPageSize::A4);
+        // As the print dialog leaves the printer.
+        g->printer().setCopyCount(c.copies);
+        g->printer().setCollateCopies(c.collate);
+        g->printer().setPageOrder(c.reverse ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
+        if (!c.range.isEmpty()) {
+            g->printer().setPrintRange(QPrinter::PageRange);
+            g->printer().setPageRanges(QPageRanges::fromString(c.range));
+        }
+        for (const char* page : {"one", "two", "three"}) {
+            g->drawString(QLatin1String(page), 72, 100);
+            g->nextPage();
+            g->nextPage(); // a page with nothing on it is none, and counts as none
+        }
+        EXPECT_TRUE(g->finish());
+        QStringList pages = pdfPages(file);
+        for (QString& page : pages)
+            page = page.trimmed();
+        EXPECT_EQ(pages, c.pages);
+    }
+}
+
+TEST(PainterGraphics, LinesOfATextBreakAtLineEndsAndBetweenWordsAtTheWrapWidth)
+{
+    QTemporaryDir dir;
+    auto g = PainterGraphics::pdf(dir.filePath(QStringLiteral("lines.pdf")), QPageSize::A4);
+    g->setTextFont(QStringLiteral("Courier")); // every character as wide as the next
+    g->setTextSize(10);
+    const double ten = g->stringWidth(QStringLiteral("0123456789"));
+    const struct
+    {
+        QString text;
+        double wrap;
+        QStringList lines;
+    } cases[] = {
+        {QStringLiteral("one\rtwo words"), 0, {"one", "two words"}},
+        {QStringLiteral("aaa bbb ccc ddd"), ten, {"aaa bbb", "ccc ddd"}},
+        {QStringLiteral("a-word-longer-than-ten x"), ten, {"a-word-longer-than-ten", "x"}}, // never broken
+        {QStringLiteral("short\r\rlast"), ten, {"short", "", "last"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(g->linesOf(c.text, c.wrap), c.lines) << c.text.toStdString();
 }
 
 } // namespace

@@ -4,9 +4,14 @@
 #include "platform/Seams.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPageLayout>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <QWidget>
 
 namespace {
@@ -168,6 +173,47 @@ struct FontCase
     const char* original;
     const char* family;
 };
+
+TEST(PrintDialog, SuggestsAPdfFileNamedAfterThePrintoutInTheDocumentsFolder)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    const struct
+    {
+        QString name;
+        QString file; // empty: no suggestion
+    } cases[] = {
+        {QStringLiteral("Be Thou My Vision"), QStringLiteral("Be Thou My Vision.pdf")},
+        {QStringLiteral("Rota"), QStringLiteral("Rota.pdf")},
+        {QStringLiteral("AC/DC ") + QChar(0) + QStringLiteral("x"), QStringLiteral("AC-DC -x.pdf")},
+        {QStringLiteral("../up"), QStringLiteral("..-up.pdf")}, // stays in its folder
+        {QStringLiteral(".."), QString()},
+        {QStringLiteral("."), QString()},
+        {QString(), QString()},
+    };
+    for (const auto& c : cases) {
+        const QString path = suggestedPdfFile(c.name);
+        if (c.file.isEmpty()) {
+            EXPECT_TRUE(path.isEmpty()) << c.name.toStdString();
+            continue;
+        }
+        EXPECT_EQ(path, QDir(folder).filePath(c.file));
+        EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(folder).absoluteFilePath());
+    }
+}
+
+TEST(PrintDialog, ItsFileFieldTakesTheSuggestionOnceShown)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("Rota"));
+    QPrintDialog dialog(&printer);
+    suggestPdfFile(dialog, QStringLiteral("/home/someone/Documents/Rota.pdf"));
+    dialog.show();
+    auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), QStringLiteral("/home/someone/Documents/Rota.pdf"));
+    dialog.hide();
+}
 
 TEST(Fonts, OriginalNamesMapToTheFontsThisSystemHas)
 {

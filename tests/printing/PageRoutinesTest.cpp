@@ -7,8 +7,11 @@
 #include "store/SVmodule.h"
 
 #include <QFile>
+#include <QPageLayout>
+#include <QPrinter>
 #include <algorithm>
 #include <gmock/gmock.h>
+#include <limits>
 
 using namespace testlib;
 using Op = RecordingGraphics::Op;
@@ -122,6 +125,33 @@ TEST_P(FooterTest, DrawsRuleAndLineInTheCallersFontAtThePapersHeight)
 INSTANTIATE_TEST_SUITE_P(Papers, FooterTest,
                          ::testing::Values(FooterCase{true, 770, 780}, FooterCase{false, 722, 730}));
 
+struct WideHeadingCase
+{
+    bool a4;
+    double pageWidth;
+    int size; // the largest at which the text, centred on 295, lies within the page
+};
+
+TEST_F(PageRoutinesTest, AHeadingTooWideForThePaperIsSetSmallerAndStaysCentred)
+{
+    // 70 characters: 630 points at 18. Centred on 295, a text has 264 points on either side on
+    // A4's 559 (2 × 264 = 528: 15) and 281 on US Letter's 576 (562: 16).
+    const QString text = QString(70, QLatin1Char('x'));
+    for (const WideHeadingCase& c : {WideHeadingCase{true, 559, 15}, WideHeadingCase{false, 576, 16}}) {
+        SCOPED_TRACE(c.a4);
+        RecordingGraphics g(c.pageWidth, 800);
+        SVmodule::PrintHeading(g, text);
+        const Op& heading = g.ops()[0];
+        EXPECT_EQ(heading.size, c.size);
+        const double width = 0.5 * heading.size * 70;
+        EXPECT_EQ(heading.x, int(295 - width / 2));
+        EXPECT_GE(heading.x, 0);
+        EXPECT_LE(heading.x + width, c.pageWidth);
+        EXPECT_EQ(g.textSize(), 18); // callers go on in Times 18
+        EXPECT_EQ(g.textFont(), QStringLiteral("Times"));
+    }
+}
+
 TEST_F(PageRoutinesTest, FooterNamesTheProductAndNoRealPlace)
 {
     EXPECT_EQ(SVmodule::kFooterText, QStringLiteral("Selvane - songs for worship - example.org/selvane"));
@@ -214,7 +244,10 @@ TEST_P(ChordSheetTest, DrawsOnePageInCourier)
 }
 
 INSTANTIATE_TEST_SUITE_P(Papers, ChordSheetTest,
-                         ::testing::Values(PaperCase{true, 765, 770, 780}, PaperCase{false, 720, 722, 730}));
+                         // On US Letter the copyright line's letters (0.2 × 12 below its baseline)
+                         // would come within a point of the footer's rule at 722 from 720: it is
+                         // raised to 718.
+                         ::testing::Values(PaperCase{true, 765, 770, 780}, PaperCase{false, 718, 722, 730}));
 
 TEST_F(PageRoutinesTest, ChordSheetWithoutPrinterBeepsAndSaysSo)
 {
@@ -243,35 +276,48 @@ struct FitCase
 {
     int size;
     int lines;
-    double top, bottom;
+    int chars; // in every line
+    double top, bottom, width;
     int fitted;
 };
+
+constexpr double kNoLimit = std::numeric_limits<double>::infinity();
 
 class FittedSizeTest : public PageRoutinesTest, public ::testing::WithParamInterface<FitCase>
 {
 };
 
-TEST_P(FittedSizeTest, TakesTheLargestSizeWhoseLastLineEndsAboveTheBottom)
+TEST_P(FittedSizeTest, TakesTheLargestSizeAtWhichTheBlockEndsAboveTheBottomAndWithinTheWidth)
 {
     const FitCase& c = GetParam();
     RecordingGraphics g;
     g.setTextSize(13);
-    const QString text =
-        numberedLines(c.lines) + QChar(13) + QChar(13); // blank lines at the end print nothing
-    EXPECT_EQ(SVmodule::fittedSize(g, c.size, c.top, c.bottom, SVmodule::textDepth(text)), c.fitted);
+    QStringList lines;
+    for (int i = 0; i < c.lines; ++i)
+        lines.append(QString(c.chars, QLatin1Char('x')));
+    const QString text = crLines(lines) + QChar(13) + QChar(13); // blank lines at the end print nothing
+    EXPECT_EQ(SVmodule::fittedSize(g, c.size, {c.top, c.bottom, c.width}, SVmodule::textBlock(text)),
+              c.fitted);
     EXPECT_EQ(g.textSize(), 13); // the context's size is left as it was
     EXPECT_TRUE(g.ops().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Blocks, FittedSizeTest,
-    // The last line's foot lies (lines - 1) × 1.2 × s + 0.2 × s below the first baseline.
-    ::testing::Values(FitCase{22, 10, 80, 755.4, 22}, // fits as the rule gives it
-                      FitCase{22, 28, 80, 755.4, 20}, // 80 + 27 × 24 + 4 = 732 at 20; 21 ends at 764.6
-                      FitCase{12, 80, 80, 755.4, 7},  // 80 + 79 × 8.4 + 1.4 = 745 at 7
-                      FitCase{40, 1, 80, 755.4, 40},  // one line only needs its own foot above the bottom
-                      FitCase{22, 500, 80, 755.4, 1}, // never below 1
-                      FitCase{0, 3, 80, 755.4, 1}));
+    // The last line's foot lies (lines - 1) × 1.2 × s + 0.2 × s below the first baseline; a line of
+    // n characters is 0.5 × s × n wide.
+    ::testing::Values(FitCase{22, 10, 4, 80, 755.4, kNoLimit, 22}, // fits as the rule gives it
+                      FitCase{22, 28, 4, 80, 755.4, kNoLimit, 20}, // 80 + 27 × 24 + 4 = 732 at 20
+                      FitCase{12, 80, 4, 80, 755.4, kNoLimit, 7},  // 80 + 79 × 8.4 + 1.4 = 745 at 7
+                      FitCase{40, 1, 4, 80, 755.4, kNoLimit, 40},  // one line needs only its own foot
+                      FitCase{22, 500, 4, 80, 755.4, kNoLimit, 1}, // never below 1
+                      FitCase{0, 3, 4, 80, 755.4, kNoLimit, 1},
+                      FitCase{22, 1, 72, 80, kNoLimit, 549, 15},    // 36 × 15 = 540 within 549
+                      FitCase{22, 1, 80, 80, kNoLimit, 549, 13},    // 40 × 14 = 560 is too wide
+                      FitCase{22, 1, 80, 80, kNoLimit, 566, 14},    // on wider paper one size more
+                      FitCase{22, 28, 80, 80, 755.4, 549, 13},      // the width decides
+                      FitCase{22, 40, 20, 80, 755.4, 549, 14},      // the height decides: 47 × 14
+                      FitCase{22, 1, 2000, 80, kNoLimit, 549, 1})); // never below 1, however wide
 
 struct LongSheetCase
 {
@@ -323,7 +369,7 @@ TEST_P(LongChordSheetTest, OnPaperTheLastLineEndsAboveTheCopyrightLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Papers, LongChordSheetTest,
-                         ::testing::Values(LongSheetCase{true, 765}, LongSheetCase{false, 720}),
+                         ::testing::Values(LongSheetCase{true, 765}, LongSheetCase{false, 718}),
                          [](const auto& info) { return info.param.a4 ? "A4" : "Letter"; });
 
 // ---- OHP split
@@ -403,13 +449,14 @@ TEST_P(OhpPagesTest, PagesTheWordsByTheSongsSplit)
             if (op.page != p)
                 continue;
             if (op.kind == Kind::Text && op.x == 10) {
-                // Every word line is Times 28 bold, wrapped at 550, one step of 15 points apart,
+                // Every word line is Times 28 bold, wrapped at 550 or short of the paper's edge
+                // (549 from x = 10 on a printable width of 559), one step of 15 points apart,
                 // a line break being a step as well.
                 EXPECT_EQ(op.y, 20 + 30 * lines.size());
                 EXPECT_EQ(op.font, QStringLiteral("Times"));
                 EXPECT_EQ(op.size, 28);
                 EXPECT_TRUE(op.bold);
-                EXPECT_EQ(op.wrap, 550);
+                EXPECT_EQ(op.wrap, 549);
                 lines.append(op.text);
             } else if (op.kind == Kind::Text && op.x == 20 && op.y == 750) {
                 EXPECT_EQ(op.size, 18);
@@ -473,10 +520,12 @@ TEST_F(PageRoutinesTest, OhpOnLetterPaperMovesLabelsCopyrightAndFooter)
     const Op* first = g.findText(QStringLiteral("Hymn - 1"));
     const Op* second = g.findText(QStringLiteral("Hymn - 2"));
     ASSERT_TRUE(first && second);
-    EXPECT_EQ(first->y, 710);
-    EXPECT_EQ(second->y, 710);
+    // The copyright line is raised to 718 to stay a point clear of the footer's rule, and the labels
+    // to 704 to clear the copyright line's letters (718 - 0.8 × 12 - 0.2 × 18 = 704.8).
+    EXPECT_EQ(first->y, 704);
+    EXPECT_EQ(second->y, 704);
     EXPECT_EQ(second->page, 2);
-    EXPECT_EQ(g.findText(QStringLiteral("(c) Trad"))->y, 720);
+    EXPECT_EQ(g.findText(QStringLiteral("(c) Trad"))->y, 718);
     const auto lines = opsOfKind(g, Kind::Line);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].y, 722);
@@ -492,6 +541,110 @@ TEST_F(PageRoutinesTest, OhpWithoutPrinterBeepsAndSaysSo)
     EXPECT_EQ(seams.messages->beeps, 1);
     EXPECT_EQ(seams.messages->shown, QStringList{QStringLiteral("Sorry, can't find the printer")});
     EXPECT_EQ(SVmodule::splitit, 12);
+}
+
+TEST_F(PageRoutinesTest, AnOhpWordTooLongForThePaperSetsTheSongSmaller)
+{
+    // A word of 40 characters is 560 points at 28 on the recording context: no wrap can break it,
+    // and from x = 10 it passes A4's 559, not US Letter's 576.
+    setLibrary(
+        {{QStringLiteral("Hymn"), QStringLiteral("D"),
+          crLines({QStringLiteral("short"), QString(40, QLatin1Char('w'))}), QStringLiteral("(c) Trad")}});
+    const struct
+    {
+        bool a4;
+        int size;
+        double wrap; // 550, or short of the paper's edge from x = 10
+    } papers[] = {{true, 27, 549}, {false, 28, 550}};
+    for (const auto& [a4, size, wrap] : papers) {
+        SCOPED_TRACE(a4);
+        setPaper(a4);
+        RecordingGraphics g(a4 ? 559 : 576, a4 ? 806 : 756);
+        SVmodule::sectionohp(0);
+        SVmodule::PrintOhp(0, &g, options.paper);
+        for (const char* line : {"short", "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww"}) {
+            const Op* op = g.findText(QLatin1String(line));
+            ASSERT_NE(op, nullptr);
+            EXPECT_EQ(op->size, size); // the whole song at one size
+            EXPECT_EQ(op->wrap, wrap);
+        }
+    }
+}
+
+struct ClearanceCase
+{
+    bool a4;
+    int labelY;     // the OHP page label, size 18 bold
+    int copyrightY; // the copyright line of OHP and chord sheets, size 12
+};
+
+class ClearanceTest : public PageRoutinesTest, public ::testing::WithParamInterface<ClearanceCase>
+{
+};
+
+TEST_P(ClearanceTest, PageLabelCopyrightLineAndFooterRuleDoNotMeet)
+{
+    const ClearanceCase& c = GetParam();
+    setPaper(c.a4);
+    const double rule = c.a4 ? 770 : 722;
+    setLibrary({{QStringLiteral("Hymn"), QStringLiteral("D"), numberedLines(2), QStringLiteral("(c) Trad"),
+                 QStringLiteral("G"), QString(), QStringLiteral("0"), QStringLiteral("0")}});
+    SVmodule::sectionohp(0);
+    RecordingGraphics ohp;
+    SVmodule::PrintOhp(0, &ohp, options.paper);
+    const Op* label = ohp.findText(QStringLiteral("Hymn - 2"));
+    const Op* copyright = ohp.findText(QStringLiteral("(c) Trad"));
+    ASSERT_TRUE(label && copyright);
+    EXPECT_EQ(label->page, copyright->page);
+    EXPECT_EQ(label->y, c.labelY);
+    EXPECT_EQ(copyright->y, c.copyrightY);
+    // Letters reach 0.2 × size below the baseline and 0.8 × size above it.
+    EXPECT_LE(label->y + 0.2 * 18, copyright->y - 0.8 * 12);
+    EXPECT_LE(copyright->y + 0.2 * 12, rule - 1); // a point clear of the rule
+
+    SVmodule::fontsize(0, true);
+    RecordingGraphics sheet;
+    SVmodule::PrintChordSheet(0, &sheet, options);
+    EXPECT_EQ(sheet.findText(QStringLiteral("(c) Trad"))->y, c.copyrightY);
+}
+
+// On A4 everything stands where the layout puts it; on US Letter the copyright line is raised from
+// 720 and the label from 710 only as far as they need.
+INSTANTIATE_TEST_SUITE_P(Papers, ClearanceTest,
+                         ::testing::Values(ClearanceCase{true, 750, 765}, ClearanceCase{false, 704, 718}),
+                         [](const auto& info) { return info.param.a4 ? "A4" : "Letter"; });
+
+TEST_F(PageRoutinesTest, OnPaperTheOhpLabelCopyrightAndFooterRuleDoNotMeet)
+{
+    setLibrary({{QStringLiteral("Hymn"), QStringLiteral("D"), numberedLines(2), QStringLiteral("(c) Trad"),
+                 QStringLiteral("Gsus"), QString(), QStringLiteral("0"), QStringLiteral("0")}});
+    for (const bool a4 : {true, false}) {
+        SCOPED_TRACE(a4);
+        setPaper(a4);
+        const QString path = appPath(QStringLiteral("clear.pdf"));
+        double top = 0;
+        {
+            auto g = PainterGraphics::pdf(path, pageSizeOf(options.paper));
+            top = g->printer().pageLayout().paintRect(QPageLayout::Point).top();
+            SVmodule::sectionohp(0);
+            SVmodule::PrintOhp(0, g.get(), options.paper);
+            g->nextPage();
+            SVmodule::fontsize(0, true);
+            SVmodule::PrintChordSheet(0, g.get(), options);
+        }
+        const double rule = top + (a4 ? 770 : 722);
+        std::vector<PdfWord> words = pdfWords(path);
+        std::vector<PdfWord> copyrights;
+        for (const PdfWord& w : words)
+            if (w.text == QLatin1String("(c)"))
+                copyrights.push_back(w);
+        ASSERT_EQ(copyrights.size(), 2u); // the OHP page's and the chord sheet's
+        const PdfWord label = pdfWord(words, QStringLiteral("2"));
+        EXPECT_EQ(label.page, copyrights[0].page);
+        EXPECT_LE(label.yMax, copyrights[0].yMin + 0.5);
+        for (const PdfWord& c : copyrights)
+            EXPECT_LE(c.yMax, rule + 0.5) << c.page;
+    }
 }
 
 // ---- Real PDF files

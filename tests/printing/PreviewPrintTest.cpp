@@ -80,8 +80,10 @@ TEST_F(PreviewPrintTest, PrintOneInTextModePrintsTheEditorAtTwiceThePreviewsScal
     EXPECT_EQ(seams.printService->papers, std::vector<PrintService::Paper>{QPageSize::A4});
     expectTexts(g.texts(), {{QStringLiteral("Amazing Grace - G"), 20, 15, 16, false, true},
                             {QStringLiteral("Typed and") + CR + QStringLiteral("not kept"), 60, 50, 24, true},
-                            {QStringLiteral("(c) Trad"), 10, 768, 12},
-                            {QStringLiteral("1234"), 450, 768, 12},
+                            // Raised from 768 so that their letters stay a point clear of the footer's
+                            // rule at 770.
+                            {QStringLiteral("(c) Trad"), 10, 766, 12},
+                            {QStringLiteral("1234"), 450, 766, 12},
                             {SVmodule::kFooterText, 172, 780, 10}});
     EXPECT_EQ(g.texts()[1].font, QStringLiteral("Times"));
     EXPECT_EQ(g.texts()[0].font, QStringLiteral("System")); // the body's font is chosen after the title
@@ -105,8 +107,9 @@ TEST_F(PreviewPrintTest, PrintOneInChordsModeWalksTheLinesInTheChosenColour)
                                     {QStringLiteral("Amazing grace"), 20, 60, 20},
                                     {QStringLiteral("D7"), 20, 82, 20, false, false, blue},
                                     {QStringLiteral("how sweet the sound"), 20, 102, 20},
-                                    {QStringLiteral("(c) Trad"), 10, 720, 12},
-                                    {QStringLiteral("1234"), 450, 720, 12},
+                                    // Raised from 720 to clear the rule at 722.
+                                    {QStringLiteral("(c) Trad"), 10, 718, 12},
+                                    {QStringLiteral("1234"), 450, 718, 12},
                                     {SVmodule::kFooterText, 172, 730, 10}});
     EXPECT_EQ(onlyJob().texts()[1].font, QStringLiteral("Courier"));
     EXPECT_EQ(seams.printService->papers, std::vector<PrintService::Paper>{QPageSize::Letter});
@@ -125,6 +128,23 @@ TEST_F(PreviewPrintTest, PrintOneDropsTheTextAfterTheLastLineEndAndObeysTheOptio
     expectTexts(onlyJob().texts(),
                 {{QStringLiteral("C"), 20, 40, 20}, {QStringLiteral("lyric"), 20, 60, 20}});
     EXPECT_TRUE(onlyJob().ops().size() == 2u); // no footer rule either
+}
+
+TEST_F(PreviewPrintTest, ALongCopyrightLineEndsShortOfTheCcliNumberBesideIt)
+{
+    // 90 characters: 540 points at 12, where the CCLI number stands at 450. Set at 9 they end at
+    // 415, short of 444; without the CCLI number they keep their 12 points.
+    const QString copyright = QStringLiteral("(c) ") + QString(86, QLatin1Char('c'));
+    lyrics(fCopyright, 0) = copyright;
+    pwindow& p = loaded(0);
+    click(p.print1butt);
+    EXPECT_EQ(onlyJob().findText(copyright)->size, 9);
+    EXPECT_EQ(onlyJob().findText(QStringLiteral("1234"))->size, 12);
+
+    seams.printService->jobs.clear();
+    click(p.cclioffbutt);
+    click(p.print1butt);
+    EXPECT_EQ(onlyJob().findText(copyright)->size, 12);
 }
 
 TEST_F(PreviewPrintTest, ACancelledPrintDialogPrintsNothingAndSaysNothing)
@@ -193,8 +213,8 @@ TEST_F(PreviewPrintTest, PrintAllPrintsEverySongWithItsOwnStoredSettings)
                          {QStringLiteral("Eb"), 60, 50, 24, false, false, red},
                          {QStringLiteral("Be thou"), 60, 74, 24},
                          {QString(), 60, 100, 24, false, false, red}, // the line end appended to the copy
-                         {QStringLiteral("(c) Irish"), 10, 768, 12},
-                         {QStringLiteral("5678"), 450, 768, 12},
+                         {QStringLiteral("(c) Irish"), 10, 766, 12},
+                         {QStringLiteral("5678"), 450, 766, 12},
                          {SVmodule::kFooterText, 172, 780, 10}});
     EXPECT_EQ(second[1].font, QStringLiteral("Andale Mono"));
     EXPECT_EQ(lyrics(fChords, 1), chordsBefore);
@@ -283,9 +303,10 @@ TEST_P(PreviewFitTest, ALongBodyEndsAboveTheCopyrightLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Papers, PreviewFitTest,
-                         ::testing::Values(FitCase{"WordsA4", false, true, true, 768 - 9.6},
-                                           FitCase{"WordsLetter", false, false, true, 720 - 9.6},
-                                           FitCase{"ChordsA4", true, true, true, 768 - 9.6},
+                         // With the footer, the copyright line stands at 766 (A4) or 718 (US Letter).
+                         ::testing::Values(FitCase{"WordsA4", false, true, true, 766 - 9.6},
+                                           FitCase{"WordsLetter", false, false, true, 718 - 9.6},
+                                           FitCase{"ChordsA4", true, true, true, 766 - 9.6},
                                            FitCase{"ChordsLetterNoFooter", true, false, false, 720 - 9.6}),
                          [](const auto& info) { return info.param.name; });
 

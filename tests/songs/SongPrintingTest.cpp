@@ -3,6 +3,7 @@
 #include "SongTestSupport.h"
 #include "WindowTest.h"
 
+#include "platform/Errors.h"
 #include "platform/Graphics.h"
 #include "platform/Numbers.h"
 #include "printing/PageRoutines.h"
@@ -73,6 +74,7 @@ int newPages(const RecordingGraphics& g)
 struct SongSheetCase
 {
     bool a4;
+    int copyrightY;
     int footerRuleY;
     int footerTextY;
     int wordsSize; // the size rule's 21, lowered until the words end above the copyright line or footer
@@ -88,7 +90,8 @@ TEST_P(SongSheetTest, PrintOneWithWordsShownPrintsTheSongSheetOfTheSongOnShow)
     // 32 line breaks: 685 / 32 gives 21, but 33 lines 1.2 × 21 apart would run off the page. On the
     // recording context the last line's foot lies 32 × 1.2 × s + 0.2 × s below y = 80: at 17 it
     // ends at 736.2, above the copyright line's tallest letters at 765 - 9.6; on US Letter the
-    // footer's rule at 722 comes first, and 16 ends at 697.6.
+    // copyright line stands above the footer, its letters a point clear of the rule at 722 from
+    // 718, and 16 ends at 697.6, above 718 - 9.6.
     const QString words = numberedLines(33);
     setLibrary(
         {{QStringLiteral("First")},
@@ -106,8 +109,8 @@ TEST_P(SongSheetTest, PrintOneWithWordsShownPrintsTheSongSheetOfTheSongOnShow)
         {QStringLiteral("Blessed"), 10, 50, QStringLiteral("Times"), 18, true},
         {QStringLiteral("Eb"), 530, 50, QStringLiteral("Times"), 18, true},
         {words, 10, 80, QStringLiteral("Times"), GetParam().wordsSize, false},
-        // Song sheets keep their copyright line at 765 on either paper.
-        {QStringLiteral("(c) Example Music"), 10, 765, QStringLiteral("Times"), 12, false}};
+        {QStringLiteral("(c) Example Music"), 10, double(GetParam().copyrightY), QStringLiteral("Times"), 12,
+         false}};
     for (size_t i = 0; i < texts.size(); ++i) {
         const Op& op = ops[i + 2];
         const auto& [text, x, y, font, size, bold] = texts[i];
@@ -128,8 +131,8 @@ TEST_P(SongSheetTest, PrintOneWithWordsShownPrintsTheSongSheetOfTheSongOnShow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Papers, SongSheetTest,
-                         ::testing::Values(SongSheetCase{true, 770, 780, 17},
-                                           SongSheetCase{false, 722, 730, 16}));
+                         ::testing::Values(SongSheetCase{true, 765, 770, 780, 17},
+                                           SongSheetCase{false, 718, 722, 730, 16}));
 
 TEST_F(SongPrintingTest, PrintOneWithChordsShownPrintsTheChordSheetEvenWithoutChords)
 {
@@ -156,39 +159,77 @@ TEST_F(SongPrintingTest, SongSheetWithoutPrinterBeepsAndSaysSo)
     EXPECT_EQ(seams.messages->shown, QStringList{QStringLiteral("Sorry can't find the printer!")});
 }
 
-struct CancelCase
+struct DialogCase
 {
     const char* name;
     std::function<void()> command;
-    bool complains;
+    QString noPrinter; // what no printer, or a job that cannot start, is told with after a beep
 };
 
-class CancelledDialogTest : public SongPrintingTest, public ::testing::WithParamInterface<CancelCase>
+class PrintDialogTest : public SongPrintingTest, public ::testing::WithParamInterface<DialogCase>
 {
+protected:
+    PrintDialogTest() { setLibrary({{QStringLiteral("Song"), QStringLiteral("G"), numberedLines(3)}}); }
 };
 
-TEST_P(CancelledDialogTest, PrintsNothing)
+TEST_P(PrintDialogTest, CancelPrintsNothingAndSaysNothing)
 {
-    setLibrary({{QStringLiteral("Song"), QStringLiteral("G"), numberedLines(3)}});
     seams.printService->cancelDialog = true;
-    GetParam().command();
+    runHandler(GetParam().command);
     EXPECT_EQ(seams.printService->dialogs, 1);
     EXPECT_TRUE(seams.printService->jobs.empty());
-    if (GetParam().complains) {
-        EXPECT_EQ(seams.messages->beeps, 1);
-        EXPECT_EQ(seams.messages->shown, QStringList{QStringLiteral("Sorry, can't find the printer.")});
-    } else {
-        EXPECT_EQ(seams.messages->beeps, 0);
-        EXPECT_TRUE(seams.messages->shown.isEmpty());
-    }
+    EXPECT_EQ(seams.messages->beeps, 0);
+    EXPECT_TRUE(seams.messages->shown.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, CancelledDialogTest,
-                         ::testing::Values(CancelCase{"PrintOne", SVmodule::print1_Action, true},
-                                           CancelCase{"PrintAll", SVmodule::printall_Action, true},
-                                           CancelCase{"PrintOhp", SVmodule::printohp_Action, true},
-                                           CancelCase{"PrintCcli", SVmodule::printccli_Action, false}),
-                         [](const ::testing::TestParamInfo<CancelCase>& info) { return info.param.name; });
+TEST_P(PrintDialogTest, NoPrinterIsToldInTheCommandsOwnWords)
+{
+    seams.printService->noPrinter = true;
+    runHandler(GetParam().command);
+    EXPECT_TRUE(seams.printService->jobs.empty());
+    const QString& message = GetParam().noPrinter;
+    EXPECT_EQ(seams.messages->beeps, message.isEmpty() ? 0 : 1);
+    EXPECT_EQ(seams.messages->shown, message.isEmpty() ? QStringList() : QStringList{message});
+}
+
+TEST_P(PrintDialogTest, AJobThatCannotStartIsToldLikeAMissingPrinter)
+{
+    seams.printService->jobsRefused = true;
+    runHandler(GetParam().command);
+    ASSERT_EQ(seams.printService->jobs.size(), 1u);
+    EXPECT_TRUE(seams.printService->jobs[0]->finished());
+    // The report says nothing without a printer; a job that cannot start is still no success.
+    const QString& message = GetParam().noPrinter;
+    EXPECT_EQ(seams.messages->shown, QStringList{message.isEmpty() ? kNilObjectMessage : message});
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, PrintDialogTest,
+                         ::testing::Values(DialogCase{"PrintOne", SVmodule::print1_Action,
+                                                      QStringLiteral("Sorry, can't find the printer.")},
+                                           DialogCase{"PrintAll", SVmodule::printall_Action,
+                                                      QStringLiteral("Sorry, can't find the printer.")},
+                                           DialogCase{"PrintOhp", SVmodule::printohp_Action,
+                                                      QStringLiteral("Sorry, can't find the printer.")},
+                                           DialogCase{"PrintCcli", SVmodule::printccli_Action, QString()}),
+                         [](const ::testing::TestParamInfo<DialogCase>& info) { return info.param.name; });
+
+TEST_F(SongPrintingTest, EachPrintoutIsNamedForItsPdfFile)
+{
+    setLibrary({{QStringLiteral("First")}, {QStringLiteral("Be Thou My Vision"), QStringLiteral("Eb")}});
+    SVmodule::current = 1;
+    for (const auto& command : {SVmodule::print1_Action, SVmodule::printall_Action, SVmodule::printohp_Action,
+                                SVmodule::printccli_Action})
+        command();
+    EXPECT_EQ(seams.printService->names,
+              QStringList({"Be Thou My Vision", "Songs", "Be Thou My Vision", "CCLi Songs Sung"}));
+
+    // A title that gives no file name ("", "." or "..") leaves the file the program's own name.
+    for (const char* title : {"", ".", ".."}) {
+        SVmodule::lyrics(SVmodule::fTitle, 1) = QLatin1String(title);
+        SVmodule::print1_Action();
+        EXPECT_EQ(seams.printService->names.last(), QStringLiteral("Selvane")) << title;
+    }
+}
 
 // ---- Print All
 
@@ -375,8 +416,8 @@ struct LongSheetCase
     const char* name;
     bool a4;
     bool chords;
-    double bottom; // the copyright line's tallest letters (size 12 at 765, or 720 on a US Letter chord
-                   // sheet), or the footer's rule when that comes first
+    double bottom; // the copyright line's tallest letters (size 12 at 765, or on US Letter at 718,
+                   // where its letters clear the footer's rule)
 };
 
 class LongSheetTest : public SongPrintingTest, public ::testing::WithParamInterface<LongSheetCase>
@@ -418,9 +459,9 @@ TEST_P(LongSheetTest, TheLastLineEndsAboveTheCopyrightLineAndFooter)
 
 INSTANTIATE_TEST_SUITE_P(Sheets, LongSheetTest,
                          ::testing::Values(LongSheetCase{"SongSheetA4", true, false, 765 - 9.6},
-                                           LongSheetCase{"SongSheetLetter", false, false, 722},
+                                           LongSheetCase{"SongSheetLetter", false, false, 718 - 9.6},
                                            LongSheetCase{"ChordSheetA4", true, true, 765 - 9.6},
-                                           LongSheetCase{"ChordSheetLetter", false, true, 720 - 9.6}),
+                                           LongSheetCase{"ChordSheetLetter", false, true, 718 - 9.6}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(SongPrintingTest, EveryPrintDialogStartsOnThePaperChosen)
@@ -434,6 +475,106 @@ TEST_F(SongPrintingTest, EveryPrintDialogStartsOnThePaperChosen)
             command();
         EXPECT_EQ(seams.printService->papers,
                   std::vector<PrintService::Paper>(4, a4 ? QPageSize::A4 : QPageSize::Letter));
+    }
+}
+
+struct WideSheetCase
+{
+    const char* name;
+    bool a4;
+    bool chords;
+    int size; // the largest whole size at which the widest line ends within the printable width
+};
+
+class WideSheetTest : public SongPrintingTest, public ::testing::WithParamInterface<WideSheetCase>
+{
+};
+
+TEST_P(WideSheetTest, TheWidestLineEndsWithinThePrintableWidth)
+{
+    const WideSheetCase& c = GetParam();
+    setPaper(c.a4);
+    setChordsShown(c.chords);
+    // Three lines of words give size 22 by either rule; the chord version's middle line is 80
+    // characters, 40 × s points wide on the recording context from x = 10: within 549 points (A4)
+    // at 13, within 566 (US Letter) at 14.
+    const QString wide = QString(76, QLatin1Char('x')) + QStringLiteral(" end");
+    const QString text = crLines({QStringLiteral("G"), wide, QStringLiteral("amen")});
+    setLibrary({{QStringLiteral("Wide"), QStringLiteral("G"), text, QStringLiteral("(c) Wide"), text}});
+    SVmodule::print1_Action();
+    const Op* body = onlyJob().findText(text);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->size, c.size);
+    EXPECT_LE(10 + 0.5 * body->size * 80, onlyJob().width());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, WideSheetTest,
+                         ::testing::Values(WideSheetCase{"SongSheetA4", true, false, 13},
+                                           WideSheetCase{"SongSheetLetter", false, false, 14},
+                                           WideSheetCase{"ChordSheetA4", true, true, 13},
+                                           WideSheetCase{"ChordSheetLetter", false, true, 14}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(SongPrintingTest, AWideChordLineStaysOnThePaperOfEitherSize)
+{
+    setChordsShown(true);
+    // Two line breaks in the words: 22 points, at which this 68-character chord line in Courier would
+    // be about 900 points wide.
+    const QString wide =
+        QStringLiteral("Am7     C       D       Em      C       G       D       G       last");
+    setLibrary({{QStringLiteral("Wide"), QStringLiteral("G"), numberedLines(3), QStringLiteral("(c) Wide"),
+                 crLines({wide, QStringLiteral("words")})}});
+    for (const auto& [a4, paperWidth] : {std::pair{true, 595.0}, std::pair{false, 612.0}}) {
+        SCOPED_TRACE(a4);
+        setPaper(a4);
+        const QString path = appPath(QStringLiteral("wide.pdf"));
+        printToPdf(path, a4 ? QPageSize::A4 : QPageSize::Letter);
+        SVmodule::print1_Action();
+        const std::vector<PdfWord> words = pdfWords(path);
+        const PdfWord first = pdfWord(words, QStringLiteral("Am7"));
+        const PdfWord last = pdfWord(words, QStringLiteral("last"));
+        EXPECT_EQ(last.page, 1);
+        EXPECT_NEAR(last.yMax, first.yMax, 0.5); // on its own line, not wrapped
+        EXPECT_LE(last.xMax, paperWidth - 10);   // within the printable width
+        EXPECT_GT(last.xMax, paperWidth - 80);   // as large as fits
+    }
+}
+
+struct CopiesCase
+{
+    int copies;
+    bool collate;
+    bool reverse;
+    QStringList order; // the songs' titles, page by page
+};
+
+TEST_F(SongPrintingTest, PrintingToAFileMakesTheCopiesInTheOrderTheDialogAsked)
+{
+    setLibrary({{QStringLiteral("Alpha"), QStringLiteral("G"), QStringLiteral("a")},
+                {QStringLiteral("Bravo"), QStringLiteral("G"), QStringLiteral("b")},
+                {QStringLiteral("Charlie"), QStringLiteral("G"), QStringLiteral("c")}});
+    const CopiesCase cases[] = {
+        {1, true, false, {"Alpha", "Bravo", "Charlie"}},
+        {1, true, true, {"Charlie", "Bravo", "Alpha"}},
+        {2, true, true, {"Charlie", "Bravo", "Alpha", "Charlie", "Bravo", "Alpha"}},
+        {2, false, false, {"Alpha", "Alpha", "Bravo", "Bravo", "Charlie", "Charlie"}},
+        {2, false, true, {"Charlie", "Charlie", "Bravo", "Bravo", "Alpha", "Alpha"}},
+    };
+    for (const CopiesCase& c : cases) {
+        SCOPED_TRACE(c.order.join(QLatin1Char(' ')).toStdString());
+        const QString path = appPath(QStringLiteral("copies.pdf"));
+        auto service = std::make_unique<PdfPrintService>(path, QPageSize::A4);
+        service->copies = c.copies;
+        service->collate = c.collate;
+        service->reverse = c.reverse;
+        install(std::move(service));
+        SVmodule::printall_Action();
+        QStringList titles;
+        for (const PdfWord& word : pdfWords(path))
+            if (c.order.contains(word.text))
+                titles.append(word.text);
+        EXPECT_EQ(titles, c.order);
+        EXPECT_EQ(pdfPages(path).size(), c.order.size());
     }
 }
 

@@ -4,22 +4,38 @@
 #include "platform/Seams.h"
 
 #include <QPageSize>
+#include <QPrinter>
 #include <QString>
 #include <QStringList>
 #include <vector>
 
 // A print service whose print dialog writes each job to a PDF file, on the paper the program asks
-// for or else on the given one.
+// for or else on the given one, with the copies and the order the person chose in the dialog.
 class PdfPrintService : public PrintService
 {
 public:
     PdfPrintService(QString path, QPageSize::PageSizeId paper) : m_path(std::move(path)), m_paper(paper) {}
-    std::unique_ptr<Graphics> printDialog(Paper paper) override
+    std::unique_ptr<Graphics> printDialog(const Request& request, bool* cancelled) override
     {
-        return PainterGraphics::pdf(m_path, paper.value_or(m_paper));
+        if (cancelled)
+            *cancelled = false;
+        names.append(request.name);
+        auto g = PainterGraphics::pdf(m_path, request.paper.value_or(m_paper));
+        g->printer().setCopyCount(copies);
+        g->printer().setCollateCopies(collate);
+        g->printer().setPageOrder(reverse ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
+        return g;
     }
-    std::unique_ptr<Graphics> openPrinter(Paper paper) override { return printDialog(paper); }
+    std::unique_ptr<Graphics> openPrinter(const Request& request) override
+    {
+        return printDialog(request, nullptr);
+    }
     bool pageSetup(QString&) override { return false; }
+
+    int copies = 1;
+    bool collate = true;
+    bool reverse = false;
+    QStringList names; // the name each job was given
 
 private:
     QString m_path;

@@ -37,6 +37,13 @@ public:
     void nextPage() override;
     double width() const override { return m_width; }
     double height() const override { return m_height; }
+    bool finish() override
+    {
+        m_finished = true;
+        return !refuses;
+    }
+    bool refuses = false; // the job cannot start: finish() fails
+    bool finished() const { return m_finished; }
 
     const std::vector<Op>& ops() const { return m_ops; }
     std::vector<Op> texts() const;                    // only the texts, in order
@@ -52,6 +59,7 @@ private:
     Op stateOp(Kind kind) const;
     std::vector<Op> m_ops;
     int m_page = 1;
+    bool m_finished = false;
     double m_width;
     double m_height;
 };

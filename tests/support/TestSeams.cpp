@@ -43,6 +43,7 @@ public:
     }
     double width() const override { return m_job->width(); }
     double height() const override { return m_job->height(); }
+    bool finish() override { return m_job->finish(); }
 
 private:
     void sync()
@@ -58,30 +59,37 @@ private:
 };
 } // namespace
 
-std::unique_ptr<Graphics> TestPrintService::newJob()
+std::unique_ptr<Graphics> TestPrintService::newJob(const Request& request)
 {
-    auto job = std::make_shared<RecordingGraphics>(pageWidth, pageHeight);
+    const bool letter = request.paper == QPageSize::Letter;
+    auto job = std::make_shared<RecordingGraphics>(pageWidth.value_or((letter ? 612 : 595) - 36),
+                                                   pageHeight.value_or((letter ? 792 : 842) - 36));
+    job->refuses = jobsRefused;
     m_owned.push_back(job);
     jobs.push_back(job.get());
     return std::make_unique<SharedJob>(job);
 }
 
-std::unique_ptr<Graphics> TestPrintService::printDialog(Paper paper)
+std::unique_ptr<Graphics> TestPrintService::printDialog(const Request& request, bool* cancelled)
 {
     ++dialogs;
-    papers.push_back(paper);
-    if (cancelDialog)
+    papers.push_back(request.paper);
+    names.append(request.name);
+    if (cancelled)
+        *cancelled = cancelDialog;
+    if (cancelDialog || noPrinter)
         return nullptr;
-    return newJob();
+    return newJob(request);
 }
 
-std::unique_ptr<Graphics> TestPrintService::openPrinter(Paper paper)
+std::unique_ptr<Graphics> TestPrintService::openPrinter(const Request& request)
 {
     ++directOpens;
-    papers.push_back(paper);
+    papers.push_back(request.paper);
+    names.append(request.name);
     if (noPrinter)
         return nullptr;
-    return newJob();
+    return newJob(request);
 }
 
 bool TestPrintService::pageSetup(QString& settings)

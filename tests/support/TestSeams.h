@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -90,28 +91,31 @@ private:
     }
 };
 
-// Every job is a RecordingGraphics kept alive here after the program lets it go.
+// Every job is a RecordingGraphics kept alive here after the program lets it go. Unless the test
+// sets a size, a job's printable area is that of its paper with 18-point margins.
 class TestPrintService : public PrintService
 {
 public:
-    std::unique_ptr<Graphics> printDialog(Paper paper) override;
-    std::unique_ptr<Graphics> openPrinter(Paper paper) override;
+    std::unique_ptr<Graphics> printDialog(const Request& request, bool* cancelled) override;
+    std::unique_ptr<Graphics> openPrinter(const Request& request) override;
     bool pageSetup(QString& settings) override;
 
     bool cancelDialog = false; // the print dialog is cancelled
-    bool noPrinter = false;    // opening the printer without a dialog fails
-    double pageWidth = 595 - 36;
-    double pageHeight = 842 - 36;
+    bool noPrinter = false;    // no printer: the dialog and the opening without one give nothing
+    bool jobsRefused = false;  // a job cannot start when it is finished
+    std::optional<double> pageWidth;
+    std::optional<double> pageHeight;
     bool confirmPageSetup = true;
     QString pageSetupResult = QStringLiteral("test page setup");
     QStringList pageSetupStarts; // the setup text each page-setup dialog started from
     int dialogs = 0;
     int directOpens = 0;
     std::vector<Paper> papers;            // the paper each dialog or opening started on
+    QStringList names;                    // the name each dialog or opening was given
     std::vector<RecordingGraphics*> jobs; // owned through m_owned
 
 private:
-    std::unique_ptr<Graphics> newJob();
+    std::unique_ptr<Graphics> newJob(const Request& request);
     std::vector<std::shared_ptr<RecordingGraphics>> m_owned;
 };
 

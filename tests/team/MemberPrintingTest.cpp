@@ -72,14 +72,16 @@ TEST_F(MemberPrintingTest, PrintVisibleMemberPrintsTheFieldsAsTheyStand)
     }
 }
 
-TEST_F(MemberPrintingTest, PrintAllMembersPutsSixteenOnAnA4PageAndFourteenOnUsLetter)
+TEST_F(MemberPrintingTest, PrintAllMembersPutsFifteenOnAnA4PageAndFourteenOnUsLetterAllAboveTheFooter)
 {
+    // A sixteenth card on A4 would put its address line at 772, across the footer's rule at 770.
     const struct
     {
         Paper paper;
         int perPage;
+        double footerRule;
         double footerY;
-    } papers[] = {{Paper::A4, 16, 780}, {Paper::Letter, 14, 730}};
+    } papers[] = {{Paper::A4, 15, 770, 780}, {Paper::Letter, 14, 722, 730}};
     for (const auto& p : papers) {
         SCOPED_TRACE(p.perPage);
         choosePaper(p.paper);
@@ -111,6 +113,10 @@ TEST_F(MemberPrintingTest, PrintAllMembersPutsSixteenOnAnA4PageAndFourteenOnUsLe
         EXPECT_EQ(g.textAt(1, 140, 67 + 47 * k)->text,
                   QStringLiteral("%1 Road Town").arg(k)); // on one line
         EXPECT_EQ(g.textAt(2, 10, 50)->text, QStringLiteral("M%1").arg(p.perPage));
+        for (const Op& op : g.opsOn(1, Kind::Text)) // letters reach 0.2 × 12 below the baseline
+            if (op.text != kFooterText) {
+                EXPECT_LE(op.y + 0.2 * 12, p.footerRule) << op.text.toStdString();
+            }
         for (int page : {1, 2}) {
             const std::vector<Op> texts = g.opsOn(page, Kind::Text);
             EXPECT_EQ(texts.front().text, QStringLiteral("All Members...Example Chapel"));
@@ -134,27 +140,40 @@ TEST_F(MemberPrintingTest, ASingleCardPrintsOneEntryAndEmptyFieldsPrintNothing)
     EXPECT_EQ(texts[2].text, kFooterText);
 }
 
-TEST_F(MemberPrintingTest, NoPageFromThePrintDialogBeepsAndSaysSo)
+TEST_F(MemberPrintingTest, CancelSaysNothingAndOnlyAMissingPrinterOrRefusedJobIsTold)
 {
     setCards(cards(2));
     members();
-    seams.printService->cancelDialog = true;
-    for (const char* item : {"print1", "PrintAll"}) {
-        SCOPED_TRACE(item);
-        seams.messages->shown.clear();
-        personelwindow::get().chooseMenuItem(QLatin1String(item));
-        EXPECT_TRUE(seams.printService->jobs.empty());
-        EXPECT_EQ(seams.messages->shown, QStringList({QStringLiteral("Sorry, can't find the printer")}));
+    const struct
+    {
+        bool cancel, noPrinter, refused;
+        QStringList shown;
+    } cases[] = {
+        {true, false, false, {}},
+        {false, true, false, {QStringLiteral("Sorry, can't find the printer")}}, // no full stop
+        {false, false, true, {QStringLiteral("Sorry, can't find the printer")}},
+    };
+    for (const auto& c : cases) {
+        for (const char* item : {"print1", "PrintAll"}) {
+            SCOPED_TRACE(item);
+            seams.messages->shown.clear();
+            seams.messages->beeps = 0;
+            seams.printService->cancelDialog = c.cancel;
+            seams.printService->noPrinter = c.noPrinter;
+            seams.printService->jobsRefused = c.refused;
+            personelwindow::get().chooseMenuItem(QLatin1String(item));
+            EXPECT_EQ(seams.messages->shown, c.shown);
+            EXPECT_EQ(seams.messages->beeps, c.shown.size());
+        }
     }
-    EXPECT_EQ(seams.messages->beeps, 2);
-    EXPECT_EQ(seams.printService->dialogs, 2);
+    EXPECT_EQ(seams.printService->names, QStringList(6, QStringLiteral("Members")));
 }
 
-TEST_F(MemberPrintingTest, TheMemberListPrintsToPdf)
+TEST_F(MemberPrintingTest, TheMemberListPrintsToPdfAboveTheFooter)
 {
     const QString path = appPath(QStringLiteral("members.pdf"));
     install(std::make_unique<PdfPrintService>(path, QPageSize::A4));
-    setCards(cards(17));
+    setCards(cards(16));
     personelwindow::get().chooseMenuItem(QStringLiteral("PrintAll"));
 
     const QStringList pages = pdfPages(path);
@@ -163,7 +182,16 @@ TEST_F(MemberPrintingTest, TheMemberListPrintsToPdf)
         EXPECT_THAT(page.toStdString(), HasSubstr("All Members...Example Chapel"));
         EXPECT_THAT(page.toStdString(), HasSubstr(kFooterText.toStdString()));
     }
-    EXPECT_THAT(pages[0].toStdString(), HasSubstr("m15@example.org"));
-    EXPECT_THAT(pages[0].toStdString(), HasSubstr("15 Road Town"));
-    EXPECT_THAT(pages[1].toStdString(), HasSubstr("M16"));
+    EXPECT_THAT(pages[0].toStdString(), HasSubstr("m14@example.org"));
+    EXPECT_THAT(pages[0].toStdString(), HasSubstr("14 Road Town"));
+    EXPECT_THAT(pages[1].toStdString(), HasSubstr("M15"));
+    // The fifteenth card's address line ends above the footer line's own letters, the rule 10
+    // points above them.
+    const std::vector<PdfWord> words = pdfWords(path);
+    double lowestAddress = 0;
+    for (const PdfWord& w : words)
+        if (w.page == 1 && w.text == QLatin1String("Town"))
+            lowestAddress = std::max(lowestAddress, w.yMax);
+    EXPECT_GT(lowestAddress, 700);
+    EXPECT_LT(lowestAddress, pdfWord(words, QStringLiteral("example.org/selvane")).yMin - 8);
 }

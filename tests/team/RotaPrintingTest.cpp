@@ -12,7 +12,13 @@ using ::testing::HasSubstr;
 
 namespace {
 
-const QString kDots = QStringLiteral(". ").repeated(108);
+// The dotted line as far as a page of the recording context's width holds it from x = 50: a pair
+// is 10 points at size 10, so 50 pairs on A4 (559) and 52 on US Letter (576).
+QString dotsFor(double width)
+{
+    return QStringLiteral(". ").repeated(int((width - 50) / 10));
+}
+const QString kDots = dotsFor(559);
 
 class RotaPrintingTest : public RotaTest
 {
@@ -66,19 +72,20 @@ TEST_F(RotaPrintingTest, TheFirstPageAsLaidOut)
     } texts[] = {
         {30, 50, "Morning worship", 14},
         {500, 50, "01/06/25", 14},
+        // The columns stand 75 points apart from the role at 100, so that the note has room.
         {100, 70, "Role", 14},
-        {200, 70, "Jun 1", 14},
-        {300, 70, "Jun 8", 14},
-        {400, 70, "Jun 15", 14},
-        {500, 70, "Jun 22", 14},
+        {175, 70, "Jun 1", 14},
+        {250, 70, "Jun 8", 14},
+        {325, 70, "Jun 15", 14},
+        {400, 70, "Jun 22", 14},
         {10, 90, "Ann Long-Surname-Of-", 10}, // the first 20 characters
         {100, 90, "Alto", 10},
-        {200, 90, "x", 10},
-        {600, 90, "away", 10}, // the note, past the rules, with no heading
+        {175, 90, "x", 10},
+        {475, 90, "away", 10}, // the note, with no heading
         {50, 93, kDots, 10},
         {10, 108, "Cy", 10},
         {100, 108, "Keys", 10},
-        {500, 108, "Jun 22 only", 10},
+        {400, 108, "Jun 22 only", 10},
         {50, 111, kDots, 10},
     };
     for (const auto& t : texts) {
@@ -90,7 +97,7 @@ TEST_F(RotaPrintingTest, TheFirstPageAsLaidOut)
         EXPECT_EQ(op->font, QStringLiteral("Times"));
         EXPECT_FALSE(op->bold || op->italic || op->underline);
     }
-    EXPECT_EQ(kDots.size(), 216);
+    EXPECT_EQ(kDots.size(), 100);
     EXPECT_EQ(g.textsFrom(1, 10), QStringList({"Ann Long-Surname-Of-", "Cy"}));
 
     const std::vector<Op> all = g.texts();
@@ -135,7 +142,7 @@ TEST_F(RotaPrintingTest, PagesHoldWhatFitsAboveTheFooterOnEitherPaper)
         const std::vector<Op> second = g.opsOn(2, Kind::Text);
         EXPECT_EQ(second.front().text, QStringLiteral("Rota...Example Chapel - Page2"));
         EXPECT_EQ(g.textAt(2, 30, 50)->size, 14);
-        EXPECT_EQ(g.textAt(2, 200, 70)->size, 12); // the column headings of later pages
+        EXPECT_EQ(g.textAt(2, 175, 70)->size, 12); // the column headings of later pages
         for (int page : {1, 2}) {
             const std::vector<Op> texts = g.opsOn(page, Kind::Text);
             EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
@@ -167,17 +174,51 @@ TEST_F(RotaPrintingTest, ARotaWithoutDatesPrintsItsHeadingBlockAlone)
     EXPECT_EQ(g.texts().size(), 1u + 2u + 5u + 1u); // heading, info and date, headings, footer
 }
 
-TEST_F(RotaPrintingTest, NoPageFromThePrintDialogBeepsAndSaysSo)
+TEST_F(RotaPrintingTest, CancelSaysNothingAndOnlyAMissingPrinterOrRefusedJobIsTold)
 {
-    seams.printService->cancelDialog = true;
     RotaWindow& r = rotaOf(rows(2));
     const Shown before = shownRota(r);
-    click(r.PrintButt);
-    EXPECT_EQ(seams.printService->dialogs, 1);
-    EXPECT_TRUE(seams.printService->jobs.empty());
-    EXPECT_EQ(seams.messages->beeps, 1);
-    EXPECT_EQ(seams.messages->shown, QStringList({QStringLiteral("Sorry, can't find the printer")}));
-    EXPECT_EQ(shownRota(r), before);
+    const struct
+    {
+        bool cancel, noPrinter, refused;
+        QStringList shown;
+    } cases[] = {
+        {true, false, false, {}},
+        {false, true, false, {QStringLiteral("Sorry, can't find the printer")}}, // no full stop
+        {false, false, true, {QStringLiteral("Sorry, can't find the printer")}},
+    };
+    for (const auto& c : cases) {
+        seams.messages->shown.clear();
+        seams.messages->beeps = 0;
+        seams.printService->cancelDialog = c.cancel;
+        seams.printService->noPrinter = c.noPrinter;
+        seams.printService->jobsRefused = c.refused;
+        click(r.PrintButt);
+        EXPECT_EQ(seams.messages->shown, c.shown);
+        EXPECT_EQ(seams.messages->beeps, c.shown.size());
+        EXPECT_EQ(shownRota(r), before);
+    }
+    EXPECT_EQ(seams.printService->dialogs, 3);
+    EXPECT_EQ(seams.printService->names, QStringList(3, QStringLiteral("Rota")));
+}
+
+TEST_F(RotaPrintingTest, EveryColumnAndItsTextStaysWithinThePrintableWidth)
+{
+    for (const Paper paper : {Paper::A4, Paper::Letter}) {
+        SCOPED_TRACE(paper == Paper::A4);
+        choosePaper(paper);
+        RecordingGraphics& g = printed(rotaOf({
+            {"Ann", "Alto", "x", "x", "x", "Keyboards and vocals", "away until the end of June"},
+            {"Bob", "Bass", "x", "", "", "", "back"},
+        }));
+        const double width = g.width();
+        EXPECT_EQ(g.textAt(1, 475, 108)->size, 10); // a short note keeps its size
+        for (const Op& op : g.opsOn(1, Kind::Text)) {
+            EXPECT_LE(op.x + 0.5 * op.size * op.text.size(), width) << op.text.toStdString();
+            EXPECT_GE(op.x, 0);
+        }
+        EXPECT_EQ(g.textAt(1, 50, 93)->text, dotsFor(width));
+    }
 }
 
 TEST_F(RotaPrintingTest, TheRotaPrintsToPdf)
@@ -186,7 +227,7 @@ TEST_F(RotaPrintingTest, TheRotaPrintsToPdf)
     install(std::make_unique<PdfPrintService>(path, QPageSize::Letter));
     choosePaper(Paper::Letter);
     std::vector<QStringList> grid = rows(36);
-    grid[0] = {"Ann", "Alto", "Keyboards", "", "", "", ""};
+    grid[0] = {"Ann", "Alto", "Keyboards", "", "", "", "holiday"};
     click(rotaOf(grid).PrintButt);
 
     const QStringList pages = pdfPages(path);
@@ -201,4 +242,12 @@ TEST_F(RotaPrintingTest, TheRotaPrintsToPdf)
     EXPECT_THAT(second, HasSubstr("Rota...Example Chapel - Page2"));
     EXPECT_THAT(second, HasSubstr("M35"));
     EXPECT_THAT(second, HasSubstr(kFooterText.toStdString()));
+    // The note prints on the sheet, 612 points wide, inside its 10-point margin.
+    const std::vector<PdfWord> words = pdfWords(path);
+    const PdfWord note = pdfWord(words, QStringLiteral("holiday"));
+    EXPECT_EQ(note.page, 1);
+    EXPECT_GT(note.xMin, 400);
+    EXPECT_LE(note.xMax, 612 - 10);
+    for (const PdfWord& w : words)
+        EXPECT_LE(w.xMax, 612 - 10 + 0.5) << w.text.toStdString();
 }

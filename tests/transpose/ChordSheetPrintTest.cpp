@@ -141,7 +141,7 @@ TEST_F(ChordSheetPrintTest, PrintsTheNewTextUnderTheTitleAndNewKeyOnOnePage)
              "\"No key\" at 10,50 courier 14 bold",
              "\"\" at 530,50 courier 14 bold",
              "\"B\\rla\\rBridge\" at 10,80 courier 22",
-             "\"\" at 10,720 courier 12",
+             "\"\" at 10,718 courier 12", // raised from 720: its letters clear the footer's rule
              "line 10,722 585,722",
              "\"Selvane - songs for worship - example.org/selvane\" at 172,730 courier 10",
          }},
@@ -211,7 +211,7 @@ TEST_P(ChordSheetSizeTest, FollowsTheLineEndsOfTheNewTextAndStaysAboveTheCopyrig
     // the size-12 copyright line's letters reach 0.8 × 12 above its own.
     const int lines = std::max(1, c.lineEnds);
     const double foot = 80 + (lines - 1) * 1.2 * c.printed + 0.2 * c.printed;
-    const double copyrightTop = (c.letter ? 720 : 765) - 0.8 * 12;
+    const double copyrightTop = (c.letter ? 718 : 765) - 0.8 * 12;
     if (c.printed > 1) { // size 1 is the floor, whatever it reaches
         EXPECT_LE(foot, copyrightTop);
     }
@@ -251,21 +251,37 @@ TEST_F(ChordSheetPrintTest, CountsOnlyLineEnds)
     }
 }
 
-TEST_F(ChordSheetPrintTest, WithoutAPrinterItBeepsSaysSoAndPrintsNothing)
+TEST_F(ChordSheetPrintTest, CancelSaysNothingAndOnlyAMissingPrinterOrRefusedJobIsTold)
 {
     twindow& t = openAndMove(0, 2);
     pasteNewText(t, numberedLines(14) + kCr);
     const QString newText = t.newfield->toPlainText();
-    seams.printService->cancelDialog = true;
-    click(t.printbutt);
-
-    EXPECT_EQ(seams.printService->dialogs, 1);
-    EXPECT_TRUE(jobs().empty());
-    EXPECT_EQ(seams.messages->beeps, 1);
-    EXPECT_EQ(seams.messages->shown, QStringList{QStringLiteral("Sorry can't find the printer!")});
-    EXPECT_EQ(pointsize, 21); // set before the dialog opened
-    EXPECT_TRUE(t.isVisible());
-    EXPECT_EQ(t.newfield->toPlainText(), newText);
+    const struct
+    {
+        bool cancel, noPrinter, refused;
+        QStringList shown;
+    } cases[] = {
+        {true, false, false, {}},
+        {false, true, false, {QStringLiteral("Sorry can't find the printer!")}},
+        {false, false, true, {QStringLiteral("Sorry can't find the printer!")}},
+    };
+    for (const auto& c : cases) {
+        seams.messages->shown.clear();
+        seams.messages->beeps = 0;
+        pointsize = 0;
+        seams.printService->cancelDialog = c.cancel;
+        seams.printService->noPrinter = c.noPrinter;
+        seams.printService->jobsRefused = c.refused;
+        click(t.printbutt);
+        EXPECT_EQ(seams.messages->shown, c.shown);
+        EXPECT_EQ(seams.messages->beeps, c.shown.size());
+        EXPECT_EQ(pointsize, 21); // set before the dialog opened
+        EXPECT_TRUE(t.isVisible());
+        EXPECT_EQ(t.newfield->toPlainText(), newText);
+    }
+    EXPECT_EQ(seams.printService->dialogs, 3);
+    EXPECT_EQ(jobs().size(), 1u); // only the refused one began
+    EXPECT_EQ(seams.printService->names, QStringList(3, QStringLiteral("Shine")));
 }
 
 // On paper the fonts' own line spacing counts: a long sheet still ends above its copyright line.

@@ -1,0 +1,40 @@
+#include "printing/PrintJob.h"
+
+#include "platform/Errors.h"
+#include "platform/Files.h"
+#include "platform/Graphics.h"
+#include "platform/Seams.h"
+
+namespace printing {
+
+namespace {
+void sayNoPrinter(const PrintJob& job)
+{
+    messages().beep();
+    messages().show(job.noPrinter);
+}
+} // namespace
+
+bool print(const PrintJob& job, const std::function<void(Graphics& g)>& draw)
+{
+    // A name that gives no file name still gives the PDF file a name of its own.
+    const QString name = files::safeChildName(job.name).isEmpty() ? QStringLiteral("Selvane") : job.name;
+    const PrintService::Request request{pageSizeOf(job.paper), name};
+    bool cancelled = false;
+    const std::unique_ptr<Graphics> g =
+        job.dialog ? printService().printDialog(request, &cancelled) : printService().openPrinter(request);
+    if (!g) {
+        if (!cancelled && !job.noPrinter.isEmpty())
+            sayNoPrinter(job);
+        return false;
+    }
+    draw(*g); // an error here leaves through the job's end, which sends what was drawn
+    if (g->finish())
+        return true;
+    if (job.noPrinter.isEmpty())
+        throw NilObjectError(QStringLiteral("cannot start the print job"));
+    sayNoPrinter(job);
+    return false;
+}
+
+} // namespace printing
