@@ -12,6 +12,7 @@
 #include "printing/PrintServices.h"
 #include "projector/ProjectorServices.h"
 #include "shell/Confirm.h"
+#include "shell/ControlNames.h"
 #include "shell/Controls.h"
 #include "shell/DMDisplayWindow.h"
 #include "shell/MenuBar.h"
@@ -199,6 +200,7 @@ void meetingwindow::addComments(int from, int to)
         widgets::setBaseColour(f, kCommentBack);
         setFieldTextColour(f, Qt::black);
         limitTyping(f, storedText(kCommentLimit));
+        controlnames::setNameSuffix(f, QStringLiteral("comment")); // read with the title beside it
         f->installEventFilter(this);
         m_coments[size_t(i)] = f;
     }

@@ -120,7 +120,7 @@ QString firstDroppedFile(const QMimeData* mime, const QString& fileTypeName);
 // read. Returns true.
 bool takeFileDrop(QDropEvent* drop, const QString& fileTypeName, QString& path);
 inline constexpr qint64 kMaxDropBytes = 1024 * 1024;
-// Meeting lists and rotas: far more than any of them holds, far less than memory.
+// Meeting lists, rotas and help files: far more than any of them holds, far less than memory.
 inline constexpr qint64 kMaxOpenedBytes = 16 * 1024 * 1024;
 
 } // namespace files

@@ -155,7 +155,12 @@ void DMDisplayWindow::PopupMenu1_Change()
     const QString pictureFile = help::picturePath(m_projectFolder, topic);
 
     if (!pictureFile.isEmpty() && QFileInfo::exists(pictureFile)) {
-        m_thePicture = QImage(pictureFile); // null when the file is no picture
+        try {
+            // Null when the file is no picture, or no regular file of a bounded size.
+            m_thePicture = QImage::fromData(files::readRegular(pictureFile, files::kMaxOpenedBytes));
+        } catch (const NilObjectError&) {
+            m_thePicture = QImage();
+        }
         scalePicture();
         placeTextArea(230, width() - 245);
         m_canvas->show();
@@ -166,7 +171,8 @@ void DMDisplayWindow::PopupMenu1_Change()
 
     if (!topicFile.isEmpty() && QFileInfo(topicFile).isFile()) {
         try {
-            const help::TopicText topicText = help::topicText(files::readAll(topicFile));
+            const help::TopicText topicText =
+                help::topicText(files::readRegular(topicFile, files::kMaxOpenedBytes));
             if (topicText.html)
                 m_text->setHtml(topicText.text);
             else

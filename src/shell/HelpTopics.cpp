@@ -1,5 +1,6 @@
 #include "shell/HelpTopics.h"
 
+#include "platform/Errors.h"
 #include "platform/Files.h"
 #include "platform/Graphics.h"
 #include "platform/TextCodec.h"
@@ -36,12 +37,12 @@ std::optional<QStringList> readTopicList(const QString& helpFolder)
 {
     if (helpFolder.isEmpty())
         return std::nullopt;
-    QFile file(QDir(helpFolder).filePath(kTopicList));
-    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    try {
+        bytes = files::readRegular(QDir(helpFolder).filePath(kTopicList), files::kMaxOpenedBytes);
+    } catch (const NilObjectError&) {
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
+    }
     QStringList lines = textcodec::splitLines(textcodec::decodeDocument(bytes));
     if (lines.isEmpty())
         lines.append(QString()); // an empty list still reads one (empty) line

@@ -251,4 +251,7 @@ TEST_F(EveryWindowTest, ControlsAreNamedAsTheirWindowsShowThem)
     click(preview.chordbutt); // Chords mode: the same radio now colours the chords
     preview.boldoffbutt->setFocus();
     EXPECT_EQ(spoken(preview.boldonbutt), QStringLiteral("Coloured Chords: on"));
+    meetingwindow& meeting = meetingwindow::get();
+    open(meeting);
+    EXPECT_EQ(spoken(meeting.coments(0)), QStringLiteral("Drop Title Here: comment"));
 }

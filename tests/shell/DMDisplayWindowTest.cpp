@@ -17,6 +17,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -165,6 +166,28 @@ TEST_F(HelpViewerTest, APictureFileThatIsNoPictureIsNotDrawnButTheTextStillMoves
     EXPECT_EQ(shownText(), QStringLiteral("Its picture is damaged."));
     EXPECT_EQ(w.EditField1()->x(), 230);
     EXPECT_TRUE(w.Canvas2()->isVisibleTo(&w));
+    EXPECT_TRUE(seams.messages->shown.isEmpty());
+}
+
+// A help file that is no regular file (a pipe, whose opening would wait for ever) shows nothing
+// and stops nothing: the topic list, a topic and a picture alike.
+TEST_F(HelpViewerTest, HelpFilesThatAreNoRegularFilesShowNothingAndNeverWait)
+{
+    writeHelp(QStringLiteral("Topic List"), "Piped\nPiped Picture\n");
+    writeHelp(QStringLiteral("Piped Picture"), "Its picture is a pipe.");
+    for (const char* name : {"Piped", "Piped Picture.dmgr"})
+        ASSERT_EQ(::mkfifo(QFile::encodeName(helpPath(QLatin1String(name))).constData(), 0600), 0);
+
+    DMDisplayWindow& w = viewer();
+    EXPECT_TRUE(shownText().isEmpty());
+    choose(QStringLiteral("Piped Picture"));
+    EXPECT_TRUE(w.thePicture().isNull());
+    EXPECT_EQ(shownText(), QStringLiteral("Its picture is a pipe."));
+
+    WindowAccessor<DMDisplayWindow>::destroy();
+    QFile::remove(helpPath(QStringLiteral("Topic List")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(helpPath(QStringLiteral("Topic List"))).constData(), 0600), 0);
+    EXPECT_TRUE(topics().isEmpty());
     EXPECT_TRUE(seams.messages->shown.isEmpty());
 }
 
