@@ -22,7 +22,8 @@ namespace {
 constexpr int kWidth = 791;
 constexpr int kHeight = 553;
 
-// A fitted label draws lines that its box is too short for at the font's own line height.
+// A fitted label draws lines that its box is too short for at the font's own line height (the
+// launchers' 18-pixel captions in boxes of 20 would lose the foot of a "g").
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QString& font, int size,
                   bool underline, const QColor& colour, const QRect& geometry, bool fitted = false)
 {
@@ -56,13 +57,13 @@ mainwindow::mainwindow() : SvWindow(QStringLiteral("mainwindow"))
     const QString cr = QString(textcodec::kCr);
 
     personel = makeLabel(central, "personel", QStringLiteral("Members"), system, 18, true, black,
-                         QRect(88, 307, 100, 20));
+                         QRect(88, 307, 100, 20), true);
     rota = makeLabel(central, "rota", QStringLiteral("Rotas"), system, 18, true, black,
-                     QRect(191, 307, 100, 20));
+                     QRect(191, 307, 100, 20), true);
     songs = makeLabel(central, "songs", QStringLiteral("Songs"), system, 18, true, black,
-                      QRect(294, 307, 100, 20));
+                      QRect(294, 307, 100, 20), true);
     meeting = makeLabel(central, "meeting", QStringLiteral("Meetings"), system, 18, true, black,
-                        QRect(397, 307, 100, 20));
+                        QRect(397, 307, 100, 20), true);
     StaticText1 = makeLabel(central, "StaticText1", QStringLiteral("Selvane"), times, 48, true, black,
                             QRect(77, 17, 645, 50));
     StaticText2 = makeLabel(central, "StaticText2", QStringLiteral("Helping you lead your church in worship"),
@@ -93,7 +94,7 @@ mainwindow::mainwindow() : SvWindow(QStringLiteral("mainwindow"))
             [this] { runHandler([this] { PushButton1_Action(); }); });
 
     calendar = makeLabel(central, "calendar", QStringLiteral("Calendar"), system, 18, true, black,
-                         QRect(500, 307, 100, 20));
+                         QRect(500, 307, 100, 20), true);
 
     StaticText6 = new StaticTextButton(QStringLiteral("StaticText6"), central);
     StaticText6->setText(kSelvaneWebAddress);
@@ -106,7 +107,7 @@ mainwindow::mainwindow() : SvWindow(QStringLiteral("mainwindow"))
     connect(StaticText6, &StaticTextButton::Action, this, &mainwindow::StaticText6_Action);
 
     StaticText7 = makeLabel(central, "StaticText7", QStringLiteral("Projector"), system, 18, true, black,
-                            QRect(603, 307, 100, 20));
+                            QRect(603, 307, 100, 20), true);
 
     for (QLabel* launcher : {personel, rota, songs, meeting, calendar, StaticText7})
         launcher->installEventFilter(this);

@@ -96,6 +96,16 @@ TEST_F(WelcomeTest, TheVerseShowsEveryLetterOfBothLinesInItsBox)
     EXPECT_TRUE(lettersInside(w.scripture));
 }
 
+TEST_F(WelcomeTest, EveryLauncherShowsEachLetterWholeInItsBox)
+{
+    mainwindow& w = mainwindow::get();
+    for (QLabel* launcher : {w.personel, w.rota, w.songs, w.meeting, w.calendar, w.StaticText7}) {
+        SCOPED_TRACE(launcher->text().toStdString());
+        EXPECT_EQ(launcher->height(), 20);
+        EXPECT_TRUE(lettersInside(launcher));
+    }
+}
+
 TEST_F(WelcomeTest, EachLauncherHidesTheWelcomeWindowAndShowsItsWindow)
 {
     for (const Launcher& l : kLaunchers) {
