@@ -11,7 +11,7 @@ inline constexpr int kWordLines = 40;
 inline constexpr int kChordLines = 80;
 
 // A benchmark must never stop at a message box.
-class SilentMessages : public Messages
+class SilentMessages : public platform::Messages
 {
 public:
     void show(const QString&) override {}

@@ -34,13 +34,13 @@ struct Library
 {
     Library()
     {
-        AppFolder::setPath(dir.path());
-        install(std::make_unique<bench::SilentMessages>());
+        platform::AppFolder::setPath(dir.path());
+        platform::install(std::make_unique<bench::SilentMessages>());
         SVmodule::initialise();
         SVmodule::cr = QString(QChar(13));
         bench::makeSongLibrary();
         SVmodule::saveLyrics();
-        bytes = files::readAll(AppFolder::child(QStringLiteral("lyrics6.svd")));
+        bytes = platform::files::readAll(platform::AppFolder::child(QStringLiteral("lyrics6.svd")));
     }
     QTemporaryDir dir;
     QByteArray bytes;
@@ -54,9 +54,9 @@ Library& library()
 
 void BM_ReadLines(benchmark::State& state)
 {
-    const QString path = AppFolder::child(QStringLiteral("lyrics6.svd"));
+    const QString path = platform::AppFolder::child(QStringLiteral("lyrics6.svd"));
     for (auto _ : state) {
-        const QList<QByteArray> lines = files::readAll(path).split('\n');
+        const QList<QByteArray> lines = platform::files::readAll(path).split('\n');
         benchmark::DoNotOptimize(lines.size());
     }
     state.SetBytesProcessed(state.iterations() * library().bytes.size());
@@ -75,9 +75,9 @@ void BM_LoadSongs(benchmark::State& state)
 
 void BM_WriteBytes(benchmark::State& state)
 {
-    const QString path = AppFolder::child(QStringLiteral("same-bytes.svd"));
+    const QString path = platform::AppFolder::child(QStringLiteral("same-bytes.svd"));
     for (auto _ : state)
-        files::writeAtomically(path, library().bytes);
+        platform::files::writeAtomically(path, library().bytes);
     state.SetBytesProcessed(state.iterations() * library().bytes.size());
 }
 
@@ -106,8 +106,8 @@ bool checkSongsKeepsNoSecondCopy()
     SVmodule::loadsongs();
     const double before = heapInUseMb();
     {
-        const songcheck::CheckResult result =
-            songcheck::checkLibrary(SVmodule::lyrics, SVmodule::lastSong(), SVmodule::cr);
+        const songs::songcheck::CheckResult result =
+            songs::songcheck::checkLibrary(SVmodule::lyrics, SVmodule::lastSong(), SVmodule::cr);
         benchmark::DoNotOptimize(result.report.size());
     }
     const double grown = heapInUseMb() - before;
@@ -157,6 +157,6 @@ int main(int argc, char** argv)
     ratio("Loading", "BM_LoadSongs", "BM_ReadLines");
     ratio("Saving", "BM_SaveSongs", "BM_WriteBytes");
     ok = checkSongsKeepsNoSecondCopy() && ok;
-    AppFolder::setPath({});
+    platform::AppFolder::setPath({});
     return ok ? 0 : 2;
 }

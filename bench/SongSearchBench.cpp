@@ -25,7 +25,7 @@ using bench::kSongs;
 constexpr double kLimitSeconds = 0.050;
 
 // The key state a benchmark sets, as a person holding a key down.
-class HeldKeys : public KeyState
+class HeldKeys : public platform::KeyState
 {
 public:
     bool keyDown(int macKeyCode) override { return macKeyCode == held; }
@@ -38,7 +38,7 @@ public:
 HeldKeys* heldKeys = nullptr;
 
 // Titles of two to five words, keys, list names and types drawn at random (the same every run).
-TextTable2 makeLibrary()
+platform::TextTable2 makeLibrary()
 {
     static const char* const words[] = {"amazing", "grace", "how",     "great", "thou",   "art",   "be",
                                         "still",   "holy",  "lord",    "shine", "jesus",  "in",    "christ",
@@ -53,7 +53,7 @@ TextTable2 makeLibrary()
     const auto pick = [&](const auto& from) {
         return QString::fromUtf8(from[random.bounded(int(std::size(from)))]);
     };
-    TextTable2 table(SVmodule::kSongFields - 1, kSongs - 1);
+    platform::TextTable2 table(SVmodule::kSongFields - 1, kSongs - 1);
     for (int i = 0; i < kSongs; ++i) {
         QStringList title;
         const int count = 2 + int(random.bounded(4));
@@ -73,7 +73,7 @@ TextTable2 makeLibrary()
 // this executable load their own.
 void useLibrary()
 {
-    static const TextTable2 library = makeLibrary();
+    static const platform::TextTable2 library = makeLibrary();
     SVmodule::lyrics = library;
     SVmodule::songs = float(kSongs - 1);
     SVmodule::current = 0;
@@ -84,10 +84,10 @@ void useLibrary()
 void installSeams()
 {
     static bool installed = [] {
-        install(std::make_unique<bench::SilentMessages>());
+        platform::install(std::make_unique<bench::SilentMessages>());
         auto keys = std::make_unique<HeldKeys>();
         heldKeys = keys.get();
-        install(std::move(keys));
+        platform::install(std::move(keys));
         return true;
     }();
     (void)installed;
@@ -133,7 +133,7 @@ public:
             qputenv("QT_QPA_PLATFORM", "offscreen");
         installSeams();
         m_app = std::make_unique<QApplication>(m_argc, m_argv);
-        Songwindow& w = Songwindow::get();
+        songs::Songwindow& w = songs::Songwindow::get();
         for (const char* row : {"Any", "Praise", "Worship", "Hymns", "Ministry", "Solos"})
             w.typeCM->addRow(QLatin1String(row));
         for (const char* row : {"Every song", "A list", "B list", "C list"})
@@ -144,10 +144,10 @@ public:
     }
     ~WindowBench()
     {
-        WindowAccessor<Songwindow>::destroy();
+        shell::WindowAccessor<songs::Songwindow>::destroy();
         m_app.reset();
     }
-    Songwindow& window() { return Songwindow::get(); }
+    songs::Songwindow& window() { return songs::Songwindow::get(); }
 
 private:
     char m_name[14] = "selvane-bench";
@@ -157,7 +157,7 @@ private:
 };
 
 // A key press reaching the window, and everything it leaves for the screen done.
-void pressKey(Songwindow& w, int key, const QString& text, int macCode = -1)
+void pressKey(songs::Songwindow& w, int key, const QString& text, int macCode = -1)
 {
     heldKeys->held = macCode;
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -211,9 +211,9 @@ void BM_FilterSongs(benchmark::State& state)
     int n = 0;
     for (auto _ : state)
         timer.answer([&] {
-            benchmark::DoNotOptimize(
-                songsearch::songsOf(SVmodule::lyrics, kSongs - 1, QStringLiteral("b LIST"), types[n++ % 3])
-                    .size());
+            benchmark::DoNotOptimize(songs::songsearch::songsOf(SVmodule::lyrics, kSongs - 1,
+                                                                QStringLiteral("b LIST"), types[n++ % 3])
+                                         .size());
         });
 }
 
@@ -223,7 +223,7 @@ void BM_WindowLetterKey(benchmark::State& state)
 {
     useLibrary();
     WindowBench bench;
-    Songwindow& w = bench.window();
+    songs::Songwindow& w = bench.window();
     AnswerTimer timer(state);
     int n = 0;
     for (auto _ : state)
@@ -234,7 +234,7 @@ void BM_WindowKeySearch(benchmark::State& state)
 {
     useLibrary();
     WindowBench bench;
-    Songwindow& w = bench.window();
+    songs::Songwindow& w = bench.window();
     AnswerTimer timer(state);
     int n = 0;
     for (auto _ : state)
@@ -246,7 +246,7 @@ void BM_WindowSpaceBar(benchmark::State& state)
 {
     useLibrary();
     WindowBench bench;
-    Songwindow& w = bench.window();
+    songs::Songwindow& w = bench.window();
     AnswerTimer timer(state);
     for (auto _ : state) {
         state.PauseTiming();
@@ -260,13 +260,13 @@ void BM_WindowPageKeys(benchmark::State& state)
 {
     useLibrary();
     WindowBench bench;
-    Songwindow& w = bench.window();
+    songs::Songwindow& w = bench.window();
     AnswerTimer timer(state);
-    const std::pair<int, int> keys[] = {{Qt::Key_PageUp, mackey::PageUp},
-                                        {Qt::Key_End, mackey::End},
-                                        {Qt::Key_PageUp, mackey::PageUp},
-                                        {Qt::Key_PageDown, mackey::PageDown},
-                                        {Qt::Key_Home, mackey::Home}};
+    const std::pair<int, int> keys[] = {{Qt::Key_PageUp, platform::mackey::PageUp},
+                                        {Qt::Key_End, platform::mackey::End},
+                                        {Qt::Key_PageUp, platform::mackey::PageUp},
+                                        {Qt::Key_PageDown, platform::mackey::PageDown},
+                                        {Qt::Key_Home, platform::mackey::Home}};
     int n = 0;
     for (auto _ : state)
         timer.answer([&] {
@@ -280,11 +280,11 @@ void BM_WindowPageKeysInASearch(benchmark::State& state)
 {
     useLibrary();
     WindowBench bench;
-    Songwindow& w = bench.window();
+    songs::Songwindow& w = bench.window();
     pressKey(w, Qt::Key_unknown, QStringLiteral("h"));
     AnswerTimer timer(state);
     for (auto _ : state)
-        timer.answer([&] { pressKey(w, Qt::Key_PageUp, {}, mackey::PageUp); });
+        timer.answer([&] { pressKey(w, Qt::Key_PageUp, {}, platform::mackey::PageUp); });
 }
 
 // The list filter: a list name, then the whole library again, each with its first song shown.
@@ -292,7 +292,7 @@ void BM_WindowListFilter(benchmark::State& state)
 {
     useLibrary();
     WindowBench bench;
-    Songwindow& w = bench.window();
+    songs::Songwindow& w = bench.window();
     w.typeCM_Action(QStringLiteral("Any"));
     AnswerTimer timer(state);
     const QString lists[] = {QStringLiteral("A list"), QStringLiteral("Every song")};
@@ -308,7 +308,7 @@ void BM_WindowTypeFilter(benchmark::State& state)
 {
     useLibrary();
     WindowBench bench;
-    Songwindow& w = bench.window();
+    songs::Songwindow& w = bench.window();
     w.listCM_Action(QStringLiteral("B list"));
     AnswerTimer timer(state);
     const QString types[] = {QStringLiteral("Any"), QStringLiteral("Worship"), QStringLiteral("Hymns")};
@@ -326,7 +326,7 @@ void BM_WindowSafeModeResort(benchmark::State& state)
 {
     useLibrary();
     WindowBench bench;
-    Songwindow& w = bench.window();
+    songs::Songwindow& w = bench.window();
     w.bakbutt->setChecked(true); // automatic backup off: the benchmark writes no file
     AnswerTimer timer(state, 0.100);
     int n = 0;

@@ -8,7 +8,7 @@
 
 namespace fuzz {
 
-QStringList cells(const TextTable2& table)
+QStringList cells(const platform::TextTable2& table)
 {
     QStringList all = {QString::number(table.ubound(1)), QString::number(table.ubound(2))};
     for (int j = 0; j <= table.ubound(2); ++j)
@@ -21,9 +21,9 @@ QStringList asBinaryTexts(const QStringList& texts)
 {
     QStringList kept;
     for (const QString& text : texts) {
-        BinaryWriter out;
+        platform::BinaryWriter out;
         out.writeText(text);
-        kept.append(BinaryReader(out.bytes()).readText());
+        kept.append(platform::BinaryReader(out.bytes()).readText());
     }
     return kept;
 }

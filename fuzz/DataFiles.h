@@ -4,13 +4,15 @@
 
 #include <functional>
 
+namespace platform {
 class TextTable2;
+}
 
 // The checks every data file of the program gets, whatever its layout.
 namespace fuzz {
 
 // A table's bounds, then every cell record by record.
-QStringList cells(const TextTable2& table);
+QStringList cells(const platform::TextTable2& table);
 
 // A data file, the routines that read and write it, and what they touch in memory.
 struct DataFile

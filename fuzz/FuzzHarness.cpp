@@ -29,7 +29,7 @@ namespace fuzz {
 namespace {
 
 // A save need not reach the disk here, and syncing would slow every input a hundredfold.
-class UnsyncedCalls : public FileSystemCalls
+class UnsyncedCalls : public platform::FileSystemCalls
 {
 public:
     int fsync(int) override { return 0; }
@@ -41,8 +41,8 @@ struct Harness
     TestMessages* messages = nullptr;
     TestFileDialogs* dialogs = nullptr;       // gives the names a target queued
     TestConfirmation* confirmation = nullptr; // answers no
-    AppStoreHooks storeHooks;
-    AppTopHooks topHooks;
+    app::AppStoreHooks storeHooks;
+    app::AppTopHooks topHooks;
 };
 
 Harness& harness()
@@ -71,14 +71,14 @@ void setUpOnce()
     h.dir = std::make_unique<QTemporaryDir>(base + QStringLiteral("/selvane-fuzz-XXXXXX"));
     auto messages = std::make_unique<TestMessages>();
     h.messages = messages.get();
-    install(std::move(messages));
+    platform::install(std::move(messages));
     auto dialogs = std::make_unique<TestFileDialogs>();
     h.dialogs = dialogs.get();
-    install(std::move(dialogs));
+    platform::install(std::move(dialogs));
     auto confirmation = std::make_unique<TestConfirmation>();
     h.confirmation = confirmation.get();
-    install(std::move(confirmation));
-    install(std::make_unique<UnsyncedCalls>());
+    platform::install(std::move(confirmation));
+    platform::install(std::make_unique<UnsyncedCalls>());
 }
 
 std::map<std::string, Registered>& registry()
@@ -95,16 +95,16 @@ void run(const uint8_t* data, size_t size, Target target, Needs needs)
     Harness& h = harness();
     QDir(h.dir->path()).removeRecursively();
     QDir().mkpath(h.dir->path());
-    AppFolder::setPath(h.dir->path());
+    platform::AppFolder::setPath(h.dir->path());
     SVmodule::initialise();
-    files::forgetNotes();
+    platform::files::forgetNotes();
     SVmodule::cr = QString(QChar(13));
     h.messages->shown.clear();
     h.dialogs->names.clear();
     h.dialogs->requests.clear(); // what earlier inputs asked, kept by the doubles, is let go
     h.confirmation->questions.clear();
-    setStoreHooks(needs == Needs::Windows ? &h.storeHooks : nullptr);
-    setTopHooks(needs == Needs::Windows ? &h.topHooks : nullptr);
+    store::setStoreHooks(needs == Needs::Windows ? &h.storeHooks : nullptr);
+    shell::setTopHooks(needs == Needs::Windows ? &h.topHooks : nullptr);
     target(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
 }
 
@@ -187,7 +187,7 @@ bool reads(const std::function<void()>& reader)
     try {
         reader();
         return true;
-    } catch (const NilObjectError&) {
+    } catch (const platform::NilObjectError&) {
         return false;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "\n%s\n", e.what());

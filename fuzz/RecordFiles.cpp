@@ -15,7 +15,7 @@ namespace {
 void knownLibrary()
 {
     songs = 1;
-    lyrics = TextTable2(kSongFields - 1, 1);
+    lyrics = platform::TextTable2(kSongFields - 1, 1);
     for (int i = 0; i <= 1; ++i)
         for (int f = 0; f < kSongFields; ++f)
             lyrics(f, i) = QStringLiteral("known %1/%2\rline").arg(i).arg(f);
@@ -57,7 +57,7 @@ bool libraryHoldsTogether()
 void knownCards()
 {
     records = 1;
-    personel = TextTable2(kMemberFields - 1, 1);
+    personel = platform::TextTable2(kMemberFields - 1, 1);
     for (int i = 0; i <= 1; ++i)
         for (int f = 0; f < kMemberFields; ++f)
             personel(f, i) = QStringLiteral("known %1/%2").arg(i).arg(f);

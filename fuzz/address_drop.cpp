@@ -17,7 +17,7 @@ SELVANE_FUZZ_TARGET(address_drop, fuzz::Needs::Windows)
 {
     for (int f = 0; f < kMemberFields; ++f)
         personel(f, 0) = QStringLiteral("Known %1").arg(f);
-    personelwindow& m = personelwindow::get();
+    team::personelwindow& m = team::personelwindow::get();
     m.show();
     m.onActivate();
     m.editbutt->click();
@@ -25,12 +25,14 @@ SELVANE_FUZZ_TARGET(address_drop, fuzz::Needs::Windows)
     fuzz::dropFile(m.address->viewport(), QStringLiteral("dropped.readme"));
     fuzz::check(fuzz::shown().isEmpty(), "dropping a text file showed a message");
     const QString stored = personel(1, current);
-    fuzz::checkSame({fuzz::asShown(stored)}, {fuzz::asShown(textcodec::fromWidget(m.address->toPlainText()))},
+    fuzz::checkSame({fuzz::asShown(stored)},
+                    {fuzz::asShown(platform::textcodec::fromWidget(m.address->toPlainText()))},
                     "the address stored is not the address shown");
-    fuzz::check(textcodec::encode(stored).size() <= 255, "the address stored does not fit the members file");
+    fuzz::check(platform::textcodec::encode(stored).size() <= 255,
+                "the address stored does not fit the members file");
     fuzz::check(fuzz::reads(SaveMembers), "a dropped address could not be saved");
     personel(1, current) = QStringLiteral("other");
     fuzz::check(fuzz::reads(loadmembers) && personel(1, current) == stored,
                 "saved and read back, the dropped address is not the same");
-    WindowAccessor<personelwindow>::destroy();
+    shell::WindowAccessor<team::personelwindow>::destroy();
 }

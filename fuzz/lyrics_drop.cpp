@@ -15,7 +15,7 @@ SELVANE_FUZZ_TARGET(lyrics_drop, fuzz::Needs::Windows)
 {
     lyrics(fTitle, 0) = QStringLiteral("Known");
     lyrics(fWords, 0) = QStringLiteral("Known words\rsecond line");
-    Songwindow& w = Songwindow::get();
+    songs::Songwindow& w = songs::Songwindow::get();
     w.popup();
     w.show();
     w.onActivate();
@@ -30,5 +30,5 @@ SELVANE_FUZZ_TARGET(lyrics_drop, fuzz::Needs::Windows)
     lyrics(fWords, current) = QStringLiteral("other");
     fuzz::check(fuzz::reads(loadsongs) && lyrics(fWords, current) == stored,
                 "saved and read back, the dropped words are not the same");
-    WindowAccessor<Songwindow>::destroy();
+    shell::WindowAccessor<songs::Songwindow>::destroy();
 }

@@ -5,10 +5,10 @@
 
 namespace {
 
-QStringList described(const meetinglist::Plan& plan)
+QStringList described(const meetings::meetinglist::Plan& plan)
 {
     QStringList all = {plan.info};
-    for (const meetinglist::Slot& slot : plan.rows)
+    for (const meetings::meetinglist::Slot& slot : plan.rows)
         all << slot.title << slot.key << slot.comment << slot.count;
     return all;
 }
@@ -20,7 +20,7 @@ QStringList described(const meetinglist::Plan& plan)
 // says it shortened.
 SELVANE_FUZZ_TARGET(meeting_list, fuzz::Needs::Windows)
 {
-    meetingwindow& w = meetingwindow::get();
+    meetings::meetingwindow& w = meetings::meetingwindow::get();
     fuzz::put(QStringLiteral("input.lst"), input);
     fuzz::choose(QStringLiteral("input.lst"));
     w.chooseMenuItem(QStringLiteral("FileLoadList"));

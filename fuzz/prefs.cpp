@@ -7,9 +7,9 @@
 
 namespace {
 
-PrefsRecord known()
+store::PrefsRecord known()
 {
-    PrefsRecord r;
+    store::PrefsRecord r;
     r.myname = QStringLiteral("Known Name");
     r.myrole = QStringLiteral("Known role");
     r.mychurch = QStringLiteral("Known church");
@@ -27,7 +27,7 @@ PrefsRecord known()
     return r;
 }
 
-QStringList described(const PrefsRecord& r)
+QStringList described(const store::PrefsRecord& r)
 {
     return QStringList{r.myname, r.myrole, r.mychurch} + QStringList(r.headings.begin(), r.headings.end()) +
            QStringList{r.lyricsFont, QString::number(r.lyricsSize)} + r.songTypes + QStringList{"|"} +
@@ -41,24 +41,24 @@ QStringList described(const PrefsRecord& r)
 // The preferences file, read into the controls of six windows and written back from them.
 SELVANE_FUZZ_TARGET(prefs, fuzz::Needs::Windows)
 {
-    prefs::apply(known());
+    app::prefs::apply(known());
     SVmodule::prefshavechanged = true;
-    const QStringList before = described(prefs::collect());
-    fuzz::put(kPrefsFileName, input);
+    const QStringList before = described(app::prefs::collect());
+    fuzz::put(store::kPrefsFileName, input);
     SVmodule::loadprefs();
-    if (fuzz::shown() == QStringList{prefs::kNilInPrefsLoad}) {
-        fuzz::check(described(prefs::collect()) == before && SVmodule::prefshavechanged,
+    if (fuzz::shown() == QStringList{app::prefs::kNilInPrefsLoad}) {
+        fuzz::check(described(app::prefs::collect()) == before && SVmodule::prefshavechanged,
                     "a damaged preferences file changed the controls");
         return;
     }
     fuzz::check(fuzz::shown().isEmpty(), "reading the preferences showed a message");
-    const QStringList read = described(prefs::collect());
+    const QStringList read = described(app::prefs::collect());
     fuzz::check(fuzz::reads(SVmodule::saveprefs), "preferences read well could not be saved");
-    fuzz::checkShortenedKept(kPrefsFileName, input, read, fuzz::asBinaryTexts(read), 0);
+    fuzz::checkShortenedKept(store::kPrefsFileName, input, read, fuzz::asBinaryTexts(read), 0);
     const qsizetype told = fuzz::shown().size();
-    prefs::apply(known());
+    app::prefs::apply(known());
     SVmodule::loadprefs();
     fuzz::check(fuzz::shown().size() == told, "preferences just saved could not be read back");
-    fuzz::checkSame(described(prefs::collect()), fuzz::asBinaryTexts(read),
+    fuzz::checkSame(described(app::prefs::collect()), fuzz::asBinaryTexts(read),
                     "saved and read back, the preferences are not the same");
 }

@@ -10,9 +10,9 @@ namespace {
 
 const QString kRefused = QStringLiteral("Sorry, that is not a rota file.");
 
-rotafile::Rota known()
+team::rotafile::Rota known()
 {
-    rotafile::Rota r;
+    team::rotafile::Rota r;
     r.headings = {QStringLiteral("k1"), QStringLiteral("k2"), QStringLiteral("k3"), QStringLiteral("k4"),
                   QStringLiteral("k5")};
     r.info = QStringLiteral("Known info");
@@ -21,7 +21,7 @@ rotafile::Rota known()
     return r;
 }
 
-QStringList described(const rotafile::Rota& r)
+QStringList described(const team::rotafile::Rota& r)
 {
     QStringList all = QStringList(r.headings.begin(), r.headings.end()) << r.info << r.date;
     for (const QStringList& row : r.rows)
@@ -35,7 +35,7 @@ QStringList described(const rotafile::Rota& r)
 // A rota file, loaded into the rota window and saved from it.
 SELVANE_FUZZ_TARGET(rota, fuzz::Needs::Windows)
 {
-    RotaWindow& r = RotaWindow::get();
+    team::RotaWindow& r = team::RotaWindow::get();
     r.showRota(known());
     const QStringList before = described(r.rota());
     fuzz::put(QStringLiteral("input.Rta"), input);

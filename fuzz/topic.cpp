@@ -10,7 +10,7 @@ SELVANE_FUZZ_TARGET(topic, fuzz::Needs::Windows)
     QDir(fuzz::folder()).mkpath(QStringLiteral("svne.dmfd"));
     fuzz::put(QStringLiteral("svne.dmfd/Topic List"), "Topic\n");
     fuzz::put(QStringLiteral("svne.dmfd/Topic"), input);
-    WindowAccessor<DMDisplayWindow>::destroy(); // the help is read as the viewer is made
-    DMDisplayWindow::get();
+    shell::WindowAccessor<shell::DMDisplayWindow>::destroy(); // the help is read as the viewer is made
+    shell::DMDisplayWindow::get();
     fuzz::check(fuzz::shown().isEmpty(), "showing a topic showed a message");
 }

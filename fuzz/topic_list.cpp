@@ -19,8 +19,8 @@ SELVANE_FUZZ_TARGET(topic_list, fuzz::Needs::Windows)
     fuzz::put(QStringLiteral("svne.dmfd/Welcome"), "Welcome to the help");
     fuzz::put(QStringLiteral("svne.dmfd/sub/inner"), kOutside);
     fuzz::put(QStringLiteral("outside"), kOutside);
-    WindowAccessor<DMDisplayWindow>::destroy(); // the help is read as the viewer is made
-    DMDisplayWindow& help = DMDisplayWindow::get();
+    shell::WindowAccessor<shell::DMDisplayWindow>::destroy(); // the help is read as the viewer is made
+    shell::DMDisplayWindow& help = shell::DMDisplayWindow::get();
     fuzz::check(fuzz::shown().isEmpty(), "reading the topic list showed a message");
     fuzz::check(help.PopupMenu1()->count() > 0, "a topic list gave no topic");
     for (int i = 0; i < help.PopupMenu1()->count(); ++i) {

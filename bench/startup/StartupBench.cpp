@@ -117,21 +117,21 @@ const char* libraryName(Library library)
 // theirs, the calendar and its backup, and the preferences.
 void writeDataFiles(const fs::path& folder, Library library)
 {
-    AppFolder::setPath(QString::fromStdString(folder.string()));
+    platform::AppFolder::setPath(QString::fromStdString(folder.string()));
     SVmodule::initialise();
     SVmodule::cr = QString(QChar(13));
     if (library == Library::Full) {
         bench::makeSongLibrary();
     } else {
         SVmodule::songs = -1;
-        SVmodule::lyrics = TextTable2(17, -1);
+        SVmodule::lyrics = platform::TextTable2(17, -1);
     }
     SVmodule::saveLyrics();
     SVmodule::BakupLyrics();
 
     constexpr int kMembers = 24;
     SVmodule::records = kMembers - 1;
-    SVmodule::personel = TextTable2(4, kMembers - 1);
+    SVmodule::personel = platform::TextTable2(4, kMembers - 1);
     static const char* const parts[] = {"Voice", "Guitar", "Keys", "Drums", "Bass", "Sound"};
     for (int m = 0; m < kMembers; ++m) {
         SVmodule::personel(0, m) = QStringLiteral("Member %1").arg(m + 1);
@@ -147,7 +147,7 @@ void writeDataFiles(const fs::path& folder, Library library)
             SVmodule::calendar(day, month) = QStringLiteral("Practice 7.30");
     SVmodule::savecalendar();
     SVmodule::savecalbak();
-    AppFolder::setPath({});
+    platform::AppFolder::setPath({});
 }
 
 struct Folder
@@ -385,7 +385,7 @@ int main(int argc, char** argv)
     }
     if (programs.empty())
         fail("usage: selvane-startup-bench [--runs N] [--keep FOLDER] PROGRAM [PROGRAM...]");
-    install(std::make_unique<bench::SilentMessages>());
+    platform::install(std::make_unique<bench::SilentMessages>());
 
     QTemporaryDir work;
     if (!work.isValid())

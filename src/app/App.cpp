@@ -37,69 +37,71 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace app {
+
 // The song file may be read on a thread of its own; the song window is filled on the main one.
 void AppStoreHooks::popup()
 {
-    mainthread::assertOn("the song window filled");
-    Songwindow::get().popup();
+    platform::mainthread::assertOn("the song window filled");
+    songs::Songwindow::get().popup();
 }
 
 void AppStoreHooks::hideSongWindow()
 {
-    mainthread::assertOn("the song window hidden");
-    Songwindow::get().hide();
+    platform::mainthread::assertOn("the song window hidden");
+    songs::Songwindow::get().hide();
 }
 
 void AppStoreHooks::createAndHideRotaWindow()
 {
-    RotaWindow::get().hide();
+    team::RotaWindow::get().hide();
 }
 
 void AppStoreHooks::showProfile()
 {
-    if (personelwindow* members = WindowAccessor<personelwindow>::ifExists())
-        members->showProfile(userprofile::profile());
+    if (team::personelwindow* members = shell::WindowAccessor<team::personelwindow>::ifExists())
+        members->showProfile(store::userprofile::profile());
 }
 
 bool AppStoreHooks::membersAutoBackupOff()
 {
     // Before the window exists automatic backup is on, as the window starts.
-    const personelwindow* members = WindowAccessor<personelwindow>::ifExists();
+    const team::personelwindow* members = shell::WindowAccessor<team::personelwindow>::ifExists();
     return members && members->bakbuttValue();
 }
 
 namespace {
-template <class W> SvWindow* windowOf(bool create)
+template <class W> shell::SvWindow* windowOf(bool create)
 {
-    return create ? &W::get() : WindowAccessor<W>::ifExists();
+    return create ? &W::get() : shell::WindowAccessor<W>::ifExists();
 }
 } // namespace
 
-SvWindow* AppTopHooks::window(WindowId id, bool create)
+shell::SvWindow* AppTopHooks::window(shell::WindowId id, bool create)
 {
     switch (id) {
-    case WindowId::Welcome:
+    case shell::WindowId::Welcome:
         return windowOf<mainwindow>(create);
-    case WindowId::Songs:
-        return windowOf<Songwindow>(create);
-    case WindowId::Filters:
-        return windowOf<Filters>(create);
-    case WindowId::Preview:
-        return windowOf<pwindow>(create);
-    case WindowId::Meetings:
-        return windowOf<meetingwindow>(create);
-    case WindowId::Desk:
-        return windowOf<Pjwindow>(create);
-    case WindowId::Output:
-        return windowOf<Words>(create);
-    case WindowId::Transpose:
-        return windowOf<twindow>(create);
-    case WindowId::Members:
-        return windowOf<personelwindow>(create);
-    case WindowId::Rota:
-        return windowOf<RotaWindow>(create);
-    case WindowId::Calendar:
-        return windowOf<cwindow>(create);
+    case shell::WindowId::Songs:
+        return windowOf<songs::Songwindow>(create);
+    case shell::WindowId::Filters:
+        return windowOf<songs::Filters>(create);
+    case shell::WindowId::Preview:
+        return windowOf<printing::pwindow>(create);
+    case shell::WindowId::Meetings:
+        return windowOf<meetings::meetingwindow>(create);
+    case shell::WindowId::Desk:
+        return windowOf<projector::Pjwindow>(create);
+    case shell::WindowId::Output:
+        return windowOf<projector::Words>(create);
+    case shell::WindowId::Transpose:
+        return windowOf<transpose::twindow>(create);
+    case shell::WindowId::Members:
+        return windowOf<team::personelwindow>(create);
+    case shell::WindowId::Rota:
+        return windowOf<team::RotaWindow>(create);
+    case shell::WindowId::Calendar:
+        return windowOf<calendar::cwindow>(create);
     }
     return nullptr;
 }
@@ -133,14 +135,14 @@ void onEndingSignal(int)
 }
 } // namespace
 
-App::App() : m_previousStoreHooks(&storeHooks()), m_previousTopHooks(&topHooks())
+App::App() : m_previousStoreHooks(&store::storeHooks()), m_previousTopHooks(&shell::topHooks())
 {
     g_app = this;
-    setStoreHooks(&m_storeHooks);
-    setTopHooks(&m_topHooks);
-    appmenu::setHandler(QStringLiteral("FilePrintsetup"), [this] { _FilePrintsetup_Action(); });
-    appmenu::setHandler(QStringLiteral("helpsvhelp"), [this] { _helpsvhelp_Action(); });
-    appmenu::setEnableHandler([this](SvWindow& window) { Event_EnableMenuItems(window); });
+    store::setStoreHooks(&m_storeHooks);
+    shell::setTopHooks(&m_topHooks);
+    shell::appmenu::setHandler(QStringLiteral("FilePrintsetup"), [this] { _FilePrintsetup_Action(); });
+    shell::appmenu::setHandler(QStringLiteral("helpsvhelp"), [this] { _helpsvhelp_Action(); });
+    shell::appmenu::setEnableHandler([this](shell::SvWindow& window) { Event_EnableMenuItems(window); });
     if (qApp) {
         connect(qApp, &QCoreApplication::aboutToQuit, this, &App::programEnding);
         connect(qApp, &QGuiApplication::commitDataRequest, this,
@@ -156,11 +158,11 @@ App::~App()
 {
     if (qApp)
         qApp->removeEventFilter(this);
-    appmenu::setHandler(QStringLiteral("FilePrintsetup"), nullptr);
-    appmenu::setHandler(QStringLiteral("helpsvhelp"), nullptr);
-    appmenu::setEnableHandler(nullptr);
-    setStoreHooks(m_previousStoreHooks);
-    setTopHooks(m_previousTopHooks);
+    shell::appmenu::setHandler(QStringLiteral("FilePrintsetup"), nullptr);
+    shell::appmenu::setHandler(QStringLiteral("helpsvhelp"), nullptr);
+    shell::appmenu::setEnableHandler(nullptr);
+    store::setStoreHooks(m_previousStoreHooks);
+    shell::setTopHooks(m_previousTopHooks);
     if (g_app == this)
         g_app = nullptr;
 }
@@ -173,7 +175,7 @@ App* App::instance()
 void App::Event_Open()
 {
     const auto step = [this](const QString& name, const std::function<void()>& body) {
-        runHandler([&] {
+        platform::runHandler([&] {
             if (stepObserver)
                 stepObserver(name);
             body();
@@ -181,25 +183,25 @@ void App::Event_Open()
     };
     step(QStringLiteral("cr"), [] { SVmodule::cr = QString(QChar(13)); });
     step(QStringLiteral("loadmembers"), [] { SVmodule::loadmembers(); });
-    step(QStringLiteral("personelwindow"), [] { personelwindow::get().hide(); });
+    step(QStringLiteral("personelwindow"), [] { team::personelwindow::get().hide(); });
     step(QStringLiteral("loadprefs"), [] { SVmodule::loadprefs(); });
     step(QStringLiteral("loadsongs"), [] { SVmodule::loadsongs(); });
-    step(QStringLiteral("Songwindow"), [] { Songwindow::get().hide(); });
+    step(QStringLiteral("Songwindow"), [] { songs::Songwindow::get().hide(); });
     step(QStringLiteral("loadcalendar"), [] { SVmodule::loadcalendar(); });
-    step(QStringLiteral("cwindow"), [] { cwindow::get().hide(); });
+    step(QStringLiteral("cwindow"), [] { calendar::cwindow::get().hide(); });
     step(QStringLiteral("loadimages"), [] { SVmodule::loadimages(); });
     step(QStringLiteral("getfonts"), [] { SVmodule::getfonts(); });
-    step(QStringLiteral("Pjwindow"), [] { Pjwindow::get().hide(); });
+    step(QStringLiteral("Pjwindow"), [] { projector::Pjwindow::get().hide(); });
     step(QStringLiteral("scripture"), [] { SVmodule::fillscripture(); });
 }
 
 bool App::Event_UnhandledException(std::exception_ptr error)
 {
-    reportError(error);
+    platform::reportError(error);
     return true;
 }
 
-void App::Event_EnableMenuItems(SvWindow& window)
+void App::Event_EnableMenuItems(shell::SvWindow& window)
 {
     for (const char* name : {"FilePrintsetup", "helpsvhelp"})
         if (QAction* item = window.menuItem(QLatin1String(name)))
@@ -209,13 +211,13 @@ void App::Event_EnableMenuItems(SvWindow& window)
 void App::_FilePrintsetup_Action()
 {
     QString setup = settings;
-    if (printService().pageSetup(setup))
+    if (platform::printService().pageSetup(setup))
         settings = setup;
 }
 
 void App::_helpsvhelp_Action()
 {
-    DMDisplayWindow::get().showModal();
+    shell::DMDisplayWindow::get().showModal();
 }
 
 void App::endOnSignals()
@@ -244,7 +246,7 @@ void App::signalArrived()
 
 void App::programEnding()
 {
-    runHandler([] { SVmodule::saveChangedData(); });
+    platform::runHandler([] { SVmodule::saveChangedData(); });
 }
 
 bool App::eventFilter(QObject* watched, QEvent* event)
@@ -253,7 +255,7 @@ bool App::eventFilter(QObject* watched, QEvent* event)
     // window never does: when it leaves nothing on screen the welcome window comes back, so the
     // program is never left running out of reach.
     if (event->type() == QEvent::Close) {
-        auto* window = qobject_cast<SvWindow*>(watched);
+        auto* window = qobject_cast<shell::SvWindow*>(watched);
         if (window && window->isWindow()) {
             if (qobject_cast<mainwindow*>(window)) {
                 // The close that ends the program first offers a changed rota for saving
@@ -261,7 +263,7 @@ bool App::eventFilter(QObject* watched, QEvent* event)
                 // the end: one that fails (told already) keeps the welcome window on screen, so
                 // that nothing is lost and Quit or the close box can try again.
                 bool ending = true;
-                if (nothingOnShow(window) && !runHandler([&] {
+                if (nothingOnShow(window) && !platform::runHandler([&] {
                         ending = app::askToSaveRota();
                         if (ending)
                             SVmodule::saveChangedData();
@@ -284,7 +286,7 @@ bool App::nothingOnShow(const QWidget* except)
 {
     const auto windows = QApplication::topLevelWidgets();
     for (QWidget* w : windows)
-        if (w != except && w->isVisible() && qobject_cast<SvWindow*>(w))
+        if (w != except && w->isVisible() && qobject_cast<shell::SvWindow*>(w))
             return false;
     return true;
 }
@@ -300,6 +302,7 @@ void App::showWelcomeIfNothingOnShow()
     if (nothingOnShow())
         mainwindow::get().show();
 }
+} // namespace app
 
 namespace SVmodule {
 

@@ -10,10 +10,14 @@
 #include <functional>
 
 class QWidget;
+namespace shell {
 class SvWindow;
+}
+
+namespace app {
 
 // What the data-file routines ask of the windows.
-class AppStoreHooks : public StoreHooks
+class AppStoreHooks : public store::StoreHooks
 {
 public:
     void popup() override;
@@ -24,10 +28,10 @@ public:
 };
 
 // What the windows ask of each other: every main window by its id, and the preferences.
-class AppTopHooks : public TopHooks
+class AppTopHooks : public shell::TopHooks
 {
 public:
-    SvWindow* window(WindowId id, bool create) override;
+    shell::SvWindow* window(shell::WindowId id, bool create) override;
     void loadprefs() override;
     void saveprefs() override;
     bool prefsLoading() override;
@@ -50,7 +54,7 @@ public:
     void Event_Open();
     // The error that left a handler: a message for the two kinds the program knows. Always true.
     static bool Event_UnhandledException(std::exception_ptr error);
-    void Event_EnableMenuItems(SvWindow& window);
+    void Event_EnableMenuItems(shell::SvWindow& window);
     void _FilePrintsetup_Action();
     void _helpsvhelp_Action();
 
@@ -75,9 +79,10 @@ private:
     void signalArrived();
     AppStoreHooks m_storeHooks;
     AppTopHooks m_topHooks;
-    StoreHooks* m_previousStoreHooks;
-    TopHooks* m_previousTopHooks;
+    store::StoreHooks* m_previousStoreHooks;
+    shell::TopHooks* m_previousTopHooks;
 };
+} // namespace app
 
 namespace SVmodule {
 // The seven verses the members window shows, in order.

@@ -16,13 +16,15 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+namespace app {
+
 namespace prefs {
 namespace {
 int g_loading = 0;
 
-PrefsRecord& lastLoaded()
+store::PrefsRecord& lastLoaded()
 {
-    static PrefsRecord rec = defaults();
+    static store::PrefsRecord rec = defaults();
     return rec;
 }
 
@@ -38,17 +40,17 @@ struct LoadingGuard
 
 void hideWindows()
 {
-    Songwindow::get().hide();
-    Filters::get().hide();
-    RotaWindow::get().hide();
-    personelwindow::get().hide();
-    pwindow::get().hide();
+    songs::Songwindow::get().hide();
+    songs::Filters::get().hide();
+    team::RotaWindow::get().hide();
+    team::personelwindow::get().hide();
+    printing::pwindow::get().hide();
 }
 } // namespace
 
-PrefsRecord defaults()
+store::PrefsRecord defaults()
 {
-    PrefsRecord r;
+    store::PrefsRecord r;
     r.mychurch = kNewPrefsChurch;
     r.headings = team::defaultRotaHeadings();
     r.lyricsFont = QStringLiteral("Courier");
@@ -58,7 +60,7 @@ PrefsRecord defaults()
     r.listNames = {QStringLiteral("Every song"), QStringLiteral("A list"), QStringLiteral("B list"),
                    QStringLiteral("C list")};
     r.paperA4 = true;
-    const QRect output = Words::firstPlace();
+    const QRect output = projector::Words::firstPlace();
     r.top = output.top();
     r.left = output.left();
     r.width = output.width();
@@ -74,45 +76,45 @@ bool loading()
 void forgetLoaded()
 {
     lastLoaded() = defaults();
-    userprofile::setProfile({lastLoaded().myname, lastLoaded().myrole, lastLoaded().mychurch});
+    store::userprofile::setProfile({lastLoaded().myname, lastLoaded().myrole, lastLoaded().mychurch});
     team::setRotaHeadings(lastLoaded().headings);
 }
 
 namespace {
 // What the file and the defaults both set: the rota headings, the lyrics font and the filter lists.
-void applyHeadingsFontAndLists(const PrefsRecord& rec)
+void applyHeadingsFontAndLists(const store::PrefsRecord& rec)
 {
     team::setRotaHeadings(rec.headings); // they outlive the rota window, as the profile does
 
-    Songwindow& song = Songwindow::get();
+    songs::Songwindow& song = songs::Songwindow::get();
     song.setLyricsFont(rec.lyricsFont);
     song.setLyricsSize(rec.lyricsSize);
 
-    Filters& filters = Filters::get();
+    songs::Filters& filters = songs::Filters::get();
     filters.songtypes->setRows(rec.songTypes);
     filters.Listnames->setRows(rec.listNames);
     song.setFilterMenus(rec.songTypes, rec.listNames);
 }
 } // namespace
 
-void apply(const PrefsRecord& rec)
+void apply(const store::PrefsRecord& rec)
 {
     LoadingGuard guard;
-    personelwindow& members = personelwindow::get();
+    team::personelwindow& members = team::personelwindow::get();
     members.myname->setText(rec.myname);
     members.myrole->setText(rec.myrole);
     members.mychurch->setText(rec.mychurch);
 
     applyHeadingsFontAndLists(rec);
 
-    pwindow& preview = pwindow::get();
+    printing::pwindow& preview = printing::pwindow::get();
     if (rec.paperA4)
         preview.ukbutt->setChecked(true);
     else
         preview.usabutt->setChecked(true);
 
     // A bound that is no usable number leaves the window's own.
-    Words& out = Words::get();
+    projector::Words& out = projector::Words::get();
     const auto& usable = rec.boundsUsable;
     if (usable[0])
         out.setTop(rec.top);
@@ -131,37 +133,38 @@ void apply(const PrefsRecord& rec)
 void applyDefaults()
 {
     LoadingGuard guard;
-    const PrefsRecord d = defaults();
-    personelwindow::get().mychurch->setText(d.mychurch);
+    const store::PrefsRecord d = defaults();
+    team::personelwindow::get().mychurch->setText(d.mychurch);
 
     applyHeadingsFontAndLists(d);
 
-    pwindow::get().ukbutt->setChecked(true);
+    printing::pwindow::get().ukbutt->setChecked(true);
 
-    Words& out = Words::get();
+    projector::Words& out = projector::Words::get();
     if (out.Top() < 20)
         out.setTop(30);
 }
 
-PrefsRecord collect()
+store::PrefsRecord collect()
 {
-    PrefsRecord r = lastLoaded();
-    const userprofile::Profile& profile = userprofile::profile(); // it outlives the members window
+    store::PrefsRecord r = lastLoaded();
+    const store::userprofile::Profile& profile =
+        store::userprofile::profile(); // it outlives the members window
     r.myname = profile.name;
     r.myrole = profile.role;
     r.mychurch = profile.church;
     r.headings = team::rotaHeadings(); // the rota grid's, which it writes through
-    if (Songwindow* song = WindowAccessor<Songwindow>::ifExists()) {
+    if (songs::Songwindow* song = shell::WindowAccessor<songs::Songwindow>::ifExists()) {
         r.lyricsFont = song->lyricsFont();
         r.lyricsSize = song->lyricsSize();
     }
-    if (Filters* filters = WindowAccessor<Filters>::ifExists()) {
+    if (songs::Filters* filters = shell::WindowAccessor<songs::Filters>::ifExists()) {
         r.songTypes = filters->songtypes->rows();
         r.listNames = filters->Listnames->rows();
     }
-    if (pwindow* preview = WindowAccessor<pwindow>::ifExists())
+    if (printing::pwindow* preview = shell::WindowAccessor<printing::pwindow>::ifExists())
         r.paperA4 = preview->ukbutt->isChecked();
-    if (Words* out = WindowAccessor<Words>::ifExists()) {
+    if (projector::Words* out = shell::WindowAccessor<projector::Words>::ifExists()) {
         r.top = out->Top();
         r.left = out->Left();
         r.width = out->Width();
@@ -171,34 +174,36 @@ PrefsRecord collect()
 }
 
 } // namespace prefs
+} // namespace app
+  // namespace prefs
 
 namespace SVmodule {
 
 void loadprefs()
 {
-    prefs::LoadingGuard guard;
+    app::prefs::LoadingGuard guard;
     try {
-        if (const std::optional<PrefsRecord> rec = readPrefsFile()) {
-            prefs::lastLoaded() = *rec;
-            prefs::apply(*rec);
+        if (const std::optional<store::PrefsRecord> rec = store::readPrefsFile()) {
+            app::prefs::lastLoaded() = *rec;
+            app::prefs::apply(*rec);
         } else {
-            prefs::applyDefaults();
-            prefs::lastLoaded() = prefs::collect();
+            app::prefs::applyDefaults();
+            app::prefs::lastLoaded() = app::prefs::collect();
         }
         prefshavechanged = false;
-        prefs::hideWindows();
+        app::prefs::hideWindows();
     } catch (...) {
-        messages().show(prefs::kNilInPrefsLoad);
+        platform::messages().show(app::prefs::kNilInPrefsLoad);
     }
 }
 
 void saveprefs()
 {
-    if (prefs::loading())
+    if (app::prefs::loading())
         return;
-    const PrefsRecord rec = prefs::collect();
-    writePrefsFile(rec);
-    prefs::lastLoaded() = rec;
+    const store::PrefsRecord rec = app::prefs::collect();
+    store::writePrefsFile(rec);
+    app::prefs::lastLoaded() = rec;
     prefshavechanged = false;
 }
 

@@ -12,15 +12,20 @@ void loadprefs();
 // writing never creates a window. Does nothing while loadprefs runs.
 void saveprefs();
 } // namespace SVmodule
+namespace app {
+
+// namespace SVmodule
 
 namespace prefs {
 inline const QString kNilInPrefsLoad = QStringLiteral("nil in prefs load");
 inline const QString kNewPrefsChurch = QStringLiteral("New prefs file, re enter personal info.");
 
-PrefsRecord defaults();             // what a start without a preferences file shows
-void apply(const PrefsRecord& rec); // the controls, in the file's order, then the welcome labels
+store::PrefsRecord defaults();             // what a start without a preferences file shows
+void apply(const store::PrefsRecord& rec); // the controls, in the file's order, then the welcome labels
 void applyDefaults();
-PrefsRecord collect(); // what saveprefs would write now
+store::PrefsRecord collect(); // what saveprefs would write now
 bool loading();
 void forgetLoaded(); // the last loaded record and the profile back to the defaults (a fresh start)
 } // namespace prefs
+
+} // namespace app

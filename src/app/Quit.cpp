@@ -19,6 +19,7 @@
 #include <functional>
 
 namespace app {
+
 namespace {
 DataSavers realSavers()
 {
@@ -59,7 +60,7 @@ void setProgramEnder(std::function<void()> e)
 
 bool rotaChanged()
 {
-    const RotaWindow* rota = WindowAccessor<RotaWindow>::ifExists();
+    const team::RotaWindow* rota = shell::WindowAccessor<team::RotaWindow>::ifExists();
     return rota && rota->rotaChanged();
 }
 
@@ -68,7 +69,7 @@ bool askToSaveRota()
     if (!rotaChanged())
         return true;
     SVmodule::checksure(QStringLiteral("Save the changed rota before quitting?"));
-    RotaWindow& rota = RotaWindow::get();
+    team::RotaWindow& rota = team::RotaWindow::get();
     if (!SVmodule::sure) {
         rota.settleRota();
         return true;
@@ -78,13 +79,15 @@ bool askToSaveRota()
 
 void keepUnsavedRota()
 {
-    RotaWindow& rota = RotaWindow::get();
-    QString path = AppFolder::child(kUnsavedRotaName + rotafile::kExtension);
+    team::RotaWindow& rota = team::RotaWindow::get();
+    QString path = platform::AppFolder::child(kUnsavedRotaName + team::rotafile::kExtension);
     for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
-        path = AppFolder::child(kUnsavedRotaName + QStringLiteral(" %1").arg(n) + rotafile::kExtension);
-    rotafile::writeFile(path, rota.rota());
+        path = platform::AppFolder::child(kUnsavedRotaName + QStringLiteral(" %1").arg(n) +
+                                          team::rotafile::kExtension);
+    team::rotafile::writeFile(path, rota.rota());
     rota.settleRota();
 }
+
 } // namespace app
 
 namespace SVmodule {
@@ -92,7 +95,7 @@ namespace SVmodule {
 void saveChangedData()
 {
     // A song still being edited is part of what is saved.
-    if (Songwindow* w = WindowAccessor<Songwindow>::ifExists())
+    if (songs::Songwindow* w = shell::WindowAccessor<songs::Songwindow>::ifExists())
         w->storeEdit();
     // Each file is tried whatever became of the one before it: a preferences file that cannot be
     // written must not cost the song library. The first failure travels on once all were tried.
@@ -127,7 +130,7 @@ void quiting()
 
 void saybye()
 {
-    goodbye& window = goodbye::get();
+    app::goodbye& window = app::goodbye::get();
     window.show();
     window.raise();
     window.activateWindow();

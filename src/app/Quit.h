@@ -16,8 +16,10 @@ void saybye(); // shows the goodbye window
 // into a file of its own in the application folder (keepUnsavedRota).
 void saveChangedData();
 } // namespace SVmodule
-
 namespace app {
+
+// namespace SVmodule
+
 // The routines saveChangedData runs; tests may put recorders in their place.
 struct DataSavers
 {
@@ -45,4 +47,5 @@ inline const QString kUnsavedRotaName = QStringLiteral("Unsaved rota");
 // Ends the program (QApplication::quit); tests put something else in its place.
 void endProgram();
 void setProgramEnder(std::function<void()> ender); // empty restores QApplication::quit
+
 } // namespace app

@@ -11,14 +11,16 @@
 #include <QLineEdit>
 #include <QTimer>
 
+namespace app {
+
 namespace {
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int size, const QColor& colour,
                   const QRect& geometry, bool underline = false)
 {
-    QLabel* label = widgets::label(parent, QLatin1String(name), text, geometry);
+    QLabel* label = shell::widgets::label(parent, QLatin1String(name), text, geometry);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    widgets::setFont(label, QStringLiteral("Times"), size, underline);
-    widgets::setTextColour(label, colour);
+    shell::widgets::setFont(label, QStringLiteral("Times"), size, underline);
+    shell::widgets::setTextColour(label, colour);
     return label;
 }
 } // namespace
@@ -29,7 +31,7 @@ QString goodbyeGreeting(const QString& name)
     return QStringLiteral("Goodbye ") + (blank < 0 ? QString() : name.left(blank + 1));
 }
 
-goodbye::goodbye() : SvWindow(QStringLiteral("goodbye"))
+goodbye::goodbye() : shell::SvWindow(QStringLiteral("goodbye"))
 {
     setWindowTitle(QStringLiteral("Untitled"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -38,14 +40,14 @@ goodbye::goodbye() : SvWindow(QStringLiteral("goodbye"))
     auto* central = new QWidget(this);
     setCentralWidget(central);
     setFixedSize(300, 192);
-    widgets::setBackColour(this, QColor(0xFF, 0x0E, 0x1B));
+    shell::widgets::setBackColour(this, QColor(0xFF, 0x0E, 0x1B));
 
-    const QString cr = QString(textcodec::kCr);
+    const QString cr = QString(platform::textcodec::kCr);
     StaticText1 = makeLabel(central, "StaticText1",
-                            textcodec::toWidget(QStringLiteral("To God be the glory") + cr +
-                                                QStringLiteral("Great things He has done") + cr +
-                                                QStringLiteral("So loved He the world") + cr +
-                                                QStringLiteral("That He gave us His Son...")),
+                            platform::textcodec::toWidget(QStringLiteral("To God be the glory") + cr +
+                                                          QStringLiteral("Great things He has done") + cr +
+                                                          QStringLiteral("So loved He the world") + cr +
+                                                          QStringLiteral("That He gave us His Son...")),
                             16, QColor(0x19, 0xF7, 0xFF), QRect(6, 54, 288, 96));
     StaticText2 = makeLabel(central, "StaticText2", QStringLiteral("Praise the Lord!"), 24,
                             QColor(0x19, 0xF7, 0xFF), QRect(20, 150, 260, 37));
@@ -54,7 +56,7 @@ goodbye::goodbye() : SvWindow(QStringLiteral("goodbye"))
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1500);
     Timer1->setSingleShot(true);
-    connect(Timer1, &QTimer::timeout, this, [this] { runHandler([this] { Timer1_Action(); }); });
+    connect(Timer1, &QTimer::timeout, this, [this] { platform::runHandler([this] { Timer1_Action(); }); });
 
     StaticText3 = makeLabel(central, "StaticText3", QStringLiteral("Goodbye"), 24, QColor(0xDB, 0xFC, 0xFF),
                             QRect(6, 6, 288, 37), true);
@@ -62,7 +64,7 @@ goodbye::goodbye() : SvWindow(QStringLiteral("goodbye"))
 
 void goodbye::onActivate()
 {
-    StaticText3->setText(goodbyeGreeting(userprofile::userName()));
+    StaticText3->setText(goodbyeGreeting(store::userprofile::userName()));
     // Shown and then activated, the farewell still lasts 1.5 seconds from when it appeared.
     if (!Timer1->isActive())
         Timer1->start();
@@ -70,9 +72,9 @@ void goodbye::onActivate()
 
 void goodbye::showEvent(QShowEvent* event)
 {
-    SvWindow::showEvent(event);
+    shell::SvWindow::showEvent(event);
     // A window manager may not make a new window active; the farewell must end the program anyway.
-    runHandler([this] { onActivate(); });
+    platform::runHandler([this] { onActivate(); });
 }
 
 void goodbye::Timer1_Action()
@@ -82,3 +84,5 @@ void goodbye::Timer1_Action()
         mainwindow::get().hide();
     app::endProgram();
 }
+
+} // namespace app

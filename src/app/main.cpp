@@ -16,15 +16,15 @@ int main(int argc, char* argv[])
     SVmodule::registerFileTypes();
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Selvane"));
-    installKeyTracker();
-    install(std::make_unique<WindowConfirmation>());
+    platform::installKeyTracker();
+    platform::install(std::make_unique<shell::WindowConfirmation>());
 
-    App app;
+    app::App app;
     app.endOnSignals();
-    mainwindow::get().show();
+    app::mainwindow::get().show();
     // The Open event comes once the event loop runs, before the person's first command.
-    QTimer::singleShot(0, &app, &App::Event_Open);
+    QTimer::singleShot(0, &app, &app::App::Event_Open);
     const int result = QApplication::exec();
-    install(std::unique_ptr<Confirmation>());
+    platform::install(std::unique_ptr<platform::Confirmation>());
     return result;
 }

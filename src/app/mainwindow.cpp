@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QUrl>
 
+namespace app {
+
 const QColor mainwindow::kLauncherHover = QColor(25, 247, 255);
 
 namespace {
@@ -27,11 +29,11 @@ constexpr int kHeight = 553;
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QString& font, int size,
                   bool underline, const QColor& colour, const QRect& geometry, bool fitted = false)
 {
-    QLabel* label = fitted ? widgets::fittedLabel(parent, QLatin1String(name), text, geometry)
-                           : widgets::label(parent, QLatin1String(name), text, geometry);
+    QLabel* label = fitted ? shell::widgets::fittedLabel(parent, QLatin1String(name), text, geometry)
+                           : shell::widgets::label(parent, QLatin1String(name), text, geometry);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    widgets::setFont(label, font, size, underline);
-    widgets::setTextColour(label, colour);
+    shell::widgets::setFont(label, font, size, underline);
+    shell::widgets::setTextColour(label, colour);
     return label;
 }
 } // namespace
@@ -44,7 +46,7 @@ bool isWebAddress(const QString& text)
            !url.host().isEmpty();
 }
 
-mainwindow::mainwindow() : SvWindow(QStringLiteral("mainwindow"))
+mainwindow::mainwindow() : shell::SvWindow(QStringLiteral("mainwindow"))
 {
     setWindowTitle(QStringLiteral("Welcome to Selvane"));
     useMainMenu();
@@ -54,7 +56,7 @@ mainwindow::mainwindow() : SvWindow(QStringLiteral("mainwindow"))
     const QColor black(0, 0, 0);
     const QString system = QStringLiteral("System");
     const QString times = QStringLiteral("Times");
-    const QString cr = QString(textcodec::kCr);
+    const QString cr = QString(platform::textcodec::kCr);
 
     personel = makeLabel(central, "personel", QStringLiteral("Members"), system, 18, true, black,
                          QRect(88, 307, 100, 20), true);
@@ -70,7 +72,7 @@ mainwindow::mainwindow() : SvWindow(QStringLiteral("mainwindow"))
                             times, 24, false, QColor(0, 1, 1), QRect(77, 69, 645, 29));
     StaticText3 =
         makeLabel(central, "StaticText3",
-                  textcodec::toWidget(
+                  platform::textcodec::toWidget(
                       QStringLiteral(
                           "Welcome, friend! May Selvane lighten the practical side of your calling and leave "
                           "you more time for worship itself.") +
@@ -82,29 +84,29 @@ mainwindow::mainwindow() : SvWindow(QStringLiteral("mainwindow"))
         makeLabel(central, "myname", QStringLiteral("?"), times, 24, false, black, QRect(70, 404, 645, 29));
     mychurch =
         makeLabel(central, "mychurch", QStringLiteral("?"), times, 24, false, black, QRect(70, 440, 645, 29));
-    scripture =
-        makeLabel(central, "scripture",
-                  textcodec::toWidget(QStringLiteral("The hour is here when those who truly worship...") +
+    scripture = makeLabel(
+        central, "scripture",
+        platform::textcodec::toWidget(QStringLiteral("The hour is here when those who truly worship...") +
                                       cr + QStringLiteral("will honour the Father in spirit and in truth.")),
-                  times, 14, false, QColor(0, 153, 153), QRect(77, 239, 638, 29), true);
+        times, 14, false, QColor(0, 153, 153), QRect(77, 239, 638, 29), true);
 
-    PushButton1 = widgets::button(central, QStringLiteral("PushButton1"), QStringLiteral("Quit"),
-                                  QRect(361, 364, 69, 20), system, 12);
+    PushButton1 = shell::widgets::button(central, QStringLiteral("PushButton1"), QStringLiteral("Quit"),
+                                         QRect(361, 364, 69, 20), system, 12);
     connect(PushButton1, &QPushButton::clicked, this,
-            [this] { runHandler([this] { PushButton1_Action(); }); });
+            [this] { platform::runHandler([this] { PushButton1_Action(); }); });
 
     calendar = makeLabel(central, "calendar", QStringLiteral("Calendar"), system, 18, true, black,
                          QRect(500, 307, 100, 20), true);
 
-    StaticText6 = new StaticTextButton(QStringLiteral("StaticText6"), central);
+    StaticText6 = new shell::StaticTextButton(QStringLiteral("StaticText6"), central);
     StaticText6->setText(kSelvaneWebAddress);
     StaticText6->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    StaticText6->setFont(fonts::widgetFont(system, 12));
-    widgets::setTextColour(StaticText6, black);
+    StaticText6->setFont(platform::fonts::widgetFont(system, 12));
+    shell::widgets::setTextColour(StaticText6, black);
     StaticText6->setGeometry(544, 507, 229, 20);
-    connect(StaticText6, &StaticTextButton::MouseEnter, this, &mainwindow::StaticText6_MouseEnter);
-    connect(StaticText6, &StaticTextButton::MouseExit, this, &mainwindow::StaticText6_MouseExit);
-    connect(StaticText6, &StaticTextButton::Action, this, &mainwindow::StaticText6_Action);
+    connect(StaticText6, &shell::StaticTextButton::MouseEnter, this, &mainwindow::StaticText6_MouseEnter);
+    connect(StaticText6, &shell::StaticTextButton::MouseExit, this, &mainwindow::StaticText6_MouseExit);
+    connect(StaticText6, &shell::StaticTextButton::Action, this, &mainwindow::StaticText6_Action);
 
     StaticText7 = makeLabel(central, "StaticText7", QStringLiteral("Projector"), system, 18, true, black,
                             QRect(603, 307, 100, 20), true);
@@ -131,42 +133,43 @@ void mainwindow::onActivate()
 bool mainwindow::onKeyDown(QKeyEvent*)
 {
     // The Help key is asked of the keyboard; the key typed is not looked at.
-    if (keyState().keyDown(mackey::Help))
-        DMDisplayWindow::get().show();
+    if (platform::keyState().keyDown(platform::mackey::Help))
+        shell::DMDisplayWindow::get().show();
     return false;
 }
 
 void mainwindow::launch(QLabel* launcher)
 {
-    const std::pair<QLabel*, WindowId> targets[] = {
-        {personel, WindowId::Members}, {rota, WindowId::Rota},         {songs, WindowId::Songs},
-        {meeting, WindowId::Meetings}, {calendar, WindowId::Calendar}, {StaticText7, WindowId::Desk},
+    const std::pair<QLabel*, shell::WindowId> targets[] = {
+        {personel, shell::WindowId::Members},  {rota, shell::WindowId::Rota},
+        {songs, shell::WindowId::Songs},       {meeting, shell::WindowId::Meetings},
+        {calendar, shell::WindowId::Calendar}, {StaticText7, shell::WindowId::Desk},
     };
     for (const auto& [label, target] : targets)
         if (launcher == label)
-            navigation::leaveFor(*this, target);
+            shell::navigation::leaveFor(*this, target);
 }
 
 bool mainwindow::eventFilter(QObject* watched, QEvent* event)
 {
     auto* launcher = qobject_cast<QLabel*>(watched);
     if (!launcher || launcher->parentWidget() != centralWidget())
-        return SvWindow::eventFilter(watched, event);
+        return shell::SvWindow::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::Enter:
-        widgets::setTextColour(launcher, kLauncherHover);
+        shell::widgets::setTextColour(launcher, kLauncherHover);
         break;
     case QEvent::Leave:
-        widgets::setTextColour(launcher, Qt::black);
+        shell::widgets::setTextColour(launcher, Qt::black);
         break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        runHandler([&] { launch(launcher); });
+        platform::runHandler([&] { launch(launcher); });
         break;
     default:
         break;
     }
-    return SvWindow::eventFilter(watched, event);
+    return shell::SvWindow::eventFilter(watched, event);
 }
 
 void mainwindow::PushButton1_Action()
@@ -192,5 +195,7 @@ void mainwindow::StaticText6_Action()
 {
     const QString address = StaticText6->text();
     if (isWebAddress(address))
-        webOpener().open(address.trimmed());
+        platform::webOpener().open(address.trimmed());
 }
+
+} // namespace app

@@ -4,17 +4,21 @@
 
 class QLabel;
 class QPushButton;
+namespace shell {
 class StaticTextButton;
+}
+
+namespace app {
 
 // The welcome window: the hub every main window returns to, with the six launchers, "Quit" and
 // the link label.
-class mainwindow : public SvWindow
+class mainwindow : public shell::SvWindow
 {
     Q_OBJECT
 public:
     mainwindow();
-    static mainwindow& get() { return WindowAccessor<mainwindow>::get(); }
-    static bool exists() { return WindowAccessor<mainwindow>::exists(); }
+    static mainwindow& get() { return shell::WindowAccessor<mainwindow>::get(); }
+    static bool exists() { return shell::WindowAccessor<mainwindow>::exists(); }
 
     void onActivate() override;
     bool onKeyDown(QKeyEvent* event) override;
@@ -36,7 +40,7 @@ public:
     QLabel* scripture;
     QPushButton* PushButton1;
     QLabel* calendar;
-    StaticTextButton* StaticText6;
+    shell::StaticTextButton* StaticText6;
     QLabel* StaticText7;
 
     int h = 0; // the height at Open; every activation puts it back
@@ -55,3 +59,5 @@ inline const QString kSelvaneWebAddress = QStringLiteral("https://example.org/se
 
 // Only web addresses leave the program for the browser.
 bool isWebAddress(const QString& text);
+
+} // namespace app

@@ -3,6 +3,8 @@
 #include "platform/Graphics.h"
 #include "store/SVmodule.h"
 
+namespace calendar {
+
 namespace calendarprint {
 
 namespace {
@@ -14,7 +16,7 @@ constexpr double kNumberLeft = 20;
 constexpr double kEntryLeft = 50;
 } // namespace
 
-void printDays(Graphics& g, int month, Paper paper)
+void printDays(platform::Graphics& g, int month, printing::Paper paper)
 {
     g.setTextSize(kTextSize);
     double y = kFirstLine;
@@ -31,3 +33,5 @@ void printDays(Graphics& g, int month, Paper paper)
 }
 
 } // namespace calendarprint
+
+} // namespace calendar

@@ -2,7 +2,11 @@
 
 #include "printing/PageRoutines.h"
 
+namespace platform {
 class Graphics;
+}
+
+namespace calendar {
 
 namespace calendarprint {
 
@@ -10,6 +14,8 @@ namespace calendarprint {
 // each with the month's entry beside it on one line, in the font the heading left (Times) at size
 // 14, an entry too long for the paper's width set smaller, then the page footer. Every month has
 // all 31 lines.
-void printDays(Graphics& g, int month, Paper paper);
+void printDays(platform::Graphics& g, int month, printing::Paper paper);
 
 } // namespace calendarprint
+
+} // namespace calendar

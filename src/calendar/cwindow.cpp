@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <algorithm>
 
+namespace calendar {
+
 using namespace SVmodule;
 
 namespace {
@@ -39,7 +41,7 @@ const QString kSystem = QStringLiteral("System");
 template <class W, std::size_t N> W* element(const std::array<W*, N>& controls, int i)
 {
     if (i < 0 || std::size_t(i) >= N)
-        throw OutOfBoundsError(QStringLiteral("no control %1").arg(i));
+        throw platform::OutOfBoundsError(QStringLiteral("no control %1").arg(i));
     return controls[std::size_t(i)];
 }
 
@@ -62,12 +64,12 @@ bool isMouseDown(const QEvent* event)
 // Delete...); Shift, Control or Option pressed alone is none.
 bool isKeyTyped(const QKeyEvent* event)
 {
-    return !event->text().isEmpty() || macKeyCodeFor(event->key()) >= 0;
+    return !event->text().isEmpty() || platform::macKeyCodeFor(event->key()) >= 0;
 }
 
 } // namespace
 
-cwindow::cwindow() : SvWindow(QStringLiteral("cwindow"))
+cwindow::cwindow() : shell::SvWindow(QStringLiteral("cwindow"))
 {
     setWindowTitle(QStringLiteral("Selvane - Calendar"));
     setHideOnClose(true); // it holds the diary while it is being typed
@@ -97,34 +99,35 @@ void cwindow::buildControls()
                      QStringLiteral("April"), QStringLiteral("May"), QStringLiteral("June"),
                      QStringLiteral("July"), QStringLiteral("August"), QStringLiteral("September"),
                      QStringLiteral("October"), QStringLiteral("November"), QStringLiteral("December")});
-    widgets::setFont(month, kSystem, 12);
+    shell::widgets::setFont(month, kSystem, 12);
     month->setGeometry(34, 14, 156, 20);
     month->installEventFilter(this);
-    connect(month, &QComboBox::currentIndexChanged, this, [this] { runHandler([this] { month_Change(); }); });
+    connect(month, &QComboBox::currentIndexChanged, this,
+            [this] { platform::runHandler([this] { month_Change(); }); });
 
     for (int d = 0; d < kDays; ++d) {
         const bool left = d < kLeftColumnDays;
         const int top = 46 + 26 * (left ? d : d - kLeftColumnDays);
-        QLineEdit* field = widgets::lineEdit(c, QStringLiteral("textfield_%1").arg(d),
-                                             QRect(left ? 36 : 431, top, 350, 22), kSystem, 12);
+        QLineEdit* field = shell::widgets::lineEdit(c, QStringLiteral("textfield_%1").arg(d),
+                                                    QRect(left ? 36 : 431, top, 350, 22), kSystem, 12);
         QPalette p = field->palette();
         p.setColor(QPalette::Base, Qt::white);
         p.setColor(QPalette::Text, Qt::black);
         field->setPalette(p);
-        limitTyping(field, storedText());
+        shell::limitTyping(field, shell::storedText());
         field->installEventFilter(this);
         connect(field, &QLineEdit::textChanged, this,
-                [this, d] { runHandler([&] { textfield_TextChange(d); }); });
+                [this, d] { platform::runHandler([&] { textfield_TextChange(d); }); });
         m_textfields[std::size_t(d)] = field;
 
         m_labels[std::size_t(d)] =
-            widgets::label(c, QStringLiteral("label_%1").arg(d), QString::number(d + 1),
-                           QRect(left ? 6 : 402, top + 1, 20, 20), kSystem, 12);
+            shell::widgets::label(c, QStringLiteral("label_%1").arg(d), QString::number(d + 1),
+                                  QRect(left ? 6 : 402, top + 1, 20, 20), kSystem, 12);
     }
 
     const auto button = [&](const char* name, const QString& caption, const QRect& at,
                             const QString& font = {}, int size = 0) {
-        return widgets::button(c, QLatin1String(name), caption, at, font, size);
+        return shell::widgets::button(c, QLatin1String(name), caption, at, font, size);
     };
     m_printbutts = {button("printbutt_0", QStringLiteral("Print Month"), {520, 14, 90, 20}),
                     button("printbutt_1", QStringLiteral("Print Year"), {660, 14, 90, 20})};
@@ -141,7 +144,7 @@ void cwindow::buildControls()
     meetingbutt = button("meetingbutt", QStringLiteral("&M"), {705, 502, 45, 22}, times, 12);
 
     const auto onClick = [this](QPushButton* b, std::function<void()> action) {
-        connect(b, &QPushButton::clicked, this, [action] { runHandler(action); });
+        connect(b, &QPushButton::clicked, this, [action] { platform::runHandler(action); });
     };
     for (int i = 0; i < 2; ++i) {
         onClick(printbutt(i), [this, i] { printbutt_Action(i); });
@@ -151,15 +154,15 @@ void cwindow::buildControls()
     onClick(loadbakbutt, [this] { loadbakbutt_Action(); });
     savebutt->installEventFilter(this);
     onClick(savebutt, [this] { savebutt_Action(); });
-    onClick(exitbutt, [this] { navigation::goHome(*this); });
-    const std::pair<QPushButton*, WindowId> leads[] = {
-        {personelbutt, WindowId::Members},
-        {songbutt, WindowId::Songs},
-        {rotabutt, WindowId::Rota},
-        {meetingbutt, WindowId::Meetings},
+    onClick(exitbutt, [this] { shell::navigation::goHome(*this); });
+    const std::pair<QPushButton*, shell::WindowId> leads[] = {
+        {personelbutt, shell::WindowId::Members},
+        {songbutt, shell::WindowId::Songs},
+        {rotabutt, shell::WindowId::Rota},
+        {meetingbutt, shell::WindowId::Meetings},
     };
     for (const auto& [b, target] : leads)
-        onClick(b, [this, target] { navigation::leaveFor(*this, target); });
+        onClick(b, [this, target] { shell::navigation::leaveFor(*this, target); });
 }
 
 QLineEdit* cwindow::textfield(int i) const
@@ -186,7 +189,7 @@ void cwindow::display()
 {
     const int m = month->currentIndex();
     for (int d = 0; d < kDays; ++d)
-        textfield(d)->setText(calendar(d, m));
+        textfield(d)->setText(SVmodule::calendar(d, m));
 }
 
 // The popup then shows m and the fields its days, also when m was shown already.
@@ -202,9 +205,9 @@ bool cwindow::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::KeyPress)
-        return SvWindow::eventFilter(watched, event);
+        return shell::SvWindow::eventFilter(watched, event);
     bool consumed = false;
-    runHandler([&] {
+    platform::runHandler([&] {
         if (const int d = indexOf(m_textfields, watched); d >= 0) {
             if (isMouseDown(event))
                 consumed = textfield_MouseDown(d);
@@ -232,13 +235,13 @@ bool cwindow::eventFilter(QObject* watched, QEvent* event)
             }
         }
     });
-    return consumed || SvWindow::eventFilter(watched, event);
+    return consumed || shell::SvWindow::eventFilter(watched, event);
 }
 
 // The press goes on as usual afterwards and leaves the caret in the field.
 bool cwindow::textfield_MouseDown(int index)
 {
-    if (keyState().shiftDown())
+    if (platform::keyState().shiftDown())
         textfield(index)->setText(QString());
     return false;
 }
@@ -247,7 +250,7 @@ bool cwindow::textfield_MouseDown(int index)
 // Shift-click, a drop); the entry written back by `display` is none.
 void cwindow::textfield_TextChange(int index)
 {
-    QString& entry = calendar(index, month->currentIndex());
+    QString& entry = SVmodule::calendar(index, month->currentIndex());
     const QString text = textfield(index)->text();
     if (entry == text)
         return;
@@ -271,7 +274,7 @@ void cwindow::month_Change()
 // still has the calendar file written later.
 void cwindow::savebutt_MouseDown()
 {
-    if (keyState().optionDown())
+    if (platform::keyState().optionDown())
         savecalbak();
 }
 
@@ -294,13 +297,13 @@ void cwindow::enableMenuItems()
 // An Option-click deletes at once, without a question, and the click ends there.
 bool cwindow::delbutt_MouseDown(int index)
 {
-    if (!keyState().optionDown())
+    if (!platform::keyState().optionDown())
         return false;
     const int shown = month->currentIndex();
     for (int m = 0; m < kMonths; ++m)
         if (index == 1 || m == shown)
             for (int d = 0; d < kDays; ++d)
-                calendar(d, m).clear();
+                SVmodule::calendar(d, m).clear();
     display();
     calhaschanged = true;
     return true;
@@ -308,8 +311,8 @@ bool cwindow::delbutt_MouseDown(int index)
 
 void cwindow::delbutt_Action(int)
 {
-    messages().beep();
-    messages().show(QStringLiteral("Please Alt click for this function"));
+    platform::messages().beep();
+    platform::messages().show(QStringLiteral("Please Alt click for this function"));
 }
 
 void cwindow::loadbakbutt_Action()
@@ -320,23 +323,24 @@ void cwindow::loadbakbutt_Action()
 
 void cwindow::printbutt_Action(int index)
 {
-    printing::print({.paper = printing::chosenPaper(), .name = QStringLiteral("Calendar")}, [&](Graphics& g) {
-        if (index == 0) {
-            PrintHeading(g, month->currentText());
-            printcal(g);
-            return;
-        }
-        for (int m = kJanuary; m <= kDecember; ++m) {
-            month->setCurrentIndex(m);
-            PrintHeading(g, month->currentText());
-            printcal(g);
-            if (m < kDecember)
-                g.nextPage();
-        }
-    });
+    printing::print({.paper = printing::chosenPaper(), .name = QStringLiteral("Calendar")},
+                    [&](platform::Graphics& g) {
+                        if (index == 0) {
+                            PrintHeading(g, month->currentText());
+                            printcal(g);
+                            return;
+                        }
+                        for (int m = kJanuary; m <= kDecember; ++m) {
+                            month->setCurrentIndex(m);
+                            PrintHeading(g, month->currentText());
+                            printcal(g);
+                            if (m < kDecember)
+                                g.nextPage();
+                        }
+                    });
 }
 
-void cwindow::printcal(Graphics& g)
+void cwindow::printcal(platform::Graphics& g)
 {
     calendarprint::printDays(g, month->currentIndex(), printing::chosenPaper());
 }
@@ -344,7 +348,7 @@ void cwindow::printcal(Graphics& g)
 // Every activation shows the current month, whatever was shown before.
 void cwindow::onActivate()
 {
-    selectMonth(systemClock().today().month() - 1);
+    selectMonth(platform::systemClock().today().month() - 1);
 }
 
 void cwindow::onDeactivate()
@@ -373,16 +377,18 @@ bool cwindow::onKeyDown(QKeyEvent* event)
     default:
         break;
     }
-    KeyState& keys = keyState();
-    if (keys.keyDown(mackey::PageUp))
+    platform::KeyState& keys = platform::keyState();
+    if (keys.keyDown(platform::mackey::PageUp))
         selectMonth(std::min(month->currentIndex() + 1, kDecember));
-    if (keys.keyDown(mackey::PageDown))
+    if (keys.keyDown(platform::mackey::PageDown))
         selectMonth(std::max(month->currentIndex() - 1, kJanuary));
-    if (keys.keyDown(mackey::Home))
+    if (keys.keyDown(platform::mackey::Home))
         selectMonth(kJanuary);
-    if (keys.keyDown(mackey::End))
+    if (keys.keyDown(platform::mackey::End))
         selectMonth(kDecember);
-    if (keys.keyDown(mackey::Help))
-        DMDisplayWindow::get().show();
+    if (keys.keyDown(platform::mackey::Help))
+        shell::DMDisplayWindow::get().show();
     return false;
 }
+
+} // namespace calendar

@@ -4,17 +4,21 @@
 
 #include <array>
 
+namespace platform {
 class Graphics;
+}
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace calendar {
+
 // The diary: the 31 day notes of the month chosen in `month`, every change of a day field written
 // straight back into the calendar table. Every month has 31 days and no year. It saves the table
 // by hand, when it leaves the front and when it is closed while the table is marked changed, and
 // takes over the main bar's "Save File".
-class cwindow : public SvWindow
+class cwindow : public shell::SvWindow
 {
     Q_OBJECT
 public:
@@ -22,8 +26,8 @@ public:
     static constexpr int kMonths = 12;
 
     cwindow();
-    static cwindow& get() { return WindowAccessor<cwindow>::get(); }
-    static bool exists() { return WindowAccessor<cwindow>::exists(); }
+    static cwindow& get() { return shell::WindowAccessor<cwindow>::get(); }
+    static bool exists() { return shell::WindowAccessor<cwindow>::exists(); }
 
     // The control arrays; objectNames "textfield_<i>", "label_<i>", "printbutt_<i>", "delbutt_<i>".
     QLineEdit* textfield(int i) const;
@@ -32,7 +36,7 @@ public:
     QPushButton* delbutt(int i) const;   // 0 "Deletet Month", 1 "Deletet Year"
 
     void display(); // the shown month's entries into the day fields
-    void printcal(Graphics& g);
+    void printcal(platform::Graphics& g);
 
     void textfield_TextChange(int index);
     void month_Change();
@@ -73,3 +77,5 @@ private:
     std::array<QPushButton*, 2> m_printbutts{};
     std::array<QPushButton*, 2> m_delbutts{};
 };
+
+} // namespace calendar

@@ -3,11 +3,13 @@
 #include "platform/BinaryStream.h"
 #include "platform/Files.h"
 
+namespace meetings {
+
 namespace meetinglist {
 
 QByteArray encode(const Plan& plan, QStringList* shortened)
 {
-    BinaryWriter w;
+    platform::BinaryWriter w;
     const auto text = [&](const QString& value, const char* what, int slot) {
         if (w.writeText(value) && shortened)
             shortened->append(QStringLiteral("the %1 of song %2").arg(QLatin1String(what)).arg(slot + 1));
@@ -26,7 +28,7 @@ QByteArray encode(const Plan& plan, QStringList* shortened)
 
 namespace {
 // The next text as far as the file holds it; `missing` when the file holds none of it.
-QString nextText(BinaryReader& r, const QString& missing)
+QString nextText(platform::BinaryReader& r, const QString& missing)
 {
     if (!r.holdsNextText()) {
         r.readTextAsHeld(); // a length byte alone at the end
@@ -38,7 +40,7 @@ QString nextText(BinaryReader& r, const QString& missing)
 
 Plan decode(const QByteArray& bytes)
 {
-    BinaryReader r(bytes);
+    platform::BinaryReader r(bytes);
     Plan plan;
     plan.info = nextText(r, QString());
     for (Slot& slot : plan.rows) {
@@ -52,14 +54,16 @@ Plan decode(const QByteArray& bytes)
 
 Plan readFile(const QString& path)
 {
-    return decode(files::readRegular(path, files::kMaxOpenedBytes));
+    return decode(platform::files::readRegular(path, platform::files::kMaxOpenedBytes));
 }
 
 void writeFile(const QString& path, const Plan& plan)
 {
     QStringList shortened;
     const QByteArray bytes = encode(plan, &shortened);
-    files::writeAtomically(path, bytes, shortened);
+    platform::files::writeAtomically(path, bytes, shortened);
 }
 
 } // namespace meetinglist
+
+} // namespace meetings

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <array>
 
+namespace meetings {
+
 // A meeting plan as the meeting window shows it, and its meeting-list file (".lst"): 81 texts back
 // to back, each one length byte and that many bytes of UTF-8; first the info line, then for each
 // slot its title, key, comment and count. No header, count or end mark: the texts alone.
@@ -43,3 +45,5 @@ Plan readFile(const QString& path);
 void writeFile(const QString& path, const Plan& plan);
 
 } // namespace meetinglist
+
+} // namespace meetings

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace meetings {
+
 namespace meetinglogic {
 
 namespace {
@@ -27,7 +29,7 @@ QString slotTitle(int song, const QString& title)
     return QString::number(song) + kDots + title;
 }
 
-QStringList libraryRows(const TextTable2& table, int last)
+QStringList libraryRows(const platform::TextTable2& table, int last)
 {
     QStringList rows;
     const int end = std::min(last, table.ubound(2));
@@ -39,7 +41,7 @@ QStringList libraryRows(const TextTable2& table, int last)
 
 int countAfter(int choice, const QString& shown)
 {
-    const qint64 count = numbers::leadingInt(shown);
+    const qint64 count = platform::numbers::leadingInt(shown);
     qint64 after = count;
     if (choice == 1)
         after = count + 1;
@@ -51,3 +53,5 @@ int countAfter(int choice, const QString& shown)
 }
 
 } // namespace meetinglogic
+
+} // namespace meetings

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace meetings {
+
 // The meeting planner's rules that need no window: the rows of its library list, the text of a
 // filled slot and the count menu's arithmetic.
 namespace meetinglogic {
@@ -26,7 +28,7 @@ QString slotTitle(int song, const QString& title);
 
 // The library list as it is filled on activation, one row per song from 0 to `last`: the index,
 // "...", the title, "..." and the key.
-QStringList libraryRows(const TextTable2& table, int last);
+QStringList libraryRows(const platform::TextTable2& table, int last);
 
 // The count menu's items; the number that begins an item's text is its choice.
 inline const QStringList kCountMenu = {QStringLiteral("1. increase count"),
@@ -38,3 +40,5 @@ inline const QStringList kCountMenu = {QStringLiteral("1. increase count"),
 int countAfter(int choice, const QString& shown);
 
 } // namespace meetinglogic
+
+} // namespace meetings

@@ -4,12 +4,14 @@
 #include "platform/Graphics.h"
 #include "platform/Numbers.h"
 #include "printing/PrintJob.h"
+#include "printing/PrintServices.h"
 #include "store/SVmodule.h"
 #include "store/SongLibrary.h"
-#include "printing/PrintServices.h"
 
 #include <QFileInfo>
 #include <functional>
+
+namespace meetings {
 
 using namespace SVmodule;
 
@@ -21,11 +23,11 @@ namespace {
 constexpr int kSheetSlots = 10;
 
 // Each song's sheets through `print`, with a new page between two songs.
-void eachSong(Graphics& g, const std::vector<int>& songs, const std::function<void(int)>& print)
+void eachSong(platform::Graphics& g, const std::vector<int>& songs, const std::function<void(int)>& print)
 {
     for (size_t k = 0; k < songs.size(); ++k) {
         if (!isSongIndex(songs[k]))
-            throw OutOfBoundsError(); // a slot that outlived its song
+            throw platform::OutOfBoundsError(); // a slot that outlived its song
         if (k > 0)
             g.nextPage();
         print(songs[k]);
@@ -40,12 +42,13 @@ std::vector<int> sheetSongs(const meetinglist::Plan& plan)
     for (int i = 0; i < kSheetSlots; ++i) {
         const QString& title = plan.rows[size_t(i)].title;
         if (meetinglogic::holdsSong(title))
-            songs.push_back(numbers::leadingInt(title));
+            songs.push_back(platform::numbers::leadingInt(title));
     }
     return songs;
 }
 
-void printSongList(Graphics& g, const meetinglist::Plan& plan, const PrintOptions& options)
+void printSongList(platform::Graphics& g, const meetinglist::Plan& plan,
+                   const printing::PrintOptions& options)
 {
     PrintHeading(g, QStringLiteral("Song List...") + options.church);
     // The heading left the font at Times, which every later line keeps.
@@ -73,7 +76,8 @@ void printSongList(Graphics& g, const meetinglist::Plan& plan, const PrintOption
     PrintFooter(g, options.paper);
 }
 
-void printChordSheets(Graphics& g, const std::vector<int>& songs, const PrintOptions& options)
+void printChordSheets(platform::Graphics& g, const std::vector<int>& songs,
+                      const printing::PrintOptions& options)
 {
     eachSong(g, songs, [&](int song) {
         fontsize(song, true);
@@ -81,7 +85,7 @@ void printChordSheets(Graphics& g, const std::vector<int>& songs, const PrintOpt
     });
 }
 
-void printOhpSheets(Graphics& g, const std::vector<int>& songs, Paper paper)
+void printOhpSheets(platform::Graphics& g, const std::vector<int>& songs, printing::Paper paper)
 {
     eachSong(g, songs, [&](int song) {
         sectionohp(song);
@@ -101,25 +105,27 @@ const QString kNoPrinter = QStringLiteral("Sorry, can't find the printer.");
 
 void printSongList(const meetinglist::Plan& plan)
 {
-    const PrintOptions options = printing::printOptions();
+    const printing::PrintOptions options = printing::printOptions();
     printing::print({.paper = options.paper,
                      .name = printoutName(),
                      .noPrinter = QStringLiteral("Sorry can't find the printer")},
-                    [&](Graphics& g) { printSongList(g, plan, options); });
+                    [&](platform::Graphics& g) { printSongList(g, plan, options); });
 }
 
 void printChordSheets(const meetinglist::Plan& plan)
 {
-    const PrintOptions options = printing::printOptions();
+    const printing::PrintOptions options = printing::printOptions();
     printing::print({.paper = options.paper, .name = printoutName(), .noPrinter = kNoPrinter},
-                    [&](Graphics& g) { printChordSheets(g, sheetSongs(plan), options); });
+                    [&](platform::Graphics& g) { printChordSheets(g, sheetSongs(plan), options); });
 }
 
 void printOhpSheets(const meetinglist::Plan& plan)
 {
-    const PrintOptions options = printing::printOptions();
+    const printing::PrintOptions options = printing::printOptions();
     printing::print({.paper = options.paper, .name = printoutName(), .noPrinter = kNoPrinter},
-                    [&](Graphics& g) { printOhpSheets(g, sheetSongs(plan), options.paper); });
+                    [&](platform::Graphics& g) { printOhpSheets(g, sheetSongs(plan), options.paper); });
 }
 
 } // namespace meetingprint
+
+} // namespace meetings

@@ -5,7 +5,11 @@
 
 #include <vector>
 
+namespace platform {
 class Graphics;
+}
+
+namespace meetings {
 
 // The meeting's printouts, from the plan the meeting window shows.
 namespace meetingprint {
@@ -17,15 +21,17 @@ std::vector<int> sheetSongs(const meetinglist::Plan& plan);
 // One page: the heading "Song List..." and the church, the info line centred and underlined, then
 // one entry per filled slot (caption, title, key, and the comment in italics beneath), the
 // entries of the filled slots following one another, and the footer.
-void printSongList(Graphics& g, const meetinglist::Plan& plan, const PrintOptions& options);
+void printSongList(platform::Graphics& g, const meetinglist::Plan& plan,
+                   const printing::PrintOptions& options);
 
 // A chord sheet of each song, one to a page. A song index that names no song stops the printout
 // there with OutOfBoundsError, the sheets before it printed.
-void printChordSheets(Graphics& g, const std::vector<int>& songs, const PrintOptions& options);
+void printChordSheets(platform::Graphics& g, const std::vector<int>& songs,
+                      const printing::PrintOptions& options);
 
 // The OHP pages of each song, each paged by its own OHP split, a new page between two songs. A
 // song index that names no song stops the printout there with OutOfBoundsError.
-void printOhpSheets(Graphics& g, const std::vector<int>& songs, Paper paper);
+void printOhpSheets(platform::Graphics& g, const std::vector<int>& songs, printing::Paper paper);
 
 // The three printouts of the meeting window's Print menu, each through the print dialog on the
 // paper chosen and named after the meeting's list file. Without a printer: a beep and "Sorry can't
@@ -38,3 +44,5 @@ void printOhpSheets(const meetinglist::Plan& plan);
 QString printoutName();
 
 } // namespace meetingprint
+
+} // namespace meetings

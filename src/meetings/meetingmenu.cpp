@@ -1,11 +1,13 @@
 #include "meetings/meetingmenu.h"
 
-using menuspec::item;
-using menuspec::separator;
+namespace meetings {
 
-const MenuBarSpec& meetingmenu()
+using shell::menuspec::item;
+using shell::menuspec::separator;
+
+const shell::MenuBarSpec& meetingmenu()
 {
-    static const MenuBarSpec menus = {
+    static const shell::MenuBarSpec menus = {
         {QStringLiteral("FileMenu"),
          QStringLiteral("&File"),
          {
@@ -35,3 +37,5 @@ const MenuBarSpec& meetingmenu()
     };
     return menus;
 }
+
+} // namespace meetings

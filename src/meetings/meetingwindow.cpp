@@ -35,6 +35,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+namespace meetings {
+
 using namespace SVmodule;
 using meetinglogic::kEmptyText;
 using meetinglogic::kEmptyTitle;
@@ -70,7 +72,7 @@ QString slotName(const char* array, int i)
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QRect& at,
                     const QString& font = {}, int size = 0)
 {
-    QPushButton* b = widgets::button(parent, QLatin1String(name), caption, at, font, size);
+    QPushButton* b = shell::widgets::button(parent, QLatin1String(name), caption, at, font, size);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
@@ -78,9 +80,9 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, c
 QLabel* slotLabel(QWidget* parent, const QString& name, const QString& text, const QRect& at, int size,
                   const QColor& colour)
 {
-    QLabel* l = widgets::label(parent, name, text, at, kTimes, size);
+    QLabel* l = shell::widgets::label(parent, name, text, at, kTimes, size);
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    widgets::setTextColour(l, colour);
+    shell::widgets::setTextColour(l, colour);
     return l;
 }
 
@@ -93,7 +95,7 @@ void setFieldTextColour(QLineEdit* field, const QColor& colour)
 
 } // namespace
 
-meetingwindow::meetingwindow() : SvWindow(QStringLiteral("meetingwindow"))
+meetingwindow::meetingwindow() : shell::SvWindow(QStringLiteral("meetingwindow"))
 {
     useMenuBar(meetingmenu());
     menuWidget()->setObjectName(QStringLiteral("meetingmenu"));
@@ -120,18 +122,18 @@ void meetingwindow::buildControls()
     QWidget* c = centralWidget();
     addLabels(0, 9);
     ExitButt = button(c, "ExitButt", QStringLiteral("Exit"), {520, 12, 55, 22}, kSystem);
-    info = widgets::lineEdit(c, QStringLiteral("info"), {62, 14, 312, 22}, kTimes, 14);
+    info = shell::widgets::lineEdit(c, QStringLiteral("info"), {62, 14, 312, 22}, kTimes, 14);
     info->setText(kInfoPrompt);
-    limitTyping(info, storedText());
+    shell::limitTyping(info, shell::storedText());
     info->setAcceptDrops(false);
-    widgets::setBaseColour(info, Qt::white);
+    shell::widgets::setBaseColour(info, Qt::white);
     setFieldTextColour(info, Qt::black);
     info->installEventFilter(this);
     addComments(0, 9);
-    infolabel =
-        widgets::label(c, QStringLiteral("infolabel"), QStringLiteral("Info:"), {5, 15, 50, 20}, kTimes, 12);
+    infolabel = shell::widgets::label(c, QStringLiteral("infolabel"), QStringLiteral("Info:"),
+                                      {5, 15, 50, 20}, kTimes, 12);
     infolabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    widgets::setTextColour(infolabel, kLabelColour);
+    shell::widgets::setTextColour(infolabel, kLabelColour);
     addKeys(0, 9);
     resetButt = button(c, "resetButt", QStringLiteral("Reset"), {603, 12, 55, 22}, kSystem);
     resetButt->installEventFilter(this);
@@ -140,14 +142,14 @@ void meetingwindow::buildControls()
     rotabutt = button(c, "rotabutt", QStringLiteral("&R"), {658, 502, 45, 22}, kTimes, 12);
     calbutt = button(c, "calbutt", QStringLiteral("&C"), {727, 502, 45, 22}, kTimes, 12);
     addCounts(0, 9);
-    cm = new ContextMenu(QStringLiteral("cm"), this);
+    cm = new shell::ContextMenu(QStringLiteral("cm"), this);
     for (const QString& item : meetinglogic::kCountMenu)
         cm->addRow(item);
     probutt = button(c, "probutt", QStringLiteral("Projector"), {687, 12, 85, 22}, kSystem);
 
-    box = new DragList(QStringLiteral("box"), true, c); // a drop on it changes nothing
+    box = new shell::DragList(QStringLiteral("box"), true, c); // a drop on it changes nothing
     box->setHeadings({QStringLiteral("Library")});
-    box->setFont(fonts::widgetFont(QStringLiteral("times ce"), 12));
+    box->setFont(platform::fonts::widgetFont(QStringLiteral("times ce"), 12));
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->header()->setSectionResizeMode(QHeaderView::Stretch);
@@ -155,10 +157,10 @@ void meetingwindow::buildControls()
     box->setGeometry(520, 48, 252, 442);
 
     addTitles(0, 9);
-    GroupBox1 = widgets::groupBox(c, QStringLiteral("GroupBox1"), QStringLiteral("Count"), {449, 19, 55, 510},
-                                  kTimes, 12);
-    GroupBox2 = widgets::groupBox(c, QStringLiteral("GroupBox2"), QStringLiteral("Key"), {390, 19, 55, 510},
-                                  kTimes, 12);
+    GroupBox1 = shell::widgets::groupBox(c, QStringLiteral("GroupBox1"), QStringLiteral("Count"),
+                                         {449, 19, 55, 510}, kTimes, 12);
+    GroupBox2 = shell::widgets::groupBox(c, QStringLiteral("GroupBox2"), QStringLiteral("Key"),
+                                         {390, 19, 55, 510}, kTimes, 12);
     addLabels(10, 19);
     addComments(10, 19);
     addKeys(10, 19);
@@ -166,7 +168,8 @@ void meetingwindow::buildControls()
     addTitles(10, 19);
 
     const auto onClick = [this](QPushButton* b, void (meetingwindow::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { runHandler([&] { (this->*handler)(); }); });
+        connect(b, &QPushButton::clicked, this,
+                [this, handler] { platform::runHandler([&] { (this->*handler)(); }); });
     };
     onClick(ExitButt, &meetingwindow::ExitButt_Action);
     onClick(probutt, &meetingwindow::probutt_Action);
@@ -174,8 +177,8 @@ void meetingwindow::buildControls()
     onClick(songbutt, &meetingwindow::songbutt_Action);
     onClick(rotabutt, &meetingwindow::rotabutt_Action);
     onClick(calbutt, &meetingwindow::calbutt_Action);
-    connect(cm, &ContextMenu::rowChosen, this,
-            [this](int, const QString& item) { runHandler([&] { cm_Action(item); }); });
+    connect(cm, &shell::ContextMenu::rowChosen, this,
+            [this](int, const QString& item) { platform::runHandler([&] { cm_Action(item); }); });
 }
 
 void meetingwindow::addLabels(int from, int to)
@@ -191,16 +194,16 @@ void meetingwindow::addLabels(int from, int to)
 void meetingwindow::addComments(int from, int to)
 {
     for (int i = from; i <= to; ++i) {
-        QLineEdit* f = widgets::lineEdit(centralWidget(), slotName("coments", i),
-                                         {224, titleTop(i), 150, kRowHeight}, kSystem);
+        QLineEdit* f = shell::widgets::lineEdit(centralWidget(), slotName("coments", i),
+                                                {224, titleTop(i), 150, kRowHeight}, kSystem);
         f->setText(kEmptyText);
         f->setEnabled(false);
         f->setFrame(false);
         f->setAcceptDrops(false);
-        widgets::setBaseColour(f, kCommentBack);
+        shell::widgets::setBaseColour(f, kCommentBack);
         setFieldTextColour(f, Qt::black);
-        limitTyping(f, storedText(kCommentLimit));
-        controlnames::setNameSuffix(f, QStringLiteral("comment")); // read with the title beside it
+        shell::limitTyping(f, shell::storedText(kCommentLimit));
+        shell::controlnames::setNameSuffix(f, QStringLiteral("comment")); // read with the title beside it
         f->installEventFilter(this);
         m_coments[size_t(i)] = f;
     }
@@ -242,7 +245,7 @@ namespace {
 template <class W> W* at(const std::array<W*, meetingwindow::kSlots>& controls, int i)
 {
     if (i < 0 || i >= meetingwindow::kSlots)
-        throw OutOfBoundsError();
+        throw platform::OutOfBoundsError();
     return controls[size_t(i)];
 }
 } // namespace
@@ -314,8 +317,8 @@ bool meetingwindow::onKeyDown(QKeyEvent* event)
         box->setRows(list->rows);
         box->setHeading(0, list->heading);
     }
-    if (keyState().keyDown(mackey::Help))
-        DMDisplayWindow::get().show();
+    if (platform::keyState().keyDown(platform::mackey::Help))
+        shell::DMDisplayWindow::get().show();
     return false;
 }
 
@@ -330,8 +333,8 @@ bool meetingwindow::onClose()
 bool meetingwindow::eventFilter(QObject* watched, QEvent* event)
 {
     bool consumed = false;
-    runHandler([&] { consumed = slotEvent(watched, event); });
-    return consumed || SvWindow::eventFilter(watched, event);
+    platform::runHandler([&] { consumed = slotEvent(watched, event); });
+    return consumed || shell::SvWindow::eventFilter(watched, event);
 }
 
 // The presses, mouse exits and drops of the slots, the info line and the Reset button. Returns
@@ -391,9 +394,9 @@ bool meetingwindow::slotEvent(QObject* watched, QEvent* event)
 
 void meetingwindow::titledisplay_DropObject(int i, const QString& text)
 {
-    const int song = numbers::leadingInt(text);
+    const int song = platform::numbers::leadingInt(text);
     if (!isSongIndex(song))
-        throw OutOfBoundsError(); // names no song: the slot keeps what it shows
+        throw platform::OutOfBoundsError(); // names no song: the slot keeps what it shows
     titledisplay(i)->setText(meetinglogic::slotTitle(song, lyrics(fTitle, song)));
     keydisplay(i)->setText(lyrics(fKey, song));
     sung(i)->setEnabled(true);
@@ -403,13 +406,13 @@ void meetingwindow::titledisplay_DropObject(int i, const QString& text)
 
 void meetingwindow::info_MouseDown()
 {
-    if (keyState().shiftDown())
+    if (platform::keyState().shiftDown())
         info->setText(QString());
 }
 
 void meetingwindow::coments_MouseDown(int i)
 {
-    if (keyState().shiftDown())
+    if (platform::keyState().shiftDown())
         coments(i)->setText(QString());
 }
 
@@ -430,11 +433,11 @@ void meetingwindow::cm_Action(const QString& item)
 {
     if (!holdsSong(clicked))
         return;
-    const int song = numbers::leadingInt(titledisplay(clicked)->text());
+    const int song = platform::numbers::leadingInt(titledisplay(clicked)->text());
     if (!isSongIndex(song))
-        throw OutOfBoundsError(); // the slot outlived its song: slot and library stay as they are
+        throw platform::OutOfBoundsError(); // the slot outlived its song: slot and library stay as they are
     const QString count =
-        QString::number(meetinglogic::countAfter(numbers::leadingInt(item), sung(clicked)->text()));
+        QString::number(meetinglogic::countAfter(platform::numbers::leadingInt(item), sung(clicked)->text()));
     sung(clicked)->setText(count);
     lyrics(fSung, song) = count;
     SongHasChanged = true;
@@ -458,27 +461,27 @@ void meetingwindow::resetButt_MouseDown()
 
 void meetingwindow::ExitButt_Action()
 {
-    navigation::goHome(*this);
+    shell::navigation::goHome(*this);
 }
 
 void meetingwindow::personelbutt_Action()
 {
-    navigation::leaveFor(*this, WindowId::Members);
+    shell::navigation::leaveFor(*this, shell::WindowId::Members);
 }
 
 void meetingwindow::songbutt_Action()
 {
-    navigation::leaveFor(*this, WindowId::Songs);
+    shell::navigation::leaveFor(*this, shell::WindowId::Songs);
 }
 
 void meetingwindow::rotabutt_Action()
 {
-    navigation::leaveFor(*this, WindowId::Rota);
+    shell::navigation::leaveFor(*this, shell::WindowId::Rota);
 }
 
 void meetingwindow::calbutt_Action()
 {
-    navigation::leaveFor(*this, WindowId::Calendar);
+    shell::navigation::leaveFor(*this, shell::WindowId::Calendar);
 }
 
 void meetingwindow::probutt_Action()
@@ -488,7 +491,7 @@ void meetingwindow::probutt_Action()
         if (holdsSong(i))
             rows.append(titledisplay(i)->text());
     projector::setMeetingList(rows);
-    navigation::leaveFor(*this, WindowId::Desk);
+    shell::navigation::leaveFor(*this, shell::WindowId::Desk);
 }
 
 // --- The plan and its files ----------------------------------------------------------------------
@@ -528,17 +531,18 @@ void meetingwindow::filesavelist_Action()
 // is written, and a file of the name as typed is left alone.
 void meetingwindow::savelist()
 {
-    const QString chosen = fileDialogs().saveFile(filename, pSelvaneBin.Name, {}, meetinglist::kExtension);
+    const QString chosen =
+        platform::fileDialogs().saveFile(filename, pSelvaneBin.Name, {}, meetinglist::kExtension);
     if (chosen.isEmpty())
         return;
-    const QString path = files::withExtension(chosen, meetinglist::kExtension);
+    const QString path = platform::files::withExtension(chosen, meetinglist::kExtension);
     meetinglist::writeFile(path, plan());
     filename = QFileInfo(path).fileName();
 }
 
 void meetingwindow::FileLoadList_Action()
 {
-    const QString path = fileDialogs().openFile(QStringLiteral("SelvaneBin"));
+    const QString path = platform::fileDialogs().openFile(QStringLiteral("SelvaneBin"));
     if (path.isEmpty())
         return;
     filename = QFileInfo(path).fileName();
@@ -574,7 +578,7 @@ void meetingwindow::printohps_Action()
 
 void meetingwindow::FilePageSetup_Action()
 {
-    printService().pageSetup(settings);
+    platform::printService().pageSetup(settings);
 }
 
 // --- The menu bar ----------------------------------------------------------------------------------
@@ -598,3 +602,5 @@ void meetingwindow::enableMenuItems()
     if (QAction* a = menuItem(QStringLiteral("FilePageSetup")))
         a->setEnabled(true);
 }
+
+} // namespace meetings

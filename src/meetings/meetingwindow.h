@@ -6,26 +6,32 @@
 
 #include <array>
 
+namespace shell {
 class ContextMenu;
+}
+namespace shell {
 class DragList;
+}
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace meetings {
+
 // The meeting planner: an info line and twenty song slots, each with the song's title, a comment,
 // its key and its times-sung count, filled by dragging songs from the library list on the right.
 // The plan lives in the controls alone, so the close box only hides the window, as its buttons do;
 // the meeting-list files keep a copy of it. Its own menu bar saves and loads lists and prints the plan.
-class meetingwindow : public SvWindow
+class meetingwindow : public shell::SvWindow
 {
     Q_OBJECT
 public:
     static constexpr int kSlots = meetinglogic::kSlots;
 
     meetingwindow();
-    static meetingwindow& get() { return WindowAccessor<meetingwindow>::get(); }
-    static bool exists() { return WindowAccessor<meetingwindow>::exists(); }
+    static meetingwindow& get() { return shell::WindowAccessor<meetingwindow>::get(); }
+    static bool exists() { return shell::WindowAccessor<meetingwindow>::exists(); }
 
     // The controls of slot i, from 0 ("Song 1") to 19.
     QLabel* label(int i) const;
@@ -82,10 +88,10 @@ public:
     QPushButton* songbutt;
     QPushButton* rotabutt;
     QPushButton* calbutt;
-    DragList* box; // the library list: rows dragged out carry their whole text
+    shell::DragList* box; // the library list: rows dragged out carry their whole text
     QGroupBox* GroupBox1;
     QGroupBox* GroupBox2;
-    ContextMenu* cm;
+    shell::ContextMenu* cm;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -109,3 +115,5 @@ private:
     std::array<QLabel*, kSlots> m_keydisplay{};
     std::array<QLabel*, kSlots> m_sung{};
 };
+
+} // namespace meetings

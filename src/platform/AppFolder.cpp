@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace platform {
+
 namespace {
 QString& overridePath()
 {
@@ -42,3 +44,5 @@ void AppFolder::setPath(const QString& path)
 {
     overridePath() = path;
 }
+
+} // namespace platform

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QString>
 
+namespace platform {
+
 // The application's folder: where the data files, the help folder and "Images" live.
 // It is the executable's folder unless a test has set another, known before the application object
 // exists too.
@@ -15,3 +17,5 @@ public:
     static bool exists(const QString& name);
     static void setPath(const QString& path); // empty restores the executable's folder
 };
+
+} // namespace platform

@@ -9,6 +9,8 @@
 #define SELVANE_BASE64_AVX2 1
 #endif
 
+namespace platform {
+
 namespace base64 {
 
 namespace {
@@ -206,3 +208,5 @@ char* encodeInto(char* out, const char* bytes, qsizetype n)
 }
 
 } // namespace base64
+
+} // namespace platform

@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <optional>
 
+namespace platform {
+
 // Standard Base64 (RFC 4648 alphabet, "=" padding), on one line.
 namespace base64 {
 
@@ -26,3 +28,5 @@ qsizetype encodedSize(qsizetype bytes);
 char* encodeInto(char* out, const char* bytes, qsizetype n);
 
 } // namespace base64
+
+} // namespace platform

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace platform {
+
 bool BinaryWriter::writeText(const QString& text)
 {
     const QByteArray whole = textcodec::encode(text);
@@ -78,3 +80,5 @@ bool BinaryReader::readFlag()
     need(1);
     return m_bytes[m_pos++] != 0;
 }
+
+} // namespace platform

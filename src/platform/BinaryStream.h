@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace platform {
+
 // The program's binary files hold values back to back: a text is one unsigned length byte
 // and that many bytes (UTF-8), a number a 4-byte IEEE single, big-endian, a flag one byte.
 
@@ -46,3 +48,5 @@ private:
     QByteArray m_bytes;
     qsizetype m_pos = 0;
 };
+
+} // namespace platform

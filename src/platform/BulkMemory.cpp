@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <sys/mman.h>
 
+namespace platform {
+
 namespace bulk {
 
 namespace {
@@ -46,3 +48,5 @@ void give(void* memory, std::size_t bytes)
 }
 
 } // namespace bulk
+
+} // namespace platform

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <new>
 
+namespace platform {
+
 // Memory for large tables and blocks that are filled as soon as they are taken. Each page of
 // fresh memory costs a fault when first touched, and on some machines those faults, not the bytes,
 // are most of the time a large library takes to open: this memory is taken in large pages where
@@ -41,3 +43,5 @@ public:
 };
 
 } // namespace bulk
+
+} // namespace platform

@@ -2,6 +2,8 @@
 
 #include "platform/Seams.h"
 
+namespace platform {
+
 NilObjectError::NilObjectError(const QString& what) : std::runtime_error(what.toStdString()) {}
 
 OutOfBoundsError::OutOfBoundsError(const QString& what) : std::runtime_error(what.toStdString()) {}
@@ -49,3 +51,5 @@ bool runHandler(const std::function<void()>& handler)
     }
     return false;
 }
+
+} // namespace platform

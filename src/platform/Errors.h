@@ -5,6 +5,8 @@
 #include <functional>
 #include <stdexcept>
 
+namespace platform {
+
 // A missing object: a file that cannot be opened, created or read, or a damaged file.
 class NilObjectError : public std::runtime_error
 {
@@ -35,3 +37,5 @@ bool errorBeingTold();
 // program knows are told to the user, anything else passes silently. Returns true when the
 // handler finished without an error.
 bool runHandler(const std::function<void()>& handler);
+
+} // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/FileTypes.h"
 
+namespace platform {
+
 QStringList FileType::extensionList() const
 {
     return Extensions.split(QLatin1Char(';'), Qt::SkipEmptyParts);
@@ -57,3 +59,5 @@ void FileTypes::clear()
 {
     registry().clear();
 }
+
+} // namespace platform

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <vector>
 
+namespace platform {
+
 // A file type as the program registers it: kept as data, with the Mac type and creator codes
 // carried along though this platform has no use for them.
 struct FileType
@@ -29,3 +31,5 @@ public:
 private:
     static std::vector<FileType>& registry();
 };
+
+} // namespace platform

@@ -23,6 +23,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace platform {
+
 namespace files {
 
 namespace {
@@ -433,3 +435,5 @@ bool takeFileDrop(QDropEvent* drop, const QString& fileTypeName, QString& path)
 }
 
 } // namespace files
+
+} // namespace platform

@@ -10,6 +10,8 @@ class QDropEvent;
 class QMimeData;
 struct stat;
 
+namespace platform {
+
 // Whole-file reads and writes. Every failure raises NilObjectError.
 namespace files {
 
@@ -124,3 +126,5 @@ inline constexpr qint64 kMaxDropBytes = 1024 * 1024;
 inline constexpr qint64 kMaxOpenedBytes = 16 * 1024 * 1024;
 
 } // namespace files
+
+} // namespace platform

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+namespace platform {
+
 namespace fonts {
 
 QString family(const QString& originalName)
@@ -37,3 +39,5 @@ QFont widgetFont(const QString& originalName, int pixelSize, bool bold, bool ita
 }
 
 } // namespace fonts
+
+} // namespace platform

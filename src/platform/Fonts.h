@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QString>
 
+namespace platform {
+
 // The original font names stay in data and settings; this maps them to what Linux has.
 namespace fonts {
 
@@ -12,3 +14,5 @@ QString family(const QString& originalName);
 QFont widgetFont(const QString& originalName, int pixelSize, bool bold = false, bool italic = false);
 
 } // namespace fonts
+
+} // namespace platform

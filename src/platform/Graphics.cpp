@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace platform {
+
 Graphics::~Graphics() = default;
 
 QStringList Graphics::linesOf(const QString& text, double wrapWidth)
@@ -262,3 +264,5 @@ double ScreenGraphics::height() const
 {
     return m_painter.device()->height();
 }
+
+} // namespace platform

@@ -11,6 +11,8 @@
 class QPrinter;
 class QPainter;
 
+namespace platform {
+
 // The drawing context of one print job, in points from the top left of the printable area.
 // Its text state stays as last set until changed, also across a new page. A text is drawn from
 // its left end at its baseline; a text of several lines starts a new line at every CR, one line
@@ -129,3 +131,5 @@ private:
     QFont currentFont() const;
     QPainter& m_painter;
 };
+
+} // namespace platform

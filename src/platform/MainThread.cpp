@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QThread>
 
+namespace platform {
+
 namespace mainthread {
 
 void assertOn([[maybe_unused]] const char* what)
@@ -12,3 +14,5 @@ void assertOn([[maybe_unused]] const char* what)
 }
 
 } // namespace mainthread
+
+} // namespace platform

@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+namespace platform {
+
 namespace numbers {
 
 namespace {
@@ -117,3 +119,5 @@ QString wholeText(double value)
 }
 
 } // namespace numbers
+
+} // namespace platform

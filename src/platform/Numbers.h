@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace platform {
+
 // The leading decimal number of a text, as the program's number conversions read it: blanks
 // before it are skipped, then an optional sign, digits, a fraction and an exponent; anything
 // after that is ignored, and a text with no number gives 0. Values too large saturate.
@@ -15,3 +17,5 @@ float leadingSingle(const QString& text); // saturated to the single range
 QString wholeText(double value);
 
 } // namespace numbers
+
+} // namespace platform

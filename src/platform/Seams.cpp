@@ -26,6 +26,8 @@
 #include <string>
 #include <unistd.h>
 
+namespace platform {
+
 namespace {
 
 class RealMessages : public Messages
@@ -583,3 +585,5 @@ bool isModifierKey(int qtKey)
         return false;
     }
 }
+
+} // namespace platform

@@ -7,10 +7,14 @@
 #include <optional>
 #include <sys/types.h>
 
+namespace platform {
 class Graphics;
+}
 class QPrintDialog;
 class QPrinter;
 class QWidget;
+
+namespace platform {
 
 // The places where the program meets the person or the machine. Each has a real implementation
 // and a test one (TestSeams.h), so that no test opens a modal window or blocks.
@@ -191,3 +195,5 @@ void installKeyTracker();
 int macKeyCodeFor(int qtKey); // -1 for keys the program never asks about
 // A key that is only a modifier (Shift, Ctrl, Alt, ...): never typing.
 bool isModifierKey(int qtKey);
+
+} // namespace platform

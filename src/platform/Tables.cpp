@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace platform {
+
 namespace {
 [[noreturn]] void outOfBounds(int i)
 {
@@ -198,3 +200,5 @@ QString& ScratchTable::operator()(int i)
         redim(i);
     return TextTable1::operator()(i);
 }
+
+} // namespace platform

@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+namespace platform {
+
 // Where a table cell's text still lies in the bytes a file was read into, until the cell is first
 // used: a large library needs its titles at once, but not every song's words in memory twice.
 struct StoredSlice
@@ -94,3 +96,5 @@ public:
     QString& operator()(int i);
     const QString& operator()(int i) const { return TextTable1::operator()(i); }
 };
+
+} // namespace platform

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+namespace platform {
+
 namespace textcodec {
 
 namespace {
@@ -195,3 +197,5 @@ QString fromWidget(const QString& text)
 }
 
 } // namespace textcodec
+
+} // namespace platform

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace platform {
+
 // Text as the program stores it: files are written in UTF-8; a line that is not valid UTF-8 comes
 // from the old Mac system and is decoded as Mac Roman, that line alone. Multi-line text in memory
 // separates its lines with a single CR; widgets use "\n" and convert at their edge only.
@@ -40,3 +42,5 @@ QString toWidget(const QString& text);
 QString fromWidget(const QString& text);
 
 } // namespace textcodec
+
+} // namespace platform

@@ -4,6 +4,8 @@
 #include <numeric>
 #include <utility>
 
+namespace platform {
+
 namespace textrules {
 
 int compare(const QString& a, const QString& b)
@@ -153,3 +155,5 @@ QString capitalizeWords(const QString& text)
 }
 
 } // namespace textrules
+
+} // namespace platform

@@ -5,6 +5,8 @@
 #include <QString>
 #include <vector>
 
+namespace platform {
+
 // The program's rules for comparing, ordering and capitalising text, shared by every table it
 // sorts and every field it title-cases.
 namespace textrules {
@@ -32,3 +34,5 @@ QString titleCase(const QString& text);
 QString capitalizeWords(const QString& text);
 
 } // namespace textrules
+
+} // namespace platform

@@ -10,10 +10,13 @@
 #include <algorithm>
 #include <cmath>
 
+namespace printing {
+
 QPageSize::PageSizeId pageSizeOf(Paper paper)
 {
     return paper == Paper::A4 ? QPageSize::A4 : QPageSize::Letter;
 }
+} // namespace printing
 
 namespace SVmodule {
 
@@ -24,19 +27,19 @@ namespace {
 // rule looks struck through.
 constexpr double kRuleClearance = 1;
 
-int footerRuleY(Paper paper)
+int footerRuleY(printing::Paper paper)
 {
-    return paper == Paper::A4 ? 770 : 722;
+    return paper == printing::Paper::A4 ? 770 : 722;
 }
 } // namespace
 
-int centredLeft(Graphics& g, const QString& text)
+int centredLeft(platform::Graphics& g, const QString& text)
 {
     const int w = int(g.stringWidth(text));
     return int(295 - w / 2.0);
 }
 
-void PrintHeading(Graphics& g, const QString& s)
+void PrintHeading(platform::Graphics& g, const QString& s)
 {
     g.setTextFont(QStringLiteral("Times"));
     drawCentred(g, s, 18, 20);
@@ -44,11 +47,11 @@ void PrintHeading(Graphics& g, const QString& s)
     g.drawLine(20, 30, 585, 30);
 }
 
-void PrintFooter(Graphics& g, Paper paper)
+void PrintFooter(platform::Graphics& g, printing::Paper paper)
 {
     g.setBold(false);
     const int ruleY = footerRuleY(paper);
-    const int textY = paper == Paper::A4 ? 780 : 730;
+    const int textY = paper == printing::Paper::A4 ? 780 : 730;
     g.drawLine(10, ruleY, 585, ruleY);
     drawCentred(g, kFooterText, 10, textY);
     g.setTextSize(10);
@@ -85,7 +88,7 @@ void fontsize(int song, bool b)
     pointsize = printableSize(std::min(22, int(std::floor(q))));
 }
 
-int fittedSize(Graphics& g, int size, const Room& room, const BlockMeasure& measure)
+int fittedSize(platform::Graphics& g, int size, const Room& room, const BlockMeasure& measure)
 {
     const double was = g.textSize();
     int s = std::max(1, size);
@@ -101,7 +104,7 @@ int fittedSize(Graphics& g, int size, const Room& room, const BlockMeasure& meas
 
 BlockMeasure textBlock(const QString& text, double wrapWidth)
 {
-    return [text, wrapWidth](Graphics& g, int) {
+    return [text, wrapWidth](platform::Graphics& g, int) {
         QStringList lines = g.linesOf(text, wrapWidth);
         while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
             lines.removeLast();
@@ -113,12 +116,12 @@ BlockMeasure textBlock(const QString& text, double wrapWidth)
     };
 }
 
-Room roomFrom(Graphics& g, double x, double top, double bottom)
+Room roomFrom(platform::Graphics& g, double x, double top, double bottom)
 {
     return {top, bottom, g.width() - x};
 }
 
-double bodyBottom(Graphics& g, Paper paper, bool footer, std::optional<double> copyrightY)
+double bodyBottom(platform::Graphics& g, printing::Paper paper, bool footer, std::optional<double> copyrightY)
 {
     double bottom = g.height();
     if (footer)
@@ -132,7 +135,7 @@ double bodyBottom(Graphics& g, Paper paper, bool footer, std::optional<double> c
     return bottom;
 }
 
-void drawFitted(Graphics& g, const QString& text, double x, double y, int size, double right)
+void drawFitted(platform::Graphics& g, const QString& text, double x, double y, int size, double right)
 {
     Room room = roomFrom(g, x, y);
     room.width = std::min(room.width, right - x);
@@ -140,7 +143,7 @@ void drawFitted(Graphics& g, const QString& text, double x, double y, int size, 
     g.drawString(text, x, y);
 }
 
-void drawCentred(Graphics& g, const QString& text, int size, double y)
+void drawCentred(platform::Graphics& g, const QString& text, int size, double y)
 {
     // Centred on 295, the text has as much room on either side as the nearer edge leaves.
     const double half = std::min(295.0, g.width() - 295.0);
@@ -149,7 +152,7 @@ void drawCentred(Graphics& g, const QString& text, int size, double y)
     g.drawString(text, centredLeft(g, text), y);
 }
 
-int aboveFooter(Graphics& g, Paper paper, int y)
+int aboveFooter(platform::Graphics& g, printing::Paper paper, int y)
 {
     const double was = g.textSize();
     g.setTextSize(12);
@@ -158,12 +161,12 @@ int aboveFooter(Graphics& g, Paper paper, int y)
     return std::min(y, highest);
 }
 
-void PrintChordSheet(const ChordSheet& sheet, Graphics* g, const PrintOptions& options)
+void PrintChordSheet(const ChordSheet& sheet, platform::Graphics* g, const printing::PrintOptions& options)
 {
     const QString heading = QStringLiteral("Chord Sheet...") + options.church;
     if (!g) {
-        messages().beep();
-        messages().show(QStringLiteral("Sorry can't find the printer!"));
+        platform::messages().beep();
+        platform::messages().show(QStringLiteral("Sorry can't find the printer!"));
         return;
     }
     PrintHeading(*g, heading);
@@ -173,7 +176,7 @@ void PrintChordSheet(const ChordSheet& sheet, Graphics* g, const PrintOptions& o
     g->drawString(sheet.title, 10, 50);
     g->drawString(sheet.key, 530, 50);
     g->setBold(false);
-    const int copyrightY = aboveFooter(*g, options.paper, options.paper == Paper::A4 ? 765 : 720);
+    const int copyrightY = aboveFooter(*g, options.paper, options.paper == printing::Paper::A4 ? 765 : 720);
     const Room room = roomFrom(*g, 10, 80, bodyBottom(*g, options.paper, true, copyrightY));
     g->setTextSize(fittedSize(*g, printableSize(pointsize), room, textBlock(sheet.chords)));
     g->drawString(sheet.chords, 10, 80);
@@ -181,7 +184,7 @@ void PrintChordSheet(const ChordSheet& sheet, Graphics* g, const PrintOptions& o
     PrintFooter(*g, options.paper);
 }
 
-void PrintChordSheet(int song, Graphics* g, const PrintOptions& options)
+void PrintChordSheet(int song, platform::Graphics* g, const printing::PrintOptions& options)
 {
     PrintChordSheet(
         {lyrics(fTitle, song), lyrics(fKey, song), lyrics(fChords, song), lyrics(fCopyright, song)}, g,
@@ -191,7 +194,7 @@ void PrintChordSheet(int song, Graphics* g, const PrintOptions& options)
 void sectionohp(int song)
 {
     const QString words = lyrics(fWords, song);
-    temp = ScratchTable(100);
+    temp = platform::ScratchTable(100);
     int k = 0;
     for (const QChar c : words) {
         if (!cr.isEmpty() && c == cr.front()) {
@@ -205,16 +208,16 @@ void sectionohp(int song)
     count = k;
 }
 
-void PrintOhp(int song, Graphics* g, Paper paper)
+void PrintOhp(int song, platform::Graphics* g, printing::Paper paper)
 {
-    splitit = numbers::leadingInt(lyrics(fOhpSplit, song));
+    splitit = platform::numbers::leadingInt(lyrics(fOhpSplit, song));
     if (!g) {
-        messages().beep();
-        messages().show(QStringLiteral("Sorry, can't find the printer"));
+        platform::messages().beep();
+        platform::messages().show(QStringLiteral("Sorry, can't find the printer"));
         return;
     }
     const QString title = lyrics(fTitle, song);
-    const bool a4 = paper == Paper::A4;
+    const bool a4 = paper == printing::Paper::A4;
     g->setTextFont(QStringLiteral("Times"));
 
     // The copyright line's letters stay above the footer's rule, and the page label's above the

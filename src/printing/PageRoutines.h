@@ -6,7 +6,11 @@
 #include <limits>
 #include <optional>
 
+namespace platform {
 class Graphics;
+}
+
+namespace printing {
 
 // The page routines every printout shares: the heading and footer that frame a page, the text
 // size of a song's chord sheet or song sheet, the chord sheet itself and a song's OHP pages.
@@ -26,6 +30,7 @@ struct PrintOptions
     Paper paper = Paper::A4;
     QString church; // ends the printed headings
 };
+} // namespace printing
 
 namespace SVmodule {
 
@@ -34,16 +39,16 @@ extern const QString kFooterText;
 
 // The left end of a text centred on x = 295 in the page context's current font and size; its
 // width is taken as a whole number first, and so is the result.
-int centredLeft(Graphics& g, const QString& text);
+int centredLeft(platform::Graphics& g, const QString& text);
 
 // "Times" 18, the text centred on x = 295 at y = 20, and a rule under it at y = 30. A text too
 // wide for the printable width is set smaller. Bold, italic and underline stay as the caller left
 // them; the font stays Times 18.
-void PrintHeading(Graphics& g, const QString& s);
+void PrintHeading(platform::Graphics& g, const QString& s);
 
 // Size 10, bold off, in the caller's font: a rule and the footer line, at y = 770 / 780 on A4
 // and 722 / 730 on US Letter.
-void PrintFooter(Graphics& g, Paper paper);
+void PrintFooter(platform::Graphics& g, printing::Paper paper);
 
 // Sets `pointsize` from the number of line breaks in the song's words: for a chord sheet (b true)
 // 300 / n below 30 breaks and 500 / n from 30 on, for a song sheet 685 / n; at most 22, at least 1.
@@ -59,7 +64,7 @@ struct BlockExtent
     double depth = 0;
     double width = 0;
 };
-using BlockMeasure = std::function<BlockExtent(Graphics& g, int size)>;
+using BlockMeasure = std::function<BlockExtent(platform::Graphics& g, int size)>;
 // The room a block has: its first baseline, what its lowest letters must stay above, and how wide
 // its lines may be.
 struct Room
@@ -70,29 +75,31 @@ struct Room
 };
 // Given the size a layout chose, the largest whole size not above it at which the block fits its
 // room. Never below 1. The page context's size is left as it was.
-int fittedSize(Graphics& g, int size, const Room& room, const BlockMeasure& measure);
+int fittedSize(platform::Graphics& g, int size, const Room& room, const BlockMeasure& measure);
 // A text drawn with one call (with a wrap width above 0, wrapped): its lines at the font's own
 // spacing. Blank lines at its end print nothing and do not count.
 BlockMeasure textBlock(const QString& text, double wrapWidth = 0);
 // The room right of x on the printable area, the first baseline at `top`.
-Room roomFrom(Graphics& g, double x, double top, double bottom = std::numeric_limits<double>::infinity());
+Room roomFrom(platform::Graphics& g, double x, double top,
+              double bottom = std::numeric_limits<double>::infinity());
 // Where a body must end on a sheet: above the foot of the printable area, a point above the
 // footer's rule when the sheet has a footer, and above the tallest letters of a size-12 copyright
 // line (in the context's current font) when the sheet has one, its baseline at `copyrightY`.
-double bodyBottom(Graphics& g, Paper paper, bool footer, std::optional<double> copyrightY);
+double bodyBottom(platform::Graphics& g, printing::Paper paper, bool footer,
+                  std::optional<double> copyrightY);
 
 // A text at (x, y) at `size`, or at the largest whole size below it at which it ends within the
 // printable width, and before `right` when given. The page context is left at the size drawn.
-void drawFitted(Graphics& g, const QString& text, double x, double y, int size,
+void drawFitted(platform::Graphics& g, const QString& text, double x, double y, int size,
                 double right = std::numeric_limits<double>::infinity());
 // A text centred on x = 295 at baseline y, at `size` or at the largest whole size below it at
 // which it lies within the printable width. The page context is left at the size drawn.
-void drawCentred(Graphics& g, const QString& text, int size, double y);
+void drawCentred(platform::Graphics& g, const QString& text, int size, double y);
 
 // The baseline of a size-12 line in the context's current font that a layout puts at `y` just
 // above the footer: raised, to a whole point, only as far as its lowest letters need to stay a
 // point above the footer's rule.
-int aboveFooter(Graphics& g, Paper paper, int y);
+int aboveFooter(platform::Graphics& g, printing::Paper paper, int y);
 
 // What a chord sheet shows: a song's chord version as the library holds it, or as a window shows
 // it before it is kept.
@@ -106,9 +113,9 @@ struct ChordSheet
 
 // One chord sheet on the current page, at the size `pointsize` holds, or smaller where the chord
 // version would not end above the copyright line. Without a page context it beeps and says so.
-void PrintChordSheet(const ChordSheet& sheet, Graphics* g, const PrintOptions& options);
+void PrintChordSheet(const ChordSheet& sheet, platform::Graphics* g, const printing::PrintOptions& options);
 // The chord sheet of the song in the library.
-void PrintChordSheet(int song, Graphics* g, const PrintOptions& options);
+void PrintChordSheet(int song, platform::Graphics* g, const printing::PrintOptions& options);
 
 // Splits the song's words into `temp`: line i in slot 2i, the line break after it in slot 2i + 1;
 // `count` is the last slot. The table grows with the words.
@@ -116,6 +123,6 @@ void sectionohp(int song);
 
 // Prints the slots `sectionohp` left as OHP pages of the song, paged by the song's own OHP split
 // (field 9). Without a page context it beeps and says so.
-void PrintOhp(int song, Graphics* g, Paper paper);
+void PrintOhp(int song, platform::Graphics* g, printing::Paper paper);
 
 } // namespace SVmodule

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <limits>
 
+namespace printing {
+
 using namespace SVmodule;
 
 namespace preview {
@@ -43,7 +45,7 @@ double walkDepth(int k, int step)
 // The lines from the first, a chord line, alternating with lyric lines by position alone. A chord
 // line takes the chord colour (the colour in force when there is none), a lyric line black.
 // `count` tells which comes next.
-void drawAlternating(Graphics& g, const QStringList& lines, double x, double y, int step,
+void drawAlternating(platform::Graphics& g, const QStringList& lines, double x, double y, int step,
                      const std::optional<QColor>& chordColour)
 {
     count = 0;
@@ -63,7 +65,7 @@ void drawAlternating(Graphics& g, const QStringList& lines, double x, double y, 
 // A printed chord version: only the lines that reach their line end are drawn.
 QStringList endedLines(const QString& text)
 {
-    QStringList lines = text.split(textcodec::kCr);
+    QStringList lines = text.split(platform::textcodec::kCr);
     lines.removeLast();
     return lines;
 }
@@ -89,7 +91,7 @@ QString titleLine(int song)
 
 // One printed sheet. `size` is the body size the settings give; the body is set smaller where it
 // would not end above the copyright line and the footer, or would run past the paper's edge.
-void printSheet(Graphics& g, int song, const PageOptions& o, double titleX,
+void printSheet(platform::Graphics& g, int song, const PageOptions& o, double titleX,
                 const std::optional<QString>& font, int size, int x0, int y0, const QString& text,
                 const std::optional<QColor>& chordColour)
 {
@@ -110,7 +112,7 @@ void printSheet(Graphics& g, int song, const PageOptions& o, double titleX,
     if (o.chords) {
         const QStringList lines = endedLines(text);
         const int k = int(lastInkedLine(lines));
-        const int s = fittedSize(g, size, room, [&lines, k](Graphics& c, int step) {
+        const int s = fittedSize(g, size, room, [&lines, k](platform::Graphics& c, int step) {
             BlockExtent block{walkDepth(k, step), 0};
             for (const QString& line : lines)
                 block.width = std::max(block.width, c.stringWidth(line));
@@ -151,12 +153,12 @@ std::optional<QString> storedFont(const QString& choice, bool chords)
 
 int stored(int song, int field, const Range& range)
 {
-    return range.clamp(numbers::leadingNumber(lyrics(field, song)));
+    return range.clamp(platform::numbers::leadingNumber(lyrics(field, song)));
 }
 
 } // namespace
 
-void drawPage(Graphics& g, int song, const PageOptions& o, const Body& body, bool plain)
+void drawPage(platform::Graphics& g, int song, const PageOptions& o, const Body& body, bool plain)
 {
     count = 0;
     if (body.font)
@@ -188,20 +190,20 @@ void drawPage(Graphics& g, int song, const PageOptions& o, const Body& body, boo
         g.drawString(lyrics(fCcli, song), 200, y);
 }
 
-void printPage(Graphics& g, int song, const PageOptions& o, const Body& body)
+void printPage(platform::Graphics& g, int song, const PageOptions& o, const Body& body)
 {
     printSheet(g, song, o, 20, body.font, int(std::floor(2 * body.size)), 2 * body.left, 2 * body.top,
                body.text, o.boldOrColour ? o.chordColour : std::nullopt);
 }
 
-void printAll(Graphics& g, const PageOptions& o)
+void printAll(platform::Graphics& g, const PageOptions& o)
 {
     const int last = lastSong();
     for (int i = 0; i <= last; ++i) {
         if (o.chords) {
             printSheet(g, i, o, 10, storedFont(lyrics(fChordFont, i), true),
                        2 * stored(i, fChordSize, kSizeRange), 2 * stored(i, fChordLeft, kLeftRange),
-                       2 * stored(i, fChordTop, kTopRange), lyrics(fChords, i) + textcodec::kCr,
+                       2 * stored(i, fChordTop, kTopRange), lyrics(fChords, i) + platform::textcodec::kCr,
                        o.boldOrColour ? std::optional<QColor>(kRed) : std::nullopt);
         } else {
             printSheet(g, i, o, 10, storedFont(lyrics(fTextFont, i), false),
@@ -213,3 +215,5 @@ void printAll(Graphics& g, const PageOptions& o)
 }
 
 } // namespace preview
+
+} // namespace printing

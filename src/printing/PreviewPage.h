@@ -7,7 +7,11 @@
 #include <QStringList>
 #include <optional>
 
+namespace platform {
 class Graphics;
+}
+
+namespace printing {
 
 // The print preview's pages: a song drawn on the screen at half the printed scale, and the same
 // song printed from the preview at full scale. What the preview's controls say is given as values.
@@ -58,13 +62,15 @@ struct Body
 
 // The preview page of a song on the canvas. In Chords mode the lines are `songlines`, unless
 // `plain`: then, as in Text mode, the body's text is one block.
-void drawPage(Graphics& g, int song, const PageOptions& options, const Body& body, bool plain);
+void drawPage(platform::Graphics& g, int song, const PageOptions& options, const Body& body, bool plain);
 
 // "Print 1": the song with the body as the preview holds it, on one page.
-void printPage(Graphics& g, int song, const PageOptions& options, const Body& body);
+void printPage(platform::Graphics& g, int song, const PageOptions& options, const Body& body);
 
 // "Print all": every song of the library with its own stored settings, a page each, a new page
 // after every song.
-void printAll(Graphics& g, const PageOptions& options);
+void printAll(platform::Graphics& g, const PageOptions& options);
 
 } // namespace preview
+
+} // namespace printing

@@ -10,19 +10,21 @@ namespace printing {
 namespace {
 void sayNoPrinter(const PrintJob& job)
 {
-    messages().beep();
-    messages().show(job.noPrinter);
+    platform::messages().beep();
+    platform::messages().show(job.noPrinter);
 }
 } // namespace
 
-bool print(const PrintJob& job, const std::function<void(Graphics& g)>& draw)
+bool print(const PrintJob& job, const std::function<void(platform::Graphics& g)>& draw)
 {
     // A name that gives no file name still gives the PDF file a name of its own.
-    const QString name = files::safeChildName(job.name).isEmpty() ? QStringLiteral("Selvane") : job.name;
-    const PrintService::Request request{pageSizeOf(job.paper), name};
+    const QString name =
+        platform::files::safeChildName(job.name).isEmpty() ? QStringLiteral("Selvane") : job.name;
+    const platform::PrintService::Request request{pageSizeOf(job.paper), name};
     bool cancelled = false;
-    const std::unique_ptr<Graphics> g =
-        job.dialog ? printService().printDialog(request, &cancelled) : printService().openPrinter(request);
+    const std::unique_ptr<platform::Graphics> g =
+        job.dialog ? platform::printService().printDialog(request, &cancelled)
+                   : platform::printService().openPrinter(request);
     if (!g) {
         if (!cancelled && !job.noPrinter.isEmpty())
             sayNoPrinter(job);
@@ -32,7 +34,7 @@ bool print(const PrintJob& job, const std::function<void(Graphics& g)>& draw)
     if (g->finish())
         return true;
     if (job.noPrinter.isEmpty())
-        throw NilObjectError(QStringLiteral("cannot start the print job"));
+        throw platform::NilObjectError(QStringLiteral("cannot start the print job"));
     sayNoPrinter(job);
     return false;
 }

@@ -5,10 +5,13 @@
 #include <QString>
 #include <functional>
 
+namespace platform {
 class Graphics;
+}
+
+namespace printing {
 
 // The one place a print job is opened and ended, for every printout.
-namespace printing {
 
 struct PrintJob
 {
@@ -23,6 +26,6 @@ struct PrintJob
 // Opens the print dialog (or the printer), has `draw` draw the printout on the page context and
 // ends the job, which sends the pages as the dialog asked. Cancel prints nothing and says nothing.
 // An error that stops `draw` still sends the pages drawn before it. True when the job was sent.
-bool print(const PrintJob& job, const std::function<void(Graphics& g)>& draw);
+bool print(const PrintJob& job, const std::function<void(platform::Graphics& g)>& draw);
 
 } // namespace printing

@@ -7,7 +7,7 @@ namespace printing {
 // (The paper is the print preview's own: chosenPaper() is defined beside the window.)
 PrintOptions printOptions()
 {
-    return {chosenPaper(), userprofile::churchName()};
+    return {chosenPaper(), store::userprofile::churchName()};
 }
 
 } // namespace printing

@@ -36,6 +36,8 @@
 #include <QTimer>
 #include <cmath>
 
+namespace printing {
+
 using namespace SVmodule;
 
 QString previewText(int song, bool chords)
@@ -43,8 +45,8 @@ QString previewText(int song, bool chords)
     if (!chords)
         return lyrics(fWords, song);
     QString text = lyrics(fChords, song);
-    if (!text.endsWith(textcodec::kCr))
-        text += textcodec::kCr;
+    if (!text.endsWith(platform::textcodec::kCr))
+        text += platform::textcodec::kCr;
     return text;
 }
 
@@ -66,7 +68,7 @@ void TrackSlider::mousePressEvent(QMouseEvent* event)
 {
     m_held = true;
     event->accept();
-    runHandler([this] { emit MouseDown(); });
+    platform::runHandler([this] { emit MouseDown(); });
 }
 
 void TrackSlider::mouseMoveEvent(QMouseEvent* event)
@@ -74,7 +76,7 @@ void TrackSlider::mouseMoveEvent(QMouseEvent* event)
     if (!m_held)
         return;
     const int x = int(std::floor(event->position().x()));
-    runHandler([this, x] { emit MouseDrag(x); });
+    platform::runHandler([this, x] { emit MouseDrag(x); });
 }
 
 void TrackSlider::mouseReleaseEvent(QMouseEvent*)
@@ -82,7 +84,7 @@ void TrackSlider::mouseReleaseEvent(QMouseEvent*)
     if (!m_held)
         return;
     m_held = false;
-    runHandler([this] { emit MouseUp(); });
+    platform::runHandler([this] { emit MouseUp(); });
 }
 
 StepTriangle::StepTriangle(const QString& objectName, bool facingLeft, const QRect& at, QWidget* parent)
@@ -91,7 +93,8 @@ StepTriangle::StepTriangle(const QString& objectName, bool facingLeft, const QRe
     setObjectName(objectName);
     setGeometry(at);
     setContextMenuPolicy(Qt::PreventContextMenu);
-    controlnames::setNameSuffix(this, facingLeft ? QStringLiteral("smaller") : QStringLiteral("larger"));
+    shell::controlnames::setNameSuffix(this,
+                                       facingLeft ? QStringLiteral("smaller") : QStringLiteral("larger"));
 }
 
 void StepTriangle::paintEvent(QPaintEvent*)
@@ -116,13 +119,13 @@ void StepTriangle::paintEvent(QPaintEvent*)
 
 void StepTriangle::mousePressEvent(QMouseEvent* event)
 {
-    const bool contextual = isContextualClick(event);
-    runHandler([this, contextual] { emit MouseDown(contextual); });
+    const bool contextual = shell::isContextualClick(event);
+    platform::runHandler([this, contextual] { emit MouseDown(contextual); });
 }
 
 void FontPopup::mousePressEvent(QMouseEvent* event)
 {
-    runHandler([this] { emit MouseDown(); });
+    platform::runHandler([this] { emit MouseDown(); });
     QComboBox::mousePressEvent(event);
 }
 
@@ -131,7 +134,7 @@ void FontPopup::leaveEvent(QEvent* event)
     QComboBox::leaveEvent(event);
     // The pointer leaves for the list's own menu while it is open; that is not leaving the list.
     if (!view()->isVisible())
-        runHandler([this] { emit MouseExit(); });
+        platform::runHandler([this] { emit MouseExit(); });
 }
 
 void FontPopup::hidePopup()
@@ -139,7 +142,7 @@ void FontPopup::hidePopup()
     QComboBox::hidePopup();
     // A choice made in the menu ends outside the list: it is left once the choice is taken.
     if (!rect().contains(mapFromGlobal(QCursor::pos())))
-        QTimer::singleShot(0, this, [this] { runHandler([this] { emit MouseExit(); }); });
+        QTimer::singleShot(0, this, [this] { platform::runHandler([this] { emit MouseExit(); }); });
 }
 
 namespace {
@@ -158,8 +161,8 @@ protected:
     {
         QPainter p(this);
         p.fillRect(rect(), Qt::white);
-        ScreenGraphics g(p);
-        runHandler([&] { m_owner.Canvas1_Paint(g); });
+        platform::ScreenGraphics g(p);
+        platform::runHandler([&] { m_owner.Canvas1_Paint(g); });
     }
 
 private:
@@ -170,7 +173,7 @@ private:
 
 // ---- The window
 
-pwindow::pwindow() : SvWindow(QStringLiteral("pwindow"))
+pwindow::pwindow() : shell::SvWindow(QStringLiteral("pwindow"))
 {
     setWindowTitle(QStringLiteral("Print Preview - Selvane"));
     // The close box only hides the window: the paper choice and the options live in its controls.
@@ -194,15 +197,15 @@ QRadioButton* pwindow::radio(const char* name, const QString& caption, const QRe
     auto* b = new QRadioButton(caption, centralWidget());
     b->setObjectName(QLatin1String(name));
     b->setGeometry(at);
-    widgets::setFont(b, font, 12);
+    shell::widgets::setFont(b, font, 12);
     group->addButton(b);
     return b;
 }
 
 void pwindow::buildControls()
 {
-    using widgets::button;
-    using widgets::groupBox;
+    using shell::widgets::button;
+    using shell::widgets::groupBox;
     QWidget* c = centralWidget();
     const QString system = QStringLiteral("System");
     const QString times = QStringLiteral("times");
@@ -241,7 +244,7 @@ void pwindow::buildControls()
     printfootbutt = new QCheckBox(QStringLiteral("Print footer"), c);
     printfootbutt->setObjectName(QStringLiteral("printfootbutt"));
     printfootbutt->setGeometry(278, 397, 80, 20);
-    widgets::setFont(printfootbutt, times, 12);
+    shell::widgets::setFont(printfootbutt, times, 12);
     printfootbutt->setChecked(true);
     groupBox(c, QStringLiteral("GroupBox6"), QStringLiteral("Text Size"), {278, 114, 226, 45}, system, 12);
     groupBox(c, QStringLiteral("GroupBox7"), QStringLiteral("Left Margin"), {278, 166, 226, 45}, system, 12);
@@ -256,8 +259,8 @@ void pwindow::buildControls()
     EditField1->setGeometry(516, 29, 263, 402);
     EditField1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     EditField1->setTabChangesFocus(true); // the editor takes no tabs
-    EditField1->setFont(fonts::widgetFont(QStringLiteral("courier"), m_editorSize));
-    widgets::setBaseColour(EditField1, Qt::white);
+    EditField1->setFont(platform::fonts::widgetFont(QStringLiteral("courier"), m_editorSize));
+    shell::widgets::setBaseColour(EditField1, Qt::white);
     QPalette editorText = EditField1->palette();
     editorText.setColor(QPalette::Text, Qt::black);
     EditField1->setPalette(editorText);
@@ -287,15 +290,15 @@ void pwindow::buildControls()
     auto* tminc = new StepTriangle(QStringLiteral("tminc"), false, {455, 242, 10, 10}, c);
     auto* tsdec = new StepTriangle(QStringLiteral("tsdec"), true, {368, 360, 10, 10}, c);
     auto* tsinc = new StepTriangle(QStringLiteral("tsinc"), false, {488, 360, 10, 10}, c);
-    QLabel* hint =
-        widgets::label(c, QStringLiteral("StaticText1"),
-                       QStringLiteral("Click the triangles for steps of one. Control click for steps of 5."),
-                       {269, 502, 510, 32}, system, 12);
+    QLabel* hint = shell::widgets::label(
+        c, QStringLiteral("StaticText1"),
+        QStringLiteral("Click the triangles for steps of one. Control click for steps of 5."),
+        {269, 502, 510, 32}, system, 12);
     hint->setAlignment(Qt::AlignCenter);
     prevbutt = button(c, QStringLiteral("prevbutt"), QStringLiteral("<<"), {516, 451, 40, 30}, system, 14);
     nextbutt = button(c, QStringLiteral("nextbutt"), QStringLiteral(">>"), {565, 451, 40, 30}, system, 14);
     auto storedField = [&](const char* name, const QRect& at) {
-        QLineEdit* f = widgets::lineEdit(c, QLatin1String(name), at, system, 12);
+        QLineEdit* f = shell::widgets::lineEdit(c, QLatin1String(name), at, system, 12);
         f->setReadOnly(true);
         return f;
     };
@@ -306,8 +309,8 @@ void pwindow::buildControls()
     chordbutt =
         button(c, QStringLiteral("chordbutt"), QStringLiteral("Text"), {279, 354, 69, 22}, system, 12);
     chordbutt->setCheckable(true);
-    songid =
-        widgets::label(c, QStringLiteral("songid"), QStringLiteral("Song:"), {520, 11, 242, 15}, system, 12);
+    songid = shell::widgets::label(c, QStringLiteral("songid"), QStringLiteral("Song:"), {520, 11, 242, 15},
+                                   system, 12);
     songid->setAlignment(Qt::AlignCenter);
     fontselect = new FontPopup(c);
     fontselect->setObjectName(QStringLiteral("fontselect"));
@@ -334,15 +337,21 @@ void pwindow::buildControls()
         repaintCanvas();
     });
     connect(EditField1, &QPlainTextEdit::textChanged, this,
-            [this] { runHandler([this] { EditField1_TextChange(); }); });
-    connect(closeButt, &QPushButton::clicked, this, [this] { runHandler([this] { closeButt_Action(); }); });
-    connect(keepbutt, &QPushButton::clicked, this, [this] { runHandler([this] { keepbutt_Action(); }); });
-    connect(print1butt, &QPushButton::clicked, this, [this] { runHandler([this] { print1butt_Action(); }); });
+            [this] { platform::runHandler([this] { EditField1_TextChange(); }); });
+    connect(closeButt, &QPushButton::clicked, this,
+            [this] { platform::runHandler([this] { closeButt_Action(); }); });
+    connect(keepbutt, &QPushButton::clicked, this,
+            [this] { platform::runHandler([this] { keepbutt_Action(); }); });
+    connect(print1butt, &QPushButton::clicked, this,
+            [this] { platform::runHandler([this] { print1butt_Action(); }); });
     connect(printallbutt, &QPushButton::clicked, this,
-            [this] { runHandler([this] { printallbutt_Action(); }); });
-    connect(chordbutt, &QPushButton::clicked, this, [this] { runHandler([this] { chordbutt_Action(); }); });
-    connect(prevbutt, &QPushButton::clicked, this, [this] { runHandler([this] { prevbutt_Action(); }); });
-    connect(nextbutt, &QPushButton::clicked, this, [this] { runHandler([this] { nextbutt_Action(); }); });
+            [this] { platform::runHandler([this] { printallbutt_Action(); }); });
+    connect(chordbutt, &QPushButton::clicked, this,
+            [this] { platform::runHandler([this] { chordbutt_Action(); }); });
+    connect(prevbutt, &QPushButton::clicked, this,
+            [this] { platform::runHandler([this] { prevbutt_Action(); }); });
+    connect(nextbutt, &QPushButton::clicked, this,
+            [this] { platform::runHandler([this] { nextbutt_Action(); }); });
 
     m_settings[Size] = {fontslider, storedfontfield, fChordSize, fTextSize, preview::kSizeRange, 8, 1};
     m_settings[Left] = {lmslider, storedleftmarginfield, fChordLeft, fTextLeft, preview::kLeftRange, 5, 0};
@@ -352,13 +361,13 @@ void pwindow::buildControls()
     buildSetting(Top, tmslider, storedtopmarginfield, tmdec, tminc);
 
     connect(Slider1, &QSlider::valueChanged, this,
-            [this] { runHandler([this] { Slider1_ValueChanged(); }); });
+            [this] { platform::runHandler([this] { Slider1_ValueChanged(); }); });
     connect(tsdec, &StepTriangle::MouseDown, this, [this](bool contextual) { tsstep(false, contextual); });
     connect(tsinc, &StepTriangle::MouseDown, this, [this](bool contextual) { tsstep(true, contextual); });
 
     connect(fontselect, &FontPopup::MouseDown, this, [this] { m_edit = true; });
     connect(fontselect, &QComboBox::currentIndexChanged, this,
-            [this] { runHandler([this] { fontselect_Change(); }); });
+            [this] { platform::runHandler([this] { fontselect_Change(); }); });
     connect(fontselect, &FontPopup::MouseExit, this, [this] { fontselect_MouseExit(); });
 }
 
@@ -366,9 +375,9 @@ void pwindow::buildSetting(Setting s, TrackSlider* slider, QLineEdit* stored, St
                            StepTriangle* inc)
 {
     connect(slider, &QSlider::valueChanged, this,
-            [this, s] { runHandler([this, s] { slider_ValueChanged(s); }); });
+            [this, s] { platform::runHandler([this, s] { slider_ValueChanged(s); }); });
     connect(stored, &QLineEdit::textChanged, this,
-            [this, s] { runHandler([this, s] { stored_TextChange(s); }); });
+            [this, s] { platform::runHandler([this, s] { stored_TextChange(s); }); });
     connect(slider, &TrackSlider::MouseDown, this, [this] { m_edit = true; });
     connect(slider, &TrackSlider::MouseDrag, this, [this, s](int x) { slider_MouseDrag(s, x); });
     connect(slider, &TrackSlider::MouseUp, this, [this, s] { slider_MouseUp(s); });
@@ -415,7 +424,7 @@ preview::Body pwindow::body() const
     b.size = m_fontsize;
     b.left = m_leftmargin;
     b.top = m_topmargin;
-    b.text = textcodec::fromWidget(EditField1->toPlainText());
+    b.text = platform::textcodec::fromWidget(EditField1->toPlainText());
     return b;
 }
 
@@ -447,7 +456,7 @@ bool pwindow::onKeyDown(QKeyEvent* event)
         closeButt->click();
         return true;
     }
-    return SvWindow::onKeyDown(event);
+    return shell::SvWindow::onKeyDown(event);
 }
 
 bool pwindow::onClose()
@@ -488,13 +497,13 @@ void pwindow::display()
         s.stored->setText(lyrics(chords ? s.chordField : s.textField, current));
     {
         const QSignalBlocker blocker(fontselect);
-        const int row = numbers::leadingInt(lyrics(chords ? fChordFont : fTextFont, current));
+        const int row = platform::numbers::leadingInt(lyrics(chords ? fChordFont : fTextFont, current));
         fontselect->setCurrentIndex(row >= 0 && row < fontselect->count() ? row : -1);
     }
     // A hand-edited setting is taken within its slider's range, never as a giant font.
-    m_fontsize = float(size.range.clamp(numbers::leadingNumber(size.stored->text())));
-    m_leftmargin = left.range.clamp(numbers::leadingNumber(left.stored->text()));
-    m_topmargin = top.range.clamp(numbers::leadingNumber(top.stored->text()));
+    m_fontsize = float(size.range.clamp(platform::numbers::leadingNumber(size.stored->text())));
+    m_leftmargin = left.range.clamp(platform::numbers::leadingNumber(left.stored->text()));
+    m_topmargin = top.range.clamp(platform::numbers::leadingNumber(top.stored->text()));
     // The sliders show the settings, and their change carries what they hold into the record.
     for (Setting s : {Size, Left, Top}) {
         {
@@ -503,7 +512,7 @@ void pwindow::display()
         }
         slider_ValueChanged(s);
     }
-    EditField1->setPlainText(textcodec::toWidget(previewText(current, chords)));
+    EditField1->setPlainText(platform::textcodec::toWidget(previewText(current, chords)));
     songid->setText(QStringLiteral("Song id: ") + QString::number(current));
     repaintCanvas();
 }
@@ -514,13 +523,13 @@ void pwindow::EditField1_TextChange()
     m_list.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     for (const QChar end : {QChar(13), QChar(0x2029), QChar(0x2028)})
         m_list.replace(end, QChar(10));
-    songlines = ScratchTable(-1);
+    songlines = platform::ScratchTable(-1);
     for (const QString& line : m_list.split(QChar(10)))
         songlines.append(line);
     repaintCanvas();
 }
 
-void pwindow::Canvas1_Paint(Graphics& g)
+void pwindow::Canvas1_Paint(platform::Graphics& g)
 {
     if (!isSongIndex(current))
         return; // nothing loaded
@@ -530,18 +539,18 @@ void pwindow::Canvas1_Paint(Graphics& g)
 void pwindow::keepbutt_Action()
 {
     if (!isSongIndex(current)) {
-        messages().beep();
+        platform::messages().beep();
         return;
     }
-    QString value = textcodec::fromWidget(EditField1->toPlainText());
-    if (value.endsWith(textcodec::kCr))
+    QString value = platform::textcodec::fromWidget(EditField1->toPlainText());
+    if (value.endsWith(platform::textcodec::kCr))
         value.chop(1);
     lyrics(chordsMode() ? fChords : fWords, current) = value;
     // The library differs from the song file until the write succeeds; a failed write leaves the
     // flag set, so the change still reaches the file at Quit.
     SongHasChanged = true;
     saveLyrics();
-    messages().show(QStringLiteral("Changes written to lyrics file."));
+    platform::messages().show(QStringLiteral("Changes written to lyrics file."));
 }
 
 void pwindow::closeButt_Action()
@@ -645,7 +654,7 @@ void pwindow::Slider1_ValueChanged()
     const int v = Slider1->value();
     GroupBox10->setTitle(QStringLiteral("Text Size-->:") + QString::number(v));
     m_editorSize = v;
-    EditField1->setFont(fonts::widgetFont(QStringLiteral("courier"), v));
+    EditField1->setFont(platform::fonts::widgetFont(QStringLiteral("courier"), v));
 }
 
 void pwindow::tsstep(bool up, bool contextual)
@@ -707,7 +716,7 @@ void pwindow::nextbutt_Action()
 void pwindow::print1butt_Action()
 {
     if (!isSongIndex(current)) {
-        messages().beep();
+        platform::messages().beep();
         return;
     }
     // Whatever the dialog gives, the chord and lyric toggle starts again; without a page context,
@@ -715,7 +724,7 @@ void pwindow::print1butt_Action()
     count = 0;
     const int song = current;
     printing::print({.paper = paper(), .name = lyrics(fTitle, song)},
-                    [&](Graphics& g) { preview::printPage(g, song, pageOptions(), body()); });
+                    [&](platform::Graphics& g) { preview::printPage(g, song, pageOptions(), body()); });
 }
 
 void pwindow::printallbutt_Action()
@@ -726,14 +735,12 @@ void pwindow::printallbutt_Action()
         return;
     // Without a printer nothing is printed and nothing said.
     printing::print({.paper = paper(), .name = QStringLiteral("Songs"), .dialog = false},
-                    [&](Graphics& g) { preview::printAll(g, pageOptions()); });
+                    [&](platform::Graphics& g) { preview::printAll(g, pageOptions()); });
 }
-
-namespace printing {
 
 Paper chosenPaper()
 {
-    const pwindow* preview = WindowAccessor<pwindow>::ifExists();
+    const pwindow* preview = shell::WindowAccessor<pwindow>::ifExists();
     return preview ? preview->paper() : Paper::A4;
 }
 

@@ -6,7 +6,9 @@
 #include <QComboBox>
 #include <QSlider>
 
+namespace platform {
 class Graphics;
+}
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
@@ -15,6 +17,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+
+namespace printing {
 
 // A settings slider whose press the window takes over: a drag sets the value from the pointer's
 // place, one unit a pixel from the slider's left edge.
@@ -77,20 +81,20 @@ protected:
 // The print preview: the song on show as its page will print, at half the printed scale, with its
 // own print settings (song record fields 10 to 17), the sheet's options, the chord colour, and the
 // paper choice that every printout of the program reads.
-class pwindow : public SvWindow
+class pwindow : public shell::SvWindow
 {
     Q_OBJECT
 public:
     pwindow();
-    static pwindow& get() { return WindowAccessor<pwindow>::get(); }
-    static bool exists() { return WindowAccessor<pwindow>::exists(); }
+    static pwindow& get() { return shell::WindowAccessor<pwindow>::get(); }
+    static bool exists() { return shell::WindowAccessor<pwindow>::exists(); }
 
     void onActivate() override;
     bool onKeyDown(QKeyEvent* event) override;
     bool onClose() override;
 
     void display(); // loads the song `current` into the controls, in the mode on show
-    void Canvas1_Paint(Graphics& g);
+    void Canvas1_Paint(platform::Graphics& g);
 
     Paper paper() const;
     bool chordsMode() const;
@@ -196,3 +200,5 @@ private:
 // with a line end after its last line (printing draws a chord line only once it reaches its end).
 // The song record is not changed.
 QString previewText(int song, bool chords);
+
+} // namespace printing

@@ -10,7 +10,7 @@ namespace projector {
 
 QString imagesFolder()
 {
-    return AppFolder::child(QStringLiteral("Images"));
+    return platform::AppFolder::child(QStringLiteral("Images"));
 }
 
 QStringList imageNames()

@@ -5,9 +5,10 @@
 #include <QStringList>
 #include <optional>
 
+namespace projector {
+
 // The backdrop pictures: the items of the folder "Images" beside the program. Nothing is ever read
 // from anywhere else.
-namespace projector {
 
 QString imagesFolder();
 

@@ -2,6 +2,8 @@
 
 #include "platform/TextCodec.h"
 
+namespace projector {
+
 CrLabel::CrLabel(QWidget* parent) : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
@@ -10,7 +12,7 @@ CrLabel::CrLabel(QWidget* parent) : QLabel(parent)
 void CrLabel::setValue(const QString& text)
 {
     m_value = text;
-    setText(textcodec::toWidget(text));
+    setText(platform::textcodec::toWidget(text));
 }
 
 part::part(int index, QWidget* parent) : CrLabel(parent), m_index(index)
@@ -24,3 +26,5 @@ void part::mousePressEvent(QMouseEvent* event)
         mouseDown(m_index);
     CrLabel::mousePressEvent(event);
 }
+
+} // namespace projector

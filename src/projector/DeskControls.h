@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <functional>
 
+namespace projector {
+
 // A label of plain text that shows a text of the program (lines ended by CR) with the widget's
 // line ends, and gives back the program's text unchanged.
 class CrLabel : public QLabel
@@ -34,3 +36,5 @@ protected:
 private:
     int m_index;
 };
+
+} // namespace projector

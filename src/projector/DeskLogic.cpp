@@ -23,7 +23,7 @@ QStringList searchRows(const QString& key)
 
 int rowSong(const QString& row)
 {
-    return numbers::leadingInt(row);
+    return platform::numbers::leadingInt(row);
 }
 
 namespace {
@@ -40,7 +40,7 @@ bool isTextLine(const QString& line)
 
 std::array<QString, kParts> songParts(const QString& words)
 {
-    using textcodec::kCr;
+    using platform::textcodec::kCr;
     std::array<QString, kParts> parts;
     const QString text = words + kCr;
     size_t k = 0;

@@ -8,10 +8,11 @@
 #include <array>
 #include <optional>
 
+namespace projector {
+
 // The operator's desk's rules that need no window: the searches of its keys (its library list is
 // the library's rows, store/SongLibrary.h), the song parts of a song's words, the colours of the
 // output, and the screen the output window is shown on.
-namespace projector {
 
 // The library list after a key that searches: the songs whose title's first character is the key's
 // text, letter case ignored, in index order; after the blank, every song follows those matches. A

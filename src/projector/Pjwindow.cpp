@@ -27,6 +27,8 @@
 #include <QSignalBlocker>
 #include <QSlider>
 
+namespace projector {
+
 namespace {
 
 const QString kTimes = QStringLiteral("times");
@@ -54,8 +56,8 @@ QFrame* rectangle(QWidget* parent, const char* name, const QRect& at, const QCol
     r->setObjectName(QLatin1String(name));
     r->setFrameStyle(QFrame::Box | QFrame::Plain);
     r->setLineWidth(1);
-    widgets::setTextColour(r, Qt::black); // the border
-    widgets::setBackColour(r, fill);
+    shell::widgets::setTextColour(r, Qt::black); // the border
+    shell::widgets::setBackColour(r, fill);
     r->setGeometry(at);
     return r;
 }
@@ -71,23 +73,24 @@ QFrame* separator(QWidget* parent, const char* name, const QRect& at, QFrame::Sh
 
 QLabel* styled(QLabel* l, const QString& font, bool bold, Qt::Alignment align)
 {
-    l->setFont(fonts::widgetFont(font, 12, bold));
+    l->setFont(platform::fonts::widgetFont(font, 12, bold));
     l->setAlignment(align | Qt::AlignTop);
-    widgets::setTextColour(l, Qt::black);
+    shell::widgets::setTextColour(l, Qt::black);
     return l;
 }
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& at, const QString& font,
               bool bold = false, Qt::Alignment align = Qt::AlignHCenter)
 {
-    return styled(widgets::label(parent, QLatin1String(name), text, at), font, bold, align);
+    return styled(shell::widgets::label(parent, QLatin1String(name), text, at), font, bold, align);
 }
 
 // A label whose box is too short for its lines at the font's own line height.
 QLabel* fittedLabel(QWidget* parent, const char* name, const QString& text, const QRect& at,
                     const QString& font, bool bold = false)
 {
-    return styled(widgets::fittedLabel(parent, QLatin1String(name), text, at), font, bold, Qt::AlignHCenter);
+    return styled(shell::widgets::fittedLabel(parent, QLatin1String(name), text, at), font, bold,
+                  Qt::AlignHCenter);
 }
 
 // The desk's buttons and pop-ups take no keyboard focus, so typed keys reach the desk's searches
@@ -95,8 +98,8 @@ QLabel* fittedLabel(QWidget* parent, const char* name, const QString& text, cons
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QRect& at,
                     bool bold = false)
 {
-    QPushButton* b = widgets::button(parent, QLatin1String(name), caption, at);
-    b->setFont(fonts::widgetFont(kSystem, 12, bold));
+    QPushButton* b = shell::widgets::button(parent, QLatin1String(name), caption, at);
+    b->setFont(platform::fonts::widgetFont(kSystem, 12, bold));
     b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
@@ -105,7 +108,7 @@ QRadioButton* radio(QWidget* parent, const char* name, const QString& caption, c
 {
     auto* r = new QRadioButton(caption, parent);
     r->setObjectName(QLatin1String(name));
-    r->setFont(fonts::widgetFont(kSystem, 12));
+    r->setFont(platform::fonts::widgetFont(kSystem, 12));
     r->setFocusPolicy(Qt::NoFocus);
     r->setGeometry(at);
     return r;
@@ -115,7 +118,7 @@ QComboBox* popup(QWidget* parent, const char* name, const QStringList& rows, int
 {
     auto* c = new QComboBox(parent);
     c->setObjectName(QLatin1String(name));
-    c->setFont(fonts::widgetFont(kTimes, 12));
+    c->setFont(platform::fonts::widgetFont(kTimes, 12));
     c->setFocusPolicy(Qt::NoFocus);
     c->addItems(rows);
     c->setCurrentIndex(chosen);
@@ -123,12 +126,12 @@ QComboBox* popup(QWidget* parent, const char* name, const QStringList& rows, int
     return c;
 }
 
-DragList* list(QWidget* parent, const char* name, const QString& heading, bool takesDrops, bool bold,
-               const QRect& at)
+shell::DragList* list(QWidget* parent, const char* name, const QString& heading, bool takesDrops, bool bold,
+                      const QRect& at)
 {
-    auto* l = new DragList(QLatin1String(name), takesDrops, parent);
+    auto* l = new shell::DragList(QLatin1String(name), takesDrops, parent);
     l->setHeadings({heading});
-    l->setFont(fonts::widgetFont(kTimes, 12, bold));
+    l->setFont(platform::fonts::widgetFont(kTimes, 12, bold));
     l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     l->header()->setSectionResizeMode(QHeaderView::Stretch);
     l->header()->setSectionsMovable(false);
@@ -138,7 +141,7 @@ DragList* list(QWidget* parent, const char* name, const QString& heading, bool t
 
 } // namespace
 
-Pjwindow::Pjwindow() : SvWindow(QStringLiteral("Pjwindow"))
+Pjwindow::Pjwindow() : shell::SvWindow(QStringLiteral("Pjwindow"))
 {
     setWindowTitle(QStringLiteral("Selvane Search Window"));
     useMainMenu();
@@ -147,7 +150,7 @@ Pjwindow::Pjwindow() : SvWindow(QStringLiteral("Pjwindow"))
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("central"));
     setCentralWidget(central);
-    widgets::setBackColour(central, kBackColour);
+    shell::widgets::setBackColour(central, kBackColour);
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
     resize(kContentWidth, kContentHeight + menuWidget()->sizeHint().height());
@@ -157,7 +160,7 @@ Pjwindow::Pjwindow() : SvWindow(QStringLiteral("Pjwindow"))
     // Open.
     move(5, 50);
     showFontSize();
-    navigation::hide(WindowId::Meetings);
+    shell::navigation::hide(shell::WindowId::Meetings);
 }
 
 // The controls in the desk's order of construction, so the four rectangles lie behind the rest.
@@ -191,23 +194,23 @@ void Pjwindow::buildControls()
 
     messagefield = new QPlainTextEdit(c);
     messagefield->setObjectName(QStringLiteral("messagefield"));
-    messagefield->setFont(fonts::widgetFont(kSystem, 12));
+    messagefield->setFont(platform::fonts::widgetFont(kSystem, 12));
     messagefield->setPlainText(QStringLiteral("Type messages here..."));
     messagefield->setAccessibleName(QStringLiteral("Message")); // no caption stands beside it
     messagefield->setTabChangesFocus(true);
     messagefield->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    widgets::setBaseColour(messagefield, Qt::white);
+    shell::widgets::setBaseColour(messagefield, Qt::white);
     QPalette text = messagefield->palette();
     text.setColor(QPalette::Text, Qt::black);
     messagefield->setPalette(text);
     messagefield->setGeometry(6, 534, 350, 50);
 
     for (int i = 0; i < projector::kParts; ++i) {
-        auto* p = new ::part(i, c);
-        p->setFont(fonts::widgetFont(kTimes, 12));
+        auto* p = new projector::part(i, c);
+        p->setFont(platform::fonts::widgetFont(kTimes, 12));
         p->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         p->setWordWrap(true);
-        widgets::setTextColour(p, Qt::black);
+        shell::widgets::setTextColour(p, Qt::black);
         p->setGeometry(kPartLeft[i], kPartTop[i], 200, 100);
         m_part[size_t(i)] = p;
     }
@@ -233,8 +236,8 @@ void Pjwindow::buildControls()
     // "Black on White" belongs to the panel, the other three presets to the group box: the box
     // stands above the panel but under that button, which it surrounds.
     const QRect box(14, 346, 151, 122);
-    GroupBox1 = widgets::groupBox(c, QStringLiteral("GroupBox1"), QStringLiteral("Text colour presets"), box,
-                                  kTimes, 12);
+    GroupBox1 = shell::widgets::groupBox(c, QStringLiteral("GroupBox1"),
+                                         QStringLiteral("Text colour presets"), box, kTimes, 12);
     GroupBox1->stackUnder(bonwbutt);
     const QPoint inBox = -box.topLeft();
     wonbbutt = radio(GroupBox1, "wonbbutt", QStringLiteral("White on Black"),
@@ -249,7 +252,7 @@ void Pjwindow::buildControls()
 
     Line1 = new QFrame(c);
     Line1->setObjectName(QStringLiteral("Line1"));
-    widgets::setBackColour(Line1, Qt::black);
+    shell::widgets::setBackColour(Line1, Qt::black);
     Line1->setGeometry(367, 118, 801 - 367 + 1, 1);
 
     Separator3 = separator(c, "Separator3", {368, 264, 433, 4}, QFrame::HLine);
@@ -286,15 +289,16 @@ void Pjwindow::buildControls()
     ListBox1 = list(c, "ListBox1", QStringLiteral("Selection"), true, true, {9, 56, 165, 272});
     // Thin dotted lines between the rows. A style sheet for the rows takes over their whole look,
     // so the chosen row's colours are given too: otherwise its text vanishes into the highlight.
-    ListBox1->setStyleSheet(
-        QStringLiteral("QTreeView::item { border-bottom: 1px dotted #606060; }"
-                       "QTreeView::item:selected { background: palette(highlight); color: palette(highlighted-text); }"));
+    ListBox1->setStyleSheet(QStringLiteral(
+        "QTreeView::item { border-bottom: 1px dotted #606060; }"
+        "QTreeView::item:selected { background: palette(highlight); color: palette(highlighted-text); }"));
 }
 
 void Pjwindow::connectHandlers()
 {
     const auto on = [this](auto* control, auto signal, void (Pjwindow::*handler)()) {
-        connect(control, signal, this, [this, handler] { runHandler([&] { (this->*handler)(); }); });
+        connect(control, signal, this,
+                [this, handler] { platform::runHandler([&] { (this->*handler)(); }); });
     };
     on(closeallbutt, &QPushButton::clicked, &Pjwindow::closeallbutt_Action);
     on(PushButton1, &QPushButton::clicked, &Pjwindow::PushButton1_Action);
@@ -320,14 +324,14 @@ void Pjwindow::connectHandlers()
     on(wonbbutt, &QRadioButton::clicked, &Pjwindow::wonbbutt_Action);
     on(yonbbutt, &QRadioButton::clicked, &Pjwindow::yonbbutt_Action);
     on(yonrbutt, &QRadioButton::clicked, &Pjwindow::yonrbutt_Action);
-    for (::part* p : m_part)
-        p->mouseDown = [this](int i) { runHandler([&] { part_MouseDown(i); }); };
+    for (projector::part* p : m_part)
+        p->mouseDown = [this](int i) { platform::runHandler([&] { part_MouseDown(i); }); };
     Slider1->installEventFilter(this);
     messagefield->installEventFilter(this);
 
     const auto guarded = [](const std::function<bool()>& handler) {
         bool result = false;
-        runHandler([&] { result = handler(); });
+        platform::runHandler([&] { result = handler(); });
         return result;
     };
     found->cellClick = [this, guarded](int row, bool contextual) {
@@ -336,7 +340,9 @@ void Pjwindow::connectHandlers()
     ListBox1->cellClick = [this, guarded](int row, bool contextual) {
         return guarded([&] { return ListBox1_CellClick(row, contextual); });
     };
-    ListBox1->dropObject = [this](const QString& text) { runHandler([&] { ListBox1_DropObject(text); }); };
+    ListBox1->dropObject = [this](const QString& text) {
+        platform::runHandler([&] { ListBox1_DropObject(text); });
+    };
     ListBox1->rowMoved = [this](int from, int to) {
         // The row moves with its selection; the song it names is on show already.
         const QSignalBlocker quiet(ListBox1);
@@ -346,20 +352,20 @@ void Pjwindow::connectHandlers()
         ListBox1->setListIndex(to);
     };
     connect(ListBox1, &QTreeWidget::itemSelectionChanged, this,
-            [this] { runHandler([this] { ListBox1_Change(); }); });
+            [this] { platform::runHandler([this] { ListBox1_Change(); }); });
 }
 
 bool Pjwindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Slider1 && event->type() == QEvent::MouseButtonPress) {
-        const bool contextual = isContextualClick(static_cast<QMouseEvent*>(event));
-        runHandler([&] { Slider1_MouseDown(contextual); });
+        const bool contextual = shell::isContextualClick(static_cast<QMouseEvent*>(event));
+        platform::runHandler([&] { Slider1_MouseDown(contextual); });
         // A contextual click restores the size and does no more: the slider would step on from it.
         return contextual;
     }
     if (watched == messagefield && event->type() == QEvent::Leave)
-        runHandler([this] { messagefield_MouseExit(); });
-    return SvWindow::eventFilter(watched, event);
+        platform::runHandler([this] { messagefield_MouseExit(); });
+    return shell::SvWindow::eventFilter(watched, event);
 }
 
 void Pjwindow::showFontSize()
@@ -369,7 +375,7 @@ void Pjwindow::showFontSize()
 
 void Pjwindow::resizeEvent(QResizeEvent* event)
 {
-    SvWindow::resizeEvent(event);
+    shell::SvWindow::resizeEvent(event);
     // Separator1 follows the window's top and bottom edges.
     const int bottomGap = kContentHeight - kSeparator1.bottom() - 1;
     Separator1->setGeometry(kSeparator1.x(), kSeparator1.y(), kSeparator1.width(),
@@ -390,7 +396,7 @@ void Pjwindow::onActivate()
 
 bool Pjwindow::onKeyDown(QKeyEvent* event)
 {
-    if (isModifierKey(event->key()))
+    if (platform::isModifierKey(event->key()))
         return false;
     const QString key = event->text();
     const int c = key.isEmpty() ? 0 : key.at(0).unicode();
@@ -451,9 +457,9 @@ void Pjwindow::_FileLoadBackup_Action()
 
 void Pjwindow::split()
 {
-    for (::part* p : m_part) {
+    for (projector::part* p : m_part) {
         p->setValue(QString());
-        widgets::setTextColour(p, Qt::black);
+        shell::widgets::setTextColour(p, Qt::black);
     }
     if (!SVmodule::isSongIndex(songid))
         return; // a row or a drop that names no song shows nothing
@@ -465,8 +471,8 @@ void Pjwindow::split()
 void Pjwindow::sendPart(int i)
 {
     Words::get().showText(part(i)->value());
-    for (::part* p : m_part)
-        widgets::setTextColour(p, p->index() == i ? kPartSent : QColor(Qt::black));
+    for (projector::part* p : m_part)
+        shell::widgets::setTextColour(p, p->index() == i ? kPartSent : QColor(Qt::black));
 }
 
 void Pjwindow::part_MouseDown(int i)
@@ -491,7 +497,7 @@ void Pjwindow::sendmessbutt_MouseDown()
 
 void Pjwindow::sendmessbutt_Action()
 {
-    Words::get().showText(textcodec::fromWidget(messagefield->toPlainText()));
+    Words::get().showText(platform::textcodec::fromWidget(messagefield->toPlainText()));
 }
 
 void Pjwindow::clearmessbutt_Action()
@@ -502,14 +508,14 @@ void Pjwindow::clearmessbutt_Action()
 
 void Pjwindow::clearmainbutt_Action()
 {
-    for (::part* p : m_part)
-        widgets::setTextColour(p, Qt::black);
+    for (projector::part* p : m_part)
+        shell::widgets::setTextColour(p, Qt::black);
     Words::get().showText(QString());
 }
 
 void Pjwindow::clearpartsbutt_Action()
 {
-    for (::part* p : m_part)
+    for (projector::part* p : m_part)
         p->setValue(QString());
 }
 
@@ -624,7 +630,7 @@ void Pjwindow::leave()
     hide();
     if (Words::exists())
         Words::get().hide();
-    navigation::show(WindowId::Welcome);
+    shell::navigation::show(shell::WindowId::Welcome);
 }
 
 void Pjwindow::closeallbutt_Action()
@@ -643,9 +649,9 @@ void Pjwindow::PushButton1_Action()
     out.showText(QStringLiteral("Here I am!"));
 }
 
-namespace projector {
 void setMeetingList(const QStringList& rows)
 {
     Pjwindow::get().ListBox1->setRows(rows);
 }
+
 } // namespace projector

@@ -15,17 +15,19 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 
+namespace projector {
+
 // The projector's operator's desk: the meeting list and the library list to choose a song from,
 // the song's eight parts to send to the output window, and the controls of what the output window
 // shows. It is made once, hidden at start-up, and only ever hidden again (Escape, "Close All", its
 // close box), so its lists, parts and settings last the whole run.
-class Pjwindow : public SvWindow
+class Pjwindow : public shell::SvWindow
 {
     Q_OBJECT
 public:
     Pjwindow();
-    static Pjwindow& get() { return WindowAccessor<Pjwindow>::get(); }
-    static bool exists() { return WindowAccessor<Pjwindow>::exists(); }
+    static Pjwindow& get() { return shell::WindowAccessor<Pjwindow>::get(); }
+    static bool exists() { return shell::WindowAccessor<Pjwindow>::exists(); }
 
     void onActivate() override;
     bool onKeyDown(QKeyEvent* event) override;
@@ -79,7 +81,7 @@ public:
     void listImages(const QStringList& names);
     void backdrops_Change();
 
-    ::part* part(int i) const { return m_part.at(size_t(i)); }
+    projector::part* part(int i) const { return m_part.at(size_t(i)); }
 
     // The library index of the song whose words the parts show.
     int songid = 0;
@@ -95,8 +97,8 @@ public:
     QFrame* Separator6;
     QFrame* Line1;
 
-    DragList* ListBox1; // the meeting list, filled by the meeting planner
-    DragList* found;    // the library list
+    shell::DragList* ListBox1; // the meeting list, filled by the meeting planner
+    shell::DragList* found;    // the library list
     QLabel* StaticText1;
     QLabel* StaticText2;
     QLabel* StaticText3;
@@ -145,6 +147,8 @@ private:
     std::array<QRadioButton*, 4> presetButtons() const { return {bonwbutt, wonbbutt, yonbbutt, yonrbutt}; }
     void presetMouseDown(int preset);
     void presetAction(int preset);
-    std::array<::part*, 8> m_part{};
+    std::array<projector::part*, 8> m_part{};
     QStringList m_images; // the names of "Images" listed at start-up: no other name is ever read
 };
+
+} // namespace projector

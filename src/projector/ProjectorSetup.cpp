@@ -23,16 +23,16 @@ void loadimages()
 {
     if (!QFileInfo(projector::imagesFolder()).isDir())
         return;
-    Pjwindow& desk = Pjwindow::get();
+    projector::Pjwindow& desk = projector::Pjwindow::get();
     desk.listImages(projector::imageNames());
     desk.backdrops->setCurrentIndex(0);
     desk.hide();
-    Words::get().hide();
+    projector::Words::get().hide();
 }
 
 void getfonts()
 {
-    Pjwindow::get().fontpopup->addItems(projector::installedFonts());
+    projector::Pjwindow::get().fontpopup->addItems(projector::installedFonts());
 }
 
 } // namespace SVmodule

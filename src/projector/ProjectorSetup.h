@@ -9,7 +9,10 @@ void loadimages();
 // Appends every installed font to the desk's font list, behind its own four rows.
 void getfonts();
 } // namespace SVmodule
-
 namespace projector {
+
+// namespace SVmodule
+
 QStringList installedFonts();
+
 } // namespace projector

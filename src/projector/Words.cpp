@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QScreen>
 
+namespace projector {
+
 namespace {
 const QString kFirstText = QStringLiteral("Drag me to the projector");
 constexpr int kMinWidth = 500;
@@ -46,7 +48,7 @@ void Canvas::paintEvent(QPaintEvent*)
     painter.drawPixmap(target, m_backdrop, QRectF(m_backdrop.rect()));
 }
 
-Words::Words() : SvWindow(QStringLiteral("Words"))
+Words::Words() : shell::SvWindow(QStringLiteral("Words"))
 {
     setWindowTitle(QStringLiteral("Selvane - Projector Window - Orvel Brask"));
     // A floating window: in front of every other, and the keyboard stays with the desk.
@@ -57,13 +59,14 @@ Words::Words() : SvWindow(QStringLiteral("Words"))
     auto* central = new QWidget(this);
     central->setFocusPolicy(Qt::NoFocus);
     setCentralWidget(central);
-    widgets::setBackColour(this, Qt::white);
+    shell::widgets::setBackColour(this, Qt::white);
 
     Canvas1 = new Canvas(central);
     StaticText1 = new CrLabel(Canvas1);
     StaticText1->setObjectName(QStringLiteral("StaticText1"));
-    StaticText1->setFont(fonts::widgetFont(QStringLiteral("helvetica"), projector::kDefaultTextSize, true));
-    widgets::setTextColour(StaticText1, Qt::black);
+    StaticText1->setFont(
+        platform::fonts::widgetFont(QStringLiteral("helvetica"), projector::kDefaultTextSize, true));
+    shell::widgets::setTextColour(StaticText1, Qt::black);
     StaticText1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     StaticText1->setWordWrap(true);
     StaticText1->setValue(kFirstText);
@@ -76,7 +79,8 @@ Words::Words() : SvWindow(QStringLiteral("Words"))
 
     m_settle.setSingleShot(true);
     m_settle.setInterval(kSettleMs);
-    connect(&m_settle, &QTimer::timeout, this, [this] { runHandler([this] { settleOnScreen(); }); });
+    connect(&m_settle, &QTimer::timeout, this,
+            [this] { platform::runHandler([this] { settleOnScreen(); }); });
 }
 
 void Words::showText(const QString& text)
@@ -103,13 +107,13 @@ void Words::setTextSize(int size)
 void Words::setTextFont(const QString& name)
 {
     QFont f = StaticText1->font();
-    f.setFamily(fonts::family(name));
+    f.setFamily(platform::fonts::family(name));
     StaticText1->setFont(f);
 }
 
 void Words::setTextColour(const QColor& colour)
 {
-    widgets::setTextColour(StaticText1, colour);
+    shell::widgets::setTextColour(StaticText1, colour);
 }
 
 void Words::setTextAlign(Qt::Alignment horizontal)
@@ -119,7 +123,7 @@ void Words::setTextAlign(Qt::Alignment horizontal)
 
 void Words::setBackColour(const QColor& colour)
 {
-    widgets::setBackColour(this, colour);
+    shell::widgets::setBackColour(this, colour);
 }
 
 QColor Words::backColour() const
@@ -142,7 +146,7 @@ QRect Words::firstPlace()
 Words& Words::get()
 {
     const bool fresh = !exists();
-    Words& w = WindowAccessor<Words>::get();
+    Words& w = shell::WindowAccessor<Words>::get();
     if (fresh)
         w.show();
     return w;
@@ -151,7 +155,7 @@ Words& Words::get()
 void Words::setBounds(const QRect& bounds)
 {
     setGeometry(bounds);
-    if (topHooks().prefsLoading())
+    if (shell::topHooks().prefsLoading())
         m_saved = geometry();
 }
 
@@ -186,10 +190,10 @@ void Words::setHeight(int height)
 void Words::boundsChanged()
 {
     m_settle.start();
-    if (geometry() == m_saved || topHooks().prefsLoading())
+    if (geometry() == m_saved || shell::topHooks().prefsLoading())
         return;
     m_saved = geometry();
-    runHandler([] { topHooks().saveprefs(); });
+    platform::runHandler([] { shell::topHooks().saveprefs(); });
 }
 
 void Words::settleOnScreen()
@@ -222,13 +226,15 @@ void Words::layOut()
 
 void Words::moveEvent(QMoveEvent* event)
 {
-    SvWindow::moveEvent(event);
+    shell::SvWindow::moveEvent(event);
     boundsChanged();
 }
 
 void Words::resizeEvent(QResizeEvent* event)
 {
-    SvWindow::resizeEvent(event);
+    shell::SvWindow::resizeEvent(event);
     layOut();
     boundsChanged();
 }
+
+} // namespace projector

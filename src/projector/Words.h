@@ -6,7 +6,11 @@
 #include <QPixmap>
 #include <QTimer>
 
+namespace projector {
 class CrLabel;
+}
+
+namespace projector {
 
 // The output window's canvas: it carries the backdrop picture behind the text, scaled to fill the
 // canvas without distortion (centred, what overflows cut off), and takes no keyboard focus.
@@ -30,14 +34,14 @@ private:
 // Every move or resize writes the preferences, which keep its bounds. Dropped onto a screen other
 // than the operator's, it sheds its frame and fills that screen; back on the operator's screen it
 // has its frame again.
-class Words : public SvWindow
+class Words : public shell::SvWindow
 {
     Q_OBJECT
 public:
     Words();
     // Made visible when it is first made, as its layout says.
     static Words& get();
-    static bool exists() { return WindowAccessor<Words>::exists(); }
+    static bool exists() { return shell::WindowAccessor<Words>::exists(); }
 
     Canvas* Canvas1;
     CrLabel* StaticText1;
@@ -91,3 +95,5 @@ private:
     QTimer m_settle;
     bool m_onProjector = false;
 };
+
+} // namespace projector

@@ -7,6 +7,6 @@ namespace SVmodule {
 void checksure(const QString& question)
 {
     sure = false;
-    sure = confirmation().ask(question);
+    sure = platform::confirmation().ask(question);
 }
 } // namespace SVmodule

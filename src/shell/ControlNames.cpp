@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <limits>
 
+namespace shell {
+
 namespace controlnames {
 
 namespace {
@@ -211,3 +213,5 @@ void nameControls(QWidget* window)
 }
 
 } // namespace controlnames
+
+} // namespace shell

@@ -4,6 +4,8 @@
 
 class QWidget;
 
+namespace shell {
+
 // The names a screen reader speaks for a window's controls. A control that shows no caption of its
 // own is named after the label the window places beside it (to its left on the same row, or just
 // above it), else after the group box around it, else, for a list, after its heading; a radio
@@ -24,3 +26,5 @@ void setNameSuffix(QWidget* control, const QString& suffix);
 QString plainCaption(const QString& caption);
 
 } // namespace controlnames
+
+} // namespace shell

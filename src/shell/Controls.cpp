@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <algorithm>
 
+namespace shell {
+
 namespace {
 // A row that keeps the text it was made with in its first column until that text is changed. A
 // plain item makes a list of values for every row besides, and a list of thousands of songs is
@@ -18,7 +20,7 @@ class ListRow : public QTreeWidgetItem
 public:
     explicit ListRow(const QString& text) : m_text(text)
     {
-        mainthread::assertOn("a list row made");
+        platform::mainthread::assertOn("a list row made");
         setFlags(flags() & ~Qt::ItemIsDropEnabled);
     }
 
@@ -103,7 +105,7 @@ void ListBox::deleteAllRows()
 
 void ListBox::setRows(const QStringList& rows)
 {
-    mainthread::assertOn("a list filled");
+    platform::mainthread::assertOn("a list filled");
     setUpdatesEnabled(false);
     clear();
     QList<QTreeWidgetItem*> items;
@@ -300,3 +302,5 @@ QStringList ContextMenu::rows() const
         out.append(a->data().toString());
     return out;
 }
+
+} // namespace shell

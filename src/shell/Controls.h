@@ -8,6 +8,8 @@
 
 class QMouseEvent;
 
+namespace shell {
+
 // A contextual click: a right-click, or a click with Ctrl held.
 bool isContextualClick(const QMouseEvent* event);
 
@@ -86,3 +88,5 @@ public:
 signals:
     void rowChosen(int row, const QString& text);
 };
+
+} // namespace shell

@@ -21,6 +21,8 @@
 #include <QTextEdit>
 #include <functional>
 
+namespace shell {
+
 // The canvas beside the text that shows a topic's picture.
 class HelpCanvas : public QWidget
 {
@@ -33,7 +35,7 @@ protected:
     {
         QPainter painter(this);
         if (onPaint)
-            runHandler([&] { onPaint(painter); });
+            platform::runHandler([&] { onPaint(painter); });
     }
 };
 
@@ -52,7 +54,7 @@ DMDisplayWindow::DMDisplayWindow() : SvWindow(QStringLiteral("DMDisplayWindow"))
     central->setObjectName(QStringLiteral("DMDisplayWindowContent"));
     setCentralWidget(central);
 
-    const QFont geneva = fonts::widgetFont(QStringLiteral("Geneva"), 10);
+    const QFont geneva = platform::fonts::widgetFont(QStringLiteral("Geneva"), 10);
 
     m_text = new QTextEdit(central);
     m_text->setObjectName(QStringLiteral("EditField1"));
@@ -71,7 +73,7 @@ DMDisplayWindow::DMDisplayWindow() : SvWindow(QStringLiteral("DMDisplayWindow"))
     m_topicLabel = new QLabel(QStringLiteral("Topic:"), central);
     m_topicLabel->setObjectName(QStringLiteral("StaticText1"));
     m_topicLabel->setTextFormat(Qt::PlainText);
-    m_topicLabel->setFont(fonts::widgetFont(QStringLiteral("Geneva"), 10, true));
+    m_topicLabel->setFont(platform::fonts::widgetFont(QStringLiteral("Geneva"), 10, true));
     QPalette labelPalette = m_topicLabel->palette();
     labelPalette.setColor(QPalette::WindowText, QColor(0x00, 0x01, 0x01));
     m_topicLabel->setPalette(labelPalette);
@@ -104,10 +106,11 @@ DMDisplayWindow::DMDisplayWindow() : SvWindow(QStringLiteral("DMDisplayWindow"))
     setMaximumSize(32000, 32000);
 
     connect(m_popup, &QComboBox::currentIndexChanged, this,
-            [this] { runHandler([this] { PopupMenu1_Change(); }); });
-    connect(m_print, &QPushButton::clicked, this, [this] { runHandler([this] { PushButton2_Action(); }); });
+            [this] { platform::runHandler([this] { PopupMenu1_Change(); }); });
+    connect(m_print, &QPushButton::clicked, this,
+            [this] { platform::runHandler([this] { PushButton2_Action(); }); });
 
-    runHandler([this] { Event_Open(); });
+    platform::runHandler([this] { Event_Open(); });
 }
 
 QWidget* DMDisplayWindow::Canvas2() const
@@ -117,9 +120,9 @@ QWidget* DMDisplayWindow::Canvas2() const
 
 void DMDisplayWindow::Event_Open()
 {
-    const QString appFolder = AppFolder::path();
+    const QString appFolder = platform::AppFolder::path();
     if (appFolder.isEmpty() || !QFileInfo(appFolder).isDir()) {
-        messages().show(help::kMissingHelpMessage);
+        platform::messages().show(help::kMissingHelpMessage);
         return;
     }
     m_projectFolder = help::findHelpFolder(appFolder);
@@ -157,8 +160,9 @@ void DMDisplayWindow::PopupMenu1_Change()
     if (!pictureFile.isEmpty() && QFileInfo::exists(pictureFile)) {
         try {
             // Null when the file is no picture, or no regular file of a bounded size.
-            m_thePicture = QImage::fromData(files::readRegular(pictureFile, files::kMaxOpenedBytes));
-        } catch (const NilObjectError&) {
+            m_thePicture =
+                QImage::fromData(platform::files::readRegular(pictureFile, platform::files::kMaxOpenedBytes));
+        } catch (const platform::NilObjectError&) {
             m_thePicture = QImage();
         }
         scalePicture();
@@ -172,12 +176,12 @@ void DMDisplayWindow::PopupMenu1_Change()
     if (!topicFile.isEmpty() && QFileInfo(topicFile).isFile()) {
         try {
             const help::TopicText topicText =
-                help::topicText(files::readRegular(topicFile, files::kMaxOpenedBytes));
+                help::topicText(platform::files::readRegular(topicFile, platform::files::kMaxOpenedBytes));
             if (topicText.html)
                 m_text->setHtml(topicText.text);
             else
                 m_text->setPlainText(topicText.text);
-        } catch (const NilObjectError&) {
+        } catch (const platform::NilObjectError&) {
             m_text->clear(); // an unreadable topic shows nothing
         }
     }
@@ -207,12 +211,13 @@ void DMDisplayWindow::Canvas2_Paint(QPainter& painter)
 
 void DMDisplayWindow::PushButton2_Action()
 {
-    std::unique_ptr<Graphics> g = printService().printDialog({std::nullopt, PopupMenu1()->currentText()});
+    std::unique_ptr<platform::Graphics> g =
+        platform::printService().printDialog({std::nullopt, PopupMenu1()->currentText()});
     if (!g)
         return;
     help::printTopic(*g, *m_text->document());
     if (!g->finish())
-        throw NilObjectError(QStringLiteral("cannot start the print job"));
+        throw platform::NilObjectError(QStringLiteral("cannot start the print job"));
 }
 
 bool DMDisplayWindow::onKeyDown(QKeyEvent* event)
@@ -244,5 +249,7 @@ void DMDisplayWindow::resizeEvent(QResizeEvent* event)
     if (!m_text)
         return;
     followWindowSize();
-    runHandler([this] { scalePicture(); });
+    platform::runHandler([this] { scalePicture(); });
 }
+
+} // namespace shell

@@ -10,6 +10,9 @@ class QLabel;
 class QPainter;
 class QPushButton;
 class QTextEdit;
+
+namespace shell {
+
 class HelpCanvas;
 
 // The help viewer: a popup of topics, the chosen topic's text with its picture beside it, and a
@@ -65,3 +68,5 @@ private:
     int m_textRightGap = 14; // the text area keeps its distance from the right and bottom edges
     int m_textBottomGap = 14;
 };
+
+} // namespace shell

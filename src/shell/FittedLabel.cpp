@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <algorithm>
 
+namespace shell {
+
 namespace {
 
 constexpr int kSmallestSize = 6; // pixels: below this no text is worth reading
@@ -95,3 +97,5 @@ void FittedLabel::paintEvent(QPaintEvent* event)
     for (qsizetype i = 0; i < lines.size(); ++i)
         painter.drawText(corner + layout->origins[i], lines[i]);
 }
+
+} // namespace shell

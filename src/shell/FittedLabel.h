@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace shell {
+
 // How the lines of a label are drawn in its box: the font and where each line's baseline starts.
 struct LinesLayout
 {
@@ -34,3 +36,5 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+} // namespace shell

@@ -18,6 +18,8 @@
 #include <cmath>
 #include <vector>
 
+namespace shell {
+
 namespace help {
 
 QString findHelpFolder(const QString& appFolder)
@@ -39,11 +41,12 @@ std::optional<QStringList> readTopicList(const QString& helpFolder)
         return std::nullopt;
     QByteArray bytes;
     try {
-        bytes = files::readRegular(QDir(helpFolder).filePath(kTopicList), files::kMaxOpenedBytes);
-    } catch (const NilObjectError&) {
+        bytes = platform::files::readRegular(QDir(helpFolder).filePath(kTopicList),
+                                             platform::files::kMaxOpenedBytes);
+    } catch (const platform::NilObjectError&) {
         return std::nullopt;
     }
-    QStringList lines = textcodec::splitLines(textcodec::decodeDocument(bytes));
+    QStringList lines = platform::textcodec::splitLines(platform::textcodec::decodeDocument(bytes));
     if (lines.isEmpty())
         lines.append(QString()); // an empty list still reads one (empty) line
     return lines;
@@ -53,7 +56,7 @@ QString topicPath(const QString& helpFolder, const QString& topic)
 {
     // Only a name that is already a plain child name is used; anything the cleaning would
     // change could be aimed elsewhere, so it is refused rather than repaired.
-    if (helpFolder.isEmpty() || files::safeChildName(topic) != topic || topic.isEmpty())
+    if (helpFolder.isEmpty() || platform::files::safeChildName(topic) != topic || topic.isEmpty())
         return {};
     return QDir(helpFolder).filePath(topic);
 }
@@ -66,12 +69,12 @@ QString picturePath(const QString& helpFolder, const QString& topic)
 
 TopicText topicText(const QByteArray& bytes)
 {
-    const QString text = textcodec::decodeDocument(bytes);
+    const QString text = platform::textcodec::decodeDocument(bytes);
     if (text.startsWith(QLatin1String("{\\rtf")))
         return {false, rtfToPlainText(text)};
     if (Qt::mightBeRichText(text))
         return {true, text};
-    return {false, textcodec::toWidget(text)};
+    return {false, platform::textcodec::toWidget(text)};
 }
 
 namespace {
@@ -169,7 +172,8 @@ QString rtfToPlainText(const QString& rtf)
             const int lo = i + 3 < n ? hexValue(rtf[i + 3]) : -1;
             if (hi >= 0 && lo >= 0) {
                 const char byte = char(hi * 16 + lo);
-                put(macCharset ? textcodec::decodeMacRoman(QByteArray(1, byte)).at(0) : QChar(uchar(byte)));
+                put(macCharset ? platform::textcodec::decodeMacRoman(QByteArray(1, byte)).at(0)
+                               : QChar(uchar(byte)));
                 i += 4;
             } else {
                 i += 2;
@@ -383,7 +387,7 @@ std::vector<PrintLine> layOutLines(const QTextDocument& doc)
     return lines;
 }
 
-void applyStyle(Graphics& g, const QTextCharFormat& format)
+void applyStyle(platform::Graphics& g, const QTextCharFormat& format)
 {
     const QFont font = format.font();
     g.setTextFont(font.family());
@@ -398,7 +402,7 @@ void applyStyle(Graphics& g, const QTextCharFormat& format)
 
 } // namespace
 
-void printTopic(Graphics& g, const QTextDocument& topic)
+void printTopic(platform::Graphics& g, const QTextDocument& topic)
 {
     // The layout works in the units of its paint device; at 72 dots an inch they are points.
     QImage device(1, 1, QImage::Format_ARGB32);
@@ -439,3 +443,5 @@ void printTopic(Graphics& g, const QTextDocument& topic)
 }
 
 } // namespace help
+
+} // namespace shell

@@ -9,7 +9,11 @@
 #include <QVariant>
 #include <optional>
 
+namespace platform {
 class Graphics;
+}
+
+namespace shell {
 
 // The help: a folder beside the application whose name ends in ".dmfd". It holds "Topic List"
 // (one topic name a line), one file per topic named exactly as its line, and for some topics a
@@ -66,6 +70,8 @@ inline constexpr double kPrintBlockHeight = 648;
 // Prints a topic's styled text as the viewer shows it, laid out at the block's width: every run in
 // its font, size, weight, slant, underline and colour, lists with their markers and indents. A
 // line that does not fit below the block's height begins the next page. Pictures are not printed.
-void printTopic(Graphics& g, const QTextDocument& topic);
+void printTopic(platform::Graphics& g, const QTextDocument& topic);
 
 } // namespace help
+
+} // namespace shell

@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+namespace shell {
+
 namespace {
 const char* kAutoEnable = "svAutoEnable";
 } // namespace
@@ -218,3 +220,5 @@ void performStandardEditItem(const QString& name)
             p->selectAll();
     }
 }
+
+} // namespace shell

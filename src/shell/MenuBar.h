@@ -10,6 +10,8 @@ class QMenuBar;
 class QAction;
 class QWidget;
 
+namespace shell {
+
 // A menu bar described as data: menus of items, each found later by its name (the QAction's
 // objectName). A text of "-" is a separator.
 struct MenuItemSpec
@@ -55,3 +57,5 @@ const MenuSpec& mainEditMenu();
 bool isStandardEditItem(const QString& name);
 void enableStandardEditItems(QMenuBar* bar);
 void performStandardEditItem(const QString& name);
+
+} // namespace shell

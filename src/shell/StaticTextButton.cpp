@@ -7,6 +7,8 @@
 
 #include <QMouseEvent>
 
+namespace shell {
+
 StaticTextButton::StaticTextButton(const QString& objectName, QWidget* parent) : QLabel(parent)
 {
     setObjectName(objectName);
@@ -17,9 +19,9 @@ StaticTextButton::StaticTextButton(const QString& objectName, QWidget* parent) :
 void StaticTextButton::open()
 {
     QFont f = font();
-    f.setFamily(fonts::family(QStringLiteral("geneva")));
+    f.setFamily(platform::fonts::family(QStringLiteral("geneva")));
     setFont(f);
-    runHandler([this] { emit Open(); });
+    platform::runHandler([this] { emit Open(); });
 }
 
 void StaticTextButton::setLook(const QColor& colour, bool underline)
@@ -33,13 +35,13 @@ void StaticTextButton::setLook(const QColor& colour, bool underline)
 void StaticTextButton::enterEvent(QEnterEvent*)
 {
     setLook(QColor(0, 0, 255), true);
-    runHandler([this] { emit MouseEnter(); });
+    platform::runHandler([this] { emit MouseEnter(); });
 }
 
 void StaticTextButton::leaveEvent(QEvent*)
 {
     setLook(QColor(0, 0, 0), false);
-    runHandler([this] { emit MouseExit(); });
+    platform::runHandler([this] { emit MouseExit(); });
 }
 
 void StaticTextButton::mousePressEvent(QMouseEvent* event)
@@ -47,15 +49,15 @@ void StaticTextButton::mousePressEvent(QMouseEvent* event)
     // Accepting the press keeps the release with this label, wherever the pointer goes.
     event->accept();
     setLook(QColor(255, 0, 0), true);
-    runHandler([this] { emit MouseEnter(); });
+    platform::runHandler([this] { emit MouseEnter(); });
 }
 
 void StaticTextButton::mouseReleaseEvent(QMouseEvent* event)
 {
     event->accept();
     setLook(QColor(0, 0, 255), true);
-    runHandler([this] { emit MouseEnter(); });
-    runHandler([this] { emit Action(); });
+    platform::runHandler([this] { emit MouseEnter(); });
+    platform::runHandler([this] { emit Action(); });
 }
 
 void StaticTextButton::mouseMoveEvent(QMouseEvent* event)
@@ -68,3 +70,5 @@ void StaticTextButton::mouseDoubleClickEvent(QMouseEvent* event)
     // The second press of a double click is a press like any other.
     mousePressEvent(event);
 }
+
+} // namespace shell

@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+namespace shell {
+
 // A label that behaves like a link: blue and underlined under the pointer, red while pressed.
 // The window that places it connects to its signals, which stand for the events the label
 // raises on its instance.
@@ -32,3 +34,5 @@ protected:
 private:
     void setLook(const QColor& colour, bool underline);
 };
+
+} // namespace shell

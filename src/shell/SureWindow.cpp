@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+namespace shell {
+
 SureWindow::SureWindow() : SvWindow(QStringLiteral("SureWindow"))
 {
     setWindowTitle(QStringLiteral("Untitled"));
@@ -40,8 +42,10 @@ SureWindow::SureWindow() : SvWindow(QStringLiteral("SureWindow"))
     doitbutt = widgets::button(central, QStringLiteral("doitbutt"), QStringLiteral("Do it!"),
                                QRect(228, 93, 69, 20));
 
-    connect(doitbutt, &QPushButton::clicked, this, [this] { runHandler([this] { doitbutt_Action(); }); });
-    connect(cancelbutt, &QPushButton::clicked, this, [this] { runHandler([this] { cancelbutt_Action(); }); });
+    connect(doitbutt, &QPushButton::clicked, this,
+            [this] { platform::runHandler([this] { doitbutt_Action(); }); });
+    connect(cancelbutt, &QPushButton::clicked, this,
+            [this] { platform::runHandler([this] { cancelbutt_Action(); }); });
 }
 
 void SureWindow::prepare(const QString& question)
@@ -78,3 +82,5 @@ bool WindowConfirmation::ask(const QString& question)
     window.showModal(); // may come back with the window deleted by its close box
     return SVmodule::sure;
 }
+
+} // namespace shell

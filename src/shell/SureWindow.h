@@ -6,6 +6,8 @@
 class QLabel;
 class QPushButton;
 
+namespace shell {
+
 // The yes/no question window. One instance, reused for every question; answering hides it, the
 // close box closes it and the next question makes it afresh.
 class SureWindow : public SvWindow
@@ -32,8 +34,10 @@ protected:
 };
 
 // The confirmation the program uses at run time: the question window, shown modally.
-class WindowConfirmation : public Confirmation
+class WindowConfirmation : public platform::Confirmation
 {
 public:
     bool ask(const QString& question) override;
 };
+
+} // namespace shell

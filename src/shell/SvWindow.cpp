@@ -23,6 +23,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace shell {
+
 namespace appmenu {
 namespace {
 QHash<QString, std::function<void()>>& handlers()
@@ -135,7 +137,7 @@ void SvWindow::updateMenuItems()
     auto* bar = qobject_cast<QMenuBar*>(menuWidget());
     if (!bar)
         return;
-    runHandler([&] {
+    platform::runHandler([&] {
         resetMenuEnables(bar);
         enableStandardEditItems(bar);
         enableMenuItems();
@@ -145,7 +147,7 @@ void SvWindow::updateMenuItems()
 
 void SvWindow::dispatchMenuItem(const QString& itemName)
 {
-    runHandler([&] {
+    platform::runHandler([&] {
         const auto it = m_menuHandlers.constFind(itemName.toLower());
         if (it != m_menuHandlers.constEnd() && *it) {
             (*it)();
@@ -164,19 +166,19 @@ bool SvWindow::event(QEvent* event)
     switch (event->type()) {
     case QEvent::WindowActivate:
         m_activatedSinceShown = true;
-        noteWindowInFront(this);
+        platform::noteWindowInFront(this);
         m_activating = true;
-        runHandler([this] { onActivate(); });
+        platform::runHandler([this] { onActivate(); });
         m_activating = false;
         controlnames::nameControls(this);
         break;
     case QEvent::WindowDeactivate:
         // A window off screen has been left once: activations that pass over it later (the focus
         // coming back from a message box to a window that was hiding) leave nothing more to do.
-        if ((isHidden() && m_leftWhileHidden) || errorBeingTold())
+        if ((isHidden() && m_leftWhileHidden) || platform::errorBeingTold())
             break;
         m_leftWhileHidden = isHidden();
-        runHandler([this] { onDeactivate(); });
+        platform::runHandler([this] { onDeactivate(); });
         break;
     case QEvent::ShortcutOverride:
         // Bring the items' enabled states up to date before Qt matches a shortcut against them.
@@ -191,7 +193,7 @@ bool SvWindow::event(QEvent* event)
 void SvWindow::keyPressEvent(QKeyEvent* event)
 {
     bool handled = false;
-    runHandler([&] { handled = onKeyDown(event); });
+    platform::runHandler([&] { handled = onKeyDown(event); });
     if (!handled)
         QMainWindow::keyPressEvent(event);
 }
@@ -201,7 +203,7 @@ void SvWindow::closeEvent(QCloseEvent* event)
     bool close = true;
     // A close handler that failed (a save that could not be written, already told) keeps the
     // window on screen: the person can try again, or leave another way.
-    const bool ran = runHandler([&] { close = onClose(); });
+    const bool ran = platform::runHandler([&] { close = onClose(); });
     if (!ran || !close) {
         event->ignore();
         return;
@@ -220,7 +222,7 @@ void SvWindow::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (event->spontaneous())
         return;
-    noteWindowInFront(this); // until the desktop brings another to the front
+    platform::noteWindowInFront(this); // until the desktop brings another to the front
     widgets::keepReadable(this);
     controlnames::nameControls(this);
     keepFocusOffButtons();
@@ -233,7 +235,7 @@ void SvWindow::showEvent(QShowEvent* event)
         if (isVisible() && !m_activatedSinceShown && !isActiveWindow()) {
             m_activatedSinceShown = true;
             m_activating = true;
-            runHandler([this] { onActivate(); });
+            platform::runHandler([this] { onActivate(); });
             m_activating = false;
             controlnames::nameControls(this);
         }
@@ -298,7 +300,7 @@ void SvWindow::setVisible(bool visible)
 
 void SvWindow::belongToAsker()
 {
-    QWidget* owner = dialogOwner(this);
+    QWidget* owner = platform::dialogOwner(this);
     if (!windowHandle())
         create();
     if (QWindow* handle = windowHandle())
@@ -366,3 +368,5 @@ void destroyAll()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 } // namespace windowregistry
+
+} // namespace shell

@@ -10,6 +10,8 @@
 class QAction;
 class QEventLoop;
 
+namespace shell {
+
 // The base of every window of the program. It gives:
 // - activation and deactivation handlers (onActivate/onDeactivate; tests may call them),
 //   and a key handler for keys no control took (onKeyDown);
@@ -146,3 +148,5 @@ private:
         return s;
     }
 };
+
+} // namespace shell

@@ -10,6 +10,8 @@
 #include <QValidator>
 #include <algorithm>
 
+namespace shell {
+
 namespace {
 
 // Characters and UTF-8 bytes, counted as the files count them: a character outside the basic
@@ -95,7 +97,7 @@ private:
 
 TextLimit storedText(int chars)
 {
-    return {chars, kMaxTextBytes};
+    return {chars, platform::kMaxTextBytes};
 }
 
 QString fitting(const QString& kept, const QString& inserted, TextLimit limit)
@@ -201,3 +203,5 @@ void LimitedPlainTextEdit::inputMethodEvent(QInputMethodEvent* event)
     QPlainTextEdit::inputMethodEvent(&cut);
     event->accept();
 }
+
+} // namespace shell

@@ -6,6 +6,8 @@
 
 class QLineEdit;
 
+namespace shell {
+
 // How much text a field takes: characters, and the UTF-8 bytes of it a file keeps.
 struct TextLimit
 {
@@ -58,3 +60,5 @@ private:
     QString fittingAtCursor(const QString& inserted) const; // what fits in place of the selection
     TextLimit m_limit;
 };
+
+} // namespace shell

@@ -2,6 +2,8 @@
 
 #include "shell/SvWindow.h"
 
+namespace shell {
+
 namespace {
 TopHooks g_silent;
 TopHooks* g_hooks = &g_silent;
@@ -58,3 +60,5 @@ void goHome(SvWindow& from)
 }
 
 } // namespace navigation
+
+} // namespace shell

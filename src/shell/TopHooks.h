@@ -1,6 +1,10 @@
 #pragma once
 
+namespace shell {
 class SvWindow;
+}
+
+namespace shell {
 
 // The program's main windows, as one window asks for another.
 enum class WindowId {
@@ -45,3 +49,5 @@ void leaveFor(SvWindow& from, WindowId to);
 // Hides `from` and shows the welcome window: every window's way back to it.
 void goHome(SvWindow& from);
 } // namespace navigation
+
+} // namespace shell

@@ -15,6 +15,8 @@
 #include <cmath>
 #include <optional>
 
+namespace shell {
+
 namespace widgets {
 
 namespace {
@@ -68,7 +70,7 @@ QGroupBox* groupBox(QWidget* parent, const QString& name, const QString& caption
 
 void setFont(QWidget* w, const QString& font, int size, bool underline)
 {
-    QFont f = fonts::widgetFont(font, size);
+    QFont f = platform::fonts::widgetFont(font, size);
     f.setUnderline(underline);
     w->setFont(f);
 }
@@ -226,3 +228,5 @@ void keepReadable(QWidget* window)
 }
 
 } // namespace widgets
+
+} // namespace shell

@@ -10,6 +10,8 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
+namespace shell {
+
 // The controls every window is built from, named (objectName) and placed as the window's layout
 // gives them. A font name is the program's own ("Times", "System"); an empty name keeps the
 // application font, and a size of 0 is the system size (12).
@@ -65,3 +67,5 @@ inline const QColor kFrameColour{236, 236, 236};
 void keepReadable(QWidget* window);
 
 } // namespace widgets
+
+} // namespace shell

@@ -2,12 +2,14 @@
 
 #include "shell/TextLimits.h"
 
+namespace songs {
+
 FilterList::FilterList(const QString& objectName, const QString& heading, QWidget* parent)
-    : ListBox(objectName, 1, parent)
+    : shell::ListBox(objectName, 1, parent)
 {
     setHeadings({heading});
     // The preferences keep each row behind one length byte.
-    setItemDelegate(new LimitedItemDelegate(storedText(), this));
+    setItemDelegate(new shell::LimitedItemDelegate(shell::storedText(), this));
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                     QAbstractItemView::EditKeyPressed);
 }
@@ -31,3 +33,5 @@ void FilterList::finishEditing(bool keepText)
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
 }
+
+} // namespace songs

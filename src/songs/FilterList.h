@@ -2,9 +2,11 @@
 
 #include "shell/Controls.h"
 
+namespace songs {
+
 // One of the filter editor's two lists: a one-column list box whose rows the user renames in
 // place (double-click, a click on the selected row, or F2).
-class FilterList : public ListBox
+class FilterList : public shell::ListBox
 {
     Q_OBJECT
 public:
@@ -17,3 +19,5 @@ public:
     // rows read afterwards are what the user sees.
     void finishEditing(bool keepText);
 };
+
+} // namespace songs

@@ -11,17 +11,19 @@
 #include <QKeyEvent>
 #include <QShowEvent>
 
+namespace songs {
+
 namespace {
 QPushButton* makeButton(const QString& name, const QString& caption, const QRect& geometry, QWidget* parent)
 {
-    return widgets::button(parent, name, caption, geometry);
+    return shell::widgets::button(parent, name, caption, geometry);
 }
 
 QPushButton* makeSignButton(const QString& name, const QString& caption, const QRect& geometry,
                             QWidget* parent)
 {
     QPushButton* b = makeButton(name, caption, geometry, parent);
-    b->setFont(fonts::widgetFont(QStringLiteral("System"), 20, true));
+    b->setFont(platform::fonts::widgetFont(QStringLiteral("System"), 20, true));
     // A click on "+" or "-" must leave the keyboard focus in the list: "+" is enabled only while
     // its list has the focus, and it would be disabled by its own press otherwise.
     b->setFocusPolicy(Qt::NoFocus);
@@ -35,7 +37,7 @@ bool within(const QWidget* list, const QWidget* w)
 }
 } // namespace
 
-Filters::Filters() : SvWindow(QStringLiteral("Filters"))
+Filters::Filters() : shell::SvWindow(QStringLiteral("Filters"))
 {
     setWindowTitle(QStringLiteral("Filter Editor"));
     // Closing must not destroy the lists: they are the filter lists of the whole run.
@@ -65,14 +67,17 @@ Filters::Filters() : SvWindow(QStringLiteral("Filters"))
     KeepButt =
         makeButton(QStringLiteral("KeepButt"), QStringLiteral("Keep changes"), {225, 219, 194, 20}, central);
 
-    connect(addtypebutt, &QPushButton::clicked, this, [this] { runHandler([this] { addRowTo(m_types); }); });
-    connect(addlistbutt, &QPushButton::clicked, this, [this] { runHandler([this] { addRowTo(m_lists); }); });
+    connect(addtypebutt, &QPushButton::clicked, this,
+            [this] { platform::runHandler([this] { addRowTo(m_types); }); });
+    connect(addlistbutt, &QPushButton::clicked, this,
+            [this] { platform::runHandler([this] { addRowTo(m_lists); }); });
     connect(removetypebutt, &QPushButton::clicked, this,
-            [this] { runHandler([this] { removeSelectedRowOf(m_types); }); });
+            [this] { platform::runHandler([this] { removeSelectedRowOf(m_types); }); });
     connect(removelistbutt, &QPushButton::clicked, this,
-            [this] { runHandler([this] { removeSelectedRowOf(m_lists); }); });
-    connect(closebutt, &QPushButton::clicked, this, [this] { runHandler([this] { cancel(); }); });
-    connect(KeepButt, &QPushButton::clicked, this, [this] { runHandler([this] { keepChanges(); }); });
+            [this] { platform::runHandler([this] { removeSelectedRowOf(m_lists); }); });
+    connect(closebutt, &QPushButton::clicked, this, [this] { platform::runHandler([this] { cancel(); }); });
+    connect(KeepButt, &QPushButton::clicked, this,
+            [this] { platform::runHandler([this] { keepChanges(); }); });
     m_focusConnection = connect(qApp, &QApplication::focusChanged, this,
                                 [this](QWidget*, QWidget* now) { focusChanged(now); });
 }
@@ -91,11 +96,11 @@ void Filters::onActivate()
 
 void Filters::showEvent(QShowEvent* event)
 {
-    SvWindow::showEvent(event);
+    shell::SvWindow::showEvent(event);
     // Not every window manager activates a window when it is shown; without a copy taken here
     // Cancel would put back the rows of an earlier showing, or none at all the first time.
     if (!event->spontaneous())
-        runHandler([this] { takeUndoCopy(); });
+        platform::runHandler([this] { takeUndoCopy(); });
 }
 
 void Filters::takeUndoCopy()
@@ -179,7 +184,7 @@ bool Filters::onKeyDown(QKeyEvent* event)
         closebutt->click();
         return true;
     }
-    return SvWindow::onKeyDown(event);
+    return shell::SvWindow::onKeyDown(event);
 }
 
 bool Filters::onClose()
@@ -188,3 +193,5 @@ bool Filters::onClose()
     restoreLists();
     return true;
 }
+
+} // namespace songs

@@ -6,20 +6,24 @@
 #include <QPushButton>
 #include <QStringList>
 
+namespace songs {
 class FilterList;
+}
+
+namespace songs {
 
 // The filter editor. Its two lists hold the song types and list names for the whole run: the
 // preferences are read into them and written from them, whether the editor is on show or not.
 // The user edits the lists in place; Keep changes copies them into the song window's menus,
 // Cancel (or the close box) puts back the rows the lists held when the editor was shown.
-class Filters : public SvWindow
+class Filters : public shell::SvWindow
 {
     Q_OBJECT
 public:
     Filters();
     ~Filters() override;
-    static Filters& get() { return WindowAccessor<Filters>::get(); }
-    static bool exists() { return WindowAccessor<Filters>::exists(); }
+    static Filters& get() { return shell::WindowAccessor<Filters>::get(); }
+    static bool exists() { return shell::WindowAccessor<Filters>::exists(); }
 
     void onActivate() override;
     bool onKeyDown(QKeyEvent* event) override;
@@ -29,8 +33,8 @@ public:
     void putitbak();     // rebuilds both lists from the undo copies
     void makeeditable(); // lets every row of both lists be renamed in place
 
-    ListBox* songtypes;
-    ListBox* Listnames;
+    shell::ListBox* songtypes;
+    shell::ListBox* Listnames;
     QPushButton* addtypebutt;
     QPushButton* removetypebutt;
     QPushButton* addlistbutt;
@@ -57,3 +61,5 @@ private:
     QStringList t;
     QStringList l;
 };
+
+} // namespace songs

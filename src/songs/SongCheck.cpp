@@ -5,6 +5,8 @@
 #include "songs/SongLogic.h"
 #include "store/SVmodule.h"
 
+namespace songs {
+
 namespace songcheck {
 
 using SVmodule::fChords;
@@ -25,7 +27,7 @@ bool put(QString& field, const QString& text)
 
 } // namespace
 
-CheckResult checkLibrary(TextTable2& table, int last, const QString& cr)
+CheckResult checkLibrary(platform::TextTable2& table, int last, const QString& cr)
 {
     CheckResult result;
     QString& r = result.report;
@@ -47,9 +49,8 @@ CheckResult checkLibrary(TextTable2& table, int last, const QString& cr)
     for (int i = 0; i <= last; ++i) {
         const QString words = table.peek(fWords, i);
         const QString chords = table.peek(fChords, i);
-        const QString newChords = trimmed(songlogic::hasChordVersion(chords)
-                                              ? chords
-                                              : songlogic::newChordVersion(words, cr));
+        const QString newChords =
+            trimmed(songlogic::hasChordVersion(chords) ? chords : songlogic::newChordVersion(words, cr));
         const QString newWords = trimmed(words);
         if (newWords != words) {
             table(fWords, i) = newWords;
@@ -67,7 +68,7 @@ CheckResult checkLibrary(TextTable2& table, int last, const QString& cr)
     return result;
 }
 
-bool fixStars(TextTable2& table, int last, const QString& cr)
+bool fixStars(platform::TextTable2& table, int last, const QString& cr)
 {
     bool changed = false;
     for (const int field : {int(fWords), int(fChords)}) {
@@ -96,17 +97,17 @@ std::optional<QString> decodedText(const QString& stored)
     // Nothing but line ends (the chord version of empty words) is no Base64: it stays as it is.
     if (ascii.isEmpty())
         return std::nullopt;
-    const std::optional<QByteArray> bytes = base64::decode(ascii);
-    if (!bytes || !textcodec::isValidUtf8(*bytes))
+    const std::optional<QByteArray> bytes = platform::base64::decode(ascii);
+    if (!bytes || !platform::textcodec::isValidUtf8(*bytes))
         return std::nullopt;
-    const QString text = textcodec::fromUtf8(*bytes);
+    const QString text = platform::textcodec::fromUtf8(*bytes);
     for (const QChar c : text)
         if (c.category() == QChar::Other_Control && c != QChar(13) && c != QChar(10) && c != QChar(9))
             return std::nullopt;
     return text;
 }
 
-bool repairLibrary(TextTable2& table, int last)
+bool repairLibrary(platform::TextTable2& table, int last)
 {
     bool changed = false;
     for (const int field : {int(fWords), int(fChords)})
@@ -117,3 +118,5 @@ bool repairLibrary(TextTable2& table, int last)
 }
 
 } // namespace songcheck
+
+} // namespace songs

@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+namespace songs {
+
 // The library-wide checks and repairs of the song window, on the song table itself: Check Songs,
 // Fix * and Repair Song File. Each runs over songs 0 to last.
 namespace songcheck {
@@ -18,11 +20,11 @@ struct CheckResult
 // Check Songs: lists every empty field among the first ten of each song ("Found in: " and the
 // song's index, once per empty field), builds the chord version of every song that has none,
 // then takes the trailing line ends off the words and the chord versions.
-CheckResult checkLibrary(TextTable2& table, int last, const QString& cr);
+CheckResult checkLibrary(platform::TextTable2& table, int last, const QString& cr);
 
 // Fix *: every "*" in the words and the chord versions becomes a line end. True when any field
 // changed.
-bool fixStars(TextTable2& table, int last, const QString& cr);
+bool fixStars(platform::TextTable2& table, int last, const QString& cr);
 
 // The text a words or chord-version field stands for when it holds Base64 (line ends inside it
 // are passed over) of UTF-8 text without control characters other than CR, LF and Tab. Nothing
@@ -31,6 +33,8 @@ std::optional<QString> decodedText(const QString& stored);
 
 // Repair Song File: decodes the words and chord versions that decodedText takes. True when any
 // field changed.
-bool repairLibrary(TextTable2& table, int last);
+bool repairLibrary(platform::TextTable2& table, int last);
 
 } // namespace songcheck
+
+} // namespace songs

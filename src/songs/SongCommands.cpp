@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <algorithm>
 
+namespace songs {
+
 using namespace SVmodule;
 
 namespace songcommands {
@@ -34,9 +36,9 @@ void autoBackup(Songwindow& w)
         BakupLyrics();
 }
 
-void showModally(SvWindow& window)
+void showModally(shell::SvWindow& window)
 {
-    modalShow()(window);
+    shell::modalShow()(window);
 }
 
 const int kSizes[] = {10, 12, 14, 16, 18, 24};
@@ -44,9 +46,9 @@ const char* const kFontItems[] = {"FontsCourier", "FontsAndale"};
 
 } // namespace
 
-std::function<void(SvWindow&)>& modalShow()
+std::function<void(shell::SvWindow&)>& modalShow()
 {
-    return ::modalShow();
+    return shell::modalShow();
 }
 
 void filesave_Action()
@@ -71,7 +73,7 @@ void fileloadbackup_Action(Songwindow& w)
 
 void FilePageSetup_Action()
 {
-    printService().pageSetup(settings);
+    platform::printService().pageSetup(settings);
 }
 
 void EditSelectAll_Action(Songwindow& w)
@@ -117,7 +119,7 @@ void songtranspose_Action(Songwindow& w)
 {
     // With no song on show there is no chord version to move.
     if (!isSongIndex(current)) {
-        messages().beep();
+        platform::messages().beep();
         return;
     }
     showModally(transpose::windowFor(w.titlefield->text(), w.keyfield->text()));
@@ -131,7 +133,7 @@ void songfix_Action()
 
 void songrepair_Action()
 {
-    if (!messages().stopOkCancel(QStringLiteral("Only attempt this if your lyrics are gibberish!")))
+    if (!platform::messages().stopOkCancel(QStringLiteral("Only attempt this if your lyrics are gibberish!")))
         return;
     coded = true;
     if (songcheck::repairLibrary(lyrics, lastSong()))
@@ -157,7 +159,7 @@ void songdelete_Action(Songwindow& w)
 {
     // An empty library, or no song on show, has nothing to delete.
     if (!isSongIndex(current)) {
-        messages().beep();
+        platform::messages().beep();
         return;
     }
     checksure(QStringLiteral("Delete: ") + lyrics(fTitle, current) + QStringLiteral(" ?"));
@@ -172,7 +174,7 @@ void songdelete_Action(Songwindow& w)
 
 void printpreview_Action(Songwindow& w)
 {
-    if (SvWindow* preview = navigation::window(WindowId::Preview))
+    if (shell::SvWindow* preview = shell::navigation::window(shell::WindowId::Preview))
         showModally(*preview);
     // The preview steps through the songs and keeps edited words: the song window shows what is
     // now the song on show, so that its fields never store one song's text into another.
@@ -181,7 +183,7 @@ void printpreview_Action(Songwindow& w)
 
 void help_Action()
 {
-    showModally(DMDisplayWindow::get());
+    showModally(shell::DMDisplayWindow::get());
 }
 
 void size_Action(Songwindow& w, int size)
@@ -240,7 +242,8 @@ void Songwindow::installSongCommands()
     for (const int size : kSizes)
         addMenuHandler(QStringLiteral("size%1").arg(size), [this, size] { size_Action(*this, size); });
 
-    connect(checkbutt, &QPushButton::clicked, this, [this] { runHandler([this] { checkbutt_Action(); }); });
+    connect(checkbutt, &QPushButton::clicked, this,
+            [this] { platform::runHandler([this] { checkbutt_Action(); }); });
 }
 
 // Check Songs: only while browsing.
@@ -254,3 +257,5 @@ void Songwindow::checkbutt_Action()
     setReport(result.report);
     display();
 }
+
+} // namespace songs

@@ -3,8 +3,14 @@
 #include <QString>
 #include <functional>
 
+namespace shell {
 class SvWindow;
+}
+namespace songs {
 class Songwindow;
+}
+
+namespace songs {
 
 // The song window's menu commands other than printing and text export: the song file and its
 // backup, page setup, Select All, the filter editor, new, transposed, fixed, repaired and deleted
@@ -13,7 +19,7 @@ namespace songcommands {
 
 // How these commands show a window modally (the filter editor, the transpose window, the print
 // preview, the help viewer): the window's own showModal, unless a test puts another in place.
-std::function<void(SvWindow&)>& modalShow();
+std::function<void(shell::SvWindow&)>& modalShow();
 
 void filesave_Action();
 void filebakup_Action();
@@ -33,3 +39,5 @@ void size_Action(Songwindow& w, int size);            // size10 ... size24
 void font_Action(Songwindow& w, const QString& item); // FontsCourier, FontsAndale
 
 } // namespace songcommands
+
+} // namespace songs

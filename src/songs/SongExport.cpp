@@ -16,14 +16,14 @@ namespace {
 
 // The line ending written after each part of the file, as the program's text files have always
 // had on the Mac: a CR, like the song's own line breaks.
-const QString kLineEnd = QString(textcodec::kCr);
+const QString kLineEnd = QString(platform::textcodec::kCr);
 
 // The file name of a song's text file inside a chosen folder; never a path out of it.
 QString exportName(int song)
 {
-    const QString name = files::safeChildName(lyrics(fTitle, song) + QStringLiteral(".txt"));
+    const QString name = platform::files::safeChildName(lyrics(fTitle, song) + QStringLiteral(".txt"));
     if (name.isEmpty())
-        throw NilObjectError(QStringLiteral("no file name for song ") + QString::number(song));
+        throw platform::NilObjectError(QStringLiteral("no file name for song ") + QString::number(song));
     return name;
 }
 
@@ -32,24 +32,24 @@ QByteArray songText(int song)
     const QString body = chordsShown() ? lyrics(fChords, song) : lyrics(fWords, song);
     const QString text = lyrics(fTitle, song) + QStringLiteral("    Key: ") + lyrics(fKey, song) + cr +
                          kLineEnd + body + cr + kLineEnd + lyrics(fCopyright, song) + kLineEnd;
-    return textcodec::encode(text);
+    return platform::textcodec::encode(text);
 }
 
 } // namespace
 
 void ExportAsText(int song, const QString& path)
 {
-    files::writeAtomically(path, songText(song));
+    platform::files::writeAtomically(path, songText(song));
 }
 
 void FileExportSong_Action()
 {
     // An empty library, or no song on show, has nothing to export.
     if (!isSongIndex(current)) {
-        messages().beep();
+        platform::messages().beep();
         return;
     }
-    const QString path = fileDialogs().saveFile(exportName(current));
+    const QString path = platform::fileDialogs().saveFile(exportName(current));
     if (path.isEmpty())
         return;
     ExportAsText(current, path);
@@ -57,10 +57,10 @@ void FileExportSong_Action()
 
 void FileExportAll_Action()
 {
-    const QString folder = fileDialogs().chooseFolder();
+    const QString folder = platform::fileDialogs().chooseFolder();
     if (folder.isEmpty()) {
-        messages().beep();
-        messages().show(QStringLiteral("Nothing saved"));
+        platform::messages().beep();
+        platform::messages().show(QStringLiteral("Nothing saved"));
         return;
     }
     const QDir dir(folder);

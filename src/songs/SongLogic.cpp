@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 
+namespace songs {
+
 namespace songlogic {
 
 bool hasChordVersion(const QString& chordVersion)
@@ -84,3 +86,5 @@ bool lyricsFieldTakes(int code)
 }
 
 } // namespace songlogic
+
+} // namespace songs

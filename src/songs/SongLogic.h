@@ -7,14 +7,16 @@
 
 class QKeyEvent;
 
+namespace songs {
+
 // The song library's rules that need no window: the sort, the chord version and which typed keys
 // a field takes.
 namespace songlogic {
 
 // The library's sort by title (field 0).
-inline void sortLibrary(TextTable2& table, int last)
+inline void sortLibrary(platform::TextTable2& table, int last)
 {
-    textrules::sortRecords(table, 0, last);
+    platform::textrules::sortRecords(table, 0, last);
 }
 
 // A song has a chord version once field 4 holds three characters or more.
@@ -41,3 +43,5 @@ bool oneLineFieldTakes(int code);
 bool lyricsFieldTakes(int code);
 
 } // namespace songlogic
+
+} // namespace songs

@@ -4,8 +4,8 @@
 #include "platform/Numbers.h"
 #include "platform/Seams.h"
 #include "printing/PageRoutines.h"
-#include "printing/PrintServices.h"
 #include "printing/PrintJob.h"
+#include "printing/PrintServices.h"
 #include "songs/Songwindow.h"
 #include "store/SVmodule.h"
 #include "store/SongLibrary.h"
@@ -16,14 +16,14 @@ namespace SVmodule {
 
 bool chordsShown()
 {
-    const Songwindow* w = WindowAccessor<Songwindow>::ifExists();
+    const songs::Songwindow* w = shell::WindowAccessor<songs::Songwindow>::ifExists();
     return w && w->chordButt->isChecked();
 }
 
 namespace {
 
 // A job of the Print menu, which says so when no printer can be had.
-printing::PrintJob menuJob(const PrintOptions& options, const QString& name)
+printing::PrintJob menuJob(const printing::PrintOptions& options, const QString& name)
 {
     return {
         .paper = options.paper, .name = name, .noPrinter = QStringLiteral("Sorry, can't find the printer.")};
@@ -35,7 +35,7 @@ bool isLast(int song)
 }
 
 // The song's chord sheet while the chord version is on show, else its song sheet.
-void printOne(Graphics& g, int song, const PrintOptions& options)
+void printOne(platform::Graphics& g, int song, const printing::PrintOptions& options)
 {
     if (chordsShown()) {
         fontsize(song, true);
@@ -46,7 +46,7 @@ void printOne(Graphics& g, int song, const PrintOptions& options)
     }
 }
 
-void printEvery(Graphics& g, const PrintOptions& options)
+void printEvery(platform::Graphics& g, const printing::PrintOptions& options)
 {
     const bool chords = chordsShown();
     for (int i = 0; i <= songs; ++i) {
@@ -65,29 +65,31 @@ void print1_Action()
 {
     // An empty library, or no song on show, has nothing to print: no dialog opens.
     if (!isSongIndex(current)) {
-        messages().beep();
+        platform::messages().beep();
         return;
     }
-    const PrintOptions options = printing::printOptions();
+    const printing::PrintOptions options = printing::printOptions();
     const int song = current;
-    printing::print(menuJob(options, lyrics(fTitle, song)), [&](Graphics& g) { printOne(g, song, options); });
+    printing::print(menuJob(options, lyrics(fTitle, song)),
+                    [&](platform::Graphics& g) { printOne(g, song, options); });
 }
 
 void printall_Action()
 {
-    const PrintOptions options = printing::printOptions();
-    printing::print(menuJob(options, QStringLiteral("Songs")), [&](Graphics& g) { printEvery(g, options); });
+    const printing::PrintOptions options = printing::printOptions();
+    printing::print(menuJob(options, QStringLiteral("Songs")),
+                    [&](platform::Graphics& g) { printEvery(g, options); });
 }
 
 void printohp_Action()
 {
     if (!isSongIndex(current)) {
-        messages().beep();
+        platform::messages().beep();
         return;
     }
-    const PrintOptions options = printing::printOptions();
+    const printing::PrintOptions options = printing::printOptions();
     const int song = current;
-    printing::print(menuJob(options, lyrics(fTitle, song)), [&](Graphics& g) {
+    printing::print(menuJob(options, lyrics(fTitle, song)), [&](platform::Graphics& g) {
         sectionohp(song);
         PrintOhp(song, &g, options.paper);
     });
@@ -96,15 +98,15 @@ void printohp_Action()
 void printccli_Action()
 {
     // The report says nothing when it cannot print.
-    const PrintOptions options = printing::printOptions();
+    const printing::PrintOptions options = printing::printOptions();
     printing::print({.paper = options.paper, .name = QStringLiteral("CCLi Songs Sung")},
-                    [&](Graphics& g) { PrintCcliReport(g, options); });
+                    [&](platform::Graphics& g) { PrintCcliReport(g, options); });
 }
 
-void PrintCcliReport(Graphics& g, const PrintOptions& options)
+void PrintCcliReport(platform::Graphics& g, const printing::PrintOptions& options)
 {
     const QString heading = QStringLiteral("CCLi Songs Sung - ") + options.church;
-    const bool a4 = options.paper == Paper::A4;
+    const bool a4 = options.paper == printing::Paper::A4;
     const int capacity = a4 ? 45 : 42;
     const int labelY = a4 ? 758 : 718;
 
@@ -124,7 +126,7 @@ void PrintCcliReport(Graphics& g, const PrintOptions& options)
             g.setTextSize(14);
             rows = 0;
         }
-        if (numbers::leadingInt(lyrics(fSung, i)) > 0) {
+        if (platform::numbers::leadingInt(lyrics(fSung, i)) > 0) {
             // Each text set smaller only where it would run past the paper's edge.
             drawFitted(g, lyrics(fTitle, i), 20, y, 14);
             drawFitted(g, lyrics(fCcli, i), 450, y, 14);
@@ -138,12 +140,12 @@ void PrintCcliReport(Graphics& g, const PrintOptions& options)
     PrintFooter(g, options.paper);
 }
 
-void PrintSong(int song, Graphics* g, const PrintOptions& options)
+void PrintSong(int song, platform::Graphics* g, const printing::PrintOptions& options)
 {
     const QString heading = QStringLiteral("Song Sheet...") + options.church;
     if (!g) {
-        messages().beep();
-        messages().show(QStringLiteral("Sorry can't find the printer!"));
+        platform::messages().beep();
+        platform::messages().show(QStringLiteral("Sorry can't find the printer!"));
         return;
     }
     PrintHeading(*g, heading);
@@ -153,7 +155,7 @@ void PrintSong(int song, Graphics* g, const PrintOptions& options)
     g->setBold(false);
     // The copyright line stands above the footer on either paper: at 765 on A4, and on US Letter
     // where a chord sheet has it, not below the footer and off a printer's printable area.
-    const int copyrightY = aboveFooter(*g, options.paper, options.paper == Paper::A4 ? 765 : 720);
+    const int copyrightY = aboveFooter(*g, options.paper, options.paper == printing::Paper::A4 ? 765 : 720);
     const QString words = lyrics(fWords, song);
     const Room room = roomFrom(*g, 10, 80, bodyBottom(*g, options.paper, true, copyrightY));
     g->setTextSize(fittedSize(*g, pointsize, room, textBlock(words)));

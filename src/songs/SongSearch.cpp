@@ -6,17 +6,19 @@
 
 #include <algorithm>
 
+namespace songs {
+
 namespace songsearch {
 
 namespace {
 
 // The last song index the table really holds.
-int lastOf(const TextTable2& table, int last)
+int lastOf(const platform::TextTable2& table, int last)
 {
     return std::min(last, table.ubound(2));
 }
 
-template <class Take> QStringList rowsWhere(const TextTable2& table, int last, Take take)
+template <class Take> QStringList rowsWhere(const platform::TextTable2& table, int last, Take take)
 {
     QStringList rows;
     const int end = lastOf(table, last);
@@ -43,7 +45,8 @@ bool isAnyType(const QString& songType)
     return sameText(songType, kAnyType);
 }
 
-QStringList songsOf(const TextTable2& table, int last, const QString& listName, const QString& songType)
+QStringList songsOf(const platform::TextTable2& table, int last, const QString& listName,
+                    const QString& songType)
 {
     const bool everyType = isAnyType(songType);
     return rowsWhere(table, last, [&](int i) {
@@ -74,12 +77,14 @@ int pageStep(PageKey key, int current, float songs)
 
 int rowOfSong(int rowCount, const std::function<QString(int)>& rowText, int song)
 {
-    if (song >= 0 && song < rowCount && numbers::leadingInt(rowText(song)) == song)
+    if (song >= 0 && song < rowCount && platform::numbers::leadingInt(rowText(song)) == song)
         return song;
     for (int row = 0; row < rowCount; ++row)
-        if (numbers::leadingInt(rowText(row)) == song)
+        if (platform::numbers::leadingInt(rowText(row)) == song)
             return row;
     return -1;
 }
 
 } // namespace songsearch
+
+} // namespace songs

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <functional>
 
+namespace songs {
+
 // The song window's filters over the library and its steps through it, kept apart from the window
 // so that tests and benchmarks can run them on their own. (The typed-key searches, which the
 // meeting planner shares, are the library's own: store/SongLibrary.h.) A filter gives the rows of
@@ -23,7 +25,8 @@ bool isEverySong(const QString& listName);
 bool isAnyType(const QString& songType);
 
 // The songs of one list name and one song type; the type "Any" takes every type of that list.
-QStringList songsOf(const TextTable2& table, int last, const QString& listName, const QString& songType);
+QStringList songsOf(const platform::TextTable2& table, int last, const QString& listName,
+                    const QString& songType);
 
 // The page keys' steps through the library. Page Up goes to the next song, and from the last
 // song round to the first; Page Down to the one before, and from the first round to the last.
@@ -35,3 +38,5 @@ int pageStep(PageKey key, int current, float songs);
 int rowOfSong(int rowCount, const std::function<QString(int)>& rowText, int song);
 
 } // namespace songsearch
+
+} // namespace songs

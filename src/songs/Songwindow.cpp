@@ -34,6 +34,8 @@
 #include <QTextLayout>
 #include <QUrl>
 
+namespace songs {
+
 using namespace SVmodule;
 
 namespace {
@@ -46,17 +48,17 @@ const QString kChordsHint = QStringLiteral("Any editing here will affect the cho
 
 QString crText()
 {
-    return QString(textcodec::kCr);
+    return QString(platform::textcodec::kCr);
 }
 
 using Widgets = std::initializer_list<QWidget*>;
 
 QLineEdit* lineField(QWidget* parent, const char* name, const QString& text, const QRect& at)
 {
-    QLineEdit* f = widgets::lineEdit(parent, QLatin1String(name), at, QStringLiteral("System"), 12);
+    QLineEdit* f = shell::widgets::lineEdit(parent, QLatin1String(name), at, QStringLiteral("System"), 12);
     f->setText(text);
     f->setReadOnly(true);
-    widgets::setBaseColour(f, kBrowseColour);
+    shell::widgets::setBaseColour(f, kBrowseColour);
     return f;
 }
 
@@ -64,26 +66,26 @@ QLineEdit* lineField(QWidget* parent, const char* name, const QString& text, con
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QRect& at,
                     const QString& font = QStringLiteral("times"), int size = 12)
 {
-    QPushButton* b = widgets::button(parent, QLatin1String(name), caption, at, font, size);
+    QPushButton* b = shell::widgets::button(parent, QLatin1String(name), caption, at, font, size);
     b->setFocusPolicy(Qt::TabFocus);
     return b;
 }
 
 QGroupBox* groupBox(QWidget* parent, const char* name, const QString& caption, const QRect& at)
 {
-    return widgets::groupBox(parent, QLatin1String(name), caption, at, QStringLiteral("Times CE"), 12);
+    return shell::widgets::groupBox(parent, QLatin1String(name), caption, at, QStringLiteral("Times CE"), 12);
 }
 
 void addLabel(QWidget* parent, int index, const QString& caption, Qt::Alignment align, const QRect& at)
 {
-    QLabel* l =
-        widgets::label(parent, QStringLiteral("label_%1").arg(index), caption, at, QStringLiteral("times"));
+    QLabel* l = shell::widgets::label(parent, QStringLiteral("label_%1").arg(index), caption, at,
+                                      QStringLiteral("times"));
     l->setAlignment(align | Qt::AlignVCenter);
 }
 
 } // namespace
 
-Songwindow::Songwindow() : SvWindow(QStringLiteral("Songwindow"))
+Songwindow::Songwindow() : shell::SvWindow(QStringLiteral("Songwindow"))
 {
     setWindowTitle(QStringLiteral("Selvane - Song Window"));
     setHideOnClose(true); // it holds the edit in progress and the filter menus
@@ -94,7 +96,7 @@ Songwindow::Songwindow() : SvWindow(QStringLiteral("Songwindow"))
     useMenuBar(songsmenu());
     buildControls();
     installSongCommands();
-    connect(this, &SvWindow::hidden, this, [this] { runHandler([this] { storeEdit(); }); });
+    connect(this, &shell::SvWindow::hidden, this, [this] { platform::runHandler([this] { storeEdit(); }); });
     setMaximumSize(32000, 32000);
     resize(minimumSizeHint());
 
@@ -111,16 +113,16 @@ void Songwindow::buildControls()
 
     titlefield = lineField(c, "titlefield", {}, {17, 36, 322, 22});
     keyfield = lineField(c, "keyfield", {}, {355, 36, 50, 22});
-    limitTyping(keyfield, 3);
+    shell::limitTyping(keyfield, 3);
 
     LyricsField = new QPlainTextEdit(c);
     LyricsField->setObjectName(QStringLiteral("LyricsField"));
     LyricsField->setGeometry(16, 81, 389, 378);
     LyricsField->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     LyricsField->setTabChangesFocus(false);
-    LyricsField->setFont(fonts::widgetFont(m_lyricsFont, m_lyricsSize));
+    LyricsField->setFont(platform::fonts::widgetFont(m_lyricsFont, m_lyricsSize));
     LyricsField->setReadOnly(true);
-    widgets::setBaseColour(LyricsField, kBrowseColour);
+    shell::widgets::setBaseColour(LyricsField, kBrowseColour);
     // Plain-text documents dropped onto the field are appended to it.
     LyricsField->setAcceptDrops(true);
     LyricsField->viewport()->setAcceptDrops(true);
@@ -128,12 +130,12 @@ void Songwindow::buildControls()
     copyrightField = lineField(c, "copyrightField", QStringLiteral("Author unknown"), {77, 470, 328, 21});
     cclifield = lineField(c, "cclifield", QStringLiteral("ccli id"), {421, 328, 106, 21});
     cclifield->setAlignment(Qt::AlignCenter);
-    limitTyping(cclifield, 15);
+    shell::limitTyping(cclifield, 15);
     sungfield = lineField(c, "sungfield", QStringLiteral("0"), {491, 281, 36, 21});
     sungfield->setAlignment(Qt::AlignLeft);
-    limitTyping(sungfield, 3);
+    shell::limitTyping(sungfield, 3);
     splitfield = lineField(c, "splitfield", QStringLiteral("40"), {497, 36, 30, 22});
-    limitTyping(splitfield, 2);
+    shell::limitTyping(splitfield, 2);
     splitfield->setToolTip(QStringLiteral("changes the split point for OHPs. See help file."));
 
     confirmbutt = button(c, "confirmbutt", QStringLiteral("Safe Mode"), {424, 130, 100, 22});
@@ -159,8 +161,8 @@ void Songwindow::buildControls()
     typefield->setAlignment(Qt::AlignCenter);
     typefield->setEnabled(false);
 
-    listCM = new ContextMenu(QStringLiteral("listCM"), this);
-    typeCM = new ContextMenu(QStringLiteral("typeCM"), this);
+    listCM = new shell::ContextMenu(QStringLiteral("listCM"), this);
+    typeCM = new shell::ContextMenu(QStringLiteral("typeCM"), this);
     listbutt =
         button(c, "listbutt", QStringLiteral("Every song"), {556, 30, 99, 22}, QStringLiteral("System"));
     typebutt =
@@ -168,12 +170,12 @@ void Songwindow::buildControls()
     typebutt->setEnabled(false);
     GroupBox1 = groupBox(c, "GroupBox1", QStringLiteral("Editing"), {414, 73, 120, 89});
     GroupBox2 = groupBox(c, "GroupBox2", QStringLiteral("Library Filter"), {546, 11, 226, 48});
-    listfieldCM = new ContextMenu(QStringLiteral("listfieldCM"), this);
-    typefieldCM = new ContextMenu(QStringLiteral("typefieldCM"), this);
+    listfieldCM = new shell::ContextMenu(QStringLiteral("listfieldCM"), this);
+    typefieldCM = new shell::ContextMenu(QStringLiteral("typefieldCM"), this);
 
-    Titles = new ListBox(QStringLiteral("Titles"), 1, c);
+    Titles = new shell::ListBox(QStringLiteral("Titles"), 1, c);
     Titles->setHeadings({QStringLiteral("Library")});
-    Titles->setFont(fonts::widgetFont(QStringLiteral("Courier"), 12));
+    Titles->setFont(platform::fonts::widgetFont(QStringLiteral("Courier"), 12));
     Titles->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Titles->setDragEnabled(false);
     Titles->setGeometry(546, 65, 226, 425);
@@ -181,7 +183,7 @@ void Songwindow::buildControls()
     Report = new QPlainTextEdit(QStringLiteral("Reports"), c);
     Report->setObjectName(QStringLiteral("Report"));
     Report->setAccessibleName(QStringLiteral("Reports")); // no caption stands beside it
-    Report->setFont(fonts::widgetFont(QStringLiteral("Times CE"), 12));
+    Report->setFont(platform::fonts::widgetFont(QStringLiteral("Times CE"), 12));
     Report->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Report->setReadOnly(true);
     {
@@ -234,18 +236,20 @@ void Songwindow::buildControls()
         rule.widget->installEventFilter(this);
         QWidget* w = rule.widget;
         if (auto* line = qobject_cast<QLineEdit*>(w))
-            connect(line, &QLineEdit::textChanged, this, [this, w] { runHandler([&] { storeField(w); }); });
+            connect(line, &QLineEdit::textChanged, this,
+                    [this, w] { platform::runHandler([&] { storeField(w); }); });
     }
     connect(LyricsField, &QPlainTextEdit::textChanged, this,
-            [this] { runHandler([&] { storeField(LyricsField); }); });
+            [this] { platform::runHandler([&] { storeField(LyricsField); }); });
     LyricsField->viewport()->installEventFilter(this);
     Report->installEventFilter(this);
     Report->viewport()->installEventFilter(this);
 
     connect(Titles, &QTreeWidget::itemSelectionChanged, this,
-            [this] { runHandler([this] { Titles_Change(); }); });
+            [this] { platform::runHandler([this] { Titles_Change(); }); });
     const auto onClick = [this](QPushButton* b, void (Songwindow::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { runHandler([&] { (this->*handler)(); }); });
+        connect(b, &QPushButton::clicked, this,
+                [this, handler] { platform::runHandler([&] { (this->*handler)(); }); });
     };
     onClick(editbutt, &Songwindow::editbutt_Action);
     onClick(confirmbutt, &Songwindow::confirmbutt_Action);
@@ -293,7 +297,7 @@ void Songwindow::Titles_Change()
     const int row = Titles->listIndex();
     if (row < 0)
         return; // the list was emptied or refilled: the song on show stays
-    const int index = numbers::leadingInt(Titles->cell(row));
+    const int index = platform::numbers::leadingInt(Titles->cell(row));
     if (!isSongIndex(index))
         return;
     current = index;
@@ -321,22 +325,22 @@ void Songwindow::fieldcolour(const QString& mode)
         mode.compare(QLatin1String("on"), Qt::CaseInsensitive) == 0 ? kEditColour : kBrowseColour;
     for (QWidget* w : Widgets{titlefield, keyfield, LyricsField, copyrightField, cclifield, sungfield,
                               typefield, listfield, splitfield})
-        widgets::setBaseColour(w, colour);
+        shell::widgets::setBaseColour(w, colour);
 }
 
 void Songwindow::sort()
 {
-    songlogic::sortLibrary(lyrics, int(songs));
+    songlogic::sortLibrary(lyrics, int(SVmodule::songs));
 }
 
 void Songwindow::setReport(const QString& text)
 {
-    Report->setPlainText(textcodec::toWidget(text));
+    Report->setPlainText(platform::textcodec::toWidget(text));
 }
 
 QString Songwindow::report() const
 {
-    return textcodec::fromWidget(Report->document()->toRawText());
+    return platform::textcodec::fromWidget(Report->document()->toRawText());
 }
 
 void Songwindow::clearFocusOfControls()
@@ -351,8 +355,8 @@ void Songwindow::onActivate()
     if (!fault.isEmpty())
         setReport(QStringLiteral("Check these songs:") + crText() + fault);
     clearFocusOfControls();
-    if (current > songs)
-        current = int(songs);
+    if (current > SVmodule::songs)
+        current = int(SVmodule::songs);
     display();
 }
 
@@ -374,8 +378,8 @@ bool Songwindow::onClose()
 void Songwindow::enableMenuItems()
 {
     // Every command item is enabled automatically, as long as the window carries its command.
-    for (const MenuSpec& menu : songsmenu())
-        for (const MenuItemSpec& item : menu.items)
+    for (const shell::MenuSpec& menu : songsmenu())
+        for (const shell::MenuItemSpec& item : menu.items)
             if (item.autoEnable)
                 if (QAction* a = menuItem(item.name))
                     a->setEnabled(hasMenuHandler(item.name));
@@ -409,7 +413,7 @@ QString Songwindow::fieldText(const QWidget* field) const
     if (const auto* line = qobject_cast<const QLineEdit*>(field))
         return line->text();
     if (const auto* edit = qobject_cast<const QPlainTextEdit*>(field))
-        return textcodec::fromWidget(edit->document()->toRawText());
+        return platform::textcodec::fromWidget(edit->document()->toRawText());
     return {};
 }
 
@@ -425,7 +429,7 @@ void Songwindow::putText(QWidget* field, const QString& text, bool store)
     if (auto* line = qobject_cast<QLineEdit*>(field)) {
         line->setText(text);
     } else if (auto* edit = qobject_cast<QPlainTextEdit*>(field)) {
-        edit->setPlainText(textcodec::toWidget(text));
+        edit->setPlainText(platform::textcodec::toWidget(text));
     }
 }
 
@@ -439,7 +443,7 @@ void Songwindow::storeField(QWidget* field)
         return;
     QString text = fieldText(field);
     if (rule->removeCr)
-        text.remove(textcodec::kCr);
+        text.remove(platform::textcodec::kCr);
     int recordField = rule->recordField;
     if (field == LyricsField && chordButt->isChecked())
         recordField = fChords;
@@ -449,11 +453,11 @@ void Songwindow::storeField(QWidget* field)
 bool Songwindow::eventFilter(QObject* watched, QEvent* event)
 {
     bool consumed = false;
-    runHandler([&] {
+    platform::runHandler([&] {
         if (watched == Report || watched == Report->viewport()) {
             if (event->type() == QEvent::Leave && watched == Report)
                 clearFocusOfControls();
-            else if (event->type() == QEvent::MouseButtonPress && keyState().shiftDown())
+            else if (event->type() == QEvent::MouseButtonPress && platform::keyState().shiftDown())
                 setReport(QStringLiteral("Nothing to report"));
             return;
         }
@@ -465,7 +469,8 @@ bool Songwindow::eventFilter(QObject* watched, QEvent* event)
                 consumed = handleLyricsDrag(event);
                 return;
             case QEvent::MouseButtonPress:
-                if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && keyState().shiftDown())
+                if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+                    platform::keyState().shiftDown())
                     putText(LyricsField, {}, true);
                 return;
             default:
@@ -485,7 +490,7 @@ bool Songwindow::eventFilter(QObject* watched, QEvent* event)
             if (rule->titleCaseOnLeave && isEditable(rule->widget) && reason != Qt::PopupFocusReason &&
                 reason != Qt::MenuBarFocusReason && reason != Qt::ActiveWindowFocusReason) {
                 const QString text = fieldText(rule->widget);
-                const QString cased = textrules::titleCase(text);
+                const QString cased = platform::textrules::titleCase(text);
                 if (cased != text)
                     putText(rule->widget, cased, true);
             }
@@ -493,7 +498,7 @@ bool Songwindow::eventFilter(QObject* watched, QEvent* event)
         }
         case QEvent::MouseButtonPress:
             if (rule->shiftEmpties && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
-                keyState().shiftDown())
+                platform::keyState().shiftDown())
                 putText(rule->widget, {}, true);
             break;
         case QEvent::ShortcutOverride:
@@ -515,16 +520,16 @@ bool Songwindow::eventFilter(QObject* watched, QEvent* event)
             break;
         }
     });
-    return consumed || SvWindow::eventFilter(watched, event);
+    return consumed || shell::SvWindow::eventFilter(watched, event);
 }
 
 // The one-line fields: control characters are refused; the times-sung field starts afresh with a
 // key typed while Shift is held. Returns true when the key is consumed.
 bool Songwindow::handleLineKey(QLineEdit* field, QKeyEvent* event)
 {
-    if (isModifierKey(event->key()) || songlogic::isCommandKey(*event))
+    if (platform::isModifierKey(event->key()) || songlogic::isCommandKey(*event))
         return false;
-    if (field == sungfield && keyState().shiftDown())
+    if (field == sungfield && platform::keyState().shiftDown())
         putText(sungfield, {}, true);
     if (!songlogic::oneLineFieldTakes(songlogic::charCode(*event)))
         return true;
@@ -558,9 +563,9 @@ std::pair<int, int> lineAround(QTextDocument* doc, int pos)
 
 bool Songwindow::handleLyricsKey(QKeyEvent* event)
 {
-    if (isModifierKey(event->key()))
+    if (platform::isModifierKey(event->key()))
         return false;
-    KeyState& keys = keyState();
+    platform::KeyState& keys = platform::keyState();
     QTextCursor cursor = LyricsField->textCursor();
     const int length = int(fieldText(LyricsField).size());
     const auto moveTo = [&](int pos) {
@@ -569,34 +574,34 @@ bool Songwindow::handleLyricsKey(QKeyEvent* event)
     };
 
     bool spaced = false;
-    if (keys.keyDown(mackey::Tab)) {
+    if (keys.keyDown(platform::mackey::Tab)) {
         cursor.setPosition(cursor.selectionStart());
         cursor.insertText(QStringLiteral("     "));
         LyricsField->setTextCursor(cursor);
         spaced = true;
     }
-    if (keys.keyDown(mackey::Help)) {
+    if (keys.keyDown(platform::mackey::Help)) {
         const QPointer<Songwindow> self(this);
-        songcommands::modalShow()(DMDisplayWindow::get());
+        songcommands::modalShow()(shell::DMDisplayWindow::get());
         if (!self)
             return true;
     }
     if (keys.controlDown()) {
-        if (keys.keyDown(mackey::Up)) {
+        if (keys.keyDown(platform::mackey::Up)) {
             moveTo(0);
             LyricsField->verticalScrollBar()->setValue(0);
             return true;
         }
-        if (keys.keyDown(mackey::Down)) {
+        if (keys.keyDown(platform::mackey::Down)) {
             moveTo(length);
             LyricsField->verticalScrollBar()->setValue(LyricsField->verticalScrollBar()->maximum());
             return true;
         }
-        if (keys.keyDown(mackey::Left)) {
+        if (keys.keyDown(platform::mackey::Left)) {
             moveTo(lineAround(LyricsField->document(), cursor.position()).first - 1);
             return true;
         }
-        if (keys.keyDown(mackey::Right)) {
+        if (keys.keyDown(platform::mackey::Right)) {
             const int p = std::min(cursor.position() + 1, length);
             moveTo(lineAround(LyricsField->document(), p).second - 2);
             return true;
@@ -617,7 +622,7 @@ bool Songwindow::handleLyricsKey(QKeyEvent* event)
 bool Songwindow::handleLyricsDrag(QEvent* event)
 {
     QString path;
-    if (!files::takeFileDrop(static_cast<QDropEvent*>(event), QStringLiteral("any"), path))
+    if (!platform::files::takeFileDrop(static_cast<QDropEvent*>(event), QStringLiteral("any"), path))
         return false;
     if (!path.isEmpty())
         dropFile(path);
@@ -626,7 +631,8 @@ bool Songwindow::handleLyricsDrag(QEvent* event)
 
 void Songwindow::dropFile(const QString& path)
 {
-    const QString content = textcodec::fromWidget(textcodec::decodeDocument(files::readAll(path)));
+    const QString content =
+        platform::textcodec::fromWidget(platform::textcodec::decodeDocument(platform::files::readAll(path)));
     putText(LyricsField, fieldText(LyricsField) + content + crText(), true);
 }
 
@@ -679,7 +685,7 @@ void Songwindow::setEditMode(bool on)
 void Songwindow::editbutt_Action()
 {
     if (!isSongIndex(current)) {
-        messages().beep(); // nothing to edit
+        platform::messages().beep(); // nothing to edit
         return;
     }
     setEditMode(true);
@@ -728,27 +734,27 @@ void Songwindow::bakbutt_Action()
 
 void Songwindow::cancel_Action()
 {
-    navigation::goHome(*this);
+    shell::navigation::goHome(*this);
 }
 
 void Songwindow::personelbutt_Action()
 {
-    navigation::leaveFor(*this, WindowId::Members);
+    shell::navigation::leaveFor(*this, shell::WindowId::Members);
 }
 
 void Songwindow::meetingbutt_Action()
 {
-    navigation::leaveFor(*this, WindowId::Meetings);
+    shell::navigation::leaveFor(*this, shell::WindowId::Meetings);
 }
 
 void Songwindow::rotabutt_Action()
 {
-    navigation::leaveFor(*this, WindowId::Rota);
+    shell::navigation::leaveFor(*this, shell::WindowId::Rota);
 }
 
 void Songwindow::calbutt_Action()
 {
-    navigation::leaveFor(*this, WindowId::Calendar);
+    shell::navigation::leaveFor(*this, shell::WindowId::Calendar);
 }
 
 // --- Lyrics font --------------------------------------------------------------------------------
@@ -756,11 +762,13 @@ void Songwindow::calbutt_Action()
 void Songwindow::setLyricsFont(const QString& name)
 {
     m_lyricsFont = name;
-    LyricsField->setFont(fonts::widgetFont(m_lyricsFont, m_lyricsSize));
+    LyricsField->setFont(platform::fonts::widgetFont(m_lyricsFont, m_lyricsSize));
 }
 
 void Songwindow::setLyricsSize(int size)
 {
     m_lyricsSize = size;
-    LyricsField->setFont(fonts::widgetFont(m_lyricsFont, m_lyricsSize));
+    LyricsField->setFont(platform::fonts::widgetFont(m_lyricsFont, m_lyricsSize));
 }
+
+} // namespace songs

@@ -13,16 +13,18 @@ class QLabel;
 class QMimeData;
 class QPushButton;
 
+namespace songs {
+
 // The song window: browse the song library one song at a time, and edit it between "&Edit Mode"
 // and "Safe Mode". The mode lives in the controls: the window is editing while "Safe Mode"
 // (`confirmbutt`) is enabled.
-class Songwindow : public SvWindow
+class Songwindow : public shell::SvWindow
 {
     Q_OBJECT
 public:
     Songwindow();
-    static Songwindow& get() { return WindowAccessor<Songwindow>::get(); }
-    static bool exists() { return WindowAccessor<Songwindow>::exists(); }
+    static Songwindow& get() { return shell::WindowAccessor<Songwindow>::get(); }
+    static bool exists() { return shell::WindowAccessor<Songwindow>::exists(); }
 
     // Puts song `current` into the fields (empty fields while `current` names no song).
     void display();
@@ -96,15 +98,15 @@ public:
     QPushButton* calbutt;
     QLineEdit* listfield;
     QLineEdit* typefield;
-    ContextMenu* listCM;
-    ContextMenu* typeCM;
+    shell::ContextMenu* listCM;
+    shell::ContextMenu* typeCM;
     QPushButton* listbutt;
     QPushButton* typebutt;
     QGroupBox* GroupBox1;
     QGroupBox* GroupBox2;
-    ContextMenu* listfieldCM;
-    ContextMenu* typefieldCM;
-    ListBox* Titles;
+    shell::ContextMenu* listfieldCM;
+    shell::ContextMenu* typefieldCM;
+    shell::ListBox* Titles;
     QPlainTextEdit* Report;
     QGroupBox* GroupBox3;
     QGroupBox* GroupBox4;
@@ -194,3 +196,5 @@ public:
     // Shows the song `current`, its row selected where the list holds it.
     void showSteppedSong();
 };
+
+} // namespace songs

@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+namespace songs {
+
 using namespace SVmodule;
 
 namespace {
@@ -37,7 +39,7 @@ protected:
         Songwindow& w = *window;
         const bool isField = control == w.listfield || control == w.typefield;
         bool consumed = false;
-        runHandler([&] {
+        platform::runHandler([&] {
             switch (event->type()) {
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonDblClick: { // the second press of a double click
@@ -82,9 +84,10 @@ void Songwindow::setUpLibraryFilters()
     listfield->setContextMenuPolicy(Qt::PreventContextMenu);
     typefield->setContextMenuPolicy(Qt::PreventContextMenu);
 
-    const auto onChoice = [this](ContextMenu* menu, void (Songwindow::*handler)(const QString&)) {
-        connect(menu, &ContextMenu::rowChosen, this,
-                [this, handler](int, const QString& item) { runHandler([&] { (this->*handler)(item); }); });
+    const auto onChoice = [this](shell::ContextMenu* menu, void (Songwindow::*handler)(const QString&)) {
+        connect(menu, &shell::ContextMenu::rowChosen, this, [this, handler](int, const QString& item) {
+            platform::runHandler([&] { (this->*handler)(item); });
+        });
     };
     onChoice(listCM, &Songwindow::listCM_Action);
     onChoice(typeCM, &Songwindow::typeCM_Action);
@@ -92,9 +95,9 @@ void Songwindow::setUpLibraryFilters()
     onChoice(typefieldCM, &Songwindow::typefieldCM_Action);
 
     connect(listfield, &QLineEdit::textChanged, this,
-            [this] { runHandler([this] { listfield_TextChange(); }); });
+            [this] { platform::runHandler([this] { listfield_TextChange(); }); });
     connect(typefield, &QLineEdit::textChanged, this,
-            [this] { runHandler([this] { typefield_TextChange(); }); });
+            [this] { platform::runHandler([this] { typefield_TextChange(); }); });
 }
 
 QString Songwindow::buttonCaption(const QPushButton* button)
@@ -129,7 +132,7 @@ void Songwindow::listCM_Action(const QString& item)
         setReport(QStringLiteral("Nothing to report"));
     } else {
         typebutt->setEnabled(true);
-        fillTitles(songsearch::songsOf(lyrics, int(songs), item, buttonCaption(typebutt)));
+        fillTitles(songsearch::songsOf(lyrics, int(SVmodule::songs), item, buttonCaption(typebutt)));
     }
     Titles->setListIndex(0); // shows the first song listed
 }
@@ -137,7 +140,7 @@ void Songwindow::listCM_Action(const QString& item)
 void Songwindow::typeCM_Action(const QString& item)
 {
     setButtonCaption(typebutt, item);
-    fillTitles(songsearch::songsOf(lyrics, int(songs), buttonCaption(listbutt), item));
+    fillTitles(songsearch::songsOf(lyrics, int(SVmodule::songs), buttonCaption(listbutt), item));
     if (!songsearch::isAnyType(item))
         Titles->setListIndex(0);
 }
@@ -193,9 +196,11 @@ void Songwindow::typefield_MouseExit()
 
 void Songwindow::setFilterMenus(const QStringList& types, const QStringList& lists)
 {
-    for (ContextMenu* menu : {typeCM, typefieldCM, listCM, listfieldCM}) {
+    for (shell::ContextMenu* menu : {typeCM, typefieldCM, listCM, listfieldCM}) {
         menu->deleteAllRows();
         for (const QString& row : (menu == typeCM || menu == typefieldCM) ? types : lists)
             menu->addRow(row);
     }
 }
+
+} // namespace songs

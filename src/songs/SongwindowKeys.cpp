@@ -14,6 +14,8 @@
 #include <QSignalBlocker>
 #include <utility>
 
+namespace songs {
+
 using namespace SVmodule;
 
 bool Songwindow::onKeyDown(QKeyEvent* event)
@@ -27,22 +29,22 @@ bool Songwindow::onKeyDown(QKeyEvent* event)
     if (confirmbutt->isEnabled())
         return false;
 
-    KeyState& keys = keyState();
+    platform::KeyState& keys = platform::keyState();
     using songsearch::PageKey;
     const std::pair<int, PageKey> pageKeys[] = {
-        {mackey::PageUp, PageKey::Up},
-        {mackey::PageDown, PageKey::Down},
-        {mackey::Home, PageKey::Home},
-        {mackey::End, PageKey::End},
+        {platform::mackey::PageUp, PageKey::Up},
+        {platform::mackey::PageDown, PageKey::Down},
+        {platform::mackey::Home, PageKey::Home},
+        {platform::mackey::End, PageKey::End},
     };
     for (const auto& [code, key] : pageKeys) {
         if (keys.keyDown(code)) {
-            current = songsearch::pageStep(key, current, songs);
+            current = songsearch::pageStep(key, current, SVmodule::songs);
             showSteppedSong();
         }
     }
-    if (keys.keyDown(mackey::Help))
-        DMDisplayWindow::get().show();
+    if (keys.keyDown(platform::mackey::Help))
+        shell::DMDisplayWindow::get().show();
 
     // A list name chosen in the list filter holds the title list.
     if (!searchesAllowed())
@@ -79,3 +81,5 @@ void Songwindow::fillTitles(const QStringList& rows)
     const QSignalBlocker block(Titles);
     Titles->setRows(rows);
 }
+
+} // namespace songs

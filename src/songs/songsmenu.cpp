@@ -1,17 +1,19 @@
 #include "songs/songsmenu.h"
 
+namespace songs {
+
 namespace {
-using menuspec::item;
-using menuspec::separator;
-MenuItemSpec checkItem(const char* name, const char* text)
+using shell::menuspec::item;
+using shell::menuspec::separator;
+shell::MenuItemSpec checkItem(const char* name, const char* text)
 {
     return {QLatin1String(name), QLatin1String(text), {}, true, true};
 }
 } // namespace
 
-const MenuBarSpec& songsmenu()
+const shell::MenuBarSpec& songsmenu()
 {
-    static const MenuBarSpec menus = {
+    static const shell::MenuBarSpec menus = {
         {QStringLiteral("FileMenu"),
          QStringLiteral("&File"),
          {
@@ -79,3 +81,5 @@ const MenuBarSpec& songsmenu()
     };
     return menus;
 }
+
+} // namespace songs

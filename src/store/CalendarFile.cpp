@@ -31,14 +31,14 @@ void writeCalendar(const QString& name)
     static const char* const kMonths[kLastMonth + 1] = {"January",   "February", "March",    "April",
                                                         "May",       "June",     "July",     "August",
                                                         "September", "October",  "November", "December"};
-    BinaryWriter out;
+    platform::BinaryWriter out;
     QStringList shortened;
     for (int d = 0; d <= kLastDay; ++d)
         for (int m = 0; m <= kLastMonth; ++m)
             if (out.writeText(calendar(d, m)))
                 shortened.append(
                     QStringLiteral("the note of %1 %2").arg(d + 1).arg(QLatin1String(kMonths[m])));
-    datafiles::write(name, out.bytes(), shortened);
+    store::datafiles::write(name, out.bytes(), shortened);
 }
 
 // A file that ends between two entries reads the entries after it as empty; an entry that the
@@ -46,17 +46,17 @@ void writeCalendar(const QString& name)
 // when the whole file was read.
 void readCalendar(const QString& name)
 {
-    if (!AppFolder::exists(name))
+    if (!platform::AppFolder::exists(name))
         return;
-    TextTable2 table = datafiles::readWith(name, [&](const QByteArray& bytes) {
-        BinaryReader in(bytes);
-        TextTable2 read(kLastDay, kLastMonth);
+    platform::TextTable2 table = store::datafiles::readWith(name, [&](const QByteArray& bytes) {
+        platform::BinaryReader in(bytes);
+        platform::TextTable2 read(kLastDay, kLastMonth);
         for (int d = 0; d <= kLastDay; ++d)
             for (int m = 0; m <= kLastMonth; ++m)
                 if (!in.atEnd())
                     read(d, m) = in.readText();
         if (!in.atEnd())
-            datafiles::damaged(name, "more than the days of a year");
+            store::datafiles::damaged(name, "more than the days of a year");
         return read;
     });
     calendar = std::move(table);
@@ -83,7 +83,7 @@ void loadcalendar()
 
 void loadcalendarbak()
 {
-    if (!AppFolder::exists(calendarBackup()))
+    if (!platform::AppFolder::exists(calendarBackup()))
         return;
     readCalendar(calendarBackup());
     // The diary now differs from the calendar file; the next save must write it.

@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace store {
+
 namespace datafiles {
 
 namespace {
@@ -23,22 +25,22 @@ constexpr qsizetype kLinePiece = 2 << 20;
 
 void noteUnreadable(const QString& name)
 {
-    files::noteUnreadable(AppFolder::child(name));
+    platform::files::noteUnreadable(platform::AppFolder::child(name));
 }
 
 bool isNotedUnreadable(const QString& name)
 {
-    return files::isNotedUnreadable(AppFolder::child(name));
+    return platform::files::isNotedUnreadable(platform::AppFolder::child(name));
 }
 
 QByteArray read(const QString& name)
 {
-    return files::readAll(AppFolder::child(name));
+    return platform::files::readAll(platform::AppFolder::child(name));
 }
 
 FileWriter::FileWriter(const QString& name)
-    : m_name(name), m_path(AppFolder::child(name)), m_wasUnreadable(files::isNotedUnreadable(m_path)),
-      m_file(m_path)
+    : m_name(name), m_path(platform::AppFolder::child(name)),
+      m_wasUnreadable(platform::files::isNotedUnreadable(m_path)), m_file(m_path)
 {
     m_buffer.resize(kChunk);
 }
@@ -78,7 +80,7 @@ void FileWriter::commit()
 {
     flush();
     // A file that could not be read was kept aside already, and lent no texts.
-    files::commitShortening(m_path, m_shortened, !m_wasUnreadable, [this] { m_file.commit(); });
+    platform::files::commitShortening(m_path, m_shortened, !m_wasUnreadable, [this] { m_file.commit(); });
 }
 
 void write(const QString& name, const QByteArray& bytes, const QStringList& shortened)
@@ -123,7 +125,7 @@ FileIdentity identityFrom(const struct stat& st)
 std::optional<FileIdentity> identityOf(const QString& name)
 {
     struct stat st = {};
-    if (::stat(QFile::encodeName(AppFolder::child(name)).constData(), &st) != 0)
+    if (::stat(QFile::encodeName(platform::AppFolder::child(name)).constData(), &st) != 0)
         return std::nullopt;
     return identityFrom(st);
 }
@@ -131,7 +133,7 @@ std::optional<FileIdentity> identityOf(const QString& name)
 ReadFile::ReadFile(const QString& path) : m_path(path)
 {
     struct stat st = {};
-    m_fd = files::openRegular(path, st);
+    m_fd = platform::files::openRegular(path, st);
     m_identity = identityFrom(st);
 }
 
@@ -147,7 +149,7 @@ qint64 ReadFile::read(char* to, qint64 most)
         if (got >= 0)
             return got;
         if (errno != EINTR)
-            throw NilObjectError(QStringLiteral("cannot read ") + m_path);
+            throw platform::NilObjectError(QStringLiteral("cannot read ") + m_path);
     }
 }
 
@@ -155,7 +157,8 @@ void forEachLine(ReadFile& file, const std::function<void(QByteArrayView)>& onLi
 {
     // Large pages for the piece too: it is fresh memory, and faults are dear on some machines. A
     // small file is read in one piece of its own size, so the sanitizers see a read past its end.
-    std::vector<char, bulk::Allocator<char>> buffer; // a line not yet ended, then the bytes just read
+    std::vector<char, platform::bulk::Allocator<char>>
+        buffer; // a line not yet ended, then the bytes just read
     const auto piece = qsizetype(std::clamp<qint64>(file.identity().size, 1, kLinePiece));
     qsizetype kept = 0;
     bool lf = false;
@@ -194,13 +197,16 @@ void forEachLine(ReadFile& file, const std::function<void(QByteArrayView)>& onLi
 
 void forEachLine(const QString& name, const std::function<void(QByteArrayView)>& onLine)
 {
-    ReadFile file(AppFolder::child(name));
+    ReadFile file(platform::AppFolder::child(name));
     forEachLine(file, onLine);
 }
 
 void damaged(const QString& name, const char* what)
 {
-    throw NilObjectError(QStringLiteral("damaged file ") + name + QStringLiteral(": ") + QLatin1String(what));
+    throw platform::NilObjectError(QStringLiteral("damaged file ") + name + QStringLiteral(": ") +
+                                   QLatin1String(what));
 }
 
 } // namespace datafiles
+
+} // namespace store

@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+namespace store {
+
 // Whole-file reads and writes of the data files in the application's folder, by file name.
 namespace datafiles {
 
@@ -32,7 +34,7 @@ template <typename Parse> auto readWith(const QString& name, Parse parse)
 {
     try {
         return parse(read(name));
-    } catch (const NilObjectError&) {
+    } catch (const platform::NilObjectError&) {
         noteUnreadable(name);
         throw;
     }
@@ -117,7 +119,7 @@ private:
     QString m_path;
     bool m_wasUnreadable;
     QStringList m_shortened;
-    files::AtomicFile m_file;
+    platform::files::AtomicFile m_file;
     QByteArray m_buffer;
     qsizetype m_used = 0;
 };
@@ -152,3 +154,5 @@ inline int toInt(float value)
 [[noreturn]] void damaged(const QString& name, const char* what);
 
 } // namespace datafiles
+
+} // namespace store

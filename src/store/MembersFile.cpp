@@ -36,25 +36,25 @@ constexpr int kOlderFields = 4;
 
 struct Cards
 {
-    TextTable2 table{kMemberFields - 1, 0};
+    platform::TextTable2 table{kMemberFields - 1, 0};
     float last = 0;
 };
 
 // Reads the cards into a table of their own, so that a damaged file changes nothing.
 Cards parseMembers(const QString& name, const QByteArray& bytes, int fields)
 {
-    BinaryReader in(bytes);
+    platform::BinaryReader in(bytes);
     Cards cards;
     cards.last = in.readSingle();
-    if (!datafiles::isLastIndex(cards.last))
-        datafiles::damaged(name, "card count");
+    if (!store::datafiles::isLastIndex(cards.last))
+        store::datafiles::damaged(name, "card count");
     if (cards.last == 0)
         cards.last = 0; // never "-0"
     // Every text takes at least its length byte.
     if ((double(cards.last) + 1) * fields > double(in.remaining()))
-        datafiles::damaged(name, "more cards than the file holds");
+        store::datafiles::damaged(name, "more cards than the file holds");
     const int last = int(cards.last);
-    cards.table = TextTable2(kMemberFields - 1, last);
+    cards.table = platform::TextTable2(kMemberFields - 1, last);
     for (int i = 0; i <= last; ++i) {
         for (int f = 0; f < fields; ++f)
             cards.table(f, i) = in.readText();
@@ -63,7 +63,7 @@ Cards parseMembers(const QString& name, const QByteArray& bytes, int fields)
     }
     // Bytes after the last card: the count does not say how many cards the file holds.
     if (!in.atEnd())
-        datafiles::damaged(name, "more cards than its count");
+        store::datafiles::damaged(name, "more cards than its count");
     return cards;
 }
 
@@ -71,11 +71,11 @@ Cards parseMembers(const QString& name, const QByteArray& bytes, int fields)
 // neither exists.
 std::optional<Cards> readMemberFiles(const MemberFileNames& names)
 {
-    const bool current = AppFolder::exists(names.current);
+    const bool current = platform::AppFolder::exists(names.current);
     const QString& name = current ? names.current : names.older;
-    if (!current && !AppFolder::exists(name))
+    if (!current && !platform::AppFolder::exists(name))
         return std::nullopt;
-    return datafiles::readWith(name, [&](const QByteArray& bytes) {
+    return store::datafiles::readWith(name, [&](const QByteArray& bytes) {
         return parseMembers(name, bytes, current ? kMemberFields : kOlderFields);
     });
 }
@@ -93,13 +93,14 @@ QString describeField(int field, int card)
     const QString& name = personel(0, card);
     if (field == 0 || name.isEmpty())
         return QStringLiteral("the %1 on card %2").arg(QLatin1String(kNames[field])).arg(card + 1);
-    return QStringLiteral("the %1 on the card of %2").arg(QLatin1String(kNames[field]), files::quoted(name));
+    return QStringLiteral("the %1 on the card of %2")
+        .arg(QLatin1String(kNames[field]), platform::files::quoted(name));
 }
 
 // The file's bytes, and the texts that had to be shortened to fit.
 std::pair<QByteArray, QStringList> encodeMembers()
 {
-    BinaryWriter out;
+    platform::BinaryWriter out;
     QStringList shortened;
     out.writeSingle(records);
     const int last = recordCount(records) - 1;
@@ -113,7 +114,7 @@ std::pair<QByteArray, QStringList> encodeMembers()
 void writeMembers(const QString& name)
 {
     const auto [bytes, shortened] = encodeMembers();
-    datafiles::write(name, bytes, shortened);
+    store::datafiles::write(name, bytes, shortened);
 }
 
 } // namespace
@@ -122,13 +123,14 @@ void loadmembers()
 {
     std::optional<Cards> cards = readMemberFiles(mainFiles());
     if (!cards) {
-        messages().show(QStringLiteral("Can't find the members file!\n"
-                                       "If you know where it is, please put it in the Selvane folder.\n"
-                                       "Else create a new one by entering some data in the members window."));
+        platform::messages().show(
+            QStringLiteral("Can't find the members file!\n"
+                           "If you know where it is, please put it in the Selvane folder.\n"
+                           "Else create a new one by entering some data in the members window."));
         return;
     }
     commit(*cards);
-    storeHooks().createAndHideRotaWindow();
+    store::storeHooks().createAndHideRotaWindow();
 }
 
 void SaveMembers()
@@ -139,7 +141,7 @@ void SaveMembers()
 
 void BakupMembers()
 {
-    if (storeHooks().membersAutoBackupOff())
+    if (store::storeHooks().membersAutoBackupOff())
         return;
     writeMembers(backupFiles().current);
 }
@@ -148,7 +150,7 @@ void Loadmembak()
 {
     std::optional<Cards> cards = readMemberFiles(backupFiles());
     if (!cards) {
-        messages().show(QStringLiteral("Can't find a backup file!"));
+        platform::messages().show(QStringLiteral("Can't find a backup file!"));
         return;
     }
     commit(*cards);

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace store {
+
 namespace {
 
 // Writes the texts, naming to `shortened` each that had to be shortened to fit.
@@ -22,16 +24,16 @@ public:
     {
         m_out.writeSingle(float(rows.size() - 1));
         for (const QString& row : rows)
-            text(row, QStringLiteral("the %1 %2").arg(QLatin1String(what), files::quoted(row)));
+            text(row, QStringLiteral("the %1 %2").arg(QLatin1String(what), platform::files::quoted(row)));
     }
-    BinaryWriter& out() { return m_out; }
+    platform::BinaryWriter& out() { return m_out; }
 
 private:
-    BinaryWriter m_out;
+    platform::BinaryWriter m_out;
     QStringList* m_shortened;
 };
 
-QStringList readList(BinaryReader& in)
+QStringList readList(platform::BinaryReader& in)
 {
     const float last = in.readSingle();
     if (!datafiles::isLastIndex(last))
@@ -56,9 +58,9 @@ QByteArray encodePrefs(const PrefsRecord& record, QStringList* shortened)
     w.text(record.myrole, QStringLiteral("your role"));
     w.text(record.mychurch, QStringLiteral("your church"));
     for (const QString& heading : record.headings)
-        w.text(heading, QStringLiteral("the rota heading ") + files::quoted(heading));
+        w.text(heading, QStringLiteral("the rota heading ") + platform::files::quoted(heading));
     w.text(record.lyricsFont, QStringLiteral("the lyrics font"));
-    BinaryWriter& out = w.out();
+    platform::BinaryWriter& out = w.out();
     out.writeSingle(float(record.lyricsSize));
     w.list(record.songTypes, "song type");
     w.list(record.listNames, "list name");
@@ -72,7 +74,7 @@ QByteArray encodePrefs(const PrefsRecord& record, QStringList* shortened)
 
 PrefsRecord decodePrefs(const QByteArray& bytes)
 {
-    BinaryReader in(bytes);
+    platform::BinaryReader in(bytes);
     PrefsRecord record;
     record.myname = in.readText();
     record.myrole = in.readText();
@@ -98,7 +100,7 @@ PrefsRecord decodePrefs(const QByteArray& bytes)
 
 std::optional<PrefsRecord> readPrefsFile()
 {
-    if (!AppFolder::exists(kPrefsFileName))
+    if (!platform::AppFolder::exists(kPrefsFileName))
         return std::nullopt;
     return datafiles::readWith(kPrefsFileName, decodePrefs);
 }
@@ -109,3 +111,5 @@ void writePrefsFile(const PrefsRecord& record)
     const QByteArray bytes = encodePrefs(record, &shortened);
     datafiles::write(kPrefsFileName, bytes, shortened);
 }
+
+} // namespace store

@@ -6,6 +6,8 @@
 #include <array>
 #include <optional>
 
+namespace store {
+
 // The preferences file "prefs2.svd" as a plain record. Copying it to and from the windows'
 // controls (loadprefs, saveprefs) is the application shell's.
 struct PrefsRecord
@@ -41,3 +43,5 @@ PrefsRecord decodePrefs(const QByteArray& bytes); // a file that does not fit ra
 // cannot be read or does not fit raises NilObjectError.
 std::optional<PrefsRecord> readPrefsFile();
 void writePrefsFile(const PrefsRecord& record); // creates the file when missing
+
+} // namespace store

@@ -4,20 +4,21 @@
 
 namespace SVmodule {
 
-const FileType pSelvaneBin{QStringLiteral("selvaneBin"), QStringLiteral(".lst;.Rta;.svd"),
-                           QStringLiteral("BINA"), QStringLiteral("sVNe"), QStringLiteral("Selvane files")};
-const FileType pAny{QStringLiteral("any"), QStringLiteral(".1st;.nfo;.readme;readme"), QStringLiteral("TEXT"),
-                    QStringLiteral("sVnE"), QStringLiteral("Text files")};
+const platform::FileType pSelvaneBin{QStringLiteral("selvaneBin"), QStringLiteral(".lst;.Rta;.svd"),
+                                     QStringLiteral("BINA"), QStringLiteral("sVNe"),
+                                     QStringLiteral("Selvane files")};
+const platform::FileType pAny{QStringLiteral("any"), QStringLiteral(".1st;.nfo;.readme;readme"),
+                              QStringLiteral("TEXT"), QStringLiteral("sVnE"), QStringLiteral("Text files")};
 
 void initialise()
 {
-    personel = TextTable2(4, 0);
-    lyrics = TextTable2(17, 0);
-    temp = ScratchTable(100);
-    chords = ScratchTable(99);
-    songlines = ScratchTable(99);
-    calendar = TextTable2(30, 11);
-    scripture = TextTable1(0);
+    personel = platform::TextTable2(4, 0);
+    lyrics = platform::TextTable2(17, 0);
+    temp = platform::ScratchTable(100);
+    chords = platform::ScratchTable(99);
+    songlines = platform::ScratchTable(99);
+    calendar = platform::TextTable2(30, 11);
+    scripture = platform::TextTable1(0);
 
     songs = 0;
     records = 0;
@@ -40,8 +41,8 @@ void initialise()
 
 void registerFileTypes()
 {
-    FileTypes::registerType(pSelvaneBin);
-    FileTypes::registerType(pAny);
+    platform::FileTypes::registerType(pSelvaneBin);
+    platform::FileTypes::registerType(pAny);
 }
 
 int recordCount(float counter)

@@ -10,9 +10,9 @@
 namespace SVmodule {
 
 // The record tables: lyrics(field, song), personel(field, member), calendar(day, month).
-inline TextTable2 lyrics(17, 0);
-inline TextTable2 personel(4, 0);
-inline TextTable2 calendar(30, 11);
+inline platform::TextTable2 lyrics(17, 0);
+inline platform::TextTable2 personel(4, 0);
+inline platform::TextTable2 calendar(30, 11);
 
 // Last-index counters (entries minus one; -1 is an empty table) and the record on show.
 inline float songs = 0;
@@ -27,7 +27,7 @@ inline bool prefshavechanged = false;
 
 // Shared values.
 inline QString cr;
-inline TextTable1 scripture(0);
+inline platform::TextTable1 scripture(0);
 inline QString fault;
 inline bool coded = false;
 inline bool sure = false;
@@ -38,9 +38,9 @@ inline QString filename;
 inline int pointsize = 0;
 
 // Scratch space, set and read within one command; grows when a caller needs more room.
-inline ScratchTable temp(100);
-inline ScratchTable chords(99);
-inline ScratchTable songlines(99);
+inline platform::ScratchTable temp(100);
+inline platform::ScratchTable chords(99);
+inline platform::ScratchTable songlines(99);
 inline int count = 0;
 inline int splitit = 0;
 
@@ -81,8 +81,8 @@ inline constexpr int kSongFields = 18;
 inline constexpr int kMemberFields = 5;
 
 // The two file types.
-extern const FileType pSelvaneBin;
-extern const FileType pAny;
+extern const platform::FileType pSelvaneBin;
+extern const platform::FileType pAny;
 
 // Creates every variable with its start value, as the program does before anything else runs.
 void initialise();

@@ -79,9 +79,9 @@ public:
                     m_compact.append(c);
             stored = m_compact;
         }
-        if (!base64::decodeInto(stored, m_bytes))
+        if (!platform::base64::decodeInto(stored, m_bytes))
             return std::nullopt;
-        return textcodec::decode(m_bytes);
+        return platform::textcodec::decode(m_bytes);
     }
 
 private:
@@ -109,9 +109,9 @@ class SongFileWriter
 public:
     explicit SongFileWriter(const QString& name) : m_out(name) {}
 
-    void write(const TextTable2& table, float counter)
+    void write(const platform::TextTable2& table, float counter)
     {
-        m_out.append(numbers::wholeText(counter).toLatin1());
+        m_out.append(platform::numbers::wholeText(counter).toLatin1());
         m_out.append('\n');
         const int last = lastIndex(counter);
         for (int i = 0; i <= last; ++i) {
@@ -144,8 +144,8 @@ private:
 
     void putBase64(QByteArrayView utf8)
     {
-        m_out.advance(
-            base64::encodeInto(m_out.room(base64::encodedSize(utf8.size())), utf8.data(), utf8.size()));
+        m_out.advance(platform::base64::encodeInto(m_out.room(platform::base64::encodedSize(utf8.size())),
+                                                   utf8.data(), utf8.size()));
     }
 
     // A stray CR or LF in a single-line field would shift every line after it.
@@ -166,7 +166,7 @@ private:
         m_out.advance(m_utf8.appendToBuffer(m_out.room(m_utf8.requiredSpace(text.size())), text));
     }
 
-    datafiles::FileWriter m_out;
+    store::datafiles::FileWriter m_out;
     QStringEncoder m_utf8{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
     QByteArray m_scratch;
 };
@@ -187,7 +187,7 @@ struct Fault
 
 struct ParsedLibrary
 {
-    TextTable2 table{kSongFields - 1, 0};
+    platform::TextTable2 table{kSongFields - 1, 0};
     float counter = 0;
     std::vector<Fault> faults;       // in song order
     std::optional<QStringList> rows; // the title list's, when made ahead
@@ -201,7 +201,7 @@ std::atomic<std::size_t> g_memoryLimit{std::numeric_limits<std::size_t>::max()};
 struct BlockRelease
 {
     size_t bytes;
-    void operator()(char* block) const { bulk::give(block, bytes); }
+    void operator()(char* block) const { platform::bulk::give(block, bytes); }
 };
 using Block = std::unique_ptr<char, BlockRelease>;
 
@@ -211,7 +211,7 @@ Block takeBlock(std::size_t bytes)
 {
     if (bytes > g_memoryLimit.load())
         throw std::bad_alloc();
-    return Block(static_cast<char*>(bulk::take(bytes)), BlockRelease{bytes});
+    return Block(static_cast<char*>(platform::bulk::take(bytes)), BlockRelease{bytes});
 }
 
 struct KeptBytes
@@ -224,7 +224,7 @@ struct KeptBytes
 // on the line but blanks around it and an editor's byte-order mark; nothing for any other line.
 std::optional<qint64> lastIndexOf(QByteArrayView line)
 {
-    const QByteArrayView text = textcodec::withoutSignature(line).trimmed();
+    const QByteArrayView text = platform::textcodec::withoutSignature(line).trimmed();
     const bool negative = text.startsWith('-');
     const QByteArrayView digits = negative ? text.sliced(1) : text;
     if (digits.isEmpty() || digits.size() > 12)
@@ -258,12 +258,12 @@ public:
     {
     }
 
-    ParsedLibrary read(datafiles::ReadFile& file)
+    ParsedLibrary read(store::datafiles::ReadFile& file)
     {
         // Pages of the block that are never written are never taken from the system.
         m_size = std::max<qint64>(file.identity().size, 0);
         m_block = takeBlock(size_t(m_size));
-        datafiles::forEachLine(file, [this](QByteArrayView raw) { line(raw); });
+        store::datafiles::forEachLine(file, [this](QByteArrayView raw) { line(raw); });
         return finish();
     }
 
@@ -278,7 +278,7 @@ private:
         if (n == m_lineCount) {
             // Past the last song: blank lines an editor left at the end, but never a song more.
             if (!raw.isEmpty() || ++m_blankAfter >= m_fields)
-                datafiles::damaged(m_name, "more songs than the count says");
+                store::datafiles::damaged(m_name, "more songs than the count says");
             return;
         }
         if (m_layout == Layout::Current && isMultiLine(int(n % m_fields)))
@@ -293,7 +293,7 @@ private:
         const std::optional<qint64> last = lastIndexOf(raw);
         // A song takes a line end at least for each of its fields; the counter is a single.
         if (!last || *last + 1 > (m_size + 1) / m_fields || *last >= (qint64(1) << 24))
-            datafiles::damaged(m_name, "song count");
+            store::datafiles::damaged(m_name, "song count");
         m_last = int(*last);
         m_lineCount = (*last + 1) * m_fields;
         m_lines.reserve(size_t(m_lineCount));
@@ -303,17 +303,17 @@ private:
     void keepDecoded(QByteArrayView raw)
     {
         char* const out = room(raw.size() / 4 * 3);
-        qsizetype decoded = base64::decodeTo(raw, out);
+        qsizetype decoded = platform::base64::decodeTo(raw, out);
         if (decoded < 0 && (raw.contains('\r') || raw.contains('\n'))) {
             m_compact.clear();
             for (const char c : raw)
                 if (c != '\r' && c != '\n')
                     m_compact.append(c);
-            decoded = base64::decodeTo(m_compact, out);
+            decoded = platform::base64::decodeTo(m_compact, out);
         }
         if (decoded < 0)
-            datafiles::damaged(m_name, "words or chords that are not Base64");
-        m_lines.push_back({m_used, quint32(decoded), StoredSlice::Stored});
+            store::datafiles::damaged(m_name, "words or chords that are not Base64");
+        m_lines.push_back({m_used, quint32(decoded), platform::StoredSlice::Stored});
         m_used += decoded;
     }
 
@@ -330,21 +330,21 @@ private:
         char* const out = room(raw.size());
         if (!raw.isEmpty())
             std::memcpy(out, raw.data(), size_t(raw.size()));
-        m_lines.push_back({m_used, quint32(raw.size()), StoredSlice::Stored});
+        m_lines.push_back({m_used, quint32(raw.size()), platform::StoredSlice::Stored});
         m_used += raw.size();
     }
 
     ParsedLibrary finish()
     {
         if (!m_counted)
-            datafiles::damaged(m_name, "no song count");
+            store::datafiles::damaged(m_name, "no song count");
         if (qint64(m_lines.size()) != m_lineCount)
-            datafiles::damaged(m_name, "fewer songs than the count says");
+            store::datafiles::damaged(m_name, "fewer songs than the count says");
 
         ParsedLibrary lib;
         lib.counter = float(m_last);
-        lib.table = TextTable2(kSongFields - 1, m_last);
-        StoredSlices cells;
+        lib.table = platform::TextTable2(kSongFields - 1, m_last);
+        platform::StoredSlices cells;
         if (m_fields == kSongFields) {
             cells = std::move(m_lines); // a song's fields are its lines in order
         } else {
@@ -390,12 +390,13 @@ private:
     int m_blankAfter = 0;
     Block m_block{nullptr, BlockRelease{0}};
     qsizetype m_used = 0;
-    StoredSlices m_lines; // one per line after the count line, in file order
+    platform::StoredSlices m_lines; // one per line after the count line, in file order
     std::vector<Fault> m_faults;
     QByteArray m_compact;
 };
 
-ParsedLibrary readSongFile(datafiles::ReadFile& file, const QString& name, Layout layout, bool atStartUp)
+ParsedLibrary readSongFile(store::datafiles::ReadFile& file, const QString& name, Layout layout,
+                           bool atStartUp)
 {
     return SongFileReader(name, layout, atStartUp && layout != Layout::Oldest).read(file);
 }
@@ -409,11 +410,11 @@ struct SongFileChoice
 // The newest song file of a set that is present; nothing when none of the three is.
 std::optional<SongFileChoice> chooseSongFile(const SongFileNames& names)
 {
-    if (AppFolder::exists(names.current))
+    if (platform::AppFolder::exists(names.current))
         return SongFileChoice{names.current, Layout::Current};
-    if (AppFolder::exists(names.previous))
+    if (platform::AppFolder::exists(names.previous))
         return SongFileChoice{names.previous, Layout::Previous};
-    if (AppFolder::exists(names.oldest))
+    if (platform::AppFolder::exists(names.oldest))
         return SongFileChoice{names.oldest, Layout::Oldest};
     return std::nullopt;
 }
@@ -435,7 +436,7 @@ QStringList rowsOf(const ParsedLibrary& lib)
 struct ReadAhead
 {
     SongFileChoice choice;
-    datafiles::FileIdentity identity;
+    store::datafiles::FileIdentity identity;
     std::future<ParsedLibrary> library;
 };
 
@@ -451,7 +452,7 @@ std::optional<ParsedLibrary> takeReadAhead(const SongFileChoice& choice)
 {
     std::optional<ReadAhead> ahead = std::exchange(readAhead(), std::nullopt);
     if (!ahead || ahead->choice.name != choice.name || ahead->choice.layout != choice.layout ||
-        datafiles::identityOf(choice.name) != ahead->identity)
+        store::datafiles::identityOf(choice.name) != ahead->identity)
         return std::nullopt;
     return ahead->library.get();
 }
@@ -475,16 +476,16 @@ std::optional<ReadResult> readSongFiles(const SongFileNames& names, bool atStart
     try {
         std::optional<ParsedLibrary> lib = atStartUp ? takeReadAhead(*choice) : std::nullopt;
         if (!lib) {
-            datafiles::ReadFile file(AppFolder::child(choice->name));
+            store::datafiles::ReadFile file(platform::AppFolder::child(choice->name));
             lib = readSongFile(file, choice->name, choice->layout, atStartUp);
         }
         return ReadResult{std::move(*lib), choice->layout};
-    } catch (const NilObjectError&) {
-        datafiles::noteUnreadable(choice->name);
+    } catch (const platform::NilObjectError&) {
+        store::datafiles::noteUnreadable(choice->name);
         throw;
     } catch (...) {
-        datafiles::noteUnreadable(choice->name);
-        throw NilObjectError(QStringLiteral("cannot read ") + choice->name);
+        store::datafiles::noteUnreadable(choice->name);
+        throw platform::NilObjectError(QStringLiteral("cannot read ") + choice->name);
     }
 }
 
@@ -510,8 +511,8 @@ void readSongsAhead()
         const std::optional<SongFileChoice> choice = chooseSongFile(mainFiles());
         if (!choice)
             return;
-        auto file = std::make_shared<datafiles::ReadFile>(AppFolder::child(choice->name));
-        const datafiles::FileIdentity identity = file->identity();
+        auto file = std::make_shared<store::datafiles::ReadFile>(platform::AppFolder::child(choice->name));
+        const store::datafiles::FileIdentity identity = file->identity();
         readAhead() = ReadAhead{*choice, identity, std::async(std::launch::async, [file, choice] {
                                     ParsedLibrary lib =
                                         readSongFile(*file, choice->name, choice->layout, true);
@@ -541,7 +542,7 @@ void loadsongs()
         coded = wasCoded; // a damaged file changes nothing
         // The library in memory is not the one the folder holds, so the song backup, perhaps the
         // last good copy, is kept aside too before a backup first writes over it.
-        datafiles::noteUnreadable(backupFiles().current);
+        store::datafiles::noteUnreadable(backupFiles().current);
         throw;
     }
     if (result) {
@@ -550,23 +551,24 @@ void loadsongs()
             fault = faultList(result->lib.faults);
     }
     if (!fault.isEmpty()) {
-        messages().beep();
-        messages().show(QStringLiteral("These songs may have missing Lyrics: ") + QChar(10) +
-                        textcodec::toWidget(fault) + QStringLiteral("Look for a ? in the lyrics."));
+        platform::messages().beep();
+        platform::messages().show(QStringLiteral("These songs may have missing Lyrics: ") + QChar(10) +
+                                  platform::textcodec::toWidget(fault) +
+                                  QStringLiteral("Look for a ? in the lyrics."));
     }
     if (result) {
         // The rows made ahead are for this library alone.
         offerSongRows(std::move(result->lib.rows));
         const auto withdraw = qScopeGuard([] { offerSongRows(std::nullopt); });
-        storeHooks().popup();
+        store::storeHooks().popup();
     } else {
-        messages().beep();
-        messages().show(
+        platform::messages().beep();
+        platform::messages().show(
             QStringLiteral("The lyrics file (lyrics6.svd or lyrics5.svd) is missing.\n"
                            "please locate it and put it in the same folder as Selvane.\n"
                            "Else create a new one by enetring some data in the songs page and saving."));
     }
-    storeHooks().hideSongWindow();
+    store::storeHooks().hideSongWindow();
 }
 
 void saveLyrics()
@@ -593,14 +595,14 @@ void LoadLybak()
     }
     if (!result) {
         coded = wasCoded; // nothing was read, so the library in memory stays as it was
-        messages().beep();
-        messages().show(QStringLiteral("Sorry no songs bakup file exists"));
+        platform::messages().beep();
+        platform::messages().show(QStringLiteral("Sorry no songs bakup file exists"));
         return;
     }
     commit(result->lib);
     // The library now differs from the song file; the next save must write it.
     SongHasChanged = true;
-    storeHooks().popup();
+    store::storeHooks().popup();
 }
 
 void stripcr()
@@ -608,9 +610,9 @@ void stripcr()
     const int last = lastIndex(songs);
     for (const int field : {int(fWords), int(fChords)}) {
         for (int i = 0; i <= last; ++i) {
-            const QByteArray bytes = textcodec::encode(lyrics(field, i));
-            QByteArray encoded(base64::encodedSize(bytes.size()), Qt::Uninitialized);
-            base64::encodeInto(encoded.data(), bytes.constData(), bytes.size());
+            const QByteArray bytes = platform::textcodec::encode(lyrics(field, i));
+            QByteArray encoded(platform::base64::encodedSize(bytes.size()), Qt::Uninitialized);
+            platform::base64::encodeInto(encoded.data(), bytes.constData(), bytes.size());
             lyrics(field, i) = QString::fromLatin1(encoded);
         }
     }

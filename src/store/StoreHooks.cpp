@@ -1,5 +1,7 @@
 #include "store/StoreHooks.h"
 
+namespace store {
+
 namespace {
 StoreHooks g_default;
 StoreHooks* g_hooks = &g_default;
@@ -14,3 +16,5 @@ void setStoreHooks(StoreHooks* hooks)
 {
     g_hooks = hooks ? hooks : &g_default;
 }
+
+} // namespace store

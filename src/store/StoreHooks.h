@@ -1,5 +1,7 @@
 #pragma once
 
+namespace store {
+
 // What the data-file routines ask of the windows. The application shell installs the real
 // windows' side at start-up; until then (and in tests that install a recorder) nothing is shown.
 class StoreHooks
@@ -15,3 +17,5 @@ public:
 
 StoreHooks& storeHooks();
 void setStoreHooks(StoreHooks* hooks); // not owned; nullptr restores the silent default
+
+} // namespace store

@@ -2,6 +2,8 @@
 
 #include "store/StoreHooks.h"
 
+namespace store {
+
 namespace userprofile {
 
 namespace {
@@ -41,3 +43,5 @@ QString churchName()
 }
 
 } // namespace userprofile
+
+} // namespace store

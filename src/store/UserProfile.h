@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace store {
+
 // The user's name, role and church (`myname`, `myrole`, `mychurch`): program-wide, since the
 // preferences read and write it, the members window shows and edits it, the printed headings end in
 // the church and the goodbye window greets the name. It lives for the whole run, whether or not the
@@ -26,3 +28,5 @@ QString userRole();   // `myrole`
 QString churchName(); // `mychurch`, which ends the printed headings
 
 } // namespace userprofile
+
+} // namespace store

@@ -10,7 +10,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-Headingswindow::Headingswindow() : SvWindow(QStringLiteral("Headingswindow"))
+namespace team {
+
+Headingswindow::Headingswindow() : shell::SvWindow(QStringLiteral("Headingswindow"))
 {
     setWindowTitle(QStringLiteral("Headings"));
     setDialog(true);
@@ -21,24 +23,26 @@ Headingswindow::Headingswindow() : SvWindow(QStringLiteral("Headingswindow"))
     const QString system = QStringLiteral("System");
     const QString times = QStringLiteral("Times");
     const auto field = [&](const char* name, int top) {
-        QLineEdit* f = widgets::lineEdit(c, QLatin1String(name), {14, top, 125, 22}, system, 12);
-        limitTyping(f, storedText()); // the preferences and the rota files keep them
+        QLineEdit* f = shell::widgets::lineEdit(c, QLatin1String(name), {14, top, 125, 22}, system, 12);
+        shell::limitTyping(f, shell::storedText()); // the preferences and the rota files keep them
         return f;
     };
     heading1field = field("heading1field", 19);
     heading2field = field("heading2field", 46);
     heading3field = field("heading3field", 72);
     heading4field = field("heading4field", 98);
-    nobutt =
-        widgets::button(c, QStringLiteral("nobutt"), QStringLiteral("Cancel"), {14, 153, 60, 20}, times, 12);
-    yesbutt =
-        widgets::button(c, QStringLiteral("yesbutt"), QStringLiteral("Keep"), {79, 153, 60, 20}, times, 12);
+    nobutt = shell::widgets::button(c, QStringLiteral("nobutt"), QStringLiteral("Cancel"), {14, 153, 60, 20},
+                                    times, 12);
+    yesbutt = shell::widgets::button(c, QStringLiteral("yesbutt"), QStringLiteral("Keep"), {79, 153, 60, 20},
+                                     times, 12);
     heading5field = field("heading5field", 125);
     for (size_t k = 0; k < fields().size(); ++k) // no caption stands beside them
         fields()[k]->setAccessibleName(QStringLiteral("Heading %1").arg(k + 1));
 
-    connect(nobutt, &QPushButton::clicked, this, [this] { runHandler([this] { nobutt_Action(); }); });
-    connect(yesbutt, &QPushButton::clicked, this, [this] { runHandler([this] { yesbutt_Action(); }); });
+    connect(nobutt, &QPushButton::clicked, this,
+            [this] { platform::runHandler([this] { nobutt_Action(); }); });
+    connect(yesbutt, &QPushButton::clicked, this,
+            [this] { platform::runHandler([this] { yesbutt_Action(); }); });
 
     resize(156, 183);
     setMinimumSize(64, 64);
@@ -52,7 +56,7 @@ std::array<QLineEdit*, 5> Headingswindow::fields() const
 QLineEdit* Headingswindow::headingField(int k) const
 {
     if (k < 1 || k > 5)
-        throw OutOfBoundsError(QStringLiteral("no heading field %1").arg(k));
+        throw platform::OutOfBoundsError(QStringLiteral("no heading field %1").arg(k));
     return fields()[size_t(k - 1)];
 }
 
@@ -88,3 +92,5 @@ bool Headingswindow::onKeyDown(QKeyEvent* event)
     }
     return false;
 }
+
+} // namespace team

@@ -7,16 +7,18 @@
 class QLineEdit;
 class QPushButton;
 
+namespace team {
+
 // The rota's headings dialog: five fields for the headings of the grid's columns 2 to 6, filled
 // from the grid whenever the dialog comes to the front. "Keep" puts them into the grid and marks
 // the preferences changed; "Cancel", Escape and the close box change nothing.
-class Headingswindow : public SvWindow
+class Headingswindow : public shell::SvWindow
 {
     Q_OBJECT
 public:
     Headingswindow();
-    static Headingswindow& get() { return WindowAccessor<Headingswindow>::get(); }
-    static bool exists() { return WindowAccessor<Headingswindow>::exists(); }
+    static Headingswindow& get() { return shell::WindowAccessor<Headingswindow>::get(); }
+    static bool exists() { return shell::WindowAccessor<Headingswindow>::exists(); }
 
     // heading1field ... heading5field, which edit grid columns 2 to 6.
     QLineEdit* headingField(int k) const;
@@ -37,3 +39,5 @@ public:
 private:
     std::array<QLineEdit*, 5> fields() const;
 };
+
+} // namespace team

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace team {
+
 using namespace SVmodule;
 
 namespace membercards {
@@ -47,7 +49,7 @@ void removeCard(int index)
 
 void sortCards(bool byRole)
 {
-    textrules::sortRecords(personel, byRole ? fRole : fName, lastCard());
+    platform::textrules::sortRecords(personel, byRole ? fRole : fName, lastCard());
     TextHasChanged = true;
 }
 
@@ -75,7 +77,7 @@ std::optional<QStringList> roleSearch(const QString& key)
         return std::nullopt;
     QStringList rows;
     for (int i = 0; i <= lastCard(); ++i)
-        if (!letter || textrules::compare(personel(fRole, i).left(1), key) == 0)
+        if (!letter || platform::textrules::compare(personel(fRole, i).left(1), key) == 0)
             rows.append(memberRow(i, kSearchRole));
     return rows;
 }
@@ -83,7 +85,9 @@ std::optional<QStringList> roleSearch(const QString& key)
 QString oneLineAddress(int index)
 {
     QString address = personel(fAddress, index);
-    return address.replace(textcodec::kCr, QLatin1Char(' '));
+    return address.replace(platform::textcodec::kCr, QLatin1Char(' '));
 }
 
 } // namespace membercards
+
+} // namespace team

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace team {
+
 // The member cards' rules that need no window: which indices name a card, adding and removing a
 // card, their order, and the rows of the members window's list. The cards are the program-wide
 // table `personel`, cards 0 to `records`.
@@ -46,3 +48,5 @@ std::optional<QStringList> roleSearch(const QString& key);
 QString oneLineAddress(int index);
 
 } // namespace membercards
+
+} // namespace team

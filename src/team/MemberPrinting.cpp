@@ -5,6 +5,8 @@
 #include "team/MemberCards.h"
 #include "team/TeamPrinting.h"
 
+namespace team {
+
 using namespace SVmodule;
 using team::drawText;
 using namespace membercards;
@@ -17,7 +19,7 @@ constexpr int kFirstCard = 50;
 constexpr int kAddressBelow = 17;
 } // namespace
 
-void printMember(Graphics& g, const ShownCard& card, const PrintOptions& options)
+void printMember(platform::Graphics& g, const ShownCard& card, const printing::PrintOptions& options)
 {
     PrintHeading(g, QStringLiteral("Member...") + options.church);
     g.setTextSize(12);
@@ -30,14 +32,14 @@ void printMember(Graphics& g, const ShownCard& card, const PrintOptions& options
     PrintFooter(g, options.paper);
 }
 
-int cardsPerPage(Paper paper)
+int cardsPerPage(printing::Paper paper)
 {
     // The last card's address line stays above the footer's rule: 15 cards end at y 725, a
     // sixteenth would end at 772 on A4; 14 end at 678 on US Letter.
-    return paper == Paper::Letter ? 14 : 15;
+    return paper == printing::Paper::Letter ? 14 : 15;
 }
 
-void printAllMembers(Graphics& g, const PrintOptions& options)
+void printAllMembers(platform::Graphics& g, const printing::PrintOptions& options)
 {
     const QString heading = QStringLiteral("All Members...") + options.church;
     const int perPage = cardsPerPage(options.paper);
@@ -68,3 +70,5 @@ void printAllMembers(Graphics& g, const PrintOptions& options)
 }
 
 } // namespace memberprint
+
+} // namespace team

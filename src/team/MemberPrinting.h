@@ -4,7 +4,11 @@
 
 #include <QString>
 
+namespace platform {
 class Graphics;
+}
+
+namespace team {
 
 namespace memberprint {
 
@@ -19,14 +23,16 @@ struct ShownCard
 
 // One page: the heading "Member..." with the church, the name, phone and role in bold on one line,
 // the address under them line by line, and the footer. The e-mail is not printed.
-void printMember(Graphics& g, const ShownCard& card, const PrintOptions& options);
+void printMember(platform::Graphics& g, const ShownCard& card, const printing::PrintOptions& options);
 
 // Cards a page of the member list holds, all above the footer: 15 on A4, 14 on US Letter.
-int cardsPerPage(Paper paper);
+int cardsPerPage(printing::Paper paper);
 
 // Every member card in the table's order, two lines each: the name in bold, phone, role and e-mail
 // beside it, and the address on one line under them. Each page has the heading "All Members..."
 // with the church and ends with the footer.
-void printAllMembers(Graphics& g, const PrintOptions& options);
+void printAllMembers(platform::Graphics& g, const printing::PrintOptions& options);
 
 } // namespace memberprint
+
+} // namespace team

@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <utility>
 
+namespace team {
+
 using namespace SVmodule;
 using namespace membercards;
 
@@ -65,7 +67,7 @@ void personelwindow::fileloadbackup_Action()
 
 void personelwindow::FilePageSetup_Action()
 {
-    printService().pageSetup(settings);
+    platform::printService().pageSetup(settings);
 }
 
 // The whole text of the card field whose code `windowflag` holds, which the song window's fields
@@ -102,7 +104,7 @@ void personelwindow::membersdelete_Action()
     if (!sure)
         return;
     if (lastCard() < 1) {
-        messages().show(QStringLiteral("Can't delete the last card. Hit Edit and overwrite it."));
+        platform::messages().show(QStringLiteral("Can't delete the last card. Hit Edit and overwrite it."));
         return;
     }
     // The backup is the way back from a deletion: without it nothing is deleted.
@@ -118,7 +120,7 @@ void personelwindow::membersdelete_Action()
 void personelwindow::_print1_Action()
 {
     const memberprint::ShownCard card{name->text(), phone->text(), role->text(), cardText(address)};
-    team::print(QStringLiteral("Members"), [&](Graphics& g, const PrintOptions& options) {
+    team::print(QStringLiteral("Members"), [&](platform::Graphics& g, const printing::PrintOptions& options) {
         memberprint::printMember(g, card, options);
     });
 }
@@ -131,5 +133,7 @@ void personelwindow::_printall_Action()
 
 void personelwindow::svHelp_Action()
 {
-    modalShow()(DMDisplayWindow::get());
+    shell::modalShow()(shell::DMDisplayWindow::get());
 }
+
+} // namespace team

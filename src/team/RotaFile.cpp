@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace team {
+
 namespace rotafile {
 
 namespace {
@@ -23,13 +25,13 @@ std::optional<qint64> wholeNumber(float value)
 
 QByteArray encode(const Rota& rota, QStringList* shortened)
 {
-    BinaryWriter out;
+    platform::BinaryWriter out;
     const auto text = [&](const QString& value, const QString& what) {
         if (out.writeText(value) && shortened)
             shortened->append(what);
     };
     for (const QString& h : rota.headings)
-        text(h, QStringLiteral("the heading ") + files::quoted(h));
+        text(h, QStringLiteral("the heading ") + platform::files::quoted(h));
     text(rota.info, QStringLiteral("the general info"));
     text(rota.date, QStringLiteral("the date"));
     out.writeSingle(float(qint64(rota.rows.size()) - 1));
@@ -43,7 +45,7 @@ QByteArray encode(const Rota& rota, QStringList* shortened)
 
 std::optional<Rota> decode(const QByteArray& bytes)
 {
-    BinaryReader in(bytes);
+    platform::BinaryReader in(bytes);
     Rota rota;
     try {
         for (QString& h : rota.headings)
@@ -65,7 +67,7 @@ std::optional<Rota> decode(const QByteArray& bytes)
                 row.append(in.readText());
             rota.rows.push_back(row);
         }
-    } catch (const NilObjectError&) {
+    } catch (const platform::NilObjectError&) {
         return std::nullopt; // it ends early
     }
     if (!in.atEnd())
@@ -75,9 +77,9 @@ std::optional<Rota> decode(const QByteArray& bytes)
 
 std::optional<Rota> readFile(const QString& path)
 {
-    std::optional<Rota> rota = decode(files::readRegular(path, files::kMaxOpenedBytes));
+    std::optional<Rota> rota = decode(platform::files::readRegular(path, platform::files::kMaxOpenedBytes));
     if (!rota)
-        files::noteUnreadable(path);
+        platform::files::noteUnreadable(path);
     return rota;
 }
 
@@ -85,7 +87,9 @@ void writeFile(const QString& path, const Rota& rota)
 {
     QStringList shortened;
     const QByteArray bytes = encode(rota, &shortened);
-    files::writeAtomically(path, bytes, shortened);
+    platform::files::writeAtomically(path, bytes, shortened);
 }
 
 } // namespace rotafile
+
+} // namespace team

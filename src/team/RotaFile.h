@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+namespace team {
+
 // A rota as its file holds it, and the rota file itself: no header; the headings of grid columns
 // 1 to 5, the info and date texts, the last row index and the column count as singles, then every
 // cell row by row. Texts are length-prefixed (BinaryStream.h).
@@ -40,3 +42,5 @@ void writeFile(const QString& path, const Rota& rota);
 inline const QString kExtension = QStringLiteral(".Rta");
 
 } // namespace rotafile
+
+} // namespace team

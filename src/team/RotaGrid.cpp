@@ -5,19 +5,21 @@
 #include <QHeaderView>
 #include <QPainter>
 
+namespace team {
+
 namespace {
 
 constexpr int kEditableRole = Qt::UserRole + 1;
 
 // Draws each cell with a thin dotted line along its right and bottom edges. A cell takes what a
 // rota file keeps of it.
-class DottedCells : public LimitedItemDelegate
+class DottedCells : public shell::LimitedItemDelegate
 {
 public:
-    explicit DottedCells(QObject* parent) : LimitedItemDelegate(storedText(), parent) {}
+    explicit DottedCells(QObject* parent) : shell::LimitedItemDelegate(shell::storedText(), parent) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        LimitedItemDelegate::paint(painter, option, index);
+        shell::LimitedItemDelegate::paint(painter, option, index);
         painter->save();
         painter->setPen(QPen(option.palette.color(QPalette::Mid), 1, Qt::DotLine));
         const QRect r = option.rect;
@@ -30,7 +32,7 @@ public:
 } // namespace
 
 RotaGrid::RotaGrid(const QString& objectName, int columns, QWidget* parent)
-    : ListBox(objectName, columns, parent)
+    : shell::ListBox(objectName, columns, parent)
 {
     setItemDelegate(new DottedCells(this));
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
@@ -70,5 +72,7 @@ bool RotaGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
 {
     if (index.isValid() && !cellEditable(index.row(), index.column()))
         return false;
-    return ListBox::edit(index, trigger, event);
+    return shell::ListBox::edit(index, trigger, event);
 }
+
+} // namespace team

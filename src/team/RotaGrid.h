@@ -2,9 +2,11 @@
 
 #include "shell/Controls.h"
 
+namespace team {
+
 // The rota window's grid: a list box whose cells are edited in place where they are marked
 // editable, with dotted lines between its rows and columns. Every other cell is read-only.
-class RotaGrid : public ListBox
+class RotaGrid : public shell::ListBox
 {
     Q_OBJECT
 public:
@@ -17,3 +19,5 @@ public:
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 };
+
+} // namespace team

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace team {
+
 using namespace SVmodule;
 using team::drawText;
 
@@ -27,7 +29,7 @@ double columnX(int c)
 
 // The dotted line under a row: 108 pairs of a full stop and a blank, as many as the paper's width
 // holds from x = 50.
-QString dots(Graphics& g)
+QString dots(platform::Graphics& g)
 {
     const QString pair = QStringLiteral(". ");
     const int fit = int((g.width() - 50) / g.stringWidth(pair));
@@ -53,7 +55,7 @@ bool hasDateEntry(const QStringList& row)
 
 // The heading, the info and date line and the column headings over their rule; returns the y of
 // the first row.
-int headingBlock(Graphics& g, const rotafile::Rota& rota, const QString& heading, int headingsSize)
+int headingBlock(platform::Graphics& g, const rotafile::Rota& rota, const QString& heading, int headingsSize)
 {
     PrintHeading(g, heading);
     int y = 50;
@@ -70,12 +72,12 @@ int headingBlock(Graphics& g, const rotafile::Rota& rota, const QString& heading
 }
 } // namespace
 
-int rowsPerPage(Paper paper)
+int rowsPerPage(printing::Paper paper)
 {
-    return paper == Paper::Letter ? kRowsOnLetter : kRowsOnA4;
+    return paper == printing::Paper::Letter ? kRowsOnLetter : kRowsOnA4;
 }
 
-void printRota(Graphics& g, const rotafile::Rota& rota, const PrintOptions& options)
+void printRota(platform::Graphics& g, const rotafile::Rota& rota, const printing::PrintOptions& options)
 {
     const QString heading = QStringLiteral("Rota...") + options.church;
     const int perPage = rowsPerPage(options.paper);
@@ -106,3 +108,5 @@ void printRota(Graphics& g, const rotafile::Rota& rota, const PrintOptions& opti
 }
 
 } // namespace rotaprint
+
+} // namespace team

@@ -26,6 +26,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+namespace team {
+
 using namespace SVmodule;
 
 namespace {
@@ -41,12 +43,13 @@ const QString kEmptyDate = QStringLiteral("00/00/00");
 bool isShiftPress(const QEvent* event)
 {
     return event->type() == QEvent::MouseButtonPress &&
-           static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton && keyState().shiftDown();
+           static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton &&
+           platform::keyState().shiftDown();
 }
 
 } // namespace
 
-RotaWindow::RotaWindow() : SvWindow(QStringLiteral("RotaWindow"))
+RotaWindow::RotaWindow() : shell::SvWindow(QStringLiteral("RotaWindow"))
 {
     setWindowTitle(QStringLiteral("Selvane - Rota Window"));
     setHideOnClose(true); // it holds the rota being drawn up, which no file may hold yet
@@ -77,10 +80,10 @@ void RotaWindow::buildControls()
 {
     QWidget* c = centralWidget();
 
-    infofield = widgets::lineEdit(c, QStringLiteral("infofield"), {132, 13, 431, 22}, kSystem, 12);
-    limitTyping(infofield, storedText(55));
-    datefield = widgets::lineEdit(c, QStringLiteral("datefield"), {616, 13, 64, 22}, kSystem, 12);
-    limitTyping(datefield, storedText(8));
+    infofield = shell::widgets::lineEdit(c, QStringLiteral("infofield"), {132, 13, 431, 22}, kSystem, 12);
+    shell::limitTyping(infofield, shell::storedText(55));
+    datefield = shell::widgets::lineEdit(c, QStringLiteral("datefield"), {616, 13, 64, 22}, kSystem, 12);
+    shell::limitTyping(datefield, shell::storedText(8));
     datefield->setText(kEmptyDate);
     for (QLineEdit* f : {infofield, datefield})
         f->installEventFilter(this);
@@ -90,7 +93,7 @@ void RotaWindow::buildControls()
     for (const QString& h : team::rotaHeadings())
         headings.append(h); // the user's, whether this window is the first or made anew
     Box->setHeadings(headings);
-    widgets::setFont(Box, kSystem, 12);
+    shell::widgets::setFont(Box, kSystem, 12);
     Box->setGeometry(29, 51, 740, 427);
     const int widths[rotafile::kColumns] = {120, 30, 120, 120, 120, 120, 120};
     for (int col = 0; col < rotafile::kColumns; ++col)
@@ -98,7 +101,7 @@ void RotaWindow::buildControls()
     // Whatever changes the user's headings in the grid (the headings dialog, a rota file, the
     // preferences) changes them for the whole program.
     connect(Box->model(), &QAbstractItemModel::headerDataChanged, this, [this] {
-        runHandler([this] {
+        platform::runHandler([this] {
             if (!m_showingHeadings)
                 team::setRotaHeadings(userHeadings());
         });
@@ -106,7 +109,7 @@ void RotaWindow::buildControls()
 
     const auto button = [&](const char* name, const QString& caption, const QRect& at,
                             const QString& font = {}, int size = 0) {
-        return widgets::button(c, QLatin1String(name), caption, at, font, size);
+        return shell::widgets::button(c, QLatin1String(name), caption, at, font, size);
     };
     ExitButt = button("ExitButt", QStringLiteral("Exit"), {700, 13, 69, 22});
     PrintButt = button("PrintButt", QStringLiteral("P&rint"), {432, 502, 75, 22});
@@ -115,41 +118,43 @@ void RotaWindow::buildControls()
     personelbutt = button("personelbutt", QStringLiteral("&P"), {520, 502, 45, 22}, kTimes, 12);
     songbutt = button("songbutt", QStringLiteral("&S"), {581, 502, 45, 22}, kTimes, 12);
     meetingbutt = button("meetingbutt", QStringLiteral("&M"), {643, 502, 45, 22}, kTimes, 12);
-    m_labels[0] = widgets::label(c, QStringLiteral("label_0"), QStringLiteral("General info:"),
-                                 {27, 14, 100, 21}, kTimes, 12);
+    m_labels[0] = shell::widgets::label(c, QStringLiteral("label_0"), QStringLiteral("General info:"),
+                                        {27, 14, 100, 21}, kTimes, 12);
     resetButt1 = button("resetButt1", QStringLiteral("&Reset"), {29, 502, 84, 22});
     Separator1 = new QFrame(c);
     Separator1->setObjectName(QStringLiteral("Separator1"));
     Separator1->setFrameShape(QFrame::HLine);
     Separator1->setFrameShadow(QFrame::Sunken);
     Separator1->setGeometry(29, 488, 740, 4);
-    m_labels[1] =
-        widgets::label(c, QStringLiteral("label_1"), QStringLiteral("Date:"), {568, 14, 43, 21}, kTimes, 12);
+    m_labels[1] = shell::widgets::label(c, QStringLiteral("label_1"), QStringLiteral("Date:"),
+                                        {568, 14, 43, 21}, kTimes, 12);
     headingsbutt = button("headingsbutt", QStringLiteral("&Headings"), {340, 502, 82, 22});
     calbutt = button("calbutt", QStringLiteral("&C"), {704, 502, 45, 22}, kTimes, 12);
     for (QLabel* l : m_labels)
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     const auto onClick = [this](QPushButton* b, void (RotaWindow::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { runHandler([&] { (this->*handler)(); }); });
+        connect(b, &QPushButton::clicked, this,
+                [this, handler] { platform::runHandler([&] { (this->*handler)(); }); });
     };
     onClick(ExitButt, &RotaWindow::ExitButt_Action);
     onClick(PrintButt, &RotaWindow::PrintButt_Action);
     onClick(SaveButt, &RotaWindow::SaveButt_Action);
     onClick(LoadButt, &RotaWindow::LoadButt_Action);
     onClick(headingsbutt, &RotaWindow::headingsbutt_Action);
-    const std::pair<QPushButton*, WindowId> leads[] = {
-        {personelbutt, WindowId::Members},
-        {songbutt, WindowId::Songs},
-        {meetingbutt, WindowId::Meetings},
-        {calbutt, WindowId::Calendar},
+    const std::pair<QPushButton*, shell::WindowId> leads[] = {
+        {personelbutt, shell::WindowId::Members},
+        {songbutt, shell::WindowId::Songs},
+        {meetingbutt, shell::WindowId::Meetings},
+        {calbutt, shell::WindowId::Calendar},
     };
     for (const auto& [b, target] : leads)
-        connect(b, &QPushButton::clicked, this,
-                [this, target] { runHandler([&] { navigation::leaveFor(*this, target); }); });
+        connect(b, &QPushButton::clicked, this, [this, target] {
+            platform::runHandler([&] { shell::navigation::leaveFor(*this, target); });
+        });
     // Reset acts on the press itself; the release has nothing left to finish.
     connect(resetButt1, &QPushButton::pressed, this, [this] {
-        runHandler([this] { resetButt1_MouseDown(); });
+        platform::runHandler([this] { resetButt1_MouseDown(); });
         resetButt1->setDown(false);
     });
 }
@@ -157,7 +162,7 @@ void RotaWindow::buildControls()
 QLabel* RotaWindow::label(int i) const
 {
     if (i < 0 || i >= int(m_labels.size()))
-        throw OutOfBoundsError(QStringLiteral("no label %1").arg(i));
+        throw platform::OutOfBoundsError(QStringLiteral("no label %1").arg(i));
     return m_labels[size_t(i)];
 }
 
@@ -247,7 +252,7 @@ void RotaWindow::settleRota()
 
 void RotaWindow::ExitButt_Action()
 {
-    navigation::goHome(*this);
+    shell::navigation::goHome(*this);
 }
 
 void RotaWindow::headingsbutt_Action()
@@ -262,21 +267,21 @@ void RotaWindow::headingsbutt_Action()
 // cards, and the headings and every other preference read back from the preferences file.
 void RotaWindow::resetButt1_MouseDown()
 {
-    if (!keyState().shiftDown()) {
-        messages().beep();
-        messages().show(QStringLiteral("You must Shift click."));
+    if (!platform::keyState().shiftDown()) {
+        platform::messages().beep();
+        platform::messages().show(QStringLiteral("You must Shift click."));
         return;
     }
     infofield->clear();
     datefield->clear();
     buildGrid();
-    topHooks().loadprefs();
+    shell::topHooks().loadprefs();
     show();
 }
 
 void RotaWindow::PrintButt_Action()
 {
-    team::print(QStringLiteral("Rota"), [this](Graphics& g, const PrintOptions& options) {
+    team::print(QStringLiteral("Rota"), [this](platform::Graphics& g, const printing::PrintOptions& options) {
         rotaprint::printRota(g, rota(), options);
     });
 }
@@ -289,11 +294,12 @@ void RotaWindow::SaveButt_Action()
 // The dialog settles on the final name, ".Rta" added, and asks before replacing a file of that name.
 bool RotaWindow::saveRota()
 {
-    const QString chosen = fileDialogs().saveFile(filename, pSelvaneBin.Name, {}, rotafile::kExtension);
+    const QString chosen =
+        platform::fileDialogs().saveFile(filename, pSelvaneBin.Name, {}, rotafile::kExtension);
     if (chosen.isEmpty())
         return false;
     const rotafile::Rota saved = rota();
-    rotafile::writeFile(files::withExtension(chosen, rotafile::kExtension), saved);
+    rotafile::writeFile(platform::files::withExtension(chosen, rotafile::kExtension), saved);
     m_settled = saved;
     return true;
 }
@@ -301,14 +307,14 @@ bool RotaWindow::saveRota()
 // The file is read and checked whole before anything on show changes.
 void RotaWindow::LoadButt_Action()
 {
-    const QString path = fileDialogs().openFile(pSelvaneBin.Name);
+    const QString path = platform::fileDialogs().openFile(pSelvaneBin.Name);
     if (path.isEmpty())
         return;
     filename = QFileInfo(path).fileName();
     const std::optional<rotafile::Rota> loaded = rotafile::readFile(path);
     if (!loaded) {
-        messages().beep();
-        messages().show(QStringLiteral("Sorry, that is not a rota file."));
+        platform::messages().beep();
+        platform::messages().show(QStringLiteral("Sorry, that is not a rota file."));
         return;
     }
     showRota(*loaded);
@@ -323,8 +329,8 @@ bool RotaWindow::onKeyDown(QKeyEvent* event)
         ExitButt->click();
         return true;
     }
-    if (keyState().keyDown(mackey::Help))
-        DMDisplayWindow::get().show();
+    if (platform::keyState().keyDown(platform::mackey::Help))
+        shell::DMDisplayWindow::get().show();
     return false;
 }
 
@@ -332,6 +338,8 @@ bool RotaWindow::onKeyDown(QKeyEvent* event)
 bool RotaWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if ((watched == infofield || watched == datefield) && isShiftPress(event))
-        runHandler([&] { static_cast<QLineEdit*>(watched)->clear(); });
-    return SvWindow::eventFilter(watched, event);
+        platform::runHandler([&] { static_cast<QLineEdit*>(watched)->clear(); });
+    return shell::SvWindow::eventFilter(watched, event);
 }
+
+} // namespace team

@@ -12,19 +12,21 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace team {
+
 // The rota window: a grid of one row per member (name, role, four date columns and a note), an
 // info line and a date above it. The grid is built from the member cards when the window is made
 // and on a Shift-click of Reset, and otherwise follows no change of the cards. A rota lives only
 // here and in the rota files the user saves; of its headings, those of columns 2 to 6 are the
 // user's own (TeamServices.h), which the grid writes through as they change.
-class RotaWindow : public SvWindow
+class RotaWindow : public shell::SvWindow
 {
     Q_OBJECT
 public:
     RotaWindow();
     ~RotaWindow() override;
-    static RotaWindow& get() { return WindowAccessor<RotaWindow>::get(); }
-    static bool exists() { return WindowAccessor<RotaWindow>::exists(); }
+    static RotaWindow& get() { return shell::WindowAccessor<RotaWindow>::get(); }
+    static bool exists() { return shell::WindowAccessor<RotaWindow>::exists(); }
 
     // The fixed labels label(0) "General info:" and label(1) "Date:": objectName "label_<i>".
     QLabel* label(int i) const;
@@ -84,3 +86,5 @@ private:
     bool m_showingHeadings = false; // the headings come from the user's own: nothing to write back
     rotafile::Rota m_settled;       // as last saved, loaded or built
 };
+
+} // namespace team

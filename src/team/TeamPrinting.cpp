@@ -6,16 +6,17 @@
 
 namespace team {
 
-void print(const QString& name, const std::function<void(Graphics& g, const PrintOptions& options)>& draw)
+void print(const QString& name,
+           const std::function<void(platform::Graphics& g, const printing::PrintOptions& options)>& draw)
 {
     // The layout follows the paper chosen, and the dialog starts on it.
-    const PrintOptions options = printing::printOptions();
+    const printing::PrintOptions options = printing::printOptions();
     printing::print(
         {.paper = options.paper, .name = name, .noPrinter = QStringLiteral("Sorry, can't find the printer")},
-        [&](Graphics& g) { draw(g, options); });
+        [&](platform::Graphics& g) { draw(g, options); });
 }
 
-void drawText(Graphics& g, const QString& text, double x, double y)
+void drawText(platform::Graphics& g, const QString& text, double x, double y)
 {
     if (text.isEmpty())
         return;

@@ -26,7 +26,7 @@ const RotaHeadings& rotaHeadings()
 void setRotaHeadings(const RotaHeadings& headings)
 {
     storedHeadings() = headings;
-    if (RotaWindow* w = WindowAccessor<RotaWindow>::ifExists())
+    if (RotaWindow* w = shell::WindowAccessor<RotaWindow>::ifExists())
         w->showUserHeadings(headings);
 }
 

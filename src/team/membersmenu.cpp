@@ -1,11 +1,13 @@
 #include "team/membersmenu.h"
 
-using menuspec::item;
-using menuspec::separator;
+namespace team {
 
-const MenuBarSpec& membersmenu()
+using shell::menuspec::item;
+using shell::menuspec::separator;
+
+const shell::MenuBarSpec& membersmenu()
 {
-    static const MenuBarSpec menus = {
+    static const shell::MenuBarSpec menus = {
         {QStringLiteral("FileMenu"),
          QStringLiteral("&File"),
          {
@@ -48,3 +50,5 @@ const MenuBarSpec& membersmenu()
     };
     return menus;
 }
+
+} // namespace team

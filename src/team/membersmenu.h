@@ -2,6 +2,10 @@
 
 #include "shell/MenuBar.h"
 
+namespace team {
+
 // The members window's own menu bar `MembersMenu`: File, Edit, Members, Print and Help. Every
 // item is enabled automatically, in browse and edit mode alike.
-const MenuBarSpec& membersmenu();
+const shell::MenuBarSpec& membersmenu();
+
+} // namespace team

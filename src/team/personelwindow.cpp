@@ -31,6 +31,8 @@
 #include <QSignalBlocker>
 #include <utility>
 
+namespace team {
+
 using namespace SVmodule;
 using namespace membercards;
 
@@ -48,39 +50,39 @@ const QString kSystem = QStringLiteral("System");
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QRect& at,
                     const QString& font = kTimes, int size = 12)
 {
-    QPushButton* b = widgets::button(parent, QLatin1String(name), caption, at, font, size);
+    QPushButton* b = shell::widgets::button(parent, QLatin1String(name), caption, at, font, size);
     b->setFocusPolicy(Qt::TabFocus);
     return b;
 }
 
 QLineEdit* field(QWidget* parent, const char* name, int limit, const QRect& at)
 {
-    QLineEdit* f = widgets::lineEdit(parent, QLatin1String(name), at, kTimes, 14);
-    limitTyping(f, storedText(limit));
+    QLineEdit* f = shell::widgets::lineEdit(parent, QLatin1String(name), at, kTimes, 14);
+    shell::limitTyping(f, shell::storedText(limit));
     return f;
 }
 
 void addLabel(QWidget* parent, int index, const QString& caption, const QRect& at,
               Qt::Alignment align = Qt::AlignRight)
 {
-    QLabel* l = widgets::label(parent, QStringLiteral("label_%1").arg(index), caption, at, kTimes, 12);
+    QLabel* l = shell::widgets::label(parent, QStringLiteral("label_%1").arg(index), caption, at, kTimes, 12);
     l->setAlignment(align | Qt::AlignVCenter);
 }
 
 QLabel* italicText(QWidget* parent, const char* name, const QString& text, const QRect& at, int size)
 {
-    QLabel* l = widgets::label(parent, QLatin1String(name), text, at);
-    l->setFont(fonts::widgetFont(kSystem, size, false, true));
+    QLabel* l = shell::widgets::label(parent, QLatin1String(name), text, at);
+    l->setFont(platform::fonts::widgetFont(kSystem, size, false, true));
     l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     l->setWordWrap(true);
-    widgets::setTextColour(l, kVerseColour);
+    shell::widgets::setTextColour(l, kVerseColour);
     return l;
 }
 
 // The welcome window shows the profile's name and church in labels of the same names.
 void showOnWelcome(const char* labelName, const QString& text)
 {
-    if (SvWindow* welcome = navigation::window(WindowId::Welcome))
+    if (shell::SvWindow* welcome = shell::navigation::window(shell::WindowId::Welcome))
         if (auto* label = welcome->control<QLabel>(QLatin1String(labelName)))
             label->setText(text);
 }
@@ -96,12 +98,13 @@ bool leavesField(const QEvent* event)
 bool isShiftClick(const QEvent* event)
 {
     return event->type() == QEvent::MouseButtonPress &&
-           static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton && keyState().shiftDown();
+           static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton &&
+           platform::keyState().shiftDown();
 }
 
 } // namespace
 
-personelwindow::personelwindow() : SvWindow(QStringLiteral("personelwindow"))
+personelwindow::personelwindow() : shell::SvWindow(QStringLiteral("personelwindow"))
 {
     setWindowTitle(QStringLiteral("Selvane - Team Members"));
     setHideOnClose(true); // it holds the card being edited and the two toggles
@@ -125,8 +128,8 @@ void personelwindow::buildControls()
     QWidget* c = centralWidget();
 
     name = field(c, "name", 50, {22, 92, 300, 22});
-    address = new LimitedPlainTextEdit(QStringLiteral("address"), storedText(255), c);
-    widgets::setFont(address, kTimes, 14);
+    address = new shell::LimitedPlainTextEdit(QStringLiteral("address"), shell::storedText(255), c);
+    shell::widgets::setFont(address, kTimes, 14);
     address->setGeometry(22, 137, 300, 98);
     address->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     address->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -158,7 +161,7 @@ void personelwindow::buildControls()
 
     addLabel(c, 6, QStringLiteral("About you... enter your details here."), {22, 381, 300, 20},
              Qt::AlignHCenter);
-    widgets::setFont(label(6), kTimes, 12, true);
+    shell::widgets::setFont(label(6), kTimes, 12, true);
 
     myname = field(c, "myname", 50, {22, 417, 300, 22});
     myrole = field(c, "myrole", 50, {22, 460, 300, 22});
@@ -167,16 +170,16 @@ void personelwindow::buildControls()
     addLabel(c, 8, QStringLiteral("Role:"), {-33, 443, 80, 20});
     addLabel(c, 9, QStringLiteral("Church name:"), {-1, 485, 90, 20});
     addLabel(c, 10, {}, {22, 8, 748, 59}, Qt::AlignHCenter);
-    widgets::setFont(label(10), QStringLiteral("Times"), 32, true);
+    shell::widgets::setFont(label(10), QStringLiteral("Times"), 32, true);
 
     bakbutt = button(c, "bakbutt", QStringLiteral("Auto bakup ON"), {345, 258, 150, 22}, kSystem, 12);
     calbutt = button(c, "calbutt", QStringLiteral("&C"), {725, 502, 45, 22});
     sortbutt = button(c, "sortbutt", QStringLiteral("Sort by name"), {345, 303, 150, 22}, kSystem, 12);
     sortbutt->setCheckable(true);
 
-    member = new ListBox(QStringLiteral("member"), 1, c);
+    member = new shell::ListBox(QStringLiteral("member"), 1, c);
     member->setHeadings({QStringLiteral("Members")});
-    member->setFont(fonts::widgetFont(QStringLiteral("Times CE"), 12));
+    member->setFont(platform::fonts::widgetFont(QStringLiteral("Times CE"), 12));
     member->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     member->setDragEnabled(false);
     member->setGeometry(520, 79, 252, 403);
@@ -187,7 +190,7 @@ void personelwindow::buildControls()
     StaticText2 = italicText(c, "StaticText2", QStringLiteral("Your worship team"), {346, 94, 143, 26}, 0);
 
     // The profile starts from what the program holds, before its fields report changes.
-    const userprofile::Profile& profile = userprofile::profile();
+    const store::userprofile::Profile& profile = store::userprofile::profile();
     myname->setText(profile.name);
     myrole->setText(profile.role);
     mychurch->setText(profile.church);
@@ -203,7 +206,7 @@ void personelwindow::buildControls()
     for (size_t i = 0; i < m_cardFields.size(); ++i) {
         QWidget* w = m_cardFields[i].widget;
         w->installEventFilter(this);
-        const auto store = [this, i] { runHandler([&] { storeCardField(m_cardFields[i]); }); };
+        const auto store = [this, i] { platform::runHandler([&] { storeCardField(m_cardFields[i]); }); };
         if (auto* line = qobject_cast<QLineEdit*>(w))
             connect(line, &QLineEdit::textChanged, this, store);
         else
@@ -216,24 +219,26 @@ void personelwindow::buildControls()
 
     for (QLineEdit* f : {myname, myrole, mychurch}) {
         f->installEventFilter(this);
-        connect(f, &QLineEdit::textChanged, this, [this] { runHandler([this] { profileChanged(); }); });
+        connect(f, &QLineEdit::textChanged, this,
+                [this] { platform::runHandler([this] { profileChanged(); }); });
         // Whatever the person changes (typing, the Edit menu's Cut, Paste, Clear and Undo, a drop)
         // must reach the preferences file; text the program puts in (the title case too) marks nothing.
         connect(f, &QLineEdit::textEdited, this, [] { prefshavechanged = true; });
     }
     connect(myname, &QLineEdit::textChanged, this,
-            [](const QString& text) { runHandler([&] { showOnWelcome("myname", text); }); });
+            [](const QString& text) { platform::runHandler([&] { showOnWelcome("myname", text); }); });
     connect(mychurch, &QLineEdit::textChanged, this, [this](const QString& text) {
-        runHandler([&] {
+        platform::runHandler([&] {
             showOnWelcome("mychurch", text);
             label(10)->setText(text);
         });
     });
 
     connect(member, &QTreeWidget::itemSelectionChanged, this,
-            [this] { runHandler([this] { member_Change(); }); });
+            [this] { platform::runHandler([this] { member_Change(); }); });
     const auto onClick = [this](QPushButton* b, void (personelwindow::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { runHandler([&] { (this->*handler)(); }); });
+        connect(b, &QPushButton::clicked, this,
+                [this, handler] { platform::runHandler([&] { (this->*handler)(); }); });
     };
     onClick(confirmbutt, &personelwindow::confirmbutt_Action);
     onClick(editbutt, &personelwindow::editbutt_Action);
@@ -270,7 +275,7 @@ void personelwindow::display()
 void personelwindow::member_Change()
 {
     // No selected row reads as the empty text, whose number is 0.
-    current = numbers::leadingInt(member->cell(member->listIndex()));
+    current = platform::numbers::leadingInt(member->cell(member->listIndex()));
     display();
 }
 
@@ -355,7 +360,7 @@ QString personelwindow::cardText(const QWidget* field) const
     if (const auto* line = qobject_cast<const QLineEdit*>(field))
         return line->text();
     if (const auto* edit = qobject_cast<const QPlainTextEdit*>(field))
-        return textcodec::fromWidget(edit->document()->toRawText());
+        return platform::textcodec::fromWidget(edit->document()->toRawText());
     return {};
 }
 
@@ -364,7 +369,7 @@ void personelwindow::setCardText(QWidget* field, const QString& text)
     if (auto* line = qobject_cast<QLineEdit*>(field))
         line->setText(text);
     else if (auto* edit = qobject_cast<QPlainTextEdit*>(field))
-        edit->setPlainText(textcodec::toWidget(text));
+        edit->setPlainText(platform::textcodec::toWidget(text));
 }
 
 // Every change of a writable card field goes straight into the card on show.
@@ -374,7 +379,7 @@ void personelwindow::storeCardField(const CardField& f)
         return;
     QString text = cardText(f.widget);
     if (f.removeCr)
-        text.remove(textcodec::kCr);
+        text.remove(platform::textcodec::kCr);
     QString& stored = personel(f.field, current);
     if (stored == text)
         return;
@@ -420,7 +425,7 @@ bool personelwindow::cardFieldEvent(const CardField& f, QEvent* event)
 void personelwindow::leaveCardField(const CardField& f, QWidget* nowFocused)
 {
     if (f.mustBeFilled && cardText(f.widget).isEmpty()) {
-        messages().beep();
+        platform::messages().beep();
         const QWidget* other = f.widget == name ? role : name;
         if (nowFocused != other && isWritable(f.widget))
             f.widget->setFocus(Qt::OtherFocusReason);
@@ -429,7 +434,7 @@ void personelwindow::leaveCardField(const CardField& f, QWidget* nowFocused)
     if (!f.titleCase)
         return;
     const QString text = cardText(f.widget);
-    const QString cased = textrules::capitalizeWords(text);
+    const QString cased = platform::textrules::capitalizeWords(text);
     if (cased != text)
         setCardText(f.widget, cased);
 }
@@ -441,7 +446,7 @@ bool personelwindow::profileFieldEvent(QLineEdit* field, QEvent* event)
     switch (event->type()) {
     case QEvent::FocusOut:
         if (leavesField(event)) {
-            const QString cased = textrules::capitalizeWords(field->text());
+            const QString cased = platform::textrules::capitalizeWords(field->text());
             if (cased != field->text())
                 field->setText(cased);
         }
@@ -454,7 +459,7 @@ bool personelwindow::profileFieldEvent(QLineEdit* field, QEvent* event)
         return false;
     case QEvent::KeyPress:
         // Every key typed marks the preferences changed, even one that changes nothing.
-        if (!isModifierKey(static_cast<QKeyEvent*>(event)->key()))
+        if (!platform::isModifierKey(static_cast<QKeyEvent*>(event)->key()))
             prefshavechanged = true;
         return false;
     default:
@@ -466,10 +471,10 @@ bool personelwindow::profileFieldEvent(QLineEdit* field, QEvent* event)
 void personelwindow::profileChanged()
 {
     if (!m_showingProfile)
-        userprofile::setProfile({myname->text(), myrole->text(), mychurch->text()});
+        store::userprofile::setProfile({myname->text(), myrole->text(), mychurch->text()});
 }
 
-void personelwindow::showProfile(const userprofile::Profile& profile)
+void personelwindow::showProfile(const store::userprofile::Profile& profile)
 {
     m_showingProfile = true; // each field in turn: none writes the others' old texts back
     const auto done = qScopeGuard([this] { m_showingProfile = false; });
@@ -488,14 +493,16 @@ void personelwindow::showProfile(const userprofile::Profile& profile)
 bool personelwindow::handleAddressDrag(QDropEvent* drop)
 {
     QString path;
-    if (!files::takeFileDrop(drop, QStringLiteral("any"), path))
+    if (!platform::files::takeFileDrop(drop, QStringLiteral("any"), path))
         return false;
     if (!path.isEmpty()) {
         // Read first: a file that cannot be read leaves the field as it was.
-        const QString added = textcodec::fromWidget(textcodec::decodeDocument(files::readAll(path)));
+        const QString added = platform::textcodec::fromWidget(
+            platform::textcodec::decodeDocument(platform::files::readAll(path)));
         // Never past what the field holds and the members file keeps.
         const QString old = cardText(address);
-        setCardText(address, old + fitting(old, added + QString(textcodec::kCr), address->limit()));
+        setCardText(address,
+                    old + shell::fitting(old, added + QString(platform::textcodec::kCr), address->limit()));
     }
     return true;
 }
@@ -503,7 +510,7 @@ bool personelwindow::handleAddressDrag(QDropEvent* drop)
 bool personelwindow::eventFilter(QObject* watched, QEvent* event)
 {
     bool consumed = false;
-    runHandler([&] {
+    platform::runHandler([&] {
         if (watched == address->viewport()) {
             const QEvent::Type type = event->type();
             if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop)
@@ -520,7 +527,7 @@ bool personelwindow::eventFilter(QObject* watched, QEvent* event)
         if (const CardField* f = cardFieldOf(watched))
             consumed = cardFieldEvent(*f, event);
     });
-    return consumed || SvWindow::eventFilter(watched, event);
+    return consumed || shell::SvWindow::eventFilter(watched, event);
 }
 
 // --- The window's events --------------------------------------------------------------------------
@@ -540,7 +547,7 @@ void personelwindow::onActivate()
     display();
     const int ub = scripture.ubound();
     if (ub >= 0)
-        StaticText1->setText(scripture(randomSource().inRange(0, ub)));
+        StaticText1->setText(scripture(platform::randomSource().inRange(0, ub)));
 }
 
 void personelwindow::onDeactivate()
@@ -560,8 +567,8 @@ bool personelwindow::onKeyDown(QKeyEvent* event)
         return false;
     if (const std::optional<QStringList> rows = roleSearch(event->text()))
         fillList(*rows);
-    if (keyState().keyDown(mackey::Help))
-        DMDisplayWindow::get().show();
+    if (platform::keyState().keyDown(platform::mackey::Help))
+        shell::DMDisplayWindow::get().show();
     return false;
 }
 
@@ -583,7 +590,7 @@ void personelwindow::enableMenuItems()
 
 bool personelwindow::backUpCards()
 {
-    return runHandler([] { BakupMembers(); }); // which asks the switch whether backups are on
+    return platform::runHandler([] { BakupMembers(); }); // which asks the switch whether backups are on
 }
 
 // A backup that cannot be written is told, and the card is opened all the same: the members file
@@ -624,25 +631,27 @@ void personelwindow::sortbutt_Action()
 void personelwindow::Cancel_Action()
 {
     Cancel->setFocus(Qt::OtherFocusReason);
-    navigation::goHome(*this);
+    shell::navigation::goHome(*this);
 }
 
 void personelwindow::meetingbutt_Action()
 {
-    navigation::leaveFor(*this, WindowId::Meetings);
+    shell::navigation::leaveFor(*this, shell::WindowId::Meetings);
 }
 
 void personelwindow::songbutt_Action()
 {
-    navigation::leaveFor(*this, WindowId::Songs);
+    shell::navigation::leaveFor(*this, shell::WindowId::Songs);
 }
 
 void personelwindow::rotabutt_Action()
 {
-    navigation::leaveFor(*this, WindowId::Rota);
+    shell::navigation::leaveFor(*this, shell::WindowId::Rota);
 }
 
 void personelwindow::calbutt_Action()
 {
-    navigation::leaveFor(*this, WindowId::Calendar);
+    shell::navigation::leaveFor(*this, shell::WindowId::Calendar);
 }
+
+} // namespace team

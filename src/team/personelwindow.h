@@ -5,26 +5,30 @@
 
 #include <vector>
 
+namespace shell {
 class LimitedPlainTextEdit;
+}
 class QDropEvent;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-namespace userprofile {
+namespace store::userprofile {
 struct Profile;
 }
+
+namespace team {
 
 // The members window: the card file of the team's members, one card on show in five fields, the
 // list of every card, the user profile and the navigation to the other main windows. It browses
 // or edits; it is editing while "Edit Safe" (`confirmbutt`) is enabled.
-class personelwindow : public SvWindow
+class personelwindow : public shell::SvWindow
 {
     Q_OBJECT
 public:
     personelwindow();
-    static personelwindow& get() { return WindowAccessor<personelwindow>::get(); }
-    static bool exists() { return WindowAccessor<personelwindow>::exists(); }
+    static personelwindow& get() { return shell::WindowAccessor<personelwindow>::get(); }
+    static bool exists() { return shell::WindowAccessor<personelwindow>::exists(); }
 
     // The captions label(0) ... label(10) (there is no label(5)): objectName "label_<i>".
     QLabel* label(int i) const;
@@ -40,7 +44,7 @@ public:
     void member_Change();
 
     // The profile fields take the program's profile (set elsewhere: the preferences).
-    void showProfile(const userprofile::Profile& profile);
+    void showProfile(const store::userprofile::Profile& profile);
 
     // The automatic-backup toggle's value: true while automatic backup is off. The members backup
     // writer asks it through the store's hooks, and nothing else does.
@@ -82,7 +86,7 @@ public:
 
     // The card column.
     QLineEdit* name;
-    LimitedPlainTextEdit* address;
+    shell::LimitedPlainTextEdit* address;
     QLineEdit* phone;
     QLineEdit* email;
     QLineEdit* role;
@@ -100,7 +104,7 @@ public:
     QLineEdit* mychurch;
     QPushButton* bakbutt;  // a push button: its handler switches bakbuttValue()
     QPushButton* sortbutt; // checked: the cards are sorted by role
-    ListBox* member;
+    shell::ListBox* member;
     QLabel* StaticText1; // a verse, new on every activation
     QLabel* StaticText2;
 
@@ -144,3 +148,5 @@ private:
     bool m_bakbuttValue = false;
     bool m_dialogInFront = false; // the window left the front for a dialog of the program's own
 };
+
+} // namespace team

@@ -10,7 +10,7 @@ namespace transpose {
 
 namespace {
 
-using textcodec::kCr;
+using platform::textcodec::kCr;
 
 bool movesAnything(int amount)
 {

@@ -5,13 +5,14 @@
 #include <optional>
 #include <vector>
 
+namespace transpose {
+
 // The transposition without a window: the transpose window and the tests call these alike.
 //
 // Pitches count semitones above C (0 to 11). An amount is a number of semitones up; only 1 to 11
 // moves anything, since 0 is the window's "none". A spelling is the window's `sharpkey`: true
 // names moved roots from `sharpnames`, false from `flatnames`. Multi-line text is as in memory,
 // its lines ended by a single CR.
-namespace transpose {
 
 inline constexpr std::array<const char*, 12> sharpnames = {"C",  "C#", "D",  "D#", "E",  "F",
                                                            "F#", "G",  "G#", "A",  "A#", "B"};

@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QStringList>
 
-infowindow::infowindow() : SvWindow(QStringLiteral("infowindow"))
+namespace transpose {
+
+infowindow::infowindow() : shell::SvWindow(QStringLiteral("infowindow"))
 {
     setWindowTitle(QStringLiteral("Info Window"));
     auto* central = new QWidget(this);
@@ -18,14 +20,14 @@ infowindow::infowindow() : SvWindow(QStringLiteral("infowindow"))
     setMinimumSize(64, 64);
 
     // Escape presses it (onKeyDown); Return stays with the text.
-    closebutt = widgets::button(central, QStringLiteral("closebutt"), QStringLiteral("Close"),
-                                QRect(134, 207, 69, 20));
+    closebutt = shell::widgets::button(central, QStringLiteral("closebutt"), QStringLiteral("Close"),
+                                       QRect(134, 207, 69, 20));
 
     EditField1 = new QPlainTextEdit(central);
     EditField1->setObjectName(QStringLiteral("EditField1"));
     EditField1->setAccessibleName(windowTitle()); // no caption stands beside it
     EditField1->setGeometry(20, 14, 296, 174);
-    widgets::setFont(EditField1, QStringLiteral("Times CE"), 0);
+    shell::widgets::setFont(EditField1, QStringLiteral("Times CE"), 0);
     EditField1->setFrameShape(QFrame::NoFrame);
     EditField1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     EditField1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -34,9 +36,10 @@ infowindow::infowindow() : SvWindow(QStringLiteral("infowindow"))
     colours.setColor(QPalette::Base, Qt::white);
     colours.setColor(QPalette::Text, Qt::black);
     EditField1->setPalette(colours);
-    EditField1->setPlainText(textcodec::toWidget(tips()));
+    EditField1->setPlainText(platform::textcodec::toWidget(tips()));
 
-    connect(closebutt, &QPushButton::clicked, this, [this] { runHandler([this] { closebutt_Action(); }); });
+    connect(closebutt, &QPushButton::clicked, this,
+            [this] { platform::runHandler([this] { closebutt_Action(); }); });
 }
 
 QString infowindow::tips()
@@ -59,7 +62,7 @@ QString infowindow::tips()
         QStringLiteral("If you discover anything odd, do let me know."),
         QStringLiteral("selvane@example.org"),
     };
-    return paragraphs.join(QString(2, textcodec::kCr));
+    return paragraphs.join(QString(2, platform::textcodec::kCr));
 }
 
 bool infowindow::onKeyDown(QKeyEvent* event)
@@ -68,10 +71,12 @@ bool infowindow::onKeyDown(QKeyEvent* event)
         closebutt->click();
         return true;
     }
-    return SvWindow::onKeyDown(event);
+    return shell::SvWindow::onKeyDown(event);
 }
 
 void infowindow::closebutt_Action()
 {
     hide();
 }
+
+} // namespace transpose

@@ -5,15 +5,17 @@
 class QPlainTextEdit;
 class QPushButton;
 
+namespace transpose {
+
 // Tips on getting good results from the transposition, shown from the transpose window's note
 // icon. What is typed into the text stays until the window is closed by its close box.
-class infowindow : public SvWindow
+class infowindow : public shell::SvWindow
 {
     Q_OBJECT
 public:
     infowindow();
-    static infowindow& get() { return WindowAccessor<infowindow>::get(); }
-    static bool exists() { return WindowAccessor<infowindow>::exists(); }
+    static infowindow& get() { return shell::WindowAccessor<infowindow>::get(); }
+    static bool exists() { return shell::WindowAccessor<infowindow>::exists(); }
 
     bool onKeyDown(QKeyEvent* event) override;
 
@@ -25,3 +27,5 @@ public:
     QPushButton* closebutt;
     QPlainTextEdit* EditField1;
 };
+
+} // namespace transpose

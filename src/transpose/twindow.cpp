@@ -9,8 +9,8 @@
 #include "platform/Seams.h"
 #include "platform/TextCodec.h"
 #include "printing/PageRoutines.h"
-#include "printing/PrintServices.h"
 #include "printing/PrintJob.h"
+#include "printing/PrintServices.h"
 #include "shell/TopHooks.h"
 #include "shell/Widgets.h"
 #include "store/SVmodule.h"
@@ -28,6 +28,8 @@
 #include <QToolButton>
 #include <functional>
 
+namespace transpose {
+
 namespace {
 
 const QColor kLabelColour(0x02, 0x02, 0x01);
@@ -38,14 +40,14 @@ constexpr int kFieldSize = 12;
 QLabel* label(QWidget* parent, const char* name, const char* text, const QRect& at, Qt::Alignment align,
               bool bold = false)
 {
-    QLabel* l = widgets::label(parent, QLatin1String(name), QLatin1String(text), at, kTimes, 14);
+    QLabel* l = shell::widgets::label(parent, QLatin1String(name), QLatin1String(text), at, kTimes, 14);
     if (bold) {
         QFont f = l->font();
         f.setBold(true);
         l->setFont(f);
     }
     l->setAlignment(align | Qt::AlignVCenter);
-    widgets::setTextColour(l, kLabelColour);
+    shell::widgets::setTextColour(l, kLabelColour);
     return l;
 }
 
@@ -54,7 +56,7 @@ QPlainTextEdit* textField(QWidget* parent, const char* name, const QRect& at)
     auto* field = new QPlainTextEdit(parent);
     field->setObjectName(QLatin1String(name));
     field->setGeometry(at);
-    widgets::setFont(field, kCourier, kFieldSize);
+    shell::widgets::setFont(field, kCourier, kFieldSize);
     field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     field->setTabChangesFocus(true);
@@ -87,7 +89,7 @@ protected:
     {
         event->accept();
         if (onMouseDown)
-            runHandler(onMouseDown);
+            platform::runHandler(onMouseDown);
     }
     void paintEvent(QPaintEvent*) override
     {
@@ -100,7 +102,7 @@ protected:
 
 } // namespace
 
-twindow::twindow() : SvWindow(QStringLiteral("twindow"))
+twindow::twindow() : shell::SvWindow(QStringLiteral("twindow"))
 {
     setWindowTitle(QStringLiteral("Transpose"));
     auto* central = new QWidget(this);
@@ -114,8 +116,8 @@ twindow::twindow() : SvWindow(QStringLiteral("twindow"))
     StaticText1 = label(central, "StaticText1", "Current Key:", QRect(251, 16, 76, 20), Qt::AlignLeft);
     StaticText2 = label(central, "StaticText2", "Transpose Amount:", QRect(202, 44, 123, 20), Qt::AlignRight);
 
-    closebutt = widgets::button(central, QStringLiteral("closebutt"), QStringLiteral("Close - Abort"),
-                                QRect(15, 83, 170, 25));
+    closebutt = shell::widgets::button(central, QStringLiteral("closebutt"), QStringLiteral("Close - Abort"),
+                                       QRect(15, 83, 170, 25));
     closebutt->setDefault(true); // Return and Escape press it (onKeyDown)
 
     tmenu = new QComboBox(central);
@@ -124,7 +126,7 @@ twindow::twindow() : SvWindow(QStringLiteral("twindow"))
     for (int i = 1; i <= 11; ++i)
         tmenu->addItem(QStringLiteral("up %1").arg(i));
     tmenu->setGeometry(333, 44, 115, 20);
-    widgets::setFont(tmenu, QStringLiteral("System"), 12);
+    shell::widgets::setFont(tmenu, QStringLiteral("System"), 12);
 
     viewfield = textField(central, "viewfield", QRect(15, 152, 375, 376));
     viewfield->setAttribute(Qt::WA_MacShowFocusRect, false);
@@ -133,8 +135,8 @@ twindow::twindow() : SvWindow(QStringLiteral("twindow"))
     StaticText3 = label(central, "StaticText3", "Old Key...", QRect(148, 120, 76, 20), Qt::AlignHCenter);
     StaticText4 = label(central, "StaticText4", "New Key... You may need to edit the gaps here",
                         QRect(430, 120, 300, 20), Qt::AlignHCenter);
-    keepbutt = widgets::button(central, QStringLiteral("keepbutt"), QStringLiteral("Keep these changes"),
-                               QRect(525, 536, 150, 25));
+    keepbutt = shell::widgets::button(central, QStringLiteral("keepbutt"),
+                                      QStringLiteral("Keep these changes"), QRect(525, 536, 150, 25));
     nkfield = label(central, "nkfield", "?", QRect(542, 44, 94, 20), Qt::AlignLeft, true);
     StaticText6 = label(central, "StaticText6", "New Key:", QRect(460, 44, 76, 20), Qt::AlignRight);
 
@@ -145,8 +147,8 @@ twindow::twindow() : SvWindow(QStringLiteral("twindow"))
     downArrow = arrow(LittleArrows1, "down", Qt::DownArrow, QRect(0, 12, 13, 11));
 
     StaticText5 = label(central, "StaticText5", "Text size...", QRect(305, 120, 76, 20), Qt::AlignHCenter);
-    printbutt = widgets::button(central, QStringLiteral("printbutt"), QStringLiteral("Print"),
-                                QRect(567, 85, 69, 20));
+    printbutt = shell::widgets::button(central, QStringLiteral("printbutt"), QStringLiteral("Print"),
+                                       QRect(567, 85, 69, 20));
 
     auto* canvas = new NoteCanvas(central);
     canvas->onMouseDown = [this] { Canvas1_MouseDown(); };
@@ -155,14 +157,14 @@ twindow::twindow() : SvWindow(QStringLiteral("twindow"))
     Canvas1->setGeometry(740, 16, 35, 50);
     Canvas1->setAccessibleName(QStringLiteral("info")); // the caption it draws
 
-    keep2butt = widgets::button(central, QStringLiteral("keep2butt"), QStringLiteral("Keep these changes"),
-                                QRect(111, 536, 150, 25));
+    keep2butt = shell::widgets::button(central, QStringLiteral("keep2butt"),
+                                       QStringLiteral("Keep these changes"), QRect(111, 536, 150, 25));
 
     // The new text is empty: nothing to keep or print yet.
     newfield_TextChange();
 
     auto handle = [this](auto member) {
-        return [this, member] { runHandler([this, member] { (this->*member)(); }); };
+        return [this, member] { platform::runHandler([this, member] { (this->*member)(); }); };
     };
     connect(tmenu, &QComboBox::currentIndexChanged, this, handle(&twindow::tmenu_Change));
     connect(viewfield, &QPlainTextEdit::textChanged, this, handle(&twindow::viewfield_TextChange));
@@ -175,18 +177,18 @@ twindow::twindow() : SvWindow(QStringLiteral("twindow"))
     connect(downArrow, &QToolButton::clicked, this, handle(&twindow::LittleArrows1_Down));
 
     // Open
-    if (const SvWindow* songWindow = navigation::window(WindowId::Songs))
+    if (const shell::SvWindow* songWindow = shell::navigation::window(shell::WindowId::Songs))
         move(x(), songWindow->y());
 }
 
 QString twindow::oldText() const
 {
-    return textcodec::fromWidget(viewfield->toPlainText());
+    return platform::textcodec::fromWidget(viewfield->toPlainText());
 }
 
 void twindow::setNewText(const QString& text)
 {
-    newfield->setPlainText(textcodec::toWidget(text));
+    newfield->setPlainText(platform::textcodec::toWidget(text));
 }
 
 void twindow::onActivate()
@@ -194,7 +196,8 @@ void twindow::onActivate()
     // A song loaded once stays, with the person's edits, until Keep or Close - Abort empties it.
     if (!viewfield->toPlainText().isEmpty())
         return;
-    viewfield->setPlainText(textcodec::toWidget(SVmodule::lyrics(SVmodule::fChords, SVmodule::current)));
+    viewfield->setPlainText(
+        platform::textcodec::toWidget(SVmodule::lyrics(SVmodule::fChords, SVmodule::current)));
     // With an amount still chosen the reloaded chords are moved by it at once: the new key and the
     // spelling are named again with them, so that Keep never stores chords in one key under the
     // name of another.
@@ -217,7 +220,7 @@ bool twindow::onKeyDown(QKeyEvent* event)
         closebutt->click();
         return true;
     default:
-        return SvWindow::onKeyDown(event);
+        return shell::SvWindow::onKeyDown(event);
     }
 }
 
@@ -263,9 +266,9 @@ void twindow::newfield_TextChange()
 
 void twindow::keepbutt_Action()
 {
-    QString chords = textcodec::fromWidget(newfield->toPlainText());
+    QString chords = platform::textcodec::fromWidget(newfield->toPlainText());
     // The new text ends with the line end the split added behind the old text.
-    if (chords.endsWith(textcodec::kCr))
+    if (chords.endsWith(platform::textcodec::kCr))
         chords.chop(1);
     SVmodule::lyrics(SVmodule::fChords, SVmodule::current) = chords;
     // A key that was not recognised is not replaced by an empty or partial name.
@@ -292,22 +295,22 @@ void twindow::closebutt_Action()
 void twindow::printbutt_Action()
 {
     // The text as it stands, edits and all, whether or not it was kept.
-    const QString chords = textcodec::fromWidget(newfield->toPlainText());
+    const QString chords = platform::textcodec::fromWidget(newfield->toPlainText());
     SVmodule::pointsize = transpose::chordSheetSize(chords);
     const int song = SVmodule::current;
     const SVmodule::ChordSheet sheet{SVmodule::lyrics(SVmodule::fTitle, song), nkfield->text(), chords,
                                      SVmodule::lyrics(SVmodule::fCopyright, song)};
-    const PrintOptions options = printing::printOptions();
+    const printing::PrintOptions options = printing::printOptions();
     printing::print({.paper = options.paper,
                      .name = sheet.title,
                      .noPrinter = QStringLiteral("Sorry can't find the printer!")},
-                    [&](Graphics& g) { SVmodule::PrintChordSheet(sheet, &g, options); });
+                    [&](platform::Graphics& g) { SVmodule::PrintChordSheet(sheet, &g, options); });
 }
 
 void twindow::applyTextSize(QPlainTextEdit* first, QPlainTextEdit* second)
 {
     for (QPlainTextEdit* field : {first, second})
-        widgets::setFont(field, kCourier, textsize);
+        shell::widgets::setFont(field, kCourier, textsize);
     for (QPlainTextEdit* field : {viewfield, newfield})
         field->verticalScrollBar()->setValue(0);
 }
@@ -330,12 +333,10 @@ void twindow::Canvas1_MouseDown()
     infowindow& tips = infowindow::get();
     if (fresh)
         tips.move(x() + (width() - tips.width()) / 2, y() + (height() - tips.height()) / 2);
-    modalShow()(tips);
+    shell::modalShow()(tips);
 }
 
-namespace transpose {
-
-SvWindow& windowFor(const QString& title, const QString& key)
+shell::SvWindow& windowFor(const QString& title, const QString& key)
 {
     twindow& t = twindow::get();
     t.tfield->setText(title);

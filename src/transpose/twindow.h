@@ -11,16 +11,18 @@ class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 
+namespace transpose {
+
 // The transpose window: moves the chord version of the song `current` up by 1 to 11 semitones,
 // under the title and key the song window hands over. The old text is on the left, the new one
 // on the right; either can be kept in the song.
-class twindow : public SvWindow
+class twindow : public shell::SvWindow
 {
     Q_OBJECT
 public:
     twindow();
-    static twindow& get() { return WindowAccessor<twindow>::get(); }
-    static bool exists() { return WindowAccessor<twindow>::exists(); }
+    static twindow& get() { return shell::WindowAccessor<twindow>::get(); }
+    static bool exists() { return shell::WindowAccessor<twindow>::exists(); }
 
     void onActivate() override;
     bool onKeyDown(QKeyEvent* event) override;
@@ -73,3 +75,5 @@ private:
     // was loaded, and Keep then leaves the song's key as it is.
     std::optional<QString> m_newKey;
 };
+
+} // namespace transpose

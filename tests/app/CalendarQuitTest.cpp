@@ -22,7 +22,7 @@ protected:
     // Day d of month m as "calendar.svd" holds it.
     QString stored(int day, int month) const
     {
-        BinaryReader in(readFile(QStringLiteral("calendar.svd")));
+        platform::BinaryReader in(readFile(QStringLiteral("calendar.svd")));
         QString entry;
         for (int i = 0; i <= day * 12 + month && !in.atEnd(); ++i)
             entry = in.readText();
@@ -39,22 +39,23 @@ TEST_F(CalendarQuitTest, WhatTheDiaryWindowChangedIsInCalendarSvdAfterQuit)
     const struct
     {
         const char* what;
-        std::function<void(cwindow&)> change;
+        std::function<void(calendar::cwindow&)> change;
         int day;
         QString expected;
     } cases[] = {
-        {"a day typed", [](cwindow& c) { QTest::keyClicks(c.textfield(2), QStringLiteral("Rehearsal")); }, 2,
+        {"a day typed",
+         [](calendar::cwindow& c) { QTest::keyClicks(c.textfield(2), QStringLiteral("Rehearsal")); }, 2,
          "Rehearsal"},
         {"a filled day emptied by a Shift-click",
-         [this](cwindow& c) {
+         [this](calendar::cwindow& c) {
              seams.keyState->shift = true;
              QTest::mouseClick(c.textfield(1), Qt::LeftButton, Qt::ShiftModifier);
              seams.keyState->shift = false;
          },
          1, ""},
         {"the backup loaded",
-         [this](cwindow& c) {
-             BinaryWriter backup;
+         [this](calendar::cwindow& c) {
+             platform::BinaryWriter backup;
              backup.writeText(QStringLiteral("New Year"));
              for (int k = 1; k < 372; ++k)
                  backup.writeText(k == 4 * 12 + 1 ? QStringLiteral("Restored") : QString());
@@ -69,17 +70,17 @@ TEST_F(CalendarQuitTest, WhatTheDiaryWindowChangedIsInCalendarSvdAfterQuit)
         QFile::remove(appPath(QStringLiteral("calendar.svd")));
         copyFixture(QStringLiteral("calendar.svd"));
         SVmodule::calhaschanged = false;
-        App app;
-        mainwindow::get().show();
+        app::App app;
+        app::mainwindow::get().show();
         app.Event_Open();
 
-        QTest::mousePress(mainwindow::get().calendar, Qt::LeftButton);
-        cwindow& c = cwindow::get();
+        QTest::mousePress(app::mainwindow::get().calendar, Qt::LeftButton);
+        calendar::cwindow& c = calendar::cwindow::get();
         ASSERT_TRUE(c.isVisible()) << k.what;
         c.onActivate();
         k.change(c);
         click(c.exitbutt);
-        click(mainwindow::get().PushButton1);
+        click(app::mainwindow::get().PushButton1);
 
         EXPECT_EQ(stored(k.day, 1), k.expected) << k.what;
         EXPECT_EQ(stored(0, 0), QStringLiteral("New Year")) << k.what;

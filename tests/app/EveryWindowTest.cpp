@@ -39,26 +39,26 @@ namespace {
 struct WindowCase
 {
     const char* name;
-    std::function<SvWindow&()> window;
+    std::function<shell::SvWindow&()> window;
 };
 
 const WindowCase kWindows[] = {
-    {"welcome", []() -> SvWindow& { return mainwindow::get(); }},
-    {"songs", []() -> SvWindow& { return Songwindow::get(); }},
-    {"filter editor", []() -> SvWindow& { return Filters::get(); }},
-    {"print preview", []() -> SvWindow& { return pwindow::get(); }},
-    {"meeting", []() -> SvWindow& { return meetingwindow::get(); }},
-    {"desk", []() -> SvWindow& { return Pjwindow::get(); }},
-    {"output", []() -> SvWindow& { return Words::get(); }},
-    {"transpose", []() -> SvWindow& { return twindow::get(); }},
-    {"transposition tips", []() -> SvWindow& { return infowindow::get(); }},
-    {"members", []() -> SvWindow& { return personelwindow::get(); }},
-    {"rota", []() -> SvWindow& { return RotaWindow::get(); }},
-    {"headings", []() -> SvWindow& { return Headingswindow::get(); }},
-    {"calendar", []() -> SvWindow& { return cwindow::get(); }},
-    {"help", []() -> SvWindow& { return DMDisplayWindow::get(); }},
-    {"question", []() -> SvWindow& { return SureWindow::get(); }},
-    {"goodbye", []() -> SvWindow& { return goodbye::get(); }},
+    {"welcome", []() -> shell::SvWindow& { return app::mainwindow::get(); }},
+    {"songs", []() -> shell::SvWindow& { return songs::Songwindow::get(); }},
+    {"filter editor", []() -> shell::SvWindow& { return songs::Filters::get(); }},
+    {"print preview", []() -> shell::SvWindow& { return printing::pwindow::get(); }},
+    {"meeting", []() -> shell::SvWindow& { return meetings::meetingwindow::get(); }},
+    {"desk", []() -> shell::SvWindow& { return projector::Pjwindow::get(); }},
+    {"output", []() -> shell::SvWindow& { return projector::Words::get(); }},
+    {"transpose", []() -> shell::SvWindow& { return transpose::twindow::get(); }},
+    {"transposition tips", []() -> shell::SvWindow& { return transpose::infowindow::get(); }},
+    {"members", []() -> shell::SvWindow& { return team::personelwindow::get(); }},
+    {"rota", []() -> shell::SvWindow& { return team::RotaWindow::get(); }},
+    {"headings", []() -> shell::SvWindow& { return team::Headingswindow::get(); }},
+    {"calendar", []() -> shell::SvWindow& { return calendar::cwindow::get(); }},
+    {"help", []() -> shell::SvWindow& { return shell::DMDisplayWindow::get(); }},
+    {"question", []() -> shell::SvWindow& { return shell::SureWindow::get(); }},
+    {"goodbye", []() -> shell::SvWindow& { return app::goodbye::get(); }},
 };
 
 class EveryWindowTest : public ProgramTest
@@ -69,7 +69,7 @@ protected:
         testlib::setLibrary({{"Amazing Grace", "G"}, {"Be Thou My Vision", "D"}, {"All Hail", "A"}});
         const std::vector<QStringList> cards = {
             {"Ann", "", "", "Guitar", ""}, {"Bob", "", "", "Bass", ""}, {"Cy", "", "", "Gong", ""}};
-        SVmodule::personel = TextTable2(SVmodule::kMemberFields - 1, int(cards.size()) - 1);
+        SVmodule::personel = platform::TextTable2(SVmodule::kMemberFields - 1, int(cards.size()) - 1);
         SVmodule::records = float(cards.size() - 1);
         for (size_t i = 0; i < cards.size(); ++i)
             for (int f = 0; f < cards[i].size(); ++f)
@@ -77,7 +77,7 @@ protected:
     }
 
     // Opened as a person opens it: shown and brought to the front, the rest left to the window.
-    static void open(SvWindow& w)
+    static void open(shell::SvWindow& w)
     {
         w.show();
         w.activateWindow();
@@ -87,7 +87,7 @@ protected:
 
     // A key as the keyboard sends it: to the control with the focus, or else to the window in
     // front; the key state says it is down meanwhile.
-    void press(SvWindow& w, Qt::Key key, int macCode)
+    void press(shell::SvWindow& w, Qt::Key key, int macCode)
     {
         if (macCode >= 0)
             seams.keyState->down = {macCode};
@@ -98,7 +98,7 @@ protected:
 
     // The controls of a window a person sees: every named widget on show but for the window's
     // plain containers, lines and panels.
-    static QList<QWidget*> controls(SvWindow& w)
+    static QList<QWidget*> controls(shell::SvWindow& w)
     {
         QList<QWidget*> out;
         for (QWidget* c : w.findChildren<QWidget*>()) {
@@ -127,39 +127,46 @@ TEST_F(EveryWindowTest, TheFirstKeyAfterOpeningDoesWhatTheWindowSays)
     struct Case
     {
         const char* name;
-        std::function<SvWindow&()> window;
+        std::function<shell::SvWindow&()> window;
         Qt::Key key;
         int macCode; // -1 for a key the windows read as typed text
         std::function<bool()> done;
     };
     const Case cases[] = {
-        {"songs: Page Up shows the next song", []() -> SvWindow& { return Songwindow::get(); },
-         Qt::Key_PageUp, mackey::PageUp,
+        {"songs: Page Up shows the next song", []() -> shell::SvWindow& { return songs::Songwindow::get(); },
+         Qt::Key_PageUp, platform::mackey::PageUp,
          [] {
-             return SVmodule::current == 1 && Songwindow::get().titlefield->text() == "Be Thou My Vision";
+             return SVmodule::current == 1 &&
+                    songs::Songwindow::get().titlefield->text() == "Be Thou My Vision";
          }},
-        {"songs: End shows the last song", []() -> SvWindow& { return Songwindow::get(); }, Qt::Key_End,
-         mackey::End, [] { return SVmodule::current == 2; }},
-        {"meeting: a letter searches the library", []() -> SvWindow& { return meetingwindow::get(); },
-         Qt::Key_A, -1, [] { return meetingwindow::get().box->rowCount() == 2; }},
-        {"desk: a letter finds songs", []() -> SvWindow& { return Pjwindow::get(); }, Qt::Key_A, -1,
-         [] { return Pjwindow::get().found->rowCount() == 2; }},
-        {"members: a letter searches the roles", []() -> SvWindow& { return personelwindow::get(); },
-         Qt::Key_G, -1, [] { return personelwindow::get().member->rowCount() == 2; }},
-        {"calendar: Page Down shows the month before", []() -> SvWindow& { return cwindow::get(); },
-         Qt::Key_PageDown, mackey::PageDown, [] { return cwindow::get().month->currentIndex() == 10; }},
-        {"calendar: Home shows January", []() -> SvWindow& { return cwindow::get(); }, Qt::Key_Home,
-         mackey::Home, [] { return cwindow::get().month->currentIndex() == 0; }},
-        {"rota: typing goes into the information line", []() -> SvWindow& { return RotaWindow::get(); },
-         Qt::Key_X, -1, [] { return RotaWindow::get().infofield->text() == QLatin1String("x"); }},
-        {"welcome: Help opens the help viewer", []() -> SvWindow& { return mainwindow::get(); }, Qt::Key_F1,
-         mackey::Help, [] { return DMDisplayWindow::exists() && DMDisplayWindow::get().isVisible(); }},
+        {"songs: End shows the last song", []() -> shell::SvWindow& { return songs::Songwindow::get(); },
+         Qt::Key_End, platform::mackey::End, [] { return SVmodule::current == 2; }},
+        {"meeting: a letter searches the library",
+         []() -> shell::SvWindow& { return meetings::meetingwindow::get(); }, Qt::Key_A, -1,
+         [] { return meetings::meetingwindow::get().box->rowCount() == 2; }},
+        {"desk: a letter finds songs", []() -> shell::SvWindow& { return projector::Pjwindow::get(); },
+         Qt::Key_A, -1, [] { return projector::Pjwindow::get().found->rowCount() == 2; }},
+        {"members: a letter searches the roles",
+         []() -> shell::SvWindow& { return team::personelwindow::get(); }, Qt::Key_G, -1,
+         [] { return team::personelwindow::get().member->rowCount() == 2; }},
+        {"calendar: Page Down shows the month before",
+         []() -> shell::SvWindow& { return calendar::cwindow::get(); }, Qt::Key_PageDown,
+         platform::mackey::PageDown, [] { return calendar::cwindow::get().month->currentIndex() == 10; }},
+        {"calendar: Home shows January", []() -> shell::SvWindow& { return calendar::cwindow::get(); },
+         Qt::Key_Home, platform::mackey::Home,
+         [] { return calendar::cwindow::get().month->currentIndex() == 0; }},
+        {"rota: typing goes into the information line",
+         []() -> shell::SvWindow& { return team::RotaWindow::get(); }, Qt::Key_X, -1,
+         [] { return team::RotaWindow::get().infofield->text() == QLatin1String("x"); }},
+        {"welcome: Help opens the help viewer", []() -> shell::SvWindow& { return app::mainwindow::get(); },
+         Qt::Key_F1, platform::mackey::Help,
+         [] { return shell::DMDisplayWindow::exists() && shell::DMDisplayWindow::get().isVisible(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         destroyAllWindows();
         SVmodule::current = 0;
-        SvWindow& w = c.window();
+        shell::SvWindow& w = c.window();
         open(w);
         press(w, c.key, c.macCode);
         EXPECT_TRUE(c.done());
@@ -173,9 +180,9 @@ TEST_F(EveryWindowTest, TheFirstKeyAfterOpeningDoesWhatTheWindowSays)
             continue;
         SCOPED_TRACE(c.name);
         destroyAllWindows();
-        QPointer<SvWindow> w = &c.window();
+        QPointer<shell::SvWindow> w = &c.window();
         open(*w);
-        press(*w, Qt::Key_Escape, mackey::Escape);
+        press(*w, Qt::Key_Escape, platform::mackey::Escape);
         EXPECT_TRUE(!w || !w->isVisible());
     }
 }
@@ -188,7 +195,7 @@ TEST_F(EveryWindowTest, EveryWindowReadsUnderADarkTheme)
     for (const WindowCase& c : kWindows) {
         SCOPED_TRACE(c.name);
         destroyAllWindows();
-        SvWindow& w = c.window();
+        shell::SvWindow& w = c.window();
         std::map<QWidget*, double> light;
         {
             ScopedPalette theme(lightPalette());
@@ -222,7 +229,7 @@ TEST_F(EveryWindowTest, EveryControlHasAName)
     for (const WindowCase& c : kWindows) {
         SCOPED_TRACE(c.name);
         destroyAllWindows();
-        SvWindow& w = c.window();
+        shell::SvWindow& w = c.window();
         open(w);
         for (QWidget* control : controls(w)) {
             QAccessibleInterface* a = QAccessible::queryAccessibleInterface(control);
@@ -238,12 +245,12 @@ TEST_F(EveryWindowTest, ControlsAreNamedAsTheirWindowsShowThem)
     const auto spoken = [](QWidget* w) {
         return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
     };
-    Songwindow& songs = Songwindow::get();
+    songs::Songwindow& songs = songs::Songwindow::get();
     open(songs);
     EXPECT_EQ(spoken(songs.titlefield), QStringLiteral("Song Title"));
     EXPECT_EQ(spoken(songs.sungfield), QStringLiteral("Sung count"));
     EXPECT_EQ(spoken(songs.Titles), QStringLiteral("Library"));
-    pwindow& preview = pwindow::get();
+    printing::pwindow& preview = printing::pwindow::get();
     open(preview);
     EXPECT_EQ(spoken(preview.boldonbutt), QStringLiteral("Bold Text: on"));
     EXPECT_EQ(spoken(preview.titleoffbutt), QStringLiteral("Title & Key: off"));
@@ -251,7 +258,7 @@ TEST_F(EveryWindowTest, ControlsAreNamedAsTheirWindowsShowThem)
     click(preview.chordbutt); // Chords mode: the same radio now colours the chords
     preview.boldoffbutt->setFocus();
     EXPECT_EQ(spoken(preview.boldonbutt), QStringLiteral("Coloured Chords: on"));
-    meetingwindow& meeting = meetingwindow::get();
+    meetings::meetingwindow& meeting = meetings::meetingwindow::get();
     open(meeting);
     EXPECT_EQ(spoken(meeting.coments(0)), QStringLiteral("Drop Title Here: comment"));
 }

@@ -27,9 +27,9 @@ namespace {
 struct Leaving
 {
     const char* window;
-    std::function<SvWindow&()> changeData; // the window on show, its data changed
-    std::function<bool()> changed;         // the change flag its save clears
-    const char* file;                      // what its save writes
+    std::function<shell::SvWindow&()> changeData; // the window on show, its data changed
+    std::function<bool()> changed;                // the change flag its save clears
+    const char* file;                             // what its save writes
 };
 
 class FailedSaveTest : public ProgramTest
@@ -60,9 +60,9 @@ protected:
     {
         return {
             {"song window (an edit left by its close box)",
-             []() -> SvWindow& {
+             []() -> shell::SvWindow& {
                  current = 0;
-                 Songwindow& w = shown(Songwindow::get());
+                 songs::Songwindow& w = shown(songs::Songwindow::get());
                  click(w.editbutt);
                  w.LyricsField->moveCursor(QTextCursor::End);
                  QTest::keyClicks(w.LyricsField, QStringLiteral(" and more"));
@@ -70,19 +70,19 @@ protected:
              },
              [] { return SongHasChanged; }, "lyrics6.svd"},
             {"calendar",
-             []() -> SvWindow& {
-                 cwindow& w = shown(cwindow::get());
+             []() -> shell::SvWindow& {
+                 calendar::cwindow& w = shown(calendar::cwindow::get());
                  QTest::keyClicks(w.textfield(3), QStringLiteral("Rehearsal"));
                  return w;
              },
              [] { return calhaschanged; }, "calendar.svd"},
             {"members (activation sorts the cards)",
-             []() -> SvWindow& { return shown(personelwindow::get()); }, [] { return TextHasChanged; },
-             "members4.svd"},
+             []() -> shell::SvWindow& { return shown(team::personelwindow::get()); },
+             [] { return TextHasChanged; }, "members4.svd"},
             {"meeting planner (the song backup)",
-             []() -> SvWindow& {
+             []() -> shell::SvWindow& {
                  SongHasChanged = true; // a times-sung count added
-                 return shown(meetingwindow::get());
+                 return shown(meetings::meetingwindow::get());
              },
              [] { return SongHasChanged; }, "lybak6.svd"},
         };
@@ -101,9 +101,9 @@ TEST_F(FailedSaveTest, AWindowWhoseSaveFailsStaysOnScreenUntilItsSaveIsMade)
         SongHasChanged = TextHasChanged = calhaschanged = false;
         seams.messages->shown.clear();
         QFile::remove(appPath(QLatin1String(c.file)));
-        App app;
-        QPointer<SvWindow> w = &c.changeData();
-        ASSERT_FALSE(mainwindow::get().isVisible()) << c.window;
+        app::App app;
+        QPointer<shell::SvWindow> w = &c.changeData();
+        ASSERT_FALSE(app::mainwindow::get().isVisible()) << c.window;
         {
             ScopedFaultyDisk disk;
             disk->readOnlyFolder = m_dir.path();
@@ -114,16 +114,17 @@ TEST_F(FailedSaveTest, AWindowWhoseSaveFailsStaysOnScreenUntilItsSaveIsMade)
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 ASSERT_FALSE(w.isNull()) << c.window;
                 EXPECT_TRUE(w->isVisible()) << c.window;
-                EXPECT_EQ(seams.messages->shown, QStringList(attempt, kNilObjectMessage)) << c.window;
+                EXPECT_EQ(seams.messages->shown, QStringList(attempt, platform::kNilObjectMessage))
+                    << c.window;
                 EXPECT_TRUE(c.changed()) << c.window;
-                EXPECT_FALSE(mainwindow::get().isVisible()) << c.window;
+                EXPECT_FALSE(app::mainwindow::get().isVisible()) << c.window;
             }
         }
         EXPECT_FALSE(written(c.file)) << c.window;
 
         seams.messages->onShow = nullptr;
         w->close();
-        EXPECT_TRUE(QTest::qWaitFor([] { return mainwindow::get().isVisible(); }, 1000)) << c.window;
+        EXPECT_TRUE(QTest::qWaitFor([] { return app::mainwindow::get().isVisible(); }, 1000)) << c.window;
         EXPECT_TRUE(w.isNull() || !w->isVisible()) << c.window;
         EXPECT_TRUE(written(c.file)) << c.window;
         EXPECT_EQ(seams.messages->shown.size(), 2) << c.window;
@@ -138,38 +139,38 @@ TEST_F(FailedSaveTest, EveryWayOutTriesTheSaveAgainAndSaysSoWhenItFails)
     const struct
     {
         const char* way;
-        std::function<SvWindow&()> changeData;
-        std::function<void(SvWindow&)> leave;
+        std::function<shell::SvWindow&()> changeData;
+        std::function<void(shell::SvWindow&)> leave;
         std::function<bool()> changed;
         const char* file;
     } cases[] = {
         {"Close on the song window",
-         []() -> SvWindow& {
+         []() -> shell::SvWindow& {
              current = 0;
-             Songwindow& w = shown(Songwindow::get());
+             songs::Songwindow& w = shown(songs::Songwindow::get());
              click(w.editbutt);
              QTest::keyClicks(w.titlefield, QStringLiteral("!"));
              click(w.confirmbutt);
              return w;
          },
-         [](SvWindow& w) { click(static_cast<Songwindow&>(w).cancel); }, [] { return SongHasChanged; },
-         "lyrics6.svd"},
+         [](shell::SvWindow& w) { click(static_cast<songs::Songwindow&>(w).cancel); },
+         [] { return SongHasChanged; }, "lyrics6.svd"},
         {"Exit on the calendar",
-         []() -> SvWindow& {
-             cwindow& w = shown(cwindow::get());
+         []() -> shell::SvWindow& {
+             calendar::cwindow& w = shown(calendar::cwindow::get());
              QTest::keyClicks(w.textfield(3), QStringLiteral("Rehearsal"));
              return w;
          },
-         [](SvWindow& w) { click(static_cast<cwindow&>(w).exitbutt); }, [] { return calhaschanged; },
-         "calendar.svd"},
+         [](shell::SvWindow& w) { click(static_cast<calendar::cwindow&>(w).exitbutt); },
+         [] { return calhaschanged; }, "calendar.svd"},
     };
     for (const auto& c : cases) {
         destroyAllWindows();
         SongHasChanged = calhaschanged = false;
         seams.messages->shown.clear();
         QFile::remove(appPath(QLatin1String(c.file)));
-        App app;
-        SvWindow& w = c.changeData();
+        app::App app;
+        shell::SvWindow& w = c.changeData();
         ScopedFaultyDisk disk;
         disk->readOnlyFolder = m_dir.path();
 
@@ -180,16 +181,16 @@ TEST_F(FailedSaveTest, EveryWayOutTriesTheSaveAgainAndSaysSoWhenItFails)
             QCoreApplication::sendEvent(&w, &deactivate);
         }
         EXPECT_FALSE(w.isVisible()) << c.way;
-        EXPECT_TRUE(mainwindow::get().isVisible()) << c.way;
-        EXPECT_EQ(seams.messages->shown, QStringList({kNilObjectMessage})) << c.way;
+        EXPECT_TRUE(app::mainwindow::get().isVisible()) << c.way;
+        EXPECT_EQ(seams.messages->shown, QStringList({platform::kNilObjectMessage})) << c.way;
         EXPECT_TRUE(c.changed()) << c.way;
 
-        click(mainwindow::get().PushButton1); // Quit tries again, says so and stops there
-        EXPECT_EQ(seams.messages->shown, QStringList(2, kNilObjectMessage)) << c.way;
-        EXPECT_TRUE(mainwindow::get().isVisible()) << c.way;
+        click(app::mainwindow::get().PushButton1); // Quit tries again, says so and stops there
+        EXPECT_EQ(seams.messages->shown, QStringList(2, platform::kNilObjectMessage)) << c.way;
+        EXPECT_TRUE(app::mainwindow::get().isVisible()) << c.way;
 
         disk->readOnlyFolder.clear();
-        click(mainwindow::get().PushButton1);
+        click(app::mainwindow::get().PushButton1);
         EXPECT_TRUE(written(c.file)) << c.way;
         EXPECT_FALSE(c.changed()) << c.way;
         EXPECT_EQ(seams.messages->shown.size(), 2) << c.way;
@@ -201,15 +202,15 @@ TEST_F(FailedSaveTest, EveryWayOutTriesTheSaveAgainAndSaysSoWhenItFails)
 TEST_F(FailedSaveTest, TheWelcomeWindowsCloseBoxEndsTheProgramOnlyOnceItsSavesAreMade)
 {
     QFile::remove(appPath(QStringLiteral("lyrics6.svd")));
-    App app;
+    app::App app;
     SongHasChanged = true;
-    mainwindow& welcome = shown(mainwindow::get());
+    app::mainwindow& welcome = shown(app::mainwindow::get());
     {
         ScopedFaultyDisk disk;
         disk->readOnlyFolder = m_dir.path();
         welcome.close();
         QCoreApplication::processEvents();
-        EXPECT_EQ(seams.messages->shown, QStringList({kNilObjectMessage}));
+        EXPECT_EQ(seams.messages->shown, QStringList({platform::kNilObjectMessage}));
         EXPECT_TRUE(welcome.isVisible());
         EXPECT_EQ(programEnds, 0);
         EXPECT_TRUE(SongHasChanged);

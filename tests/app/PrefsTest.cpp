@@ -34,9 +34,9 @@ const QStringList kDefaultLists = {"Every song", "A list", "B list", "C list"};
 class PrefsTest : public ProgramTest
 {
 protected:
-    static PrefsRecord sample()
+    static store::PrefsRecord sample()
     {
-        PrefsRecord r;
+        store::PrefsRecord r;
         r.myname = QStringLiteral("John Smith");
         r.myrole = QStringLiteral("Worship leader");
         r.mychurch = QStringLiteral("Example Chapel");
@@ -55,11 +55,11 @@ protected:
     }
     static void expectLists(const QStringList& types, const QStringList& lists)
     {
-        Songwindow& s = Songwindow::get();
-        EXPECT_EQ(Filters::get().songtypes->rows(), types);
+        songs::Songwindow& s = songs::Songwindow::get();
+        EXPECT_EQ(songs::Filters::get().songtypes->rows(), types);
         EXPECT_EQ(s.typeCM->rows(), types);
         EXPECT_EQ(s.typefieldCM->rows(), types);
-        EXPECT_EQ(Filters::get().Listnames->rows(), lists);
+        EXPECT_EQ(songs::Filters::get().Listnames->rows(), lists);
         EXPECT_EQ(s.listCM->rows(), lists);
         EXPECT_EQ(s.listfieldCM->rows(), lists);
     }
@@ -67,40 +67,40 @@ protected:
     {
         QStringList h;
         for (int i = 0; i < 7; ++i)
-            h.append(RotaWindow::get().Box->heading(i));
+            h.append(team::RotaWindow::get().Box->heading(i));
         return h;
     }
     static std::vector<QWidget*> hiddenByLoad()
     {
-        return {&Songwindow::get(), &Filters::get(), &RotaWindow::get(), &personelwindow::get(),
-                &pwindow::get()};
+        return {&songs::Songwindow::get(), &songs::Filters::get(), &team::RotaWindow::get(),
+                &team::personelwindow::get(), &printing::pwindow::get()};
     }
 };
 } // namespace
 
 TEST_F(PrefsTest, WithoutAFileTheDefaultsAreSet)
 {
-    personelwindow::get().myname->setText(QStringLiteral("Kept"));
+    team::personelwindow::get().myname->setText(QStringLiteral("Kept"));
     for (QWidget* w : hiddenByLoad())
         w->show();
     SVmodule::prefshavechanged = true;
 
     SVmodule::loadprefs();
 
-    personelwindow& m = personelwindow::get();
+    team::personelwindow& m = team::personelwindow::get();
     EXPECT_EQ(m.mychurch->text(), QStringLiteral("New prefs file, re enter personal info."));
     EXPECT_EQ(m.myname->text(), QStringLiteral("Kept"));
     EXPECT_TRUE(m.myrole->text().isEmpty());
     EXPECT_EQ(headings(), QStringList({"Name", "inst", "date 1", "date 2", "date 3", "date 4", "note"}));
-    EXPECT_EQ(Songwindow::get().lyricsFont(), QStringLiteral("Courier"));
-    EXPECT_EQ(Songwindow::get().lyricsSize(), 14);
+    EXPECT_EQ(songs::Songwindow::get().lyricsFont(), QStringLiteral("Courier"));
+    EXPECT_EQ(songs::Songwindow::get().lyricsSize(), 14);
     expectLists(kDefaultTypes, kDefaultLists);
-    EXPECT_TRUE(pwindow::get().ukbutt->isChecked());
+    EXPECT_TRUE(printing::pwindow::get().ukbutt->isChecked());
     EXPECT_FALSE(SVmodule::prefshavechanged);
     for (QWidget* w : hiddenByLoad())
         EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
-    EXPECT_TRUE(Words::get().isVisible());
-    EXPECT_EQ(mainwindow::get().myname->text(), QStringLiteral("Kept")); // copied as the field changed
+    EXPECT_TRUE(projector::Words::get().isVisible());
+    EXPECT_EQ(app::mainwindow::get().myname->text(), QStringLiteral("Kept")); // copied as the field changed
     EXPECT_TRUE(seams.messages->shown.isEmpty());
 }
 
@@ -108,50 +108,50 @@ TEST_F(PrefsTest, WithoutAFileOnlyALowTopOfTheOutputWindowIsCorrected)
 {
     const std::pair<int, int> cases[] = {{0, 30}, {19, 30}, {20, 20}, {250, 250}};
     for (const auto& [before, after] : cases) {
-        Words& w = Words::get();
+        projector::Words& w = projector::Words::get();
         w.setGeometry(70, before, 533, 322);
-        QFile::remove(appPath(kPrefsFileName)); // moving the window wrote one
+        QFile::remove(appPath(store::kPrefsFileName)); // moving the window wrote one
         SVmodule::loadprefs();
         EXPECT_EQ(w.Top(), after);
         EXPECT_EQ(QRect(w.Left(), 0, w.Width(), w.Height()), QRect(70, 0, 533, 322));
         // The move the load makes writes nothing while the load runs.
-        EXPECT_FALSE(QFile::exists(appPath(kPrefsFileName)));
-        WindowAccessor<Words>::destroy();
+        EXPECT_FALSE(QFile::exists(appPath(store::kPrefsFileName)));
+        shell::WindowAccessor<projector::Words>::destroy();
     }
 }
 
 TEST_F(PrefsTest, ARecordFillsEveryControlAndIsReadBackWhole)
 {
-    const PrefsRecord r = sample();
-    prefs::apply(r);
-    personelwindow& m = personelwindow::get();
+    const store::PrefsRecord r = sample();
+    app::prefs::apply(r);
+    team::personelwindow& m = team::personelwindow::get();
     EXPECT_EQ(m.myname->text(), r.myname);
     EXPECT_EQ(m.myrole->text(), r.myrole);
     EXPECT_EQ(m.mychurch->text(), r.mychurch);
     EXPECT_EQ(headings(), QStringList({"Name", "inst", "Mon", "Tue", "Wed", "Thu", "Notes"}));
-    EXPECT_EQ(Songwindow::get().lyricsFont(), QStringLiteral("Times"));
-    EXPECT_EQ(Songwindow::get().lyricsSize(), 18);
+    EXPECT_EQ(songs::Songwindow::get().lyricsFont(), QStringLiteral("Times"));
+    EXPECT_EQ(songs::Songwindow::get().lyricsSize(), 18);
     expectLists(r.songTypes, r.listNames);
-    EXPECT_TRUE(pwindow::get().usabutt->isChecked());
-    EXPECT_FALSE(pwindow::get().ukbutt->isChecked());
-    EXPECT_EQ(Words::get().geometry(), QRect(200, 120, 500, 300));
-    EXPECT_EQ(mainwindow::get().myname->text(), QStringLiteral("John Smith"));
-    EXPECT_EQ(mainwindow::get().mychurch->text(), QStringLiteral("Example Chapel"));
-    expectSamePrefs(prefs::collect(), r);
+    EXPECT_TRUE(printing::pwindow::get().usabutt->isChecked());
+    EXPECT_FALSE(printing::pwindow::get().ukbutt->isChecked());
+    EXPECT_EQ(projector::Words::get().geometry(), QRect(200, 120, 500, 300));
+    EXPECT_EQ(app::mainwindow::get().myname->text(), QStringLiteral("John Smith"));
+    EXPECT_EQ(app::mainwindow::get().mychurch->text(), QStringLiteral("Example Chapel"));
+    expectSamePrefs(app::prefs::collect(), r);
 }
 
 TEST_F(PrefsTest, LoadingTwiceLeavesEveryListWithItsRowsOnce)
 {
-    PrefsRecord r = sample();
-    prefs::apply(r);
-    prefs::apply(r);
+    store::PrefsRecord r = sample();
+    app::prefs::apply(r);
+    app::prefs::apply(r);
     expectLists(r.songTypes, r.listNames);
     SVmodule::loadprefs();
     SVmodule::loadprefs();
     expectLists(kDefaultTypes, kDefaultLists);
     r.songTypes.clear(); // a stored last index of -1
     r.listNames.clear();
-    prefs::apply(r);
+    app::prefs::apply(r);
     expectLists({}, {});
 }
 
@@ -159,31 +159,32 @@ TEST_F(PrefsTest, SavingNeverMakesAWindow)
 {
     SVmodule::prefshavechanged = true;
     SVmodule::saveprefs();
-    EXPECT_FALSE(personelwindow::exists() || RotaWindow::exists() || Songwindow::exists() ||
-                 Filters::exists() || pwindow::exists() || Words::exists() || mainwindow::exists());
+    EXPECT_FALSE(team::personelwindow::exists() || team::RotaWindow::exists() ||
+                 songs::Songwindow::exists() || songs::Filters::exists() || printing::pwindow::exists() ||
+                 projector::Words::exists() || app::mainwindow::exists());
     EXPECT_FALSE(SVmodule::prefshavechanged);
-    expectSamePrefs(prefs::collect(), prefs::defaults());
+    expectSamePrefs(app::prefs::collect(), app::prefs::defaults());
 }
 
 TEST_F(PrefsTest, AClosedWindowGivesTheValuesLastLoaded)
 {
-    const PrefsRecord r = sample();
-    prefs::apply(r);
+    const store::PrefsRecord r = sample();
+    app::prefs::apply(r);
     SVmodule::saveprefs(); // remembered as the last values written
-    personelwindow::get().myname->setText(QStringLiteral("Changed"));
-    WindowAccessor<personelwindow>::destroy();
-    WindowAccessor<RotaWindow>::destroy();
-    PrefsRecord expected = r;
+    team::personelwindow::get().myname->setText(QStringLiteral("Changed"));
+    shell::WindowAccessor<team::personelwindow>::destroy();
+    shell::WindowAccessor<team::RotaWindow>::destroy();
+    store::PrefsRecord expected = r;
     expected.myname = QStringLiteral("Changed"); // the profile outlives the members window
-    expectSamePrefs(prefs::collect(), expected);
+    expectSamePrefs(app::prefs::collect(), expected);
 }
 
 TEST_F(PrefsTest, TheProfileTypedSurvivesTheMembersWindowsCloseBoxAndIsWrittenAtQuit)
 {
-    App app;
-    copyFixture(QStringLiteral("shell/full/prefs2.svd"), kPrefsFileName);
+    app::App app;
+    copyFixture(QStringLiteral("shell/full/prefs2.svd"), store::kPrefsFileName);
     SVmodule::loadprefs();
-    personelwindow& m = personelwindow::get();
+    team::personelwindow& m = team::personelwindow::get();
     m.show();
     const std::pair<QLineEdit*, QString> typed[] = {{m.myname, QStringLiteral("Jo Bloggs")},
                                                     {m.myrole, QStringLiteral("Keys")},
@@ -194,45 +195,45 @@ TEST_F(PrefsTest, TheProfileTypedSurvivesTheMembersWindowsCloseBoxAndIsWrittenAt
     }
     m.close(); // the close box
     QCoreApplication::processEvents();
-    WindowAccessor<personelwindow>::destroy(); // and should the window ever be made anew
-    EXPECT_EQ(personelwindow::get().myname->text(), QStringLiteral("Jo Bloggs"));
-    WindowAccessor<personelwindow>::destroy();
+    shell::WindowAccessor<team::personelwindow>::destroy(); // and should the window ever be made anew
+    EXPECT_EQ(team::personelwindow::get().myname->text(), QStringLiteral("Jo Bloggs"));
+    shell::WindowAccessor<team::personelwindow>::destroy();
 
-    click(mainwindow::get().PushButton1); // Quit
-    const std::optional<PrefsRecord> written = readPrefsFile();
+    click(app::mainwindow::get().PushButton1); // Quit
+    const std::optional<store::PrefsRecord> written = store::readPrefsFile();
     ASSERT_TRUE(written.has_value());
     EXPECT_EQ(written->myname, QStringLiteral("Jo Bloggs"));
     EXPECT_EQ(written->myrole, QStringLiteral("Keys"));
     EXPECT_EQ(written->mychurch, QStringLiteral("St Ann"));
-    EXPECT_EQ(mainwindow::get().myname->text(), QStringLiteral("Jo Bloggs"));
-    EXPECT_EQ(mainwindow::get().mychurch->text(), QStringLiteral("St Ann"));
-    goodbye& bye = goodbye::get();
+    EXPECT_EQ(app::mainwindow::get().myname->text(), QStringLiteral("Jo Bloggs"));
+    EXPECT_EQ(app::mainwindow::get().mychurch->text(), QStringLiteral("St Ann"));
+    app::goodbye& bye = app::goodbye::get();
     bye.onActivate();
     EXPECT_EQ(bye.StaticText3->text(), QStringLiteral("Goodbye Jo "));
-    EXPECT_FALSE(personelwindow::exists()); // nothing had to be made to write it
+    EXPECT_FALSE(team::personelwindow::exists()); // nothing had to be made to write it
 }
 
 TEST_F(PrefsTest, AChurchNamePastedFromTheEditMenuIsWrittenAtQuit)
 {
-    App app;
-    copyFixture(QStringLiteral("shell/full/prefs2.svd"), kPrefsFileName);
+    app::App app;
+    copyFixture(QStringLiteral("shell/full/prefs2.svd"), store::kPrefsFileName);
     SVmodule::loadprefs();
-    personelwindow& m = shown(personelwindow::get());
+    team::personelwindow& m = shown(team::personelwindow::get());
     QApplication::clipboard()->setText(QStringLiteral("Hope Hall"));
     m.mychurch->setFocus();
     m.mychurch->selectAll();
     m.chooseMenuItem(QStringLiteral("EditPaste"));
     ASSERT_EQ(m.mychurch->text(), QStringLiteral("Hope Hall"));
 
-    click(mainwindow::get().PushButton1); // Quit
-    const std::optional<PrefsRecord> written = readPrefsFile();
+    click(app::mainwindow::get().PushButton1); // Quit
+    const std::optional<store::PrefsRecord> written = store::readPrefsFile();
     ASSERT_TRUE(written.has_value());
     EXPECT_EQ(written->mychurch, QStringLiteral("Hope Hall"));
 }
 
 TEST_F(PrefsTest, MovingOrResizingTheOutputWindowWritesThePreferences)
 {
-    Words& w = Words::get();
+    projector::Words& w = projector::Words::get();
     QCoreApplication::processEvents();
     SVmodule::prefshavechanged = true;
     w.setGeometry(w.geometry()); // nothing changes: nothing written
@@ -247,29 +248,29 @@ TEST_F(PrefsTest, MovingOrResizingTheOutputWindowWritesThePreferences)
 
 TEST_F(PrefsTest, TheOutputWindowHidesOnItsCloseBox)
 {
-    Words& w = Words::get();
+    projector::Words& w = projector::Words::get();
     w.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_TRUE(Words::exists());
+    ASSERT_TRUE(projector::Words::exists());
     EXPECT_FALSE(w.isVisible());
 }
 
 TEST_F(PrefsTest, TypingAProfileFieldOrChoosingPaperMarksThePreferencesChanged)
 {
     SVmodule::prefshavechanged = false;
-    personelwindow::get().myname->setText(QStringLiteral("Set by the program"));
-    pwindow::get().usabutt->setChecked(true);
+    team::personelwindow::get().myname->setText(QStringLiteral("Set by the program"));
+    printing::pwindow::get().usabutt->setChecked(true);
     EXPECT_FALSE(SVmodule::prefshavechanged);
-    QTest::keyClicks(personelwindow::get().myrole, QStringLiteral("Bass"));
+    QTest::keyClicks(team::personelwindow::get().myrole, QStringLiteral("Bass"));
     EXPECT_TRUE(SVmodule::prefshavechanged);
     SVmodule::prefshavechanged = false;
-    click(pwindow::get().ukbutt);
+    click(printing::pwindow::get().ukbutt);
     EXPECT_TRUE(SVmodule::prefshavechanged);
 }
 
 TEST_F(PrefsTest, TheRotaResetWantsAShiftClick)
 {
-    RotaWindow& rota = RotaWindow::get();
+    team::RotaWindow& rota = team::RotaWindow::get();
     rota.Box->setHeading(2, QStringLiteral("Sunday"));
     click(rota.resetButt1);
     EXPECT_EQ(seams.messages->beeps, 1);
@@ -280,62 +281,62 @@ TEST_F(PrefsTest, TheRotaResetWantsAShiftClick)
     click(rota.resetButt1);
     EXPECT_EQ(rota.Box->heading(2), QStringLiteral("date 1"));
     EXPECT_TRUE(rota.isVisible());
-    EXPECT_FALSE(personelwindow::get().isVisible());
+    EXPECT_FALSE(team::personelwindow::get().isVisible());
 }
 
 TEST_F(PrefsTest, ARotaWindowMadeAnewKeepsTheUsersHeadingsAndTheNextWriteStoresThem)
 {
-    copyFixture(QStringLiteral("shell/full/prefs2.svd"), kPrefsFileName);
+    copyFixture(QStringLiteral("shell/full/prefs2.svd"), store::kPrefsFileName);
     SVmodule::loadprefs();
     EXPECT_EQ(headings(), QStringList({"Name", "inst", "Mon", "Tue", "Wed", "Thu", "Notes"}));
 
-    WindowAccessor<RotaWindow>::destroy();
+    shell::WindowAccessor<team::RotaWindow>::destroy();
     EXPECT_EQ(headings(), QStringList({"Name", "inst", "Mon", "Tue", "Wed", "Thu", "Notes"}));
 
-    Headingswindow& dialog = Headingswindow::get();
+    team::Headingswindow& dialog = team::Headingswindow::get();
     dialog.show();
     dialog.onActivate();
     dialog.heading1field->setText(QStringLiteral("Sun 6"));
     click(dialog.yesbutt);
     EXPECT_TRUE(SVmodule::prefshavechanged);
-    WindowAccessor<RotaWindow>::destroy();
+    shell::WindowAccessor<team::RotaWindow>::destroy();
     SVmodule::saveprefs();
-    const std::optional<PrefsRecord> written = readPrefsFile();
+    const std::optional<store::PrefsRecord> written = store::readPrefsFile();
     ASSERT_TRUE(written.has_value());
     EXPECT_EQ(QStringList(written->headings.begin(), written->headings.end()),
               QStringList({"Sun 6", "Tue", "Wed", "Thu", "Notes"}));
-    EXPECT_FALSE(RotaWindow::exists()); // nothing had to be made to write them
+    EXPECT_FALSE(team::RotaWindow::exists()); // nothing had to be made to write them
 }
 
 // With the data-file routines in place: the file itself.
 
 TEST_F(PrefsTest, TheFileIsReadIntoTheControls)
 {
-    copyFixture(QStringLiteral("shell/full/prefs2.svd"), kPrefsFileName);
+    copyFixture(QStringLiteral("shell/full/prefs2.svd"), store::kPrefsFileName);
     SVmodule::prefshavechanged = true;
     SVmodule::loadprefs();
-    expectSamePrefs(prefs::collect(), sample());
-    EXPECT_EQ(mainwindow::get().myname->text(), QStringLiteral("John Smith"));
+    expectSamePrefs(app::prefs::collect(), sample());
+    EXPECT_EQ(app::mainwindow::get().myname->text(), QStringLiteral("John Smith"));
     EXPECT_FALSE(SVmodule::prefshavechanged);
     QCoreApplication::processEvents();
     // Setting the output window's bounds while reading never rewrote the file from half-filled controls.
-    EXPECT_EQ(readFile(kPrefsFileName), fixtureBytes(QStringLiteral("shell/full/prefs2.svd")));
+    EXPECT_EQ(readFile(store::kPrefsFileName), fixtureBytes(QStringLiteral("shell/full/prefs2.svd")));
 }
 
 TEST_F(PrefsTest, StoredEmptyListsAndA4)
 {
-    copyFixture(QStringLiteral("shell/prefs-empty-lists.svd"), kPrefsFileName);
+    copyFixture(QStringLiteral("shell/prefs-empty-lists.svd"), store::kPrefsFileName);
     SVmodule::loadprefs();
     expectLists({}, {});
-    EXPECT_TRUE(pwindow::get().ukbutt->isChecked());
-    EXPECT_EQ(Words::get().Top(), 5); // stored bounds are applied as they are
+    EXPECT_TRUE(printing::pwindow::get().ukbutt->isChecked());
+    EXPECT_EQ(projector::Words::get().Top(), 5); // stored bounds are applied as they are
 }
 
 TEST_F(PrefsTest, StoredBoundsThatAreNoUsableNumberLeaveTheOutputWindowsOwn)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    const QRect own = Words::firstPlace();
+    const QRect own = projector::Words::firstPlace();
     struct Case
     {
         std::array<float, 4> stored; // top, left, width, height
@@ -352,68 +353,68 @@ TEST_F(PrefsTest, StoredBoundsThatAreNoUsableNumberLeaveTheOutputWindowsOwn)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bounds.x());
-        QByteArray bytes = encodePrefs(sample());
+        QByteArray bytes = store::encodePrefs(sample());
         bytes.chop(16);
-        BinaryWriter bounds;
+        platform::BinaryWriter bounds;
         for (const float value : c.stored)
             bounds.writeSingle(value);
-        writeFile(kPrefsFileName, bytes + bounds.bytes());
-        WindowAccessor<Words>::destroy();
+        writeFile(store::kPrefsFileName, bytes + bounds.bytes());
+        shell::WindowAccessor<projector::Words>::destroy();
         SVmodule::loadprefs();
-        EXPECT_EQ(Words::get().geometry(), c.bounds);
+        EXPECT_EQ(projector::Words::get().geometry(), c.bounds);
         EXPECT_TRUE(seams.messages->shown.isEmpty());
     }
 }
 
 TEST_F(PrefsTest, WrittenThenReadGivesEverythingBack)
 {
-    PrefsRecord r = sample();
+    store::PrefsRecord r = sample();
     r.myname = QString(255, QLatin1Char('n'));
     r.songTypes.append(QStringLiteral("Ünïcode"));
-    prefs::apply(r);
-    EXPECT_FALSE(QFile::exists(appPath(kPrefsFileName)));
+    app::prefs::apply(r);
+    EXPECT_FALSE(QFile::exists(appPath(store::kPrefsFileName)));
     SVmodule::saveprefs(); // makes the file when it is missing
-    ASSERT_TRUE(QFile::exists(appPath(kPrefsFileName)));
+    ASSERT_TRUE(QFile::exists(appPath(store::kPrefsFileName)));
     destroyAllWindows();
-    prefs::forgetLoaded();
+    app::prefs::forgetLoaded();
     SVmodule::loadprefs();
-    expectSamePrefs(prefs::collect(), r);
+    expectSamePrefs(app::prefs::collect(), r);
 }
 
 // Whatever stops the write half-way, the file keeps the preferences it held and nothing is left
 // beside it; the person is told, the controls keep theirs and the next quit writes them.
 TEST_F(PrefsTest, AFailedWriteKeepsTheFileTheControlsAndTheFlag)
 {
-    prefs::apply(sample());
+    app::prefs::apply(sample());
     SVmodule::saveprefs();
-    const QByteArray oldFile = readFile(kPrefsFileName);
-    PrefsRecord changed = sample();
+    const QByteArray oldFile = readFile(store::kPrefsFileName);
+    store::PrefsRecord changed = sample();
     changed.myname = QStringLiteral("Changed Name");
     changed.songTypes.append(QStringLiteral("Quiet"));
-    prefs::apply(changed);
-    const qint64 size = encodePrefs(changed).size();
+    app::prefs::apply(changed);
+    const qint64 size = store::encodePrefs(changed).size();
     saveUnderEachFault(
         size, m_dir.path(), *seams.messages,
         [&] {
             SVmodule::prefshavechanged = true;
-            EXPECT_FALSE(runHandler(SVmodule::saveprefs));
+            EXPECT_FALSE(platform::runHandler(SVmodule::saveprefs));
         },
         [&] {
-            EXPECT_EQ(readFile(kPrefsFileName), oldFile);
+            EXPECT_EQ(readFile(store::kPrefsFileName), oldFile);
             EXPECT_TRUE(SVmodule::prefshavechanged);
-            expectSamePrefs(prefs::collect(), changed);
+            expectSamePrefs(app::prefs::collect(), changed);
         });
 }
 
 TEST_F(PrefsTest, AnUnreadableFileStopsTheLoadWithItsMessage)
 {
-    writeFile(kPrefsFileName, QByteArray("\x05"
-                                         "ab",
-                                         3)); // shorter than its first text says
-    RotaWindow::get().show();
+    writeFile(store::kPrefsFileName, QByteArray("\x05"
+                                                "ab",
+                                                3)); // shorter than its first text says
+    team::RotaWindow::get().show();
     SVmodule::prefshavechanged = true;
     SVmodule::loadprefs();
     EXPECT_EQ(seams.messages->shown, QStringList({QStringLiteral("nil in prefs load")}));
     EXPECT_TRUE(SVmodule::prefshavechanged);
-    EXPECT_TRUE(RotaWindow::get().isVisible());
+    EXPECT_TRUE(team::RotaWindow::get().isVisible());
 }

@@ -35,7 +35,7 @@ protected:
     {
         saved.append(QLatin1String(name));
         if (QLatin1String(name) == failing)
-            throw NilObjectError();
+            throw platform::NilObjectError();
         flag = false;
     }
     static void setFlags(bool prefs, bool members, bool songs, bool calendar)
@@ -66,12 +66,12 @@ TEST_F(QuitTest, QuitSavesWhatTheFlagsMarkInOrderThenSaysGoodbye)
     };
     for (const Case& c : cases) {
         saved.clear();
-        WindowAccessor<goodbye>::destroy();
+        shell::WindowAccessor<app::goodbye>::destroy();
         setFlags(c.prefs, c.members, c.songs, c.calendar);
-        mainwindow::get().show();
-        click(mainwindow::get().PushButton1);
+        app::mainwindow::get().show();
+        click(app::mainwindow::get().PushButton1);
         EXPECT_EQ(saved, c.saved);
-        EXPECT_TRUE(goodbye::exists() && goodbye::get().isVisible());
+        EXPECT_TRUE(app::goodbye::exists() && app::goodbye::get().isVisible());
     }
 }
 
@@ -80,30 +80,30 @@ TEST_F(QuitTest, AFailedSaveEndsTheQuitThereAndLeavesTheProgramRunning)
 {
     failing = QStringLiteral("members");
     setFlags(true, true, true, false);
-    mainwindow::get().show();
-    click(mainwindow::get().PushButton1);
+    app::mainwindow::get().show();
+    click(app::mainwindow::get().PushButton1);
     EXPECT_EQ(saved, QStringList({"prefs", "members", "songs"}));
-    EXPECT_EQ(seams.messages->shown, QStringList({kNilObjectMessage}));
-    EXPECT_FALSE(goodbye::exists() && goodbye::get().isVisible());
+    EXPECT_EQ(seams.messages->shown, QStringList({platform::kNilObjectMessage}));
+    EXPECT_FALSE(app::goodbye::exists() && app::goodbye::get().isVisible());
     EXPECT_TRUE(SVmodule::TextHasChanged);
     EXPECT_FALSE(SVmodule::SongHasChanged);
-    EXPECT_TRUE(mainwindow::get().isVisible());
+    EXPECT_TRUE(app::mainwindow::get().isVisible());
 
     failing.clear();
     saved.clear();
-    click(mainwindow::get().PushButton1); // a later Quit tries again
+    click(app::mainwindow::get().PushButton1); // a later Quit tries again
     EXPECT_EQ(saved, QStringList({"members"}));
-    EXPECT_TRUE(goodbye::get().isVisible());
+    EXPECT_TRUE(app::goodbye::get().isVisible());
 }
 
 TEST_F(QuitTest, EndingTheProgramAnyOtherWaySavesWithoutSayingGoodbye)
 {
-    App app;
+    app::App app;
     setFlags(true, true, true, true);
     // The application about to quit: its last window closed, or the desktop session ending.
     ASSERT_TRUE(QMetaObject::invokeMethod(qApp, "aboutToQuit", Qt::DirectConnection));
     EXPECT_EQ(saved, QStringList({"prefs", "members", "songs", "calendar"}));
-    EXPECT_FALSE(goodbye::exists());
+    EXPECT_FALSE(app::goodbye::exists());
     EXPECT_EQ(programEnds, 0);
 
     saved.clear();
@@ -111,7 +111,7 @@ TEST_F(QuitTest, EndingTheProgramAnyOtherWaySavesWithoutSayingGoodbye)
     failing = QStringLiteral("calendar");
     app.programEnding(); // a failed save is told, never thrown into Qt
     EXPECT_EQ(saved, QStringList({"calendar"}));
-    EXPECT_EQ(seams.messages->shown, QStringList({kNilObjectMessage}));
+    EXPECT_EQ(seams.messages->shown, QStringList({platform::kNilObjectMessage}));
 
     // A preferences file that cannot be written costs nothing else at an ending nobody can refuse.
     saved.clear();
@@ -132,20 +132,20 @@ TEST_F(QuitTest, TheGreetingTakesTheNameUpToItsFirstBlank)
         {QStringLiteral(" John"), QStringLiteral("Goodbye  ")},
     };
     for (const auto& [name, greeting] : cases) {
-        personelwindow::get().myname->setText(name);
-        goodbye& w = goodbye::get();
+        team::personelwindow::get().myname->setText(name);
+        app::goodbye& w = app::goodbye::get();
         EXPECT_EQ(w.StaticText3->text(), QStringLiteral("Goodbye"));
         w.onActivate();
         EXPECT_EQ(w.StaticText3->text(), greeting) << name.toStdString();
-        WindowAccessor<goodbye>::destroy();
+        shell::WindowAccessor<app::goodbye>::destroy();
     }
 }
 
 TEST_F(QuitTest, TheGoodbyeWindowEndsTheProgramOneAndAHalfSecondsLater)
 {
-    mainwindow::get().show();
+    app::mainwindow::get().show();
     SVmodule::saybye();
-    goodbye& w = goodbye::get();
+    app::goodbye& w = app::goodbye::get();
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(w.Timer1->isActive());
     EXPECT_TRUE(w.Timer1->isSingleShot());
@@ -154,13 +154,13 @@ TEST_F(QuitTest, TheGoodbyeWindowEndsTheProgramOneAndAHalfSecondsLater)
 
     w.Timer1_Action();
     EXPECT_FALSE(w.isVisible());
-    EXPECT_FALSE(mainwindow::get().isVisible());
+    EXPECT_FALSE(app::mainwindow::get().isVisible());
     EXPECT_EQ(programEnds, 1);
 }
 
 TEST_F(QuitTest, TheTimerFiresWithoutAnyInput)
 {
-    goodbye& w = goodbye::get();
+    app::goodbye& w = app::goodbye::get();
     w.show();
     w.Timer1->setInterval(10); // the wait itself is not what is tested
     w.Timer1->start();
@@ -170,7 +170,7 @@ TEST_F(QuitTest, TheTimerFiresWithoutAnyInput)
 
 TEST_F(QuitTest, TheGoodbyeWindowShowsItsFixedTexts)
 {
-    goodbye& w = goodbye::get();
+    app::goodbye& w = app::goodbye::get();
     EXPECT_EQ(w.StaticText1->text(),
               QStringLiteral("To God be the glory\nGreat things He has done\nSo loved He the "
                              "world\nThat He gave us His Son..."));
@@ -197,28 +197,28 @@ TEST_F(QuitTest, RealFilesAreWrittenByFlag)
 
 TEST_F(QuitTest, OnlyTheWelcomeWindowsCloseBoxEndsTheProgramAndOnlyWithNothingElseOnShow)
 {
-    App app;
+    app::App app;
     // Another window closed while the welcome window is hidden: the welcome window comes back.
-    mainwindow::get().hide();
-    meetingwindow::get().show();
-    meetingwindow::get().close();
+    app::mainwindow::get().hide();
+    meetings::meetingwindow::get().show();
+    meetings::meetingwindow::get().close();
     QCoreApplication::processEvents();
     EXPECT_EQ(programEnds, 0);
-    EXPECT_TRUE(mainwindow::get().isVisible());
+    EXPECT_TRUE(app::mainwindow::get().isVisible());
 
     // The welcome window closed while another window is on show: the program goes on.
-    cwindow::get().show();
-    mainwindow::get().close();
+    calendar::cwindow::get().show();
+    app::mainwindow::get().close();
     QCoreApplication::processEvents();
     EXPECT_EQ(programEnds, 0);
 
     // Closed with nothing else on show: the program ends, through the same saves as any ending.
-    cwindow::get().hide();
-    mainwindow::get().show();
-    mainwindow::get().close();
+    calendar::cwindow::get().hide();
+    app::mainwindow::get().show();
+    app::mainwindow::get().close();
     QCoreApplication::processEvents();
     EXPECT_EQ(programEnds, 1);
-    EXPECT_FALSE(goodbye::exists());
+    EXPECT_FALSE(app::goodbye::exists());
     EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
 }
 
@@ -251,7 +251,7 @@ TEST_F(QuitTest, AChangedRotaIsOfferedForSavingBeforeTheProgramEnds)
         SCOPED_TRACE(c.what);
         destroyAllWindows();
         QFile::remove(appPath(QStringLiteral("Sunday.Rta")));
-        App app;
+        app::App app;
         programEnds = 0;
         saved.clear();
         seams.confirmation->questions.clear();
@@ -259,29 +259,29 @@ TEST_F(QuitTest, AChangedRotaIsOfferedForSavingBeforeTheProgramEnds)
         seams.fileDialogs->requests.clear();
         seams.fileDialogs->names = {c.chosen.isEmpty() ? QString() : appPath(c.chosen)};
         setFlags(false, true, false, false);
-        RotaWindow& rota = RotaWindow::get();
+        team::RotaWindow& rota = team::RotaWindow::get();
         if (c.changed)
             QTest::keyClicks(rota.infofield, QStringLiteral("Easter"));
         rota.hide();
-        mainwindow::get().show();
+        app::mainwindow::get().show();
 
         if (c.closeBox) {
-            mainwindow::get().close();
+            app::mainwindow::get().close();
             QCoreApplication::processEvents();
         } else {
-            click(mainwindow::get().PushButton1);
-            if (goodbye::exists() && goodbye::get().isVisible())
-                goodbye::get().Timer1_Action();
+            click(app::mainwindow::get().PushButton1);
+            if (app::goodbye::exists() && app::goodbye::get().isVisible())
+                app::goodbye::get().Timer1_Action();
         }
 
         EXPECT_EQ(seams.confirmation->questions, c.changed ? QStringList({question}) : QStringList());
         EXPECT_EQ(seams.fileDialogs->requests.size(), c.saveIt ? 1 : 0);
         EXPECT_EQ(programEnds, c.ends ? 1 : 0);
-        EXPECT_EQ(mainwindow::get().isVisible(), !c.ends);
+        EXPECT_EQ(app::mainwindow::get().isVisible(), !c.ends);
         // A cancelled Quit saves nothing yet; both ways that end make the saves first.
         EXPECT_EQ(saved, c.ends ? QStringList({"members"}) : QStringList());
         if (!c.chosen.isEmpty()) {
-            const std::optional<rotafile::Rota> file = rotafile::decode(readFile(c.chosen));
+            const std::optional<team::rotafile::Rota> file = team::rotafile::decode(readFile(c.chosen));
             ASSERT_TRUE(file.has_value());
             EXPECT_EQ(file->info, QStringLiteral("Easter"));
         }
@@ -295,9 +295,9 @@ TEST_F(QuitTest, AChangedRotaIsOfferedForSavingBeforeTheProgramEnds)
 // application folder under a name of its own, never over another file.
 TEST_F(QuitTest, AnEndingWithoutQuestionsKeepsAChangedRotaInTheApplicationFolder)
 {
-    App app;
+    app::App app;
     app::resetDataSavers();
-    RotaWindow& rota = RotaWindow::get();
+    team::RotaWindow& rota = team::RotaWindow::get();
     writeFile(QStringLiteral("Unsaved rota.Rta"), QByteArray("the user's own"));
     for (const char* text : {"Easter", "Whitsun"}) {
         QTest::keyClicks(rota.infofield, QLatin1String(text));
@@ -307,9 +307,9 @@ TEST_F(QuitTest, AnEndingWithoutQuestionsKeepsAChangedRotaInTheApplicationFolder
     }
     EXPECT_TRUE(seams.confirmation->questions.isEmpty());
     EXPECT_EQ(readFile(QStringLiteral("Unsaved rota.Rta")), QByteArray("the user's own"));
-    EXPECT_EQ(rotafile::decode(readFile(QStringLiteral("Unsaved rota 2.Rta")))->info,
+    EXPECT_EQ(team::rotafile::decode(readFile(QStringLiteral("Unsaved rota 2.Rta")))->info,
               QStringLiteral("Easter"));
-    EXPECT_EQ(rotafile::decode(readFile(QStringLiteral("Unsaved rota 3.Rta")))->info,
+    EXPECT_EQ(team::rotafile::decode(readFile(QStringLiteral("Unsaved rota 3.Rta")))->info,
               QStringLiteral("EasterWhitsun"));
     EXPECT_FALSE(QFile::exists(appPath(QStringLiteral("Unsaved rota 4.Rta"))));
 }

@@ -31,7 +31,7 @@ TEST_P(SignalTest, TheSignalEndsTheProgramWithItsSaves)
     ASSERT_TRUE(child.waitForFinished(30000));
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << child.readAllStandardError().toStdString();
 
-    const std::optional<PrefsRecord> prefs = readPrefsFile();
+    const std::optional<store::PrefsRecord> prefs = store::readPrefsFile();
     ASSERT_TRUE(prefs.has_value());
     EXPECT_EQ(prefs->myname, QStringLiteral("Ruth Signal"));
 

@@ -38,32 +38,32 @@ TEST_F(SongEditQuitTest, AnEditLeftWithoutSafeModeIsInTheSongFileAfterTheEnd)
     const struct
     {
         const char* way;
-        std::function<void(Songwindow&)> leaveAndEnd;
+        std::function<void(songs::Songwindow&)> leaveAndEnd;
     } cases[] = {
         {"close box, then Quit",
-         [](Songwindow& w) {
+         [](songs::Songwindow& w) {
              w.close();
-             click(shown(mainwindow::get()).PushButton1);
+             click(shown(app::mainwindow::get()).PushButton1);
          }},
         {"close box, then the welcome window's close box",
-         [](Songwindow& w) {
+         [](songs::Songwindow& w) {
              w.close();
-             shown(mainwindow::get()).close();
+             shown(app::mainwindow::get()).close();
              QCoreApplication::processEvents();
          }},
         {"still editing when Quit is pressed",
-         [](Songwindow&) { click(shown(mainwindow::get()).PushButton1); }},
+         [](songs::Songwindow&) { click(shown(app::mainwindow::get()).PushButton1); }},
     };
     for (const auto& c : cases) {
         destroyAllWindows();
         copyFixture(QStringLiteral("lyrics6-two.svd"), QStringLiteral("lyrics6.svd"));
         SongHasChanged = false;
         {
-            App app;
-            mainwindow::get().show();
+            app::App app;
+            app::mainwindow::get().show();
             app.Event_Open();
-            QTest::mousePress(mainwindow::get().songs, Qt::LeftButton);
-            Songwindow& w = shown(Songwindow::get());
+            QTest::mousePress(app::mainwindow::get().songs, Qt::LeftButton);
+            songs::Songwindow& w = shown(songs::Songwindow::get());
             w.Titles->setListIndex(0);
             click(w.editbutt);
             w.LyricsField->setFocus();

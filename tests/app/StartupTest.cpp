@@ -33,9 +33,9 @@ class StartupTest : public ProgramTest
 {
 protected:
     // The program's start: the welcome window on show, then the Open event.
-    void start(App& app)
+    void start(app::App& app)
     {
-        mainwindow::get().show();
+        app::mainwindow::get().show();
         app.Event_Open();
     }
     static bool shown(QWidget* w) { return w && w->isVisible(); }
@@ -44,7 +44,7 @@ protected:
 
 TEST_F(StartupTest, OpenRunsTheTwelveStepsInOrder)
 {
-    App app;
+    app::App app;
     QStringList seen;
     app.stepObserver = [&](const QString& step) { seen.append(step); };
     SVmodule::cr.clear();
@@ -55,42 +55,44 @@ TEST_F(StartupTest, OpenRunsTheTwelveStepsInOrder)
 
 TEST_F(StartupTest, AFailingStepIsReportedAndTheLaterStepsStillRun)
 {
-    App app;
+    app::App app;
     QStringList seen;
     app.stepObserver = [&](const QString& step) {
         seen.append(step);
         if (step == QLatin1String("loadmembers"))
-            throw NilObjectError();
+            throw platform::NilObjectError();
         if (step == QLatin1String("loadsongs"))
-            throw OutOfBoundsError();
+            throw platform::OutOfBoundsError();
     };
     start(app);
     EXPECT_EQ(seen, kSteps);
-    EXPECT_EQ(seams.messages->shown, QStringList({kNilObjectMessage, kOutOfBoundsMessage}));
+    EXPECT_EQ(seams.messages->shown,
+              QStringList({platform::kNilObjectMessage, platform::kOutOfBoundsMessage}));
     EXPECT_EQ(SVmodule::scripture.ubound(), 6);
-    EXPECT_FALSE(personelwindow::get().isVisible());
-    EXPECT_FALSE(Pjwindow::get().isVisible());
+    EXPECT_FALSE(team::personelwindow::get().isVisible());
+    EXPECT_FALSE(projector::Pjwindow::get().isVisible());
 }
 
 TEST_F(StartupTest, WithoutAnyFileOnlyTheWelcomeAndOutputWindowsAreOnShow)
 {
-    App app;
+    app::App app;
     start(app);
-    EXPECT_TRUE(shown(&mainwindow::get()));
-    EXPECT_TRUE(shown(&Words::get())); // no "Images" folder: nothing hides it
+    EXPECT_TRUE(shown(&app::mainwindow::get()));
+    EXPECT_TRUE(shown(&projector::Words::get())); // no "Images" folder: nothing hides it
     for (QWidget* w : std::initializer_list<QWidget*>{
-             &personelwindow::get(), &RotaWindow::get(), &Songwindow::get(), &Filters::get(), &pwindow::get(),
-             &cwindow::get(), &Pjwindow::get(), &meetingwindow::get()})
+             &team::personelwindow::get(), &team::RotaWindow::get(), &songs::Songwindow::get(),
+             &songs::Filters::get(), &printing::pwindow::get(), &calendar::cwindow::get(),
+             &projector::Pjwindow::get(), &meetings::meetingwindow::get()})
         EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
     EXPECT_EQ(SVmodule::scripture.ubound(), 6);
-    EXPECT_EQ(personelwindow::get().mychurch->text(),
+    EXPECT_EQ(team::personelwindow::get().mychurch->text(),
               QStringLiteral("New prefs file, re enter personal info."));
     EXPECT_FALSE(SVmodule::prefshavechanged);
 }
 
 TEST_F(StartupTest, WithoutAnyFileTheMembersThenTheSongsAreAnnounced)
 {
-    App app;
+    app::App app;
     start(app);
     ASSERT_EQ(seams.messages->shown.size(), 2);
     EXPECT_TRUE(seams.messages->shown[0].startsWith(QStringLiteral("Can't find the members file!")));
@@ -104,31 +106,31 @@ TEST_F(StartupTest, AnImagesFolderFillsTheBackdropsAndHidesTheDeskAndTheOutputWi
     QDir(m_dir.path()).mkdir(QStringLiteral("Images"));
     writeFile(QStringLiteral("Images/cross.jpg"), "x");
     writeFile(QStringLiteral("Images/Beach.png"), "x");
-    App app;
+    app::App app;
     start(app);
-    QComboBox* backdrops = Pjwindow::get().backdrops;
+    QComboBox* backdrops = projector::Pjwindow::get().backdrops;
     ASSERT_EQ(backdrops->count(), 3);
     EXPECT_EQ(backdrops->itemText(0), QStringLiteral("Select image"));
     EXPECT_EQ(backdrops->itemText(1), QStringLiteral("Beach.png"));
     EXPECT_EQ(backdrops->itemText(2), QStringLiteral("cross.jpg"));
     EXPECT_EQ(backdrops->currentIndex(), 0);
-    EXPECT_FALSE(Words::get().isVisible());
-    EXPECT_FALSE(Pjwindow::get().isVisible());
-    EXPECT_TRUE(mainwindow::get().isVisible());
+    EXPECT_FALSE(projector::Words::get().isVisible());
+    EXPECT_FALSE(projector::Pjwindow::get().isVisible());
+    EXPECT_TRUE(app::mainwindow::get().isVisible());
 }
 
 TEST_F(StartupTest, LoadImagesWithoutTheFolderMakesNoWindow)
 {
     SVmodule::loadimages();
-    EXPECT_FALSE(Pjwindow::exists());
-    EXPECT_FALSE(Words::exists());
+    EXPECT_FALSE(projector::Pjwindow::exists());
+    EXPECT_FALSE(projector::Words::exists());
 }
 
 TEST_F(StartupTest, GetFontsAddsEveryInstalledFont)
 {
     const QStringList installed = projector::installedFonts();
     SVmodule::getfonts();
-    QComboBox* fonts = Pjwindow::get().fontpopup;
+    QComboBox* fonts = projector::Pjwindow::get().fontpopup;
     ASSERT_EQ(fonts->count(), 4 + installed.size()); // behind the desk's four own rows
     EXPECT_EQ(fonts->itemText(3), QStringLiteral("courier"));
     for (qsizetype i = 0; i < installed.size(); ++i)
@@ -137,9 +139,9 @@ TEST_F(StartupTest, GetFontsAddsEveryInstalledFont)
 
 TEST_F(StartupTest, TheDeskMakesTheMeetingWindowHiddenAndLabelsItsFontSize)
 {
-    Pjwindow& desk = Pjwindow::get();
-    ASSERT_TRUE(meetingwindow::exists());
-    EXPECT_FALSE(meetingwindow::get().isVisible());
+    projector::Pjwindow& desk = projector::Pjwindow::get();
+    ASSERT_TRUE(meetings::meetingwindow::exists());
+    EXPECT_FALSE(meetings::meetingwindow::get().isVisible());
     EXPECT_EQ(desk.fontsizetext->text(), QStringLiteral("Font size:30"));
     EXPECT_EQ(desk.y(), 50);
     EXPECT_EQ(desk.x(), 5);
@@ -147,7 +149,7 @@ TEST_F(StartupTest, TheDeskMakesTheMeetingWindowHiddenAndLabelsItsFontSize)
 
 TEST_F(StartupTest, SevenVersesOfFortyToOneHundredAndTwentyFiveCharacters)
 {
-    App app;
+    app::App app;
     start(app);
     ASSERT_EQ(SVmodule::scripture.ubound(), 6);
     for (int i = 0; i <= 6; ++i) {
@@ -160,24 +162,25 @@ TEST_F(StartupTest, SevenVersesOfFortyToOneHundredAndTwentyFiveCharacters)
 TEST_F(StartupTest, WithEveryFileTheDataAndProfileAreOnShowInTheirWindows)
 {
     copyFixtureFolder(QStringLiteral("full"));
-    App app;
+    app::App app;
     start(app);
     EXPECT_TRUE(seams.messages->shown.isEmpty())
         << seams.messages->shown.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(SVmodule::records, 1);
     EXPECT_EQ(SVmodule::personel(0, 1), QStringLiteral("Ben Example"));
     EXPECT_EQ(SVmodule::songs, 1);
-    EXPECT_EQ(Songwindow::get().Titles->rowCount(), 2);
+    EXPECT_EQ(songs::Songwindow::get().Titles->rowCount(), 2);
     EXPECT_EQ(SVmodule::calendar(1, 1), QStringLiteral("Band practice"));
-    EXPECT_EQ(mainwindow::get().myname->text(), QStringLiteral("John Smith"));
-    EXPECT_EQ(mainwindow::get().mychurch->text(), QStringLiteral("Example Chapel"));
-    EXPECT_TRUE(pwindow::get().usabutt->isChecked());
-    EXPECT_TRUE(RotaWindow::exists());
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{&personelwindow::get(), &RotaWindow::get(), &Songwindow::get(),
-                                         &Filters::get(), &pwindow::get(), &cwindow::get(), &Pjwindow::get()})
+    EXPECT_EQ(app::mainwindow::get().myname->text(), QStringLiteral("John Smith"));
+    EXPECT_EQ(app::mainwindow::get().mychurch->text(), QStringLiteral("Example Chapel"));
+    EXPECT_TRUE(printing::pwindow::get().usabutt->isChecked());
+    EXPECT_TRUE(team::RotaWindow::exists());
+    for (QWidget* w : std::initializer_list<QWidget*>{&team::personelwindow::get(), &team::RotaWindow::get(),
+                                                      &songs::Songwindow::get(), &songs::Filters::get(),
+                                                      &printing::pwindow::get(), &calendar::cwindow::get(),
+                                                      &projector::Pjwindow::get()})
         EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
-    EXPECT_TRUE(mainwindow::get().isVisible());
+    EXPECT_TRUE(app::mainwindow::get().isVisible());
 }
 
 // A song file that cannot be held in memory is told with the nil-object message, and the library
@@ -187,15 +190,15 @@ TEST_F(StartupTest, ASongFileThatCannotBeHeldIsToldAndKeptAsideBeforeItIsWritten
 {
     copyFixtureFolder(QStringLiteral("full"));
     const QByteArray library = readFile(QStringLiteral("lyrics6.svd"));
-    App app;
+    app::App app;
     SVmodule::limitSongMemory(16);
     SVmodule::readSongsAhead();
     start(app);
     SVmodule::limitSongMemory(std::numeric_limits<std::size_t>::max());
-    EXPECT_EQ(seams.messages->shown, QStringList{kNilObjectMessage});
-    EXPECT_EQ(Songwindow::get().Titles->rowCount(), 0);
+    EXPECT_EQ(seams.messages->shown, QStringList{platform::kNilObjectMessage});
+    EXPECT_EQ(songs::Songwindow::get().Titles->rowCount(), 0);
 
-    Songwindow& w = ::shown(Songwindow::get());
+    songs::Songwindow& w = ::shown(songs::Songwindow::get());
     click(w.editbutt);
     click(w.confirmbutt);
     w.close();
@@ -207,16 +210,16 @@ TEST_F(StartupTest, ASongFileThatCannotBeHeldIsToldAndKeptAsideBeforeItIsWritten
 TEST_F(StartupTest, OnlyOlderFormatsAreReadWithoutAMessage)
 {
     copyFixtureFolder(QStringLiteral("older"));
-    App app;
+    app::App app;
     start(app);
     EXPECT_TRUE(seams.messages->shown.isEmpty())
         << seams.messages->shown.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(SVmodule::personel(4, 0), QStringLiteral("No e-mail data"));
     EXPECT_EQ(SVmodule::lyrics(SVmodule::fTitle, 0), QStringLiteral("Old Hymn"));
     EXPECT_EQ(SVmodule::lyrics(SVmodule::fTextFont, 0), QStringLiteral("2"));
-    EXPECT_EQ(Songwindow::get().Titles->rowCount(), 1);
-    EXPECT_TRUE(RotaWindow::exists());
-    EXPECT_FALSE(RotaWindow::get().isVisible());
+    EXPECT_EQ(songs::Songwindow::get().Titles->rowCount(), 1);
+    EXPECT_TRUE(team::RotaWindow::exists());
+    EXPECT_FALSE(team::RotaWindow::get().isVisible());
 }
 
 TEST_F(StartupTest, UnhandledErrorsAreToldForTheTwoKnownKindsOnly)
@@ -227,25 +230,25 @@ TEST_F(StartupTest, UnhandledErrorsAreToldForTheTwoKnownKindsOnly)
         QStringList shown;
     };
     const Case cases[] = {
-        {std::make_exception_ptr(NilObjectError()), {kNilObjectMessage}},
-        {std::make_exception_ptr(OutOfBoundsError()), {kOutOfBoundsMessage}},
+        {std::make_exception_ptr(platform::NilObjectError()), {platform::kNilObjectMessage}},
+        {std::make_exception_ptr(platform::OutOfBoundsError()), {platform::kOutOfBoundsMessage}},
         {std::make_exception_ptr(std::runtime_error("other")), {}},
         {std::make_exception_ptr(42), {}},
     };
     for (const Case& c : cases) {
         seams.messages->shown.clear();
-        EXPECT_TRUE(App::Event_UnhandledException(c.error));
+        EXPECT_TRUE(app::App::Event_UnhandledException(c.error));
         EXPECT_EQ(seams.messages->shown, c.shown);
     }
 }
 
 TEST_F(StartupTest, AnErrorInAMenuCommandLeavesTheProgramUsable)
 {
-    App app;
-    mainwindow& w = mainwindow::get();
-    w.addMenuHandler(QStringLiteral("FilePrintsetup"), [] { throw OutOfBoundsError(); });
+    app::App app;
+    app::mainwindow& w = app::mainwindow::get();
+    w.addMenuHandler(QStringLiteral("FilePrintsetup"), [] { throw platform::OutOfBoundsError(); });
     w.chooseMenuItem(QStringLiteral("FilePrintsetup"));
-    EXPECT_EQ(seams.messages->shown, QStringList({kOutOfBoundsMessage}));
+    EXPECT_EQ(seams.messages->shown, QStringList({platform::kOutOfBoundsMessage}));
     w.addMenuHandler(QStringLiteral("FilePrintsetup"), [] { throw std::logic_error("x"); });
     w.chooseMenuItem(QStringLiteral("FilePrintsetup"));
     EXPECT_EQ(seams.messages->shown.size(), 1);

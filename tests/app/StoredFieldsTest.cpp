@@ -29,9 +29,9 @@ protected:
     }
 
     // The members window with its card open for typing.
-    static personelwindow& editingMembers()
+    static team::personelwindow& editingMembers()
     {
-        personelwindow& m = personelwindow::get();
+        team::personelwindow& m = team::personelwindow::get();
         if (!m.confirmbutt->isEnabled())
             click(m.editbutt);
         return m;
@@ -39,7 +39,7 @@ protected:
     // A cell of the rota's grid opened for typing with F2, as a person asks for it.
     static QWidget* rotaCell()
     {
-        RotaWindow& r = RotaWindow::get();
+        team::RotaWindow& r = team::RotaWindow::get();
         r.show();
         r.Box->setCurrentItem(r.Box->topLevelItem(0), 2);
         QTest::keyClick(r.Box, Qt::Key_F2);
@@ -64,34 +64,34 @@ struct StoredField
 // bytes, or fewer where the field's own limit is lower, and the file reads back what it shows.
 TEST_F(StoredFieldsTest, EveryStoredFieldShowsWhatItsFileKeeps)
 {
-    const auto card = [](QLineEdit* personelwindow::*field) {
+    const auto card = [](QLineEdit* team::personelwindow::*field) {
         return [field]() -> QWidget* { return editingMembers().*field; };
     };
     const auto heading = [](int k) {
-        return [k]() -> QWidget* { return Headingswindow::get().headingField(k); };
+        return [k]() -> QWidget* { return team::Headingswindow::get().headingField(k); };
     };
     const StoredField fields[] = {
-        {"card name", card(&personelwindow::name), 50},
+        {"card name", card(&team::personelwindow::name), 50},
         {"card address", [] { return static_cast<QWidget*>(editingMembers().address); }, 255},
-        {"card phone", card(&personelwindow::phone), 50},
-        {"card role", card(&personelwindow::role), 50},
-        {"card e-mail", card(&personelwindow::email), 50},
-        {"profile name", [] { return static_cast<QWidget*>(personelwindow::get().myname); }, 50},
-        {"profile role", [] { return static_cast<QWidget*>(personelwindow::get().myrole); }, 50},
-        {"profile church", [] { return static_cast<QWidget*>(personelwindow::get().mychurch); }, 38},
-        {"rota info", [] { return static_cast<QWidget*>(RotaWindow::get().infofield); }, 55},
-        {"rota date", [] { return static_cast<QWidget*>(RotaWindow::get().datefield); }, 8},
+        {"card phone", card(&team::personelwindow::phone), 50},
+        {"card role", card(&team::personelwindow::role), 50},
+        {"card e-mail", card(&team::personelwindow::email), 50},
+        {"profile name", [] { return static_cast<QWidget*>(team::personelwindow::get().myname); }, 50},
+        {"profile role", [] { return static_cast<QWidget*>(team::personelwindow::get().myrole); }, 50},
+        {"profile church", [] { return static_cast<QWidget*>(team::personelwindow::get().mychurch); }, 38},
+        {"rota info", [] { return static_cast<QWidget*>(team::RotaWindow::get().infofield); }, 55},
+        {"rota date", [] { return static_cast<QWidget*>(team::RotaWindow::get().datefield); }, 8},
         {"rota cell", &StoredFieldsTest::rotaCell, 0},
         {"rota heading 1", heading(1), 0},
         {"rota heading 2", heading(2), 0},
         {"rota heading 3", heading(3), 0},
         {"rota heading 4", heading(4), 0},
         {"rota note heading", heading(5), 0},
-        {"calendar day", [] { return static_cast<QWidget*>(cwindow::get().textfield(30)); }, 0},
-        {"meeting info", [] { return static_cast<QWidget*>(meetingwindow::get().info); }, 0},
+        {"calendar day", [] { return static_cast<QWidget*>(calendar::cwindow::get().textfield(30)); }, 0},
+        {"meeting info", [] { return static_cast<QWidget*>(meetings::meetingwindow::get().info); }, 0},
         {"meeting comment",
          [] {
-             QLineEdit* f = meetingwindow::get().coments(0);
+             QLineEdit* f = meetings::meetingwindow::get().coments(0);
              f->setEnabled(true); // as a song dropped into the slot leaves it
              return static_cast<QWidget*>(f);
          },
@@ -116,8 +116,8 @@ TEST_F(StoredFieldsTest, EveryStoredFieldShowsWhatItsFileKeeps)
             shown = lines->toPlainText();
         }
         EXPECT_EQ(shown, QString(f.chars > 0 ? std::min(f.chars, 127) : 127, e));
-        BinaryWriter file;
+        platform::BinaryWriter file;
         file.writeText(shown);
-        EXPECT_EQ(BinaryReader(file.bytes()).readText(), shown);
+        EXPECT_EQ(platform::BinaryReader(file.bytes()).readText(), shown);
     }
 }

@@ -26,25 +26,25 @@ namespace {
 class TransposeTest : public ProgramTest
 {
 protected:
-    TransposeTest() : m_realShow(songcommands::modalShow())
+    TransposeTest() : m_realShow(songs::songcommands::modalShow())
     {
-        songcommands::modalShow() = [this](SvWindow& window) {
-            auto& t = dynamic_cast<twindow&>(shown(window));
+        songs::songcommands::modalShow() = [this](shell::SvWindow& window) {
+            auto& t = dynamic_cast<transpose::twindow&>(shown(window));
             if (inDialog)
                 inDialog(t);
         };
     }
-    ~TransposeTest() override { songcommands::modalShow() = m_realShow; }
+    ~TransposeTest() override { songs::songcommands::modalShow() = m_realShow; }
 
-    std::function<void(twindow&)> inDialog;
+    std::function<void(transpose::twindow&)> inDialog;
 
 private:
-    std::function<void(SvWindow&)> m_realShow;
+    std::function<void(shell::SvWindow&)> m_realShow;
 };
 
 const QString kShine = crLines({"F   Bb  C", "Jesus, Name above all names"});
 
-void chooseAmount(twindow& t, int amount)
+void chooseAmount(transpose::twindow& t, int amount)
 {
     while (t.tmenu->currentIndex() < amount)
         QTest::keyClick(t.tmenu, Qt::Key_Down);
@@ -57,19 +57,19 @@ TEST_F(TransposeTest, WhatTheDialogKeepsReachesTheSongFileAtQuit)
     struct Case
     {
         const char* name;
-        std::function<void(twindow&)> inDialog;
+        std::function<void(transpose::twindow&)> inDialog;
         const char* key;
         QString chords;
     };
     const Case cases[] = {
         {"keep the new text",
-         [](twindow& t) {
+         [](transpose::twindow& t) {
              chooseAmount(t, 2);
              click(t.keepbutt);
          },
          "G", crLines({"G   C   D", "Jesus, Name above all names"})},
         {"keep the old text",
-         [](twindow& t) {
+         [](transpose::twindow& t) {
              chooseAmount(t, 2);
              QTest::keyClick(t.viewfield, Qt::Key_End, Qt::ControlModifier);
              QTest::keyClicks(t.viewfield, "!");
@@ -78,7 +78,7 @@ TEST_F(TransposeTest, WhatTheDialogKeepsReachesTheSongFileAtQuit)
          },
          "F", kShine + QLatin1Char('!')},
         {"abort",
-         [](twindow& t) {
+         [](transpose::twindow& t) {
              chooseAmount(t, 2);
              click(t.closebutt);
          },
@@ -92,24 +92,24 @@ TEST_F(TransposeTest, WhatTheDialogKeepsReachesTheSongFileAtQuit)
         saveLyrics();
         const QByteArray before = readFile(QStringLiteral("lyrics6.svd"));
 
-        App app;
+        app::App app;
         loadsongs();
-        Songwindow& w = shown(Songwindow::get());
+        songs::Songwindow& w = shown(songs::Songwindow::get());
         w.Titles->setListIndex(1);
         ASSERT_EQ(w.titlefield->text(), QStringLiteral("Shine")) << c.name;
         inDialog = c.inDialog;
         w.chooseMenuItem(QStringLiteral("songtranspose"));
-        ASSERT_TRUE(twindow::exists()) << c.name;
-        EXPECT_FALSE(twindow::get().isVisible()) << c.name;
+        ASSERT_TRUE(transpose::twindow::exists()) << c.name;
+        EXPECT_FALSE(transpose::twindow::get().isVisible()) << c.name;
 
-        click(shown(mainwindow::get()).PushButton1); // Quit
-        if (c.chords == kShine) {                    // nothing kept: the file is not written again
+        click(shown(app::mainwindow::get()).PushButton1); // Quit
+        if (c.chords == kShine) {                         // nothing kept: the file is not written again
             EXPECT_EQ(readFile(QStringLiteral("lyrics6.svd")), before) << c.name;
         }
 
         testlib::setLibrary({});
         loadsongs();
-        ASSERT_EQ(songs, 1.0f) << c.name;
+        ASSERT_EQ(SVmodule::songs, 1.0f) << c.name;
         EXPECT_EQ(lyrics(fTitle, 1), QStringLiteral("Shine")) << c.name;
         EXPECT_EQ(lyrics(fKey, 1), QLatin1String(c.key)) << c.name;
         EXPECT_EQ(lyrics(fChords, 1), c.chords) << c.name;

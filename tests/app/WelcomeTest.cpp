@@ -49,18 +49,18 @@ struct Launcher
 };
 
 const Launcher kLaunchers[] = {
-    {"personel", "Members", 88, [] { return static_cast<QWidget*>(&personelwindow::get()); }},
-    {"rota", "Rotas", 191, [] { return static_cast<QWidget*>(&RotaWindow::get()); }},
-    {"songs", "Songs", 294, [] { return static_cast<QWidget*>(&Songwindow::get()); }},
-    {"meeting", "Meetings", 397, [] { return static_cast<QWidget*>(&meetingwindow::get()); }},
-    {"calendar", "Calendar", 500, [] { return static_cast<QWidget*>(&cwindow::get()); }},
-    {"StaticText7", "Projector", 603, [] { return static_cast<QWidget*>(&Pjwindow::get()); }},
+    {"personel", "Members", 88, [] { return static_cast<QWidget*>(&team::personelwindow::get()); }},
+    {"rota", "Rotas", 191, [] { return static_cast<QWidget*>(&team::RotaWindow::get()); }},
+    {"songs", "Songs", 294, [] { return static_cast<QWidget*>(&songs::Songwindow::get()); }},
+    {"meeting", "Meetings", 397, [] { return static_cast<QWidget*>(&meetings::meetingwindow::get()); }},
+    {"calendar", "Calendar", 500, [] { return static_cast<QWidget*>(&calendar::cwindow::get()); }},
+    {"StaticText7", "Projector", 603, [] { return static_cast<QWidget*>(&projector::Pjwindow::get()); }},
 };
 } // namespace
 
 TEST_F(WelcomeTest, TheWindowAsBuilt)
 {
-    mainwindow& w = mainwindow::get();
+    app::mainwindow& w = app::mainwindow::get();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Welcome to Selvane"));
     EXPECT_EQ(w.centralWidget()->size(), QSize(791, 553));
     EXPECT_EQ(w.minimumSize(), w.maximumSize());
@@ -69,8 +69,8 @@ TEST_F(WelcomeTest, TheWindowAsBuilt)
     EXPECT_EQ(w.mychurch->text(), QStringLiteral("?"));
     EXPECT_EQ(w.StaticText1->text(), QStringLiteral("Selvane"));
     EXPECT_EQ(w.StaticText1->font().pixelSize(), 48);
-    EXPECT_EQ(widgets::textColour(w.StaticText2), QColor(0, 1, 1));
-    EXPECT_EQ(widgets::textColour(w.scripture), QColor(0, 153, 153));
+    EXPECT_EQ(shell::widgets::textColour(w.StaticText2), QColor(0, 1, 1));
+    EXPECT_EQ(shell::widgets::textColour(w.scripture), QColor(0, 153, 153));
     const QStringList verse = w.scripture->text().split(QLatin1Char('\n'));
     ASSERT_EQ(verse.size(), 2);
     EXPECT_TRUE(verse[0].endsWith(QStringLiteral("...")));
@@ -90,7 +90,7 @@ TEST_F(WelcomeTest, TheWindowAsBuilt)
 
 TEST_F(WelcomeTest, TheVerseShowsEveryLetterOfBothLinesInItsBox)
 {
-    mainwindow& w = mainwindow::get();
+    app::mainwindow& w = app::mainwindow::get();
     EXPECT_EQ(w.scripture->geometry(), QRect(77, 239, 638, 29));
     EXPECT_EQ(w.scripture->textFormat(), Qt::PlainText);
     EXPECT_TRUE(lettersInside(w.scripture));
@@ -98,7 +98,7 @@ TEST_F(WelcomeTest, TheVerseShowsEveryLetterOfBothLinesInItsBox)
 
 TEST_F(WelcomeTest, EveryLauncherShowsEachLetterWholeInItsBox)
 {
-    mainwindow& w = mainwindow::get();
+    app::mainwindow& w = app::mainwindow::get();
     for (QLabel* launcher : {w.personel, w.rota, w.songs, w.meeting, w.calendar, w.StaticText7}) {
         SCOPED_TRACE(launcher->text().toStdString());
         EXPECT_EQ(launcher->height(), 20);
@@ -110,7 +110,7 @@ TEST_F(WelcomeTest, EachLauncherHidesTheWelcomeWindowAndShowsItsWindow)
 {
     for (const Launcher& l : kLaunchers) {
         destroyAllWindows();
-        mainwindow& w = mainwindow::get();
+        app::mainwindow& w = app::mainwindow::get();
         w.show();
         click(w.control<QLabel>(QLatin1String(l.name)));
         EXPECT_FALSE(w.isVisible()) << l.name;
@@ -120,53 +120,53 @@ TEST_F(WelcomeTest, EachLauncherHidesTheWelcomeWindowAndShowsItsWindow)
 
 TEST_F(WelcomeTest, LaunchersLightUpUnderThePointer)
 {
-    mainwindow& w = mainwindow::get();
+    app::mainwindow& w = app::mainwindow::get();
     for (const Launcher& l : kLaunchers) {
         auto* label = w.control<QLabel>(QLatin1String(l.name));
         enter(label);
-        EXPECT_EQ(widgets::textColour(label), QColor(25, 247, 255));
+        EXPECT_EQ(shell::widgets::textColour(label), QColor(25, 247, 255));
         EXPECT_TRUE(label->font().underline());
         leave(label);
-        EXPECT_EQ(widgets::textColour(label), QColor(0, 0, 0));
+        EXPECT_EQ(shell::widgets::textColour(label), QColor(0, 0, 0));
         EXPECT_TRUE(label->font().underline());
     }
 }
 
 TEST_F(WelcomeTest, TheLabelButtonMovesThroughItsLooks)
 {
-    StaticTextButton b(QStringLiteral("b"));
-    b.setFont(fonts::widgetFont(QStringLiteral("Times"), 20));
+    shell::StaticTextButton b(QStringLiteral("b"));
+    b.setFont(platform::fonts::widgetFont(QStringLiteral("Times"), 20));
     int opens = 0, enters = 0, exits = 0, actions = 0;
-    QObject::connect(&b, &StaticTextButton::Open, [&] { ++opens; });
-    QObject::connect(&b, &StaticTextButton::MouseEnter, [&] { ++enters; });
-    QObject::connect(&b, &StaticTextButton::MouseExit, [&] { ++exits; });
-    QObject::connect(&b, &StaticTextButton::Action, [&] { ++actions; });
+    QObject::connect(&b, &shell::StaticTextButton::Open, [&] { ++opens; });
+    QObject::connect(&b, &shell::StaticTextButton::MouseEnter, [&] { ++enters; });
+    QObject::connect(&b, &shell::StaticTextButton::MouseExit, [&] { ++exits; });
+    QObject::connect(&b, &shell::StaticTextButton::Action, [&] { ++actions; });
     b.resize(100, 20);
 
     b.open();
-    EXPECT_EQ(b.font().family(), fonts::family(QStringLiteral("geneva")));
+    EXPECT_EQ(b.font().family(), platform::fonts::family(QStringLiteral("geneva")));
     EXPECT_EQ(b.font().pixelSize(), 20);
     EXPECT_EQ(opens, 1);
 
     enter(&b);
-    EXPECT_EQ(widgets::textColour(&b), QColor(0, 0, 255));
+    EXPECT_EQ(shell::widgets::textColour(&b), QColor(0, 0, 255));
     EXPECT_TRUE(b.font().underline());
     EXPECT_EQ(enters, 1);
 
     QTest::mousePress(&b, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(widgets::textColour(&b), QColor(255, 0, 0));
+    EXPECT_EQ(shell::widgets::textColour(&b), QColor(255, 0, 0));
     EXPECT_TRUE(b.font().underline());
     EXPECT_EQ(enters, 2);
     EXPECT_EQ(actions, 0);
 
     QTest::mouseMove(&b, QPoint(500, 500));
     QTest::mouseRelease(&b, Qt::LeftButton, {}, QPoint(500, 500)); // released outside the label
-    EXPECT_EQ(widgets::textColour(&b), QColor(0, 0, 255));
+    EXPECT_EQ(shell::widgets::textColour(&b), QColor(0, 0, 255));
     EXPECT_EQ(enters, 3);
     EXPECT_EQ(actions, 1);
 
     leave(&b);
-    EXPECT_EQ(widgets::textColour(&b), QColor(0, 0, 0));
+    EXPECT_EQ(shell::widgets::textColour(&b), QColor(0, 0, 0));
     EXPECT_FALSE(b.font().underline());
     EXPECT_EQ(exits, 1);
     EXPECT_EQ(enters, 3);
@@ -174,10 +174,10 @@ TEST_F(WelcomeTest, TheLabelButtonMovesThroughItsLooks)
 
 TEST_F(WelcomeTest, TheLinkLabelOpensOnlyWebAddresses)
 {
-    mainwindow& w = mainwindow::get();
+    app::mainwindow& w = app::mainwindow::get();
     EXPECT_EQ(w.StaticText6->text(), QStringLiteral("https://example.org/selvane"));
-    EXPECT_EQ(w.StaticText6->font().family(), fonts::family(QStringLiteral("geneva")));
-    EXPECT_EQ(widgets::textColour(w.StaticText6), QColor(0, 0, 0));
+    EXPECT_EQ(w.StaticText6->font().family(), platform::fonts::family(QStringLiteral("geneva")));
+    EXPECT_EQ(shell::widgets::textColour(w.StaticText6), QColor(0, 0, 0));
     EXPECT_FALSE(w.StaticText6->font().underline());
     const std::pair<QString, bool> cases[] = {
         {QStringLiteral("https://example.org/selvane"), true},
@@ -197,34 +197,34 @@ TEST_F(WelcomeTest, TheLinkLabelOpensOnlyWebAddresses)
 
 TEST_F(WelcomeTest, TheLinkLabelIsUnderlinedOnlyUnderThePointer)
 {
-    mainwindow& w = mainwindow::get();
+    app::mainwindow& w = app::mainwindow::get();
     enter(w.StaticText6);
     EXPECT_TRUE(w.StaticText6->font().underline());
-    EXPECT_EQ(widgets::textColour(w.StaticText6), QColor(0, 0, 255));
+    EXPECT_EQ(shell::widgets::textColour(w.StaticText6), QColor(0, 0, 255));
     leave(w.StaticText6);
     EXPECT_FALSE(w.StaticText6->font().underline());
-    EXPECT_EQ(widgets::textColour(w.StaticText6), QColor(0, 0, 0));
+    EXPECT_EQ(shell::widgets::textColour(w.StaticText6), QColor(0, 0, 0));
 }
 
 TEST_F(WelcomeTest, TheHelpKeyOpensTheHelpViewerAsAnOrdinaryWindow)
 {
-    mainwindow& w = mainwindow::get();
+    app::mainwindow& w = app::mainwindow::get();
     w.show();
     QTest::keyClick(&w, Qt::Key_A);
-    EXPECT_FALSE(DMDisplayWindow::exists() && DMDisplayWindow::get().isVisible());
+    EXPECT_FALSE(shell::DMDisplayWindow::exists() && shell::DMDisplayWindow::get().isVisible());
 
-    seams.keyState->down.insert(mackey::Help); // any key event while Help is held
+    seams.keyState->down.insert(platform::mackey::Help); // any key event while Help is held
     QTest::keyClick(&w, Qt::Key_A);
-    ASSERT_TRUE(DMDisplayWindow::exists());
-    EXPECT_TRUE(DMDisplayWindow::get().isVisible());
-    EXPECT_FALSE(DMDisplayWindow::get().isShownModally());
+    ASSERT_TRUE(shell::DMDisplayWindow::exists());
+    EXPECT_TRUE(shell::DMDisplayWindow::get().isVisible());
+    EXPECT_FALSE(shell::DMDisplayWindow::get().isShownModally());
     EXPECT_TRUE(w.isVisible());
 }
 
 TEST_F(WelcomeTest, PageSetupKeepsTheTextOnlyWhenConfirmed)
 {
-    App app;
-    mainwindow& w = mainwindow::get();
+    app::App app;
+    app::mainwindow& w = app::mainwindow::get();
     seams.printService->pageSetupResult = QStringLiteral("A4 portrait");
     w.chooseMenuItem(QStringLiteral("FilePrintsetup"));
     EXPECT_EQ(app.settings, QStringLiteral("A4 portrait"));
@@ -244,8 +244,8 @@ TEST_F(WelcomeTest, PageSetupKeepsTheTextOnlyWhenConfirmed)
 
 TEST_F(WelcomeTest, TheMainBarsItemsAndTheirEnabledStates)
 {
-    App app;
-    mainwindow& w = mainwindow::get();
+    app::App app;
+    app::mainwindow& w = app::mainwindow::get();
     w.updateMenuItems();
     struct Item
     {
@@ -280,11 +280,11 @@ TEST_F(WelcomeTest, TheMainBarsItemsAndTheirEnabledStates)
 
 TEST_F(WelcomeTest, SaveFileServesOnlyTheCalendarWindow)
 {
-    App app;
-    cwindow& c = cwindow::get();
+    app::App app;
+    calendar::cwindow& c = calendar::cwindow::get();
     c.updateMenuItems();
     EXPECT_TRUE(c.menuItem(QStringLiteral("FileSave"))->isEnabled());
-    Pjwindow& desk = Pjwindow::get();
+    projector::Pjwindow& desk = projector::Pjwindow::get();
     desk.updateMenuItems();
     EXPECT_FALSE(desk.menuItem(QStringLiteral("FileSave"))->isEnabled());
     SVmodule::calhaschanged = true;
@@ -295,12 +295,12 @@ TEST_F(WelcomeTest, SaveFileServesOnlyTheCalendarWindow)
 
 TEST_F(WelcomeTest, LoadSongsBackUpAsksOnlyOnTheDesk)
 {
-    App app;
-    mainwindow::get().chooseMenuItem(QStringLiteral("FileLoadBackup"));
+    app::App app;
+    app::mainwindow::get().chooseMenuItem(QStringLiteral("FileLoadBackup"));
     EXPECT_TRUE(seams.confirmation->questions.isEmpty());
 
     seams.confirmation->answer = false;
-    Pjwindow::get().chooseMenuItem(QStringLiteral("FileLoadBackup"));
+    projector::Pjwindow::get().chooseMenuItem(QStringLiteral("FileLoadBackup"));
     EXPECT_EQ(seams.confirmation->questions, QStringList({QStringLiteral("Load the bakup file?")}));
     EXPECT_FALSE(SVmodule::sure);
 }
@@ -309,7 +309,7 @@ TEST_F(WelcomeTest, TheDeskLoadsTheSongBackupOnYes)
 {
     copyFixture(QStringLiteral("shell/full/lyrics6.svd"), QStringLiteral("lybak6.svd"));
     seams.confirmation->answer = true;
-    Pjwindow::get().chooseMenuItem(QStringLiteral("FileLoadBackup"));
+    projector::Pjwindow::get().chooseMenuItem(QStringLiteral("FileLoadBackup"));
     EXPECT_EQ(SVmodule::songs, 1);
     EXPECT_EQ(SVmodule::lyrics(SVmodule::fTitle, 1), QStringLiteral("Evening Song"));
 }
@@ -321,7 +321,7 @@ TEST_F(WelcomeTest, AStrayKeyNeverQuits)
     int saves = 0;
     app::dataSavers().prefs = [&] { ++saves; };
     SVmodule::prefshavechanged = true;
-    mainwindow& w = mainwindow::get();
+    app::mainwindow& w = app::mainwindow::get();
     w.show();
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
@@ -330,7 +330,7 @@ TEST_F(WelcomeTest, AStrayKeyNeverQuits)
     for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter})
         QTest::keyClick(focus ? focus : &w, key);
     EXPECT_EQ(saves, 0);
-    EXPECT_FALSE(goodbye::exists());
+    EXPECT_FALSE(app::goodbye::exists());
     EXPECT_TRUE(w.isVisible());
 
     // Also when it is shown again after the button had the focus.

@@ -42,12 +42,12 @@ protected:
 
 TEST_F(WindowsTest, TheNameAndChurchAreCopiedToTheWelcomeWindow)
 {
-    personelwindow& m = personelwindow::get();
+    team::personelwindow& m = team::personelwindow::get();
     m.myname->setText(QStringLiteral("John Smith"));
     m.mychurch->setText(QStringLiteral("Example Chapel"));
     m.myrole->setText(QStringLiteral("Bass"));
-    EXPECT_EQ(mainwindow::get().myname->text(), QStringLiteral("John Smith"));
-    EXPECT_EQ(mainwindow::get().mychurch->text(), QStringLiteral("Example Chapel"));
+    EXPECT_EQ(app::mainwindow::get().myname->text(), QStringLiteral("John Smith"));
+    EXPECT_EQ(app::mainwindow::get().mychurch->text(), QStringLiteral("Example Chapel"));
     ASSERT_NE(m.label(10), nullptr);
     EXPECT_EQ(m.label(10)->objectName(), QStringLiteral("label_10"));
     EXPECT_EQ(m.label(10)->text(), QStringLiteral("Example Chapel"));
@@ -57,21 +57,21 @@ TEST_F(WindowsTest, WindowsThatHoldSettingsOrDataHideOnTheirCloseBox)
 {
     struct Case
     {
-        std::function<SvWindow*()> window;
+        std::function<shell::SvWindow*()> window;
         bool kept;
     };
     const Case cases[] = {
-        {[] { return static_cast<SvWindow*>(&personelwindow::get()); }, true},
-        {[] { return static_cast<SvWindow*>(&RotaWindow::get()); }, true},
-        {[] { return static_cast<SvWindow*>(&pwindow::get()); }, true},
-        {[] { return static_cast<SvWindow*>(&Words::get()); }, true},
-        {[] { return static_cast<SvWindow*>(&cwindow::get()); }, true},
-        {[] { return static_cast<SvWindow*>(&meetingwindow::get()); }, true},
-        {[] { return static_cast<SvWindow*>(&Pjwindow::get()); }, true},
+        {[] { return static_cast<shell::SvWindow*>(&team::personelwindow::get()); }, true},
+        {[] { return static_cast<shell::SvWindow*>(&team::RotaWindow::get()); }, true},
+        {[] { return static_cast<shell::SvWindow*>(&printing::pwindow::get()); }, true},
+        {[] { return static_cast<shell::SvWindow*>(&projector::Words::get()); }, true},
+        {[] { return static_cast<shell::SvWindow*>(&calendar::cwindow::get()); }, true},
+        {[] { return static_cast<shell::SvWindow*>(&meetings::meetingwindow::get()); }, true},
+        {[] { return static_cast<shell::SvWindow*>(&projector::Pjwindow::get()); }, true},
     };
     for (const Case& c : cases) {
         destroyAllWindows();
-        QPointer<SvWindow> w = c.window();
+        QPointer<shell::SvWindow> w = c.window();
         const QString name = w->objectName();
         w->show();
         closeBox(w);
@@ -86,67 +86,67 @@ TEST_F(WindowsTest, AMeetingPlanSurvivesTheMeetingWindowsCloseBox)
 {
     testlib::setLibrary({testlib::Song(QStringLiteral("Amazing Grace"), QStringLiteral("G")),
                          testlib::Song(QStringLiteral("Be Still"), QStringLiteral("Eb"))});
-    App app;
-    mainwindow& welcome = mainwindow::get();
+    app::App app;
+    app::mainwindow& welcome = app::mainwindow::get();
     welcome.show();
     click(welcome.meeting);
-    meetingwindow& m = meetingwindow::get();
+    meetings::meetingwindow& m = meetings::meetingwindow::get();
     ASSERT_TRUE(m.isVisible());
     ASSERT_TRUE(dragdrop::dropText(&m, m.titledisplay(0), QStringLiteral("1 Be Still")));
     ASSERT_TRUE(dragdrop::dropText(&m, m.titledisplay(4), QStringLiteral("0 Amazing Grace")));
     m.coments(4)->setText(QStringLiteral("quietly"));
     m.info->setText(QStringLiteral("Easter, 10am"));
-    const QByteArray plan = meetinglist::encode(m.plan());
+    const QByteArray plan = meetings::meetinglist::encode(m.plan());
 
     closeBox(&m);
     ASSERT_TRUE(QTest::qWaitFor([&] { return welcome.isVisible(); }, 1000)); // the last window closed
     click(welcome.meeting);
-    ASSERT_TRUE(meetingwindow::exists());
-    EXPECT_TRUE(meetingwindow::get().isVisible());
-    EXPECT_EQ(meetinglist::encode(meetingwindow::get().plan()), plan);
-    EXPECT_EQ(meetingwindow::get().titledisplay(0)->text(), QStringLiteral("1...Be Still"));
-    EXPECT_EQ(meetingwindow::get().coments(4)->text(), QStringLiteral("quietly"));
+    ASSERT_TRUE(meetings::meetingwindow::exists());
+    EXPECT_TRUE(meetings::meetingwindow::get().isVisible());
+    EXPECT_EQ(meetings::meetinglist::encode(meetings::meetingwindow::get().plan()), plan);
+    EXPECT_EQ(meetings::meetingwindow::get().titledisplay(0)->text(), QStringLiteral("1...Be Still"));
+    EXPECT_EQ(meetings::meetingwindow::get().coments(4)->text(), QStringLiteral("quietly"));
 }
 
 TEST_F(WindowsTest, ClosingTheLastWindowOnShowBringsBackTheWelcomeWindow)
 {
-    App app;
-    mainwindow::get().hide();
-    personelwindow::get().show();
-    closeBox(&personelwindow::get());
-    EXPECT_TRUE(QTest::qWaitFor([] { return mainwindow::get().isVisible(); }, 1000));
+    app::App app;
+    app::mainwindow::get().hide();
+    team::personelwindow::get().show();
+    closeBox(&team::personelwindow::get());
+    EXPECT_TRUE(QTest::qWaitFor([] { return app::mainwindow::get().isVisible(); }, 1000));
 
     // With another window still on show nothing comes back.
-    mainwindow::get().hide();
-    cwindow::get().show();
-    RotaWindow::get().show();
-    closeBox(&RotaWindow::get());
+    app::mainwindow::get().hide();
+    calendar::cwindow::get().show();
+    team::RotaWindow::get().show();
+    closeBox(&team::RotaWindow::get());
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(mainwindow::get().isVisible());
+    EXPECT_FALSE(app::mainwindow::get().isVisible());
 }
 
 TEST_F(WindowsTest, TheDataFileRoutinesReachTheWindowsThroughTheShell)
 {
     {
-        App app;
+        app::App app;
         SVmodule::lyrics.redim(17, 1);
         SVmodule::songs = 1;
         SVmodule::lyrics(SVmodule::fTitle, 1) = QStringLiteral("Evening Song");
-        storeHooks().popup();
-        EXPECT_EQ(Songwindow::get().Titles->rowCount(), 2);
-        Songwindow::get().show();
-        storeHooks().hideSongWindow();
-        EXPECT_FALSE(Songwindow::get().isVisible());
-        storeHooks().createAndHideRotaWindow();
-        ASSERT_TRUE(RotaWindow::exists());
-        EXPECT_FALSE(RotaWindow::get().isVisible());
-        EXPECT_FALSE(storeHooks().membersAutoBackupOff());
-        EXPECT_FALSE(personelwindow::exists()); // asking makes no window
-        click(personelwindow::get().bakbutt);
-        EXPECT_TRUE(storeHooks().membersAutoBackupOff());
+        store::storeHooks().popup();
+        EXPECT_EQ(songs::Songwindow::get().Titles->rowCount(), 2);
+        songs::Songwindow::get().show();
+        store::storeHooks().hideSongWindow();
+        EXPECT_FALSE(songs::Songwindow::get().isVisible());
+        store::storeHooks().createAndHideRotaWindow();
+        ASSERT_TRUE(team::RotaWindow::exists());
+        EXPECT_FALSE(team::RotaWindow::get().isVisible());
+        EXPECT_FALSE(store::storeHooks().membersAutoBackupOff());
+        EXPECT_FALSE(team::personelwindow::exists()); // asking makes no window
+        click(team::personelwindow::get().bakbutt);
+        EXPECT_TRUE(store::storeHooks().membersAutoBackupOff());
     }
     destroyAllWindows();
-    storeHooks().createAndHideRotaWindow(); // without the shell nothing is made
-    EXPECT_FALSE(RotaWindow::exists());
+    store::storeHooks().createAndHideRotaWindow(); // without the shell nothing is made
+    EXPECT_FALSE(team::RotaWindow::exists());
 }

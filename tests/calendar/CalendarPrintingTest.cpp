@@ -48,8 +48,8 @@ protected:
 TEST_F(CalendarPrintingTest, PrintMonthPrintsTheShownMonthOnOnePage)
 {
     const QString longEntry = QString(120, QChar('w'));
-    calendar(6, 1) = longEntry;
-    cwindow& c = window(); // February
+    SVmodule::calendar(6, 1) = longEntry;
+    calendar::cwindow& c = window(); // February
     click(c.printbutt(0));
 
     RecordingGraphics& g = onlyJob();
@@ -97,7 +97,7 @@ TEST_F(CalendarPrintingTest, PrintMonthPrintsTheShownMonthOnOnePage)
     EXPECT_EQ(texts.back().y, 780);
     EXPECT_EQ(c.month->currentIndex(), 1);
     // The print dialog starts on the paper chosen in the print preview.
-    EXPECT_EQ(seams.printService->papers, std::vector<PrintService::Paper>{QPageSize::A4});
+    EXPECT_EQ(seams.printService->papers, std::vector<platform::PrintService::Paper>{QPageSize::A4});
 }
 
 TEST_F(CalendarPrintingTest, PrintYearPrintsTwelvePagesJanuaryFirstAndLeavesDecemberShown)
@@ -110,8 +110,8 @@ TEST_F(CalendarPrintingTest, PrintYearPrintsTwelvePagesJanuaryFirstAndLeavesDece
     } papers[] = {{"A4", false, 780}, {"US Letter", true, 730}};
     for (const auto& p : papers) {
         seams.printService->jobs.clear();
-        (p.letter ? pwindow::get().usabutt : pwindow::get().ukbutt)->setChecked(true);
-        cwindow& c = window();
+        (p.letter ? printing::pwindow::get().usabutt : printing::pwindow::get().ukbutt)->setChecked(true);
+        calendar::cwindow& c = window();
         click(c.printbutt(1));
 
         RecordingGraphics& g = onlyJob();
@@ -141,7 +141,7 @@ TEST_F(CalendarPrintingTest, PrintYearPrintsTwelvePagesJanuaryFirstAndLeavesDece
 TEST_F(CalendarPrintingTest, ACancelledPrintDialogPrintsNothing)
 {
     seams.printService->cancelDialog = true;
-    cwindow& c = window();
+    calendar::cwindow& c = window();
     for (int button : {0, 1}) {
         click(c.printbutt(button));
         EXPECT_EQ(seams.printService->dialogs, button + 1);
@@ -155,20 +155,20 @@ TEST_F(CalendarPrintingTest, ACancelledPrintDialogPrintsNothing)
 
 TEST_F(CalendarPrintingTest, NoPrinterSaysNothingButAJobThatCannotStartIsAMissingObject)
 {
-    cwindow& c = window();
+    calendar::cwindow& c = window();
     seams.printService->noPrinter = true;
     click(c.printbutt(0));
     EXPECT_TRUE(seams.messages->shown.isEmpty());
     seams.printService->noPrinter = false;
     seams.printService->jobsRefused = true;
     click(c.printbutt(0));
-    EXPECT_EQ(seams.messages->shown, QStringList{kNilObjectMessage});
+    EXPECT_EQ(seams.messages->shown, QStringList{platform::kNilObjectMessage});
 }
 
 TEST_F(CalendarPrintingTest, TheYearPrintsToPdf)
 {
     const QString path = appPath(QStringLiteral("year.pdf"));
-    install(std::make_unique<PdfPrintService>(path, QPageSize::A4));
+    platform::install(std::make_unique<PdfPrintService>(path, QPageSize::A4));
     click(window().printbutt(1));
 
     const QStringList pages = pdfPages(path);

@@ -9,16 +9,16 @@
 
 TEST_F(WindowTest, TheCalendarExitGoesBackToTheWelcomeWindow)
 {
-    cwindow& c = cwindow::get();
+    calendar::cwindow& c = calendar::cwindow::get();
     c.show();
     click(c.exitbutt);
     EXPECT_FALSE(c.isVisible());
-    EXPECT_TRUE(onShow(WindowId::Welcome));
+    EXPECT_TRUE(onShow(shell::WindowId::Welcome));
 }
 
 TEST_F(WindowTest, SaveFileOnTheCalendarWritesTheCalendar)
 {
-    cwindow& c = cwindow::get();
+    calendar::cwindow& c = calendar::cwindow::get();
     c.updateMenuItems();
     ASSERT_NE(c.menuItem(QStringLiteral("FileSave")), nullptr);
     EXPECT_TRUE(c.menuItem(QStringLiteral("FileSave"))->isEnabled());
@@ -42,7 +42,7 @@ using namespace SVmodule;
 
 TEST_F(CalendarTest, TheWindowAsBuilt)
 {
-    cwindow& c = window();
+    calendar::cwindow& c = window();
     EXPECT_EQ(c.windowTitle(), QStringLiteral("Selvane - Calendar"));
     EXPECT_EQ(c.centralWidget()->size(), QSize(792, 543));
     EXPECT_EQ(c.minimumSize(), QSize(64, 64));
@@ -82,7 +82,7 @@ TEST_F(CalendarTest, TheWindowAsBuilt)
         EXPECT_EQ(k.widget->geometry(), k.at) << k.name;
     }
     for (QPushButton* b : {c.personelbutt, c.songbutt, c.rotabutt, c.meetingbutt}) {
-        EXPECT_EQ(b->font().family(), fonts::family(QStringLiteral("times")));
+        EXPECT_EQ(b->font().family(), platform::fonts::family(QStringLiteral("times")));
         EXPECT_EQ(b->font().pixelSize(), 12);
     }
     EXPECT_TRUE(c.exitbutt->isDefault());
@@ -113,14 +113,14 @@ TEST_F(CalendarTest, TheWindowAsBuilt)
         EXPECT_EQ(c.label(d)->objectName(), QStringLiteral("label_%1").arg(d));
         EXPECT_EQ(c.label(d)->text(), QString::number(d + 1));
     }
-    EXPECT_THROW(c.textfield(31), OutOfBoundsError);
-    EXPECT_THROW(c.delbutt(2), OutOfBoundsError);
+    EXPECT_THROW(c.textfield(31), platform::OutOfBoundsError);
+    EXPECT_THROW(c.delbutt(2), platform::OutOfBoundsError);
 }
 
 TEST_F(CalendarTest, EveryActivationShowsTheCurrentMonthWithAll31Days)
 {
     loadFixture();
-    cwindow& c = window();
+    calendar::cwindow& c = window();
     EXPECT_EQ(c.month->currentText(), QStringLiteral("February"));
     EXPECT_EQ(c.textfield(1)->text(), QStringLiteral("Feb 2"));
     EXPECT_EQ(c.textfield(29)->text(), QStringLiteral("Feb 30")); // a day February lacks
@@ -147,16 +147,16 @@ TEST_F(CalendarTest, EveryActivationShowsTheCurrentMonthWithAll31Days)
 TEST_F(CalendarTest, TypingInDaysAcrossMonthsStoresAtOnceAndLeavingTheWindowWritesTheFile)
 {
     loadFixture();
-    cwindow& c = window();
+    calendar::cwindow& c = window();
     QTest::mouseClick(c.textfield(2), Qt::LeftButton);
     QTest::keyClicks(c.textfield(2), QStringLiteral("Choir"));
-    EXPECT_EQ(calendar(2, 1), QStringLiteral("Choir"));
+    EXPECT_EQ(SVmodule::calendar(2, 1), QStringLiteral("Choir"));
     EXPECT_TRUE(calhaschanged);
 
     c.month->setCurrentIndex(11);
     c.textfield(30)->end(false);
     QTest::keyClicks(c.textfield(30), QStringLiteral(" carols"));
-    EXPECT_EQ(calendar(30, 11), QStringLiteral("Dec 31 carols"));
+    EXPECT_EQ(SVmodule::calendar(30, 11), QStringLiteral("Dec 31 carols"));
     c.month->setCurrentIndex(1);
     EXPECT_EQ(c.textfield(2)->text(), QStringLiteral("Choir"));
 
@@ -185,7 +185,7 @@ TEST_F(CalendarTest, AnyKeyTypedInADayMarksTheDiaryChanged)
         {"an arrow that changes nothing", Qt::Key_Left, true},
         {"Shift alone", Qt::Key_Shift, false},
     };
-    cwindow& c = window();
+    calendar::cwindow& c = window();
     for (const auto& k : cases) {
         calhaschanged = false;
         QTest::keyClick(c.textfield(4), k.key);
@@ -208,22 +208,22 @@ TEST_F(CalendarTest, AShiftClickEmptiesADay)
         {"plain click", "Feb 2", false, "Feb 2", false},
     };
     for (const auto& k : cases) {
-        calendar(1, 1) = k.entry;
+        SVmodule::calendar(1, 1) = k.entry;
         calhaschanged = false;
-        cwindow& c = window();
+        calendar::cwindow& c = window();
         if (k.shift)
             shiftClick(c.textfield(1));
         else
             click(c.textfield(1));
         EXPECT_EQ(c.textfield(1)->text(), k.after) << k.what;
-        EXPECT_EQ(calendar(1, 1), k.after) << k.what;
+        EXPECT_EQ(SVmodule::calendar(1, 1), k.after) << k.what;
         EXPECT_EQ(calhaschanged, k.marks) << k.what;
         EXPECT_TRUE(c.textfield(1)->hasFocus()) << k.what; // the caret is in the day
     }
     // The emptied day reaches the file when the window is left.
-    calendar(1, 1) = QStringLiteral("Feb 2");
+    SVmodule::calendar(1, 1) = QStringLiteral("Feb 2");
     calhaschanged = false;
-    cwindow& c = window();
+    calendar::cwindow& c = window();
     shiftClick(c.textfield(1));
     c.onDeactivate();
     EXPECT_EQ(stored(QStringLiteral("calendar.svd"), 1, 1), QString());
@@ -241,15 +241,15 @@ TEST_F(CalendarTest, EditMenuChangesOfADayMarkTheDiaryChanged)
         {"EditPaste", "Harvest supper"},
     };
     for (const auto& k : cases) {
-        calendar(9, 1) = QStringLiteral("Elders");
+        SVmodule::calendar(9, 1) = QStringLiteral("Elders");
         calhaschanged = false;
-        cwindow& c = window();
+        calendar::cwindow& c = window();
         QApplication::clipboard()->setText(QStringLiteral("Harvest supper"));
         c.textfield(9)->setFocus();
         c.textfield(9)->selectAll();
         c.chooseMenuItem(QLatin1String(k.item));
         EXPECT_EQ(c.textfield(9)->text(), k.after) << k.item;
-        EXPECT_EQ(calendar(9, 1), k.after) << k.item;
+        EXPECT_EQ(SVmodule::calendar(9, 1), k.after) << k.item;
         EXPECT_TRUE(calhaschanged) << k.item;
     }
 }
@@ -264,32 +264,32 @@ TEST_F(CalendarTest, MonthKeysStepThroughTheMonths)
         std::set<int> keys;
         int to;
     } cases[] = {
-        {"Page Up", 1, {mackey::PageUp}, 2},
-        {"Page Up on December", 11, {mackey::PageUp}, 11},
-        {"Page Down", 1, {mackey::PageDown}, 0},
-        {"Page Down on January", 0, {mackey::PageDown}, 0},
-        {"Home", 6, {mackey::Home}, 0},
-        {"End", 6, {mackey::End}, 11},
-        {"Page Down, then End", 5, {mackey::PageDown, mackey::End}, 11},
+        {"Page Up", 1, {platform::mackey::PageUp}, 2},
+        {"Page Up on December", 11, {platform::mackey::PageUp}, 11},
+        {"Page Down", 1, {platform::mackey::PageDown}, 0},
+        {"Page Down on January", 0, {platform::mackey::PageDown}, 0},
+        {"Home", 6, {platform::mackey::Home}, 0},
+        {"End", 6, {platform::mackey::End}, 11},
+        {"Page Down, then End", 5, {platform::mackey::PageDown, platform::mackey::End}, 11},
     };
-    cwindow& c = window();
+    calendar::cwindow& c = window();
     for (const auto& k : cases) {
         c.month->setCurrentIndex(k.from);
         // A field that differs from its entry shows whether the month is shown afresh.
-        const QString entry = calendar(0, k.from);
+        const QString entry = SVmodule::calendar(0, k.from);
         c.textfield(0)->setText(QStringLiteral("stale"));
-        calendar(0, k.from) = entry;
+        SVmodule::calendar(0, k.from) = entry;
         seams.keyState->down = k.keys;
         QTest::keyClick(&c, Qt::Key_F35); // the key typed is not looked at
         seams.keyState->down.clear();
         EXPECT_EQ(c.month->currentIndex(), k.to) << k.what;
-        EXPECT_EQ(c.textfield(0)->text(), calendar(0, k.to)) << k.what;
+        EXPECT_EQ(c.textfield(0)->text(), SVmodule::calendar(0, k.to)) << k.what;
     }
 
     // From a day field and from the popup as well.
     for (QWidget* focus : {static_cast<QWidget*>(c.textfield(20)), static_cast<QWidget*>(c.month)}) {
         c.month->setCurrentIndex(3);
-        seams.keyState->down = {mackey::PageUp};
+        seams.keyState->down = {platform::mackey::PageUp};
         QTest::keyClick(focus, Qt::Key_PageUp);
         seams.keyState->down.clear();
         EXPECT_EQ(c.month->currentIndex(), 4) << focus->objectName().toStdString();
@@ -298,39 +298,40 @@ TEST_F(CalendarTest, MonthKeysStepThroughTheMonths)
 
 TEST_F(CalendarTest, TheHelpKeyShowsTheHelpViewer)
 {
-    cwindow& c = window();
-    seams.keyState->down = {mackey::Help};
+    calendar::cwindow& c = window();
+    seams.keyState->down = {platform::mackey::Help};
     QTest::keyClick(c.textfield(3), Qt::Key_F1);
-    ASSERT_TRUE(DMDisplayWindow::exists());
-    EXPECT_TRUE(DMDisplayWindow::get().isVisible());
-    EXPECT_FALSE(DMDisplayWindow::get().isShownModally());
+    ASSERT_TRUE(shell::DMDisplayWindow::exists());
+    EXPECT_TRUE(shell::DMDisplayWindow::get().isVisible());
+    EXPECT_FALSE(shell::DMDisplayWindow::get().isShownModally());
     EXPECT_TRUE(c.isVisible());
 }
 
 TEST_F(CalendarTest, ReturnAndEscapePressExit)
 {
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
-        cwindow& c = window();
+        calendar::cwindow& c = window();
         QTest::keyClick(c.textfield(7), key);
         EXPECT_FALSE(c.isVisible()) << key;
-        EXPECT_TRUE(onShow(WindowId::Welcome)) << key;
-        navigation::hide(WindowId::Welcome);
+        EXPECT_TRUE(onShow(shell::WindowId::Welcome)) << key;
+        shell::navigation::hide(shell::WindowId::Welcome);
     }
 }
 
 TEST_F(CalendarTest, TheNavigationButtonsLeadToTheirWindows)
 {
-    cwindow& c = cwindow::get();
-    const std::pair<QPushButton*, WindowId> cases[] = {
-        {c.personelbutt, WindowId::Members}, {c.songbutt, WindowId::Songs},   {c.rotabutt, WindowId::Rota},
-        {c.meetingbutt, WindowId::Meetings}, {c.exitbutt, WindowId::Welcome},
+    calendar::cwindow& c = calendar::cwindow::get();
+    const std::pair<QPushButton*, shell::WindowId> cases[] = {
+        {c.personelbutt, shell::WindowId::Members}, {c.songbutt, shell::WindowId::Songs},
+        {c.rotabutt, shell::WindowId::Rota},        {c.meetingbutt, shell::WindowId::Meetings},
+        {c.exitbutt, shell::WindowId::Welcome},
     };
     for (const auto& [button, target] : cases) {
         window();
         click(button);
         EXPECT_FALSE(c.isVisible()) << button->objectName().toStdString();
         EXPECT_TRUE(onShow(target)) << button->objectName().toStdString();
-        navigation::hide(target);
+        shell::navigation::hide(target);
     }
 }
 
@@ -353,7 +354,7 @@ TEST_F(CalendarTest, SaveWritesTheCalendarAndWithOptionTheBackupFirst)
     for (const auto& k : cases) {
         QFile::remove(appPath(file));
         QFile::remove(appPath(backup));
-        cwindow& c = window();
+        calendar::cwindow& c = window();
         QTest::keyClicks(c.textfield(5), QStringLiteral("x"));
         ASSERT_TRUE(calhaschanged);
         seams.keyState->option = k.option;
@@ -365,12 +366,12 @@ TEST_F(CalendarTest, SaveWritesTheCalendarAndWithOptionTheBackupFirst)
         EXPECT_EQ(QFile::exists(appPath(file)), k.fileWritten) << k.what;
         EXPECT_EQ(QFile::exists(appPath(backup)), k.backupWritten) << k.what;
         if (k.backupWritten) {
-            EXPECT_EQ(stored(backup, 5, 1), calendar(5, 1)) << k.what;
+            EXPECT_EQ(stored(backup, 5, 1), SVmodule::calendar(5, 1)) << k.what;
         }
         // Until the calendar file is written the diary stays marked, so leaving writes it.
         EXPECT_EQ(calhaschanged, !k.fileWritten) << k.what;
         c.onDeactivate();
-        EXPECT_EQ(stored(file, 5, 1), calendar(5, 1)) << k.what;
+        EXPECT_EQ(stored(file, 5, 1), SVmodule::calendar(5, 1)) << k.what;
     }
     // A save with nothing marked writes all the same.
     QFile::remove(appPath(file));
@@ -381,7 +382,7 @@ TEST_F(CalendarTest, SaveWritesTheCalendarAndWithOptionTheBackupFirst)
 TEST_F(CalendarTest, LoadBakupRestoresTheBackupAndMarksTheDiaryChanged)
 {
     loadFixture();
-    cwindow& c = window();
+    calendar::cwindow& c = window();
     QTest::keyClicks(c.textfield(1), QStringLiteral(" moved"));
     c.onDeactivate();
     ASSERT_EQ(stored(QStringLiteral("calendar.svd"), 1, 1), QStringLiteral("Feb 2 moved"));
@@ -425,16 +426,16 @@ TEST_F(CalendarTest, DeletingActsOnlyOnAnOptionClick)
         calhaschanged = false;
         seams.messages->shown.clear();
         seams.messages->beeps = 0;
-        cwindow& c = window();
+        calendar::cwindow& c = window();
         if (k.option)
             optionClick(c.delbutt(k.button));
         else
             click(c.delbutt(k.button));
-        EXPECT_EQ(calendar(1, 1).isEmpty(), k.februaryEmptied) << k.what;
-        EXPECT_EQ(calendar(29, 1).isEmpty(), k.februaryEmptied) << k.what;
+        EXPECT_EQ(SVmodule::calendar(1, 1).isEmpty(), k.februaryEmptied) << k.what;
+        EXPECT_EQ(SVmodule::calendar(29, 1).isEmpty(), k.februaryEmptied) << k.what;
         EXPECT_EQ(c.textfield(1)->text().isEmpty(), k.februaryEmptied) << k.what;
-        EXPECT_EQ(calendar(0, 0).isEmpty(), k.othersEmptied) << k.what;
-        EXPECT_EQ(calendar(30, 11).isEmpty(), k.othersEmptied) << k.what;
+        EXPECT_EQ(SVmodule::calendar(0, 0).isEmpty(), k.othersEmptied) << k.what;
+        EXPECT_EQ(SVmodule::calendar(30, 11).isEmpty(), k.othersEmptied) << k.what;
         EXPECT_EQ(calhaschanged, k.option) << k.what;
         EXPECT_TRUE(seams.confirmation->questions.isEmpty()) << k.what;
         const QStringList said = k.option ? QStringList() : QStringList{"Please Alt click for this function"};
@@ -450,10 +451,10 @@ TEST_F(CalendarTest, TheCloseBoxHidesTheWindowAndSavesAMarkedChange)
 {
     for (const bool marked : {false, true}) {
         QFile::remove(appPath(QStringLiteral("calendar.svd")));
-        cwindow& c = window();
+        calendar::cwindow& c = window();
         calhaschanged = marked;
         c.close();
-        EXPECT_TRUE(cwindow::exists());
+        EXPECT_TRUE(calendar::cwindow::exists());
         EXPECT_FALSE(c.isVisible());
         EXPECT_EQ(QFile::exists(appPath(QStringLiteral("calendar.svd"))), marked);
         EXPECT_FALSE(calhaschanged);
@@ -477,16 +478,16 @@ TEST_F(CalendarTest, ALongDayIsCutAt255BytesOnACharacterBoundaryWhenPasted)
          QString::fromUtf8("\xF0\x9F\x98\x80").repeated(63)},
     };
     for (const auto& k : cases) {
-        cwindow& c = window();
+        calendar::cwindow& c = window();
         QApplication::clipboard()->setText(k.typed);
         c.textfield(12)->setFocus();
         c.textfield(12)->selectAll();
         c.chooseMenuItem(QStringLiteral("EditPaste"));
         EXPECT_EQ(c.textfield(12)->text(), k.written) << k.what;
-        ASSERT_EQ(calendar(12, 1), k.written) << k.what;
+        ASSERT_EQ(SVmodule::calendar(12, 1), k.written) << k.what;
         click(c.savebutt);
         EXPECT_EQ(stored(QStringLiteral("calendar.svd"), 12, 1), k.written) << k.what;
         loadcalendar();
-        EXPECT_EQ(calendar(12, 1), k.written) << k.what;
+        EXPECT_EQ(SVmodule::calendar(12, 1), k.written) << k.what;
     }
 }

@@ -25,7 +25,7 @@ const QStringList kFullRows = {
 
 TEST_F(MeetingLibraryTest, EachActivationListsEverySongInFullAndGivesTheKeyboardToTheSearches)
 {
-    meetingwindow& w = planner();
+    meetings::meetingwindow& w = planner();
     EXPECT_EQ(w.box->rows(), kFullRows);
     EXPECT_EQ(w.box->heading(0), QStringLiteral("Library"));
 
@@ -42,7 +42,7 @@ TEST_F(MeetingLibraryTest, EachActivationListsEverySongInFullAndGivesTheKeyboard
 
     // Brought to the front again from another window, the window keeps the keyboard itself.
     click(w.info);
-    SvWindow* other = navigation::window(WindowId::Welcome);
+    shell::SvWindow* other = shell::navigation::window(shell::WindowId::Welcome);
     other->show();
     other->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(other));
@@ -55,7 +55,7 @@ TEST_F(MeetingLibraryTest, EachActivationListsEverySongInFullAndGivesTheKeyboard
 
 TEST_F(MeetingLibraryTest, APressOnARowThatBringsTheWindowToTheFrontStillDragsTheRow)
 {
-    meetingwindow& w = planner();
+    meetings::meetingwindow& w = planner();
     const auto data = dragOf(w, 4, [&w] { w.onActivate(); });
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->text(), QStringLiteral("4...Here I Am To Worship...E"));
@@ -85,7 +85,7 @@ TEST_F(MeetingLibraryTest, TypedKeysSearchTheTitlesOrTheKeys)
           "4 Here I Am To Worship", "5 How Great Thou Art", "6 Dayspring", "7 <b>Bold</b> & Bright",
           "8 desert song", "9 7 Days"}},
     };
-    meetingwindow& w = planner();
+    meetings::meetingwindow& w = planner();
     for (const Case& c : cases) {
         const QString heading = w.box->heading(0);
         const QStringList rows = w.box->rows();
@@ -108,15 +108,15 @@ TEST_F(MeetingLibraryTest, TypedKeysSearchTheTitlesOrTheKeys)
 
 TEST_F(MeetingLibraryTest, AKeyTypedWhileTheHelpKeyIsDownShowsTheHelpViewer)
 {
-    meetingwindow& w = planner();
+    meetings::meetingwindow& w = planner();
     type(w, QStringLiteral("x"));
-    EXPECT_FALSE(DMDisplayWindow::exists() && DMDisplayWindow::get().isVisible());
+    EXPECT_FALSE(shell::DMDisplayWindow::exists() && shell::DMDisplayWindow::get().isVisible());
 
-    seams.keyState->down.insert(mackey::Help);
+    seams.keyState->down.insert(platform::mackey::Help);
     type(w, QStringLiteral("b"));
-    ASSERT_TRUE(DMDisplayWindow::exists());
-    EXPECT_TRUE(DMDisplayWindow::get().isVisible());
-    EXPECT_FALSE(DMDisplayWindow::get().isShownModally());
+    ASSERT_TRUE(shell::DMDisplayWindow::exists());
+    EXPECT_TRUE(shell::DMDisplayWindow::get().isVisible());
+    EXPECT_FALSE(shell::DMDisplayWindow::get().isShownModally());
     EXPECT_EQ(w.box->heading(0), QStringLiteral("Songs starting with: b")); // the search ran too
 }
 
@@ -136,7 +136,7 @@ TEST_F(MeetingLibraryTest, ADraggedRowFillsTheSlotWithItsSong)
         {"D", 3, 4, {"9...7 Days", "Db", "?", "0"}},
     };
     for (const Case& c : cases) {
-        meetingwindow& w = planner();
+        meetings::meetingwindow& w = planner();
         if (c.search)
             type(w, QLatin1String(c.search));
         const auto data = dragOf(w, c.row);
@@ -153,7 +153,7 @@ TEST_F(MeetingLibraryTest, ADraggedRowFillsTheSlotWithItsSong)
 
 TEST_F(MeetingLibraryTest, ASecondDropReplacesTheSongAndKeepsTheComment)
 {
-    meetingwindow& w = planner();
+    meetings::meetingwindow& w = planner();
     dragRow(w, 2, 5);
     click(w.coments(5));
     type(w, QStringLiteral(" - twice"));
@@ -168,7 +168,7 @@ TEST_F(MeetingLibraryTest, EverySongOfALargeLibraryIsPlannedAsItself)
         songs.emplace_back(QStringLiteral("Song %1").arg(i),
                            i % 2 ? QStringLiteral("F") : QStringLiteral("Bbm"));
     testlib::setLibrary(songs);
-    meetingwindow& w = planner();
+    meetings::meetingwindow& w = planner();
     ASSERT_EQ(w.box->rowCount(), 1500);
     const std::pair<int, QString> cases[] = {
         {7, "7...Song 7"},          {45, "45...Song 45"},       {123, "123...Song 123"},
@@ -201,7 +201,7 @@ TEST_F(MeetingLibraryTest, ADroppedTextIsReadForItsLeadingSongIndex)
         {"99999999999999999999999", std::nullopt},
         {"-99999999999999999999999", std::nullopt},
     };
-    meetingwindow& w = planner();
+    meetings::meetingwindow& w = planner();
     for (const Case& c : cases) {
         dragRow(w, 5, 2); // a song there first
         seams.messages->shown.clear();
@@ -212,14 +212,14 @@ TEST_F(MeetingLibraryTest, ADroppedTextIsReadForItsLeadingSongIndex)
             EXPECT_TRUE(seams.messages->shown.isEmpty()) << c.text;
         } else {
             EXPECT_EQ(slotTexts(w, 2), before) << c.text;
-            EXPECT_EQ(seams.messages->shown, QStringList({kOutOfBoundsMessage})) << c.text;
+            EXPECT_EQ(seams.messages->shown, QStringList({platform::kOutOfBoundsMessage})) << c.text;
         }
     }
 }
 
 TEST_F(MeetingLibraryTest, OnlySlotTitlesDoAnythingWithADrop)
 {
-    meetingwindow& w = planner();
+    meetings::meetingwindow& w = planner();
     dragRow(w, 1, 3);
     const QStringList rows = w.box->rows();
     const QString caption = w.label(4)->text();

@@ -23,12 +23,12 @@ class MeetingListTest : public MeetingTest
 {
 protected:
     // The list file the next dialog is given, as a person picks it.
-    void saveAs(meetingwindow& w, const QString& name)
+    void saveAs(meetings::meetingwindow& w, const QString& name)
     {
         seams.fileDialogs->names.push_back(appPath(name));
         w.chooseMenuItem(QStringLiteral("filesavelist"));
     }
-    void load(meetingwindow& w, const QString& name)
+    void load(meetings::meetingwindow& w, const QString& name)
     {
         seams.fileDialogs->names.push_back(appPath(name));
         w.chooseMenuItem(QStringLiteral("FileLoadList"));
@@ -48,14 +48,14 @@ protected:
     }
 
     // What the window shows and what stays enabled, for comparing before and after a command.
-    static QStringList everyText(const meetingwindow& w)
+    static QStringList everyText(const meetings::meetingwindow& w)
     {
         QStringList all = {w.info->text()};
         for (int i = 0; i < 20; ++i)
             all += slotTexts(w, i);
         return all;
     }
-    static std::vector<bool> enabledStates(const meetingwindow& w)
+    static std::vector<bool> enabledStates(const meetings::meetingwindow& w)
     {
         std::vector<bool> states;
         for (int i = 0; i < 20; ++i) {
@@ -76,7 +76,7 @@ QByteArray text(const QByteArray& utf8)
 
 TEST_F(MeetingListTest, AHandMadeListLoadsAsItStandsAndSavesBackByteForByte)
 {
-    meetingwindow& w = planner();
+    meetings::meetingwindow& w = planner();
     const auto records = libraryRecords();
     const QStringList rows = w.box->rows();
     SongHasChanged = false;
@@ -110,7 +110,7 @@ TEST_F(MeetingListTest, AHandMadeListLoadsAsItStandsAndSavesBackByteForByte)
 
     // The loaded plan's commands read its titles as they stand.
     click(w.probutt);
-    EXPECT_EQ(Pjwindow::get().ListBox1->rows(),
+    EXPECT_EQ(projector::Pjwindow::get().ListBox1->rows(),
               QStringList({"0...Amazing Grace", "2...Blessed Be Your Name", "5...How Great Thou Art"}));
 
     saveAs(w, QStringLiteral("again"));
@@ -147,7 +147,7 @@ TEST_F(MeetingListTest, ANewWindowSavesItsEightyOneTextsAndTheNameGainsTheExtens
         {"Advent.txt", "Advent.txt.lst"},
         {"Lent.ls", "Lent.ls.lst"},
     };
-    meetingwindow& w = planner();
+    meetings::meetingwindow& w = planner();
     QString offered; // empty at start
     QStringList written;
     for (const Case& c : cases) {
@@ -175,7 +175,7 @@ TEST_F(MeetingListTest, AFileOfTheNameAsTypedIsNeverReplaced)
                                 QStringLiteral("Hymns")};
     for (const QString& name : theirs)
         writeFile(name, "their own file");
-    meetingwindow& w = planner();
+    meetings::meetingwindow& w = planner();
     for (const QString& name : theirs)
         saveAs(w, name);
 
@@ -188,7 +188,7 @@ TEST_F(MeetingListTest, AFileOfTheNameAsTypedIsNeverReplaced)
 
 TEST_F(MeetingListTest, LongTextsAreCutAtACharacterBoundaryAndEverythingElseComesBackExactly)
 {
-    meetingwindow& w = planner();
+    meetings::meetingwindow& w = planner();
     dragRow(w, 7, 0); // a title with markup in it
     dragRow(w, 3, 19);
     w.info->setText(QString(200, QChar(0xe9)));         // 400 bytes of é
@@ -206,7 +206,7 @@ TEST_F(MeetingListTest, LongTextsAreCutAtACharacterBoundaryAndEverythingElseCome
 
     // Brought back into a new window.
     endPlanner();
-    meetingwindow& again = planner();
+    meetings::meetingwindow& again = planner();
     load(again, QStringLiteral("long.lst"));
     QStringList expected = shown;
     expected[0] = QString(127, QChar(0xe9));
@@ -241,7 +241,7 @@ TEST_F(MeetingListTest, AShortOrDamagedFileLoadsWhatItHoldsAndLeavesTheMissingSl
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        meetingwindow& w = planner();
+        meetings::meetingwindow& w = planner();
         dragRow(w, 4, 3);
         const auto records = libraryRecords();
         const QStringList rows = w.box->rows();
@@ -269,7 +269,7 @@ TEST_F(MeetingListTest, AShortOrDamagedFileLoadsWhatItHoldsAndLeavesTheMissingSl
 // A list cut off in its second slot prints its two songs, and no empty slot as song 0.
 TEST_F(MeetingListTest, TheSlotsAShortFileLacksPrintNothing)
 {
-    meetingwindow& w = planner();
+    meetings::meetingwindow& w = planner();
     copyFixture(QStringLiteral("meetings/sixty-bytes.lst"), QStringLiteral("cut.lst"));
     load(w, QStringLiteral("cut.lst"));
 
@@ -293,7 +293,7 @@ TEST_F(MeetingListTest, TheSlotsAShortFileLacksPrintNothing)
 // the file holds as UTF-8, so a save over it keeps it as it was first, and says which text.
 TEST_F(MeetingListTest, AnOldListIsKeptAsideBeforeASaveOverItShortensItsTexts)
 {
-    meetingwindow& w = planner();
+    meetings::meetingwindow& w = planner();
     copyFixture(QStringLiteral("meetings/oldmac.lst"), QStringLiteral("oldmac.lst"));
     load(w, QStringLiteral("oldmac.lst"));
     EXPECT_EQ(w.info->text(), QString(200, QChar(0xe9)));
@@ -315,7 +315,7 @@ TEST_F(MeetingListTest, ADataFileChosenByMistakeFillsTheWindowWithTextsThatSaveA
 {
     for (const char* fixture : {"members4-two.svd", "lyrics6-two.svd", "platform/record.bin"}) {
         SCOPED_TRACE(fixture);
-        meetingwindow& w = planner();
+        meetings::meetingwindow& w = planner();
         const auto records = libraryRecords();
         SongHasChanged = false;
         copyFixture(QLatin1String(fixture), QStringLiteral("chosen"));
@@ -336,7 +336,7 @@ TEST_F(MeetingListTest, ADataFileChosenByMistakeFillsTheWindowWithTextsThatSaveA
 
 TEST_F(MeetingListTest, CancelledDialogsAndFilesThatCannotBeUsedChangeNothingInTheWindow)
 {
-    meetingwindow& w = planner();
+    meetings::meetingwindow& w = planner();
     dragRow(w, 2, 5);
     filename = QStringLiteral("before.lst");
     const QStringList shown = everyText(w);
@@ -352,7 +352,7 @@ TEST_F(MeetingListTest, CancelledDialogsAndFilesThatCannotBeUsedChangeNothingInT
 
     // A list that cannot be written: the name is kept, and the person is told.
     saveAs(w, QStringLiteral("no folder/list"));
-    EXPECT_EQ(seams.messages->shown, QStringList({kNilObjectMessage}));
+    EXPECT_EQ(seams.messages->shown, QStringList({platform::kNilObjectMessage}));
     EXPECT_EQ(filename, QStringLiteral("before.lst"));
 
     // A list that cannot be read: the name is the chosen one, the window as it was. A pipe would
@@ -364,14 +364,14 @@ TEST_F(MeetingListTest, CancelledDialogsAndFilesThatCannotBeUsedChangeNothingInT
     {
         QFile huge(appPath(QStringLiteral("huge.lst")));
         ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(huge.resize(files::kMaxOpenedBytes + 1));
+        ASSERT_TRUE(huge.resize(platform::files::kMaxOpenedBytes + 1));
     }
     const QStringList unusable = {"gone.lst", "folder.lst", "pipe.lst", "zero.lst", "huge.lst"};
     for (const QString& chosen : unusable) {
         load(w, chosen);
         EXPECT_EQ(filename, chosen);
     }
-    EXPECT_EQ(seams.messages->shown, QStringList(unusable.size(), kNilObjectMessage));
+    EXPECT_EQ(seams.messages->shown, QStringList(unusable.size(), platform::kNilObjectMessage));
     EXPECT_EQ(everyText(w), shown);
     EXPECT_EQ(enabledStates(w), enabled);
 }
@@ -380,7 +380,7 @@ TEST_F(MeetingListTest, CancelledDialogsAndFilesThatCannotBeUsedChangeNothingInT
 // the person is told, and the window and the name offered next are as they were.
 TEST_F(MeetingListTest, AFailedSaveKeepsTheOldListTheWindowAndTheName)
 {
-    meetingwindow& w = planner();
+    meetings::meetingwindow& w = planner();
     saveAs(w, QStringLiteral("easter.lst"));
     const QByteArray oldFile = readFile(QStringLiteral("easter.lst"));
     dragRow(w, 2, 5);

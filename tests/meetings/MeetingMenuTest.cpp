@@ -33,7 +33,7 @@ TEST_F(MeetingMenuTest, TheMenuBarWithItsItemsShortcutsAndCommands)
         {"Print", "printchords", "Print Chord Sheets", "Ctrl+Shift+C"},
         {"Print", "printohps", "Print OHPs", "Ctrl+Shift+O"},
     };
-    meetingwindow& w = planner(); // an empty plan: every command is offered all the same
+    meetings::meetingwindow& w = planner(); // an empty plan: every command is offered all the same
     ASSERT_NE(w.menuWidget(), nullptr);
     EXPECT_EQ(w.menuWidget()->objectName(), QStringLiteral("meetingmenu"));
     expectMenuRows(w, rows);
@@ -62,8 +62,8 @@ TEST_F(MeetingMenuTest, TheShortcutsReachTheirCommandsWhereverTheKeyboardIs)
         {Qt::Key_O, shift, nullptr, "Here I Am To Worship"}, // the OHP sheet's first line
     };
     lyrics(fWords, 4) = QStringLiteral("Here I Am To Worship");
-    userprofile::setProfile({{}, {}, QStringLiteral("Example Church")});
-    meetingwindow& w = planner();
+    store::userprofile::setProfile({{}, {}, QStringLiteral("Example Church")});
+    meetings::meetingwindow& w = planner();
     dragRow(w, 4, 0);
     for (const bool inField : {false, true}) {
         for (const Case& c : cases) {

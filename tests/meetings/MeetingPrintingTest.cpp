@@ -79,20 +79,20 @@ protected:
     {
         testlib::setLibrary(printLibrary());
         setPaper(true);
-        userprofile::setProfile(
+        store::userprofile::setProfile(
             {QStringLiteral("Ann"), QStringLiteral("Leader"), QStringLiteral("Example Church")});
     }
 
     static void setPaper(bool a4)
     {
-        pwindow& p = pwindow::get();
+        printing::pwindow& p = printing::pwindow::get();
         (a4 ? p.ukbutt : p.usabutt)->setChecked(true);
     }
 
     // The planner with the songs dragged onto the slots: {slot, song}.
-    static meetingwindow& plan(const std::vector<std::pair<int, int>>& songs)
+    static meetings::meetingwindow& plan(const std::vector<std::pair<int, int>>& songs)
     {
-        meetingwindow& w = planner();
+        meetings::meetingwindow& w = planner();
         for (const auto& [slot, song] : songs)
             dragRow(w, song, slot);
         return w;
@@ -104,7 +104,10 @@ protected:
         return *seams.printService->jobs.at(0);
     }
 
-    void printToPdf(const QString& path) { install(std::make_unique<PdfPrintService>(path, QPageSize::A4)); }
+    void printToPdf(const QString& path)
+    {
+        platform::install(std::make_unique<PdfPrintService>(path, QPageSize::A4));
+    }
 };
 
 } // namespace
@@ -122,7 +125,7 @@ TEST_F(MeetingPrintingTest, TheSongListHoldsTheFilledSlotsOneAfterAnotherOnOnePa
         SCOPED_TRACE(c.a4 ? "A4" : "US Letter");
         setPaper(c.a4);
         seams.printService->jobs.clear();
-        meetingwindow& w = plan({{0, 0}, {2, 2}, {11, 3}});
+        meetings::meetingwindow& w = plan({{0, 0}, {2, 2}, {11, 3}});
         w.coments(0)->setText(QStringLiteral("Opening"));
         w.chooseMenuItem(QStringLiteral("printlist"));
 
@@ -155,7 +158,7 @@ TEST_F(MeetingPrintingTest, TheSongListHoldsTheFilledSlotsOneAfterAnotherOnOnePa
 TEST_F(MeetingPrintingTest, TheSongListOfAnEmptyOrAFullPlanStaysOnOnePageAboveTheFooter)
 {
     // Empty: the heading, the info line as typed and the footer.
-    meetingwindow& w = planner();
+    meetings::meetingwindow& w = planner();
     w.info->setText(QStringLiteral("Easter 10am"));
     w.chooseMenuItem(QStringLiteral("printlist"));
     QStringList texts;
@@ -199,7 +202,7 @@ TEST_F(MeetingPrintingTest, ChordSheetsOfTheFirstTenSlotsEachOnAPageOfItsOwn)
     for (const SheetCase& c : cases) {
         SCOPED_TRACE(c.name);
         seams.printService->jobs.clear();
-        meetingwindow& w = plan(c.filled);
+        meetings::meetingwindow& w = plan(c.filled);
         w.chooseMenuItem(QStringLiteral("printchords"));
 
         const RecordingGraphics& g = onlyJob();
@@ -236,7 +239,7 @@ TEST_F(MeetingPrintingTest, AChordVersionTooLongForItsSizeIsSetSmallerToEndAbove
         SCOPED_TRACE(c.a4 ? "A4" : "US Letter");
         setPaper(c.a4);
         seams.printService->jobs.clear();
-        meetingwindow& w = plan({{0, 3}});
+        meetings::meetingwindow& w = plan({{0, 3}});
         w.chooseMenuItem(QStringLiteral("printchords"));
 
         const RecordingGraphics& g = onlyJob();
@@ -263,7 +266,7 @@ TEST_F(MeetingPrintingTest, OhpSheetsPageEachSongByItsOwnSplit)
     // Song 1 is paged two lines to a page; song 0 keeps the default 40. The song window shows
     // another song meanwhile.
     current = 3;
-    meetingwindow& w = plan({{0, 1}, {2, 0}, {12, 2}});
+    meetings::meetingwindow& w = plan({{0, 1}, {2, 0}, {12, 2}});
     w.chooseMenuItem(QStringLiteral("printohps"));
 
     const RecordingGraphics& g = onlyJob();
@@ -290,7 +293,7 @@ TEST_F(MeetingPrintingTest, OhpSheetsPageEachSongByItsOwnSplit)
 
 TEST_F(MeetingPrintingTest, ASlotWhoseSongIsGoneStopsTheSheetsThereButNotTheSongList)
 {
-    meetingwindow& w = plan({{0, 0}, {1, 3}, {2, 1}});
+    meetings::meetingwindow& w = plan({{0, 0}, {1, 3}, {2, 1}});
     testlib::setLibrary({printLibrary()[0], printLibrary()[1]}); // song 3 is no more
 
     for (const char* item : {"printchords", "printohps"}) {
@@ -298,7 +301,7 @@ TEST_F(MeetingPrintingTest, ASlotWhoseSongIsGoneStopsTheSheetsThereButNotTheSong
         seams.printService->jobs.clear();
         seams.messages->shown.clear();
         w.chooseMenuItem(QLatin1String(item));
-        EXPECT_EQ(seams.messages->shown, QStringList({kOutOfBoundsMessage}));
+        EXPECT_EQ(seams.messages->shown, QStringList({platform::kOutOfBoundsMessage}));
         const RecordingGraphics& g = onlyJob();
         EXPECT_NE(g.findText(QStringLiteral("(c) Newton")), nullptr); // slot 1's song printed
         EXPECT_EQ(g.findText(QStringLiteral("(c) Redman")), nullptr); // slot 3's not
@@ -324,7 +327,7 @@ TEST_F(MeetingPrintingTest, CancelSaysNothingAndOnlyAMissingPrinterOrRefusedJobI
         {"printchords", "Sorry, can't find the printer."},
         {"printohps", "Sorry, can't find the printer."},
     };
-    meetingwindow& w = plan({{0, 0}});
+    meetings::meetingwindow& w = plan({{0, 0}});
     const struct
     {
         bool cancel, noPrinter, refused;
@@ -352,7 +355,7 @@ TEST_F(MeetingPrintingTest, CancelSaysNothingAndOnlyAMissingPrinterOrRefusedJobI
 
 TEST_F(MeetingPrintingTest, ThePrintoutsAreNamedAfterTheMeetingsListFile)
 {
-    meetingwindow& w = plan({{0, 0}});
+    meetings::meetingwindow& w = plan({{0, 0}});
     filename.clear();
     w.chooseMenuItem(QStringLiteral("printlist"));
     filename = QStringLiteral("Easter 2025.lst");
@@ -370,7 +373,7 @@ TEST_F(MeetingPrintingTest, AnInfoLineTooWideForThePaperIsSetSmallerAndKeepsItsF
         QStringLiteral("Sunday 14 September, worship at 10.30, communion, baptism of Sam and "
                        "Ruth, choir anthem, bring and share lunch. All welcome!!");
     ASSERT_EQ(info.size(), 125);
-    meetingwindow& w = plan({{0, 0}});
+    meetings::meetingwindow& w = plan({{0, 0}});
     w.info->setText(info);
     for (const auto& [a4, size] : {std::pair{true, 8}, std::pair{false, 8}}) {
         SCOPED_TRACE(a4);
@@ -399,20 +402,20 @@ TEST_F(MeetingPrintingTest, AnInfoLineTooWideForThePaperIsSetSmallerAndKeepsItsF
 
 TEST_F(MeetingPrintingTest, EveryPrintDialogStartsOnThePaperChosen)
 {
-    meetingwindow& w = plan({{0, 0}});
+    meetings::meetingwindow& w = plan({{0, 0}});
     for (const bool a4 : {true, false}) {
         setPaper(a4);
         seams.printService->papers.clear();
         for (const char* item : {"printlist", "printchords", "printohps"})
             w.chooseMenuItem(QLatin1String(item));
         EXPECT_EQ(seams.printService->papers,
-                  std::vector<PrintService::Paper>(3, a4 ? QPageSize::A4 : QPageSize::Letter));
+                  std::vector<platform::PrintService::Paper>(3, a4 ? QPageSize::A4 : QPageSize::Letter));
     }
 }
 
 TEST_F(MeetingPrintingTest, PageSetupKeepsTheTextOnlyWhenConfirmed)
 {
-    meetingwindow& w = planner();
+    meetings::meetingwindow& w = planner();
     settings = QStringLiteral("before");
     seams.printService->confirmPageSetup = false;
     w.chooseMenuItem(QStringLiteral("FilePageSetup"));
@@ -448,7 +451,7 @@ TEST_F(MeetingPrintingTest, EachPrintoutPrintsToPdf)
           {"L3", "L4", "Blessed - 2"},
           {"L5", "L6", "Blessed - 3", "(c) Redman"}}},
     };
-    meetingwindow& w = plan({{0, 0}, {2, 1}});
+    meetings::meetingwindow& w = plan({{0, 0}, {2, 1}});
     w.info->setText(QStringLiteral("Easter Sunday"));
     w.coments(0)->setText(QStringLiteral("Opening"));
     for (const Case& c : cases) {

@@ -14,7 +14,7 @@ class MeetingSlotsTest : public MeetingTest
 {
 protected:
     // Clicks the slot's count and chooses the menu's item, as a person does.
-    static void chooseCount(meetingwindow& w, int slot, int item)
+    static void chooseCount(meetings::meetingwindow& w, int slot, int item)
     {
         click(w.sung(slot));
         ASSERT_TRUE(w.cm->isVisible());
@@ -48,7 +48,7 @@ TEST_F(MeetingSlotsTest, TheCountMenuChangesTheCountInTheSlotAndInTheLibrary)
     };
     for (const Case& c : cases) {
         lyrics(fSung, 6) = QLatin1String(c.count);
-        meetingwindow& w = planner();
+        meetings::meetingwindow& w = planner();
         dragRow(w, 6, 9);
         SongHasChanged = false;
         chooseCount(w, 9, c.item);
@@ -60,7 +60,7 @@ TEST_F(MeetingSlotsTest, TheCountMenuChangesTheCountInTheSlotAndInTheLibrary)
 
 TEST_F(MeetingSlotsTest, EachSlotCountsFromWhatItShows)
 {
-    meetingwindow& w = planner();
+    meetings::meetingwindow& w = planner();
     dragRow(w, 5, 2);
     dragRow(w, 5, 4);
     chooseCount(w, 2, 0);
@@ -75,7 +75,7 @@ TEST_F(MeetingSlotsTest, EachSlotCountsFromWhatItShows)
 
 TEST_F(MeetingSlotsTest, ACountOpensNoMenuUntilItsSlotHoldsASong)
 {
-    meetingwindow& w = planner();
+    meetings::meetingwindow& w = planner();
     click(w.sung(0)); // disabled: the slot was never filled
     EXPECT_FALSE(w.cm->isVisible());
     EXPECT_EQ(w.clicked, 0);
@@ -94,14 +94,14 @@ TEST_F(MeetingSlotsTest, ACountOpensNoMenuUntilItsSlotHoldsASong)
 
 TEST_F(MeetingSlotsTest, ACountOfASlotWhoseSongIsGoneChangesNothing)
 {
-    meetingwindow& w = planner();
+    meetings::meetingwindow& w = planner();
     dragRow(w, 9, 0);
     dragRow(w, 1, 1);
     testlib::setLibrary({library()[0], library()[1], library()[2]}); // song 9 is no more
     SongHasChanged = false;
 
     chooseCount(w, 0, 0);
-    EXPECT_EQ(seams.messages->shown, QStringList({kOutOfBoundsMessage}));
+    EXPECT_EQ(seams.messages->shown, QStringList({platform::kOutOfBoundsMessage}));
     EXPECT_EQ(w.sung(0)->text(), QStringLiteral("0"));
     EXPECT_FALSE(SongHasChanged);
     for (int song = 0; song <= 2; ++song)
@@ -115,7 +115,7 @@ TEST_F(MeetingSlotsTest, ACountOfASlotWhoseSongIsGoneChangesNothing)
 
 TEST_F(MeetingSlotsTest, AShiftClickEmptiesTheInfoLineOrAComment)
 {
-    meetingwindow& w = planner();
+    meetings::meetingwindow& w = planner();
     const QString prompt = w.info->text();
     click(w.info);
     EXPECT_EQ(w.info->text(), prompt); // a plain click places the insertion point
@@ -136,7 +136,7 @@ TEST_F(MeetingSlotsTest, AShiftClickEmptiesTheInfoLineOrAComment)
 
 TEST_F(MeetingSlotsTest, LeavingACommentGivesTheKeysBackToTheSearches)
 {
-    meetingwindow& w = planner();
+    meetings::meetingwindow& w = planner();
     dragRow(w, 0, 1);
     click(w.coments(1));
     type(w, QStringLiteral("b"));
@@ -153,7 +153,7 @@ TEST_F(MeetingSlotsTest, LeavingACommentGivesTheKeysBackToTheSearches)
 
 TEST_F(MeetingSlotsTest, ACommentTakesAHundredCharactersTyped)
 {
-    meetingwindow& w = planner();
+    meetings::meetingwindow& w = planner();
     dragRow(w, 0, 0);
     shiftClick(w.coments(0));
     type(w, QString(120, QLatin1Char('a')));

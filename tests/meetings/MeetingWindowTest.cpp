@@ -36,7 +36,7 @@ QString textOf(const QWidget* widget)
         return b->text();
     if (const auto* g = qobject_cast<const QGroupBox*>(widget))
         return g->title();
-    if (const auto* list = qobject_cast<const ListBox*>(widget))
+    if (const auto* list = qobject_cast<const shell::ListBox*>(widget))
         return list->heading(0);
     return {};
 }
@@ -45,16 +45,16 @@ QString textOf(const QWidget* widget)
 
 TEST_F(WindowTest, TheMeetingPlannerExitGoesBackToTheWelcomeWindow)
 {
-    meetingwindow& m = meetingwindow::get();
+    meetings::meetingwindow& m = meetings::meetingwindow::get();
     m.show();
     click(m.ExitButt);
     EXPECT_FALSE(m.isVisible());
-    EXPECT_TRUE(onShow(WindowId::Welcome));
+    EXPECT_TRUE(onShow(shell::WindowId::Welcome));
 }
 
 TEST_F(MeetingWindowTest, IsBuiltWithEveryControlInPlace)
 {
-    meetingwindow& w = meetingwindow::get();
+    meetings::meetingwindow& w = meetings::meetingwindow::get();
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.box->rowCount(), 0); // filled when the window first comes to the front
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Selvane - Meeting Window"));
@@ -93,11 +93,11 @@ TEST_F(MeetingWindowTest, IsBuiltWithEveryControlInPlace)
         ASSERT_NE(widget, nullptr) << c.name;
         EXPECT_EQ(widget->geometry(), c.at) << c.name;
         EXPECT_EQ(textOf(widget), c.text) << c.name;
-        EXPECT_EQ(widget->font().family(), fonts::family(QLatin1String(c.font))) << c.name;
+        EXPECT_EQ(widget->font().family(), platform::fonts::family(QLatin1String(c.font))) << c.name;
         EXPECT_EQ(widget->font().pixelSize(), c.size) << c.name;
     }
     EXPECT_EQ(w.infolabel->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
-    EXPECT_EQ(widgets::textColour(w.infolabel), kNearBlack);
+    EXPECT_EQ(shell::widgets::textColour(w.infolabel), kNearBlack);
     EXPECT_TRUE(w.info->isEnabled());
     EXPECT_TRUE(w.info->hasFrame());
     EXPECT_EQ(w.info->palette().color(QPalette::Base), QColor(Qt::white));
@@ -143,9 +143,9 @@ TEST_F(MeetingWindowTest, IsBuiltWithEveryControlInPlace)
             }
         }
         EXPECT_TRUE(w.titledisplay(i)->font().bold());
-        EXPECT_EQ(widgets::textColour(w.titledisplay(i)), QColor(Qt::black));
+        EXPECT_EQ(shell::widgets::textColour(w.titledisplay(i)), QColor(Qt::black));
         for (QLabel* l : {w.label(i), w.keydisplay(i), w.sung(i)})
-            EXPECT_EQ(widgets::textColour(l), kNearBlack);
+            EXPECT_EQ(shell::widgets::textColour(l), kNearBlack);
         EXPECT_EQ(w.coments(i)->palette().color(QPalette::Base), QColor(225, 225, 225));
         EXPECT_FALSE(w.coments(i)->hasFrame());
     }
@@ -153,7 +153,7 @@ TEST_F(MeetingWindowTest, IsBuiltWithEveryControlInPlace)
 
 TEST_F(MeetingWindowTest, ResizingMovesNoControl)
 {
-    meetingwindow& w = planner();
+    meetings::meetingwindow& w = planner();
     w.resize(1100, 800);
     QTest::qWait(10);
     EXPECT_EQ(w.box->geometry(), QRect(520, 48, 252, 442));
@@ -166,7 +166,7 @@ TEST_F(MeetingWindowTest, ResizingMovesNoControl)
 
 TEST_F(MeetingWindowTest, TabGoesFromTheInfoLineThroughTheEnabledCommentsAndTheList)
 {
-    meetingwindow& w = planner();
+    meetings::meetingwindow& w = planner();
     dragRow(w, 0, 2);
     dragRow(w, 1, 12);
     click(w.info);
@@ -180,7 +180,7 @@ TEST_F(MeetingWindowTest, TabGoesFromTheInfoLineThroughTheEnabledCommentsAndTheL
 
 TEST_F(MeetingWindowTest, ResetAsksAndEmptiesThePlanOnlyWhenConfirmed)
 {
-    meetingwindow& w = planner();
+    meetings::meetingwindow& w = planner();
     dragRow(w, 5, 0);
     dragRow(w, 2, 13);
     w.coments(13)->setText(QStringLiteral("solo"));
@@ -219,18 +219,19 @@ TEST_F(MeetingWindowTest, ResetAsksAndEmptiesThePlanOnlyWhenConfirmed)
 
 TEST_F(MeetingWindowTest, TheButtonsHideThePlannerAndShowTheirWindowKeepingThePlan)
 {
-    const std::pair<const char*, WindowId> cases[] = {
-        {"ExitButt", WindowId::Welcome}, {"personelbutt", WindowId::Members}, {"songbutt", WindowId::Songs},
-        {"rotabutt", WindowId::Rota},    {"calbutt", WindowId::Calendar},
+    const std::pair<const char*, shell::WindowId> cases[] = {
+        {"ExitButt", shell::WindowId::Welcome}, {"personelbutt", shell::WindowId::Members},
+        {"songbutt", shell::WindowId::Songs},   {"rotabutt", shell::WindowId::Rota},
+        {"calbutt", shell::WindowId::Calendar},
     };
-    meetingwindow& w = planner();
+    meetings::meetingwindow& w = planner();
     dragRow(w, 4, 6);
     for (const auto& [name, target] : cases) {
         w.show();
         click(w.control(QLatin1String(name)));
         EXPECT_FALSE(w.isVisible()) << name;
         EXPECT_TRUE(onShow(target)) << name;
-        navigation::hide(target);
+        shell::navigation::hide(target);
     }
     w.show();
     EXPECT_EQ(w.titledisplay(6)->text(), QStringLiteral("4...Here I Am To Worship"));
@@ -240,19 +241,19 @@ TEST_F(MeetingWindowTest, TheButtonsHideThePlannerAndShowTheirWindowKeepingThePl
     click(w.coments(6));
     type(w, QStringLiteral("\x1b"));
     EXPECT_FALSE(w.isVisible());
-    EXPECT_TRUE(onShow(WindowId::Welcome));
+    EXPECT_TRUE(onShow(shell::WindowId::Welcome));
 }
 
 TEST_F(MeetingWindowTest, ProjectorHandsTheFilledSlotsToTheDesksMeetingList)
 {
-    meetingwindow& w = planner();
+    meetings::meetingwindow& w = planner();
     dragRow(w, 7, 1);
     dragRow(w, 2, 3);
     dragRow(w, 9, 7);
     w.coments(3)->setText(QStringLiteral("key change"));
     click(w.probutt);
-    ASSERT_TRUE(Pjwindow::exists());
-    Pjwindow& desk = Pjwindow::get();
+    ASSERT_TRUE(projector::Pjwindow::exists());
+    projector::Pjwindow& desk = projector::Pjwindow::get();
     EXPECT_EQ(desk.ListBox1->heading(0), QStringLiteral("Selection"));
     EXPECT_EQ(desk.ListBox1->rows(),
               QStringList({"7...<b>Bold</b> & Bright", "2...Blessed Be Your Name", "9...7 Days"}));
@@ -270,10 +271,10 @@ TEST_F(MeetingWindowTest, ProjectorHandsTheFilledSlotsToTheDesksMeetingList)
 
 TEST_F(MeetingWindowTest, RowsDraggedBetweenThePlannerAndTheDeskNameTheirSongs)
 {
-    meetingwindow& w = planner();
+    meetings::meetingwindow& w = planner();
     const auto planned = dragOf(w, 4);
     ASSERT_NE(planned, nullptr);
-    Pjwindow& desk = Pjwindow::get();
+    projector::Pjwindow& desk = projector::Pjwindow::get();
     desk.show();
     desk.onActivate();
     ASSERT_TRUE(dragdrop::dropOnto(&desk, desk.ListBox1, *planned));
@@ -292,19 +293,19 @@ TEST_F(MeetingWindowTest, RowsDraggedBetweenThePlannerAndTheDeskNameTheirSongs)
 TEST_F(MeetingWindowTest, TheCloseBoxHidesThePlanAndWritesTheSongBackupOnlyWhileTheLibraryIsChanged)
 {
     const QString backup = appPath(QStringLiteral("lybak6.svd"));
-    meetingwindow& w = planner();
+    meetings::meetingwindow& w = planner();
     dragRow(w, 3, 0);
     w.info->setText(QStringLiteral("Harvest, 10am"));
     const QStringList slot = slotTexts(w, 0);
     SongHasChanged = false;
     w.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_TRUE(meetingwindow::exists());
+    ASSERT_TRUE(meetings::meetingwindow::exists());
     EXPECT_FALSE(w.isVisible());
     EXPECT_FALSE(QFile::exists(backup));
 
     // Shown again, it holds the plan.
-    meetingwindow& again = planner();
+    meetings::meetingwindow& again = planner();
     EXPECT_EQ(&again, &w);
     EXPECT_EQ(slotTexts(again, 0), slot);
     EXPECT_EQ(again.info->text(), QStringLiteral("Harvest, 10am"));

@@ -23,11 +23,11 @@ TEST(BulkMemory, SmallMemoryIsTheHeapsWhereTheSanitizerSeesItsEnd)
 #ifndef SELVANE_ASAN
     GTEST_SKIP() << "only the sanitizer build can tell";
 #else
-    for (const size_t bytes : {size_t(1), size_t(100), bulk::kLarge - 1}) {
-        char* const memory = static_cast<char*>(bulk::take(bytes));
+    for (const size_t bytes : {size_t(1), size_t(100), platform::bulk::kLarge - 1}) {
+        char* const memory = static_cast<char*>(platform::bulk::take(bytes));
         EXPECT_FALSE(__asan_address_is_poisoned(memory + bytes - 1)) << bytes;
         EXPECT_TRUE(__asan_address_is_poisoned(memory + bytes)) << bytes;
-        bulk::give(memory, bytes);
+        platform::bulk::give(memory, bytes);
     }
 #endif
 }
@@ -35,14 +35,14 @@ TEST(BulkMemory, SmallMemoryIsTheHeapsWhereTheSanitizerSeesItsEnd)
 // From a mebibyte on, the memory is there, empty, and what is written stays.
 TEST(BulkMemory, LargeMemoryIsEmptyAndWritable)
 {
-    for (const size_t bytes : {bulk::kLarge, 5 * bulk::kLargePage + 12345}) {
-        char* const memory = static_cast<char*>(bulk::take(bytes));
+    for (const size_t bytes : {platform::bulk::kLarge, 5 * platform::bulk::kLargePage + 12345}) {
+        char* const memory = static_cast<char*>(platform::bulk::take(bytes));
         for (size_t at = 0; at < bytes; at += 4096)
             ASSERT_EQ(memory[at], 0) << at;
         std::memset(memory, 'x', bytes);
         EXPECT_EQ(memory[0], 'x');
         EXPECT_EQ(memory[bytes - 1], 'x');
-        bulk::give(memory, bytes);
+        platform::bulk::give(memory, bytes);
     }
 }
 

@@ -33,10 +33,10 @@ TEST(BinaryStream, SinglesAreBigEndianIeee)
         {1.5f, "3fc00000"},  {255.0f, "437f0000"},
     };
     for (const auto& c : cases) {
-        BinaryWriter w;
+        platform::BinaryWriter w;
         w.writeSingle(c.value);
         EXPECT_EQ(w.bytes(), hex(c.bytes)) << c.value;
-        BinaryReader r(hex(c.bytes));
+        platform::BinaryReader r(hex(c.bytes));
         EXPECT_EQ(r.readSingle(), c.value) << c.bytes;
         EXPECT_TRUE(r.atEnd());
     }
@@ -44,7 +44,7 @@ TEST(BinaryStream, SinglesAreBigEndianIeee)
 
 TEST(BinaryStream, TextsAndFlagsAreLengthBytesAndSingleBytes)
 {
-    BinaryWriter w;
+    platform::BinaryWriter w;
     w.writeText(QString());
     w.writeText(QStringLiteral("Café"));
     w.writeFlag(true);
@@ -54,7 +54,7 @@ TEST(BinaryStream, TextsAndFlagsAreLengthBytesAndSingleBytes)
                              "01"
                              "00"));
 
-    BinaryReader r(w.bytes());
+    platform::BinaryReader r(w.bytes());
     EXPECT_EQ(r.readText(), QString());
     EXPECT_EQ(r.readText(), QStringLiteral("Café"));
     EXPECT_TRUE(r.readFlag());
@@ -65,7 +65,7 @@ TEST(BinaryStream, TextsAndFlagsAreLengthBytesAndSingleBytes)
 TEST(BinaryStream, ReadsAHandMadeRecord)
 {
     // 05 "Hello", 41.0, -1.0, flag 01, then a text in Mac Roman (8E is é) from the old system.
-    BinaryReader r(fixtureBytes(QStringLiteral("platform/record.bin")));
+    platform::BinaryReader r(fixtureBytes(QStringLiteral("platform/record.bin")));
     EXPECT_EQ(r.readText(), QStringLiteral("Hello"));
     EXPECT_EQ(r.readSingle(), 41.0f);
     EXPECT_EQ(r.readSingle(), -1.0f);
@@ -94,12 +94,12 @@ TEST(BinaryStream, WriterCutsLongTextsAtACharacterBoundary)
         {"4-byte character across the cut", a253 + QStringLiteral("\U0001F600"), 253},
     };
     for (const auto& c : cases) {
-        BinaryWriter w;
+        platform::BinaryWriter w;
         const bool shortened = w.writeText(c.text);
         EXPECT_EQ(shortened, c.writtenBytes < c.text.toUtf8().size()) << c.name;
         ASSERT_EQ(w.bytes().size(), 1 + c.writtenBytes) << c.name;
         EXPECT_EQ(uchar(w.bytes()[0]), c.writtenBytes) << c.name;
-        BinaryReader r(w.bytes());
+        platform::BinaryReader r(w.bytes());
         const QString back = r.readText();
         EXPECT_TRUE(c.text.startsWith(back)) << c.name;
         EXPECT_EQ(back.toUtf8().size(), c.writtenBytes) << c.name;
@@ -110,26 +110,26 @@ struct ShortCase
 {
     const char* name;
     QByteArray bytes;
-    std::function<void(BinaryReader&)> read;
+    std::function<void(platform::BinaryReader&)> read;
 };
 
 TEST(BinaryStream, ReadingPastTheEndIsADamagedFile)
 {
     const ShortCase cases[] = {
-        {"text from nothing", {}, [](BinaryReader& r) { r.readText(); }},
+        {"text from nothing", {}, [](platform::BinaryReader& r) { r.readText(); }},
         {"text longer than the file", fixtureBytes(QStringLiteral("platform/short.bin")),
-         [](BinaryReader& r) { r.readText(); }},
-        {"single from three bytes", hex("422400"), [](BinaryReader& r) { r.readSingle(); }},
-        {"flag from nothing", {}, [](BinaryReader& r) { r.readFlag(); }},
+         [](platform::BinaryReader& r) { r.readText(); }},
+        {"single from three bytes", hex("422400"), [](platform::BinaryReader& r) { r.readSingle(); }},
+        {"flag from nothing", {}, [](platform::BinaryReader& r) { r.readFlag(); }},
         {"second value missing", hex("01"),
-         [](BinaryReader& r) {
+         [](platform::BinaryReader& r) {
              r.readFlag();
              r.readFlag();
          }},
     };
     for (const auto& c : cases) {
-        BinaryReader r(c.bytes);
-        EXPECT_THROW(c.read(r), NilObjectError) << c.name;
+        platform::BinaryReader r(c.bytes);
+        EXPECT_THROW(c.read(r), platform::NilObjectError) << c.name;
     }
 }
 
@@ -159,7 +159,7 @@ TEST(BinaryStream, ReadingAsHeldTakesWhatTheBytesHoldAndNeverFails)
         {"Mac Roman, as every text read", hex("044361668e"), {"Café", "", ""}},
     };
     for (const auto& c : cases) {
-        BinaryReader r(c.bytes);
+        platform::BinaryReader r(c.bytes);
         QStringList texts;
         for (int i = 0; i < 3; ++i)
             texts.append(r.readTextAsHeld());
@@ -195,7 +195,7 @@ TEST(TextCodec, DecodesUtf8AndFallsBackToMacRoman)
         {"U+FEFF bytes in Mac Roman", hex("efbbbf 436166 8e"), QStringLiteral("ÔªøCafé")},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(textcodec::decode(c.bytes), c.text) << c.name;
+        EXPECT_EQ(platform::textcodec::decode(c.bytes), c.text) << c.name;
 }
 
 // One stray byte makes Mac Roman of its own line only, whichever line end follows it.
@@ -212,10 +212,11 @@ TEST(TextCodec, EachLineIsUtf8OrMacRomanOnItsOwn)
         {"a UTF-8 character split by a line end", hex("c3 0d a9"), QStringLiteral("√\r©")},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(textcodec::decode(c.bytes), c.text) << c.name;
+        EXPECT_EQ(platform::textcodec::decode(c.bytes), c.text) << c.name;
 
-    const QString text = textcodec::decodeDocument(fixtureBytes(QStringLiteral("platform/mixed-lines.txt")));
-    EXPECT_EQ(textcodec::splitLines(text), QStringList({"Café au lait", "Naïve", "Prière €"}));
+    const QString text =
+        platform::textcodec::decodeDocument(fixtureBytes(QStringLiteral("platform/mixed-lines.txt")));
+    EXPECT_EQ(platform::textcodec::splitLines(text), QStringList({"Café au lait", "Naïve", "Prière €"}));
 }
 
 // A whole document from elsewhere may start with a byte-order mark: its signature, not its text.
@@ -232,18 +233,20 @@ TEST(TextCodec, DocumentsLoseOnlyTheirSignature)
         {"signature, then a Mac Roman line", hex("efbbbf 41 0d 438e"), QStringLiteral("A\rCé")},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(textcodec::decodeDocument(c.bytes), c.text) << c.name;
+        EXPECT_EQ(platform::textcodec::decodeDocument(c.bytes), c.text) << c.name;
 }
 
 TEST(TextCodec, AMacRomanFileWithCrLineEnds)
 {
-    const QString text = textcodec::decode(fixtureBytes(QStringLiteral("platform/macroman-cr.txt")));
-    EXPECT_EQ(textcodec::splitLines(text), QStringList({QStringLiteral("Café"), QStringLiteral("Naïve")}));
+    const QString text =
+        platform::textcodec::decode(fixtureBytes(QStringLiteral("platform/macroman-cr.txt")));
+    EXPECT_EQ(platform::textcodec::splitLines(text),
+              QStringList({QStringLiteral("Café"), QStringLiteral("Naïve")}));
 }
 
 TEST(TextCodec, WritesUtf8)
 {
-    EXPECT_EQ(textcodec::encode(QStringLiteral("Café")), hex("436166c3a9"));
+    EXPECT_EQ(platform::textcodec::encode(QStringLiteral("Café")), hex("436166c3a9"));
 }
 
 struct SplitCase
@@ -275,14 +278,14 @@ TEST(TextCodec, SplitsLinesAtLfOrOnlyWithoutLfAtCr)
         {"one CR", cr, {QString()}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(textcodec::splitLines(c.text), c.lines) << c.name;
+        EXPECT_EQ(platform::textcodec::splitLines(c.text), c.lines) << c.name;
 }
 
 TEST(TextCodec, AnOldSongFileKeepsItsMultiLineValues)
 {
     // The words are one line of the file, their own lines separated by CR.
-    const QString text = textcodec::decode(fixtureBytes(QStringLiteral("platform/lines-crlf.txt")));
-    EXPECT_EQ(textcodec::splitLines(text),
+    const QString text = platform::textcodec::decode(fixtureBytes(QStringLiteral("platform/lines-crlf.txt")));
+    EXPECT_EQ(platform::textcodec::splitLines(text),
               QStringList({QStringLiteral("Amazing Grace"), QStringLiteral("Amazing grace\rhow sweet"),
                            QStringLiteral("G")}));
 }
@@ -302,12 +305,13 @@ TEST(TextCodec, ConvertsAtTheWidgetEdge)
         {QStringLiteral("one\r\rthree\r"), QStringLiteral("one\n\nthree\n")},
     };
     for (const auto& c : roundTrips) {
-        EXPECT_EQ(textcodec::toWidget(c.stored), c.shown);
-        EXPECT_EQ(textcodec::fromWidget(c.shown), c.stored);
+        EXPECT_EQ(platform::textcodec::toWidget(c.stored), c.shown);
+        EXPECT_EQ(platform::textcodec::fromWidget(c.shown), c.stored);
     }
     // What widgets or pasted text may hold comes back as CR, one per line end.
-    EXPECT_EQ(textcodec::toWidget(QStringLiteral("a\r\nb\nc")), QStringLiteral("a\nb\nc"));
-    EXPECT_EQ(textcodec::fromWidget(QStringLiteral("a\r\nb\u2029c\u2028d")), QStringLiteral("a\rb\rc\rd"));
+    EXPECT_EQ(platform::textcodec::toWidget(QStringLiteral("a\r\nb\nc")), QStringLiteral("a\nb\nc"));
+    EXPECT_EQ(platform::textcodec::fromWidget(QStringLiteral("a\r\nb\u2029c\u2028d")),
+              QStringLiteral("a\rb\rc\rd"));
 }
 
 // ---- Base64
@@ -322,13 +326,13 @@ TEST(Base64, RoundTrips)
         hex("00ff80fe"),
     };
     for (const QByteArray& bytes : cases) {
-        const QByteArray encoded = base64::encode(bytes);
+        const QByteArray encoded = platform::base64::encode(bytes);
         EXPECT_FALSE(encoded.contains('\n'));
-        const auto decoded = base64::decode(encoded);
+        const auto decoded = platform::base64::decode(encoded);
         ASSERT_TRUE(decoded.has_value()) << encoded.constData();
         EXPECT_EQ(*decoded, bytes);
     }
-    EXPECT_EQ(base64::encode("\r"), QByteArray("DQ=="));
+    EXPECT_EQ(platform::base64::encode("\r"), QByteArray("DQ=="));
 }
 
 TEST(Base64, RefusesWhatIsNotStrictBase64)
@@ -346,7 +350,7 @@ TEST(Base64, RefusesWhatIsNotStrictBase64)
         "Amen\r",   // a word with its line end
     };
     for (const char* text : invalid)
-        EXPECT_FALSE(base64::decode(text).has_value()) << text;
+        EXPECT_FALSE(platform::base64::decode(text).has_value()) << text;
 }
 
 // Long texts are decoded many characters at a time where the processor can: whatever their
@@ -357,7 +361,7 @@ TEST(Base64, LongTextsDecodeOrAreRefusedWhereverTheirCharactersFall)
     const auto decodeChecked = [](const QByteArray& text) -> std::optional<QByteArray> {
         const qsizetype room = text.size() / 4 * 3;
         QByteArray out(room + 40, char(0xAA));
-        const qsizetype n = base64::decodeTo(text, out.data());
+        const qsizetype n = platform::base64::decodeTo(text, out.data());
         const qsizetype written = n < 0 ? 0 : n;
         EXPECT_EQ(out.mid(std::max(written, room)),
                   QByteArray(out.size() - std::max(written, room), char(0xAA)))
@@ -393,10 +397,10 @@ TEST(Base64, AFourLetterWordIsBase64ButNotText)
 {
     // "Amen" is well-formed Base64, so the decoder alone cannot tell it from encoded words; what
     // it decodes to is not UTF-8, which is how the plain word shows itself.
-    const auto decoded = base64::decode("Amen");
+    const auto decoded = platform::base64::decode("Amen");
     ASSERT_TRUE(decoded.has_value());
     EXPECT_EQ(*decoded, hex("0267a7"));
-    EXPECT_FALSE(textcodec::isValidUtf8(*decoded));
+    EXPECT_FALSE(platform::textcodec::isValidUtf8(*decoded));
 }
 
 } // namespace
@@ -420,6 +424,6 @@ TEST(TextCodec, Utf8CheckAcrossLongAsciiRuns)
     };
     for (const auto& [bytes, valid] : cases) {
         SCOPED_TRACE(bytes.toHex().toStdString());
-        EXPECT_EQ(textcodec::isValidUtf8(bytes), valid);
+        EXPECT_EQ(platform::textcodec::isValidUtf8(bytes), valid);
     }
 }

@@ -25,16 +25,16 @@ class DialogsTest : public AppTest
 protected:
     DialogsTest()
     {
-        install(std::unique_ptr<Messages>());
-        install(std::unique_ptr<FileDialogs>());
-        install(std::unique_ptr<PrintService>());
+        platform::install(std::unique_ptr<platform::Messages>());
+        platform::install(std::unique_ptr<platform::FileDialogs>());
+        platform::install(std::unique_ptr<platform::PrintService>());
         asker.setObjectName(QStringLiteral("asker"));
         asker.resize(300, 200);
         asker.show();
         asker.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&asker));
-        noteWindowInFront(&asker); // as the window base does: the desktop may be slow to bring it
-                                   // back to the front after a dialog
+        platform::noteWindowInFront(&asker); // as the window base does: the desktop may be slow to bring it
+                                             // back to the front after a dialog
     }
 
     // Runs `ask`, which opens a modal dialog; `look` sees the dialog once it is up, and then the
@@ -80,21 +80,21 @@ struct DialogCase
 TEST_F(DialogsTest, EveryDialogOpensOverTheWindowThatAsked)
 {
     const DialogCase cases[] = {
-        {"message", [] { messages().show(QStringLiteral("Sorry, can't find the printer.")); }},
-        {"stop box", [] { (void)messages().stopOkCancel(QStringLiteral("Stop?")); }},
-        {"open", [] { (void)fileDialogs().openFile(QStringLiteral("selvaneBin")); }},
+        {"message", [] { platform::messages().show(QStringLiteral("Sorry, can't find the printer.")); }},
+        {"stop box", [] { (void)platform::messages().stopOkCancel(QStringLiteral("Stop?")); }},
+        {"open", [] { (void)platform::fileDialogs().openFile(QStringLiteral("selvaneBin")); }},
         {"save",
          [] {
-             (void)fileDialogs().saveFile(QStringLiteral("Easter"), QStringLiteral("selvaneBin"), {},
-                                          QStringLiteral(".lst"));
+             (void)platform::fileDialogs().saveFile(QStringLiteral("Easter"), QStringLiteral("selvaneBin"),
+                                                    {}, QStringLiteral(".lst"));
          }},
-        {"export", [] { (void)fileDialogs().saveFile(QStringLiteral("Shine.txt")); }},
-        {"folder", [] { (void)fileDialogs().chooseFolder(); }},
-        {"print", [] { (void)printService().printDialog(); }},
+        {"export", [] { (void)platform::fileDialogs().saveFile(QStringLiteral("Shine.txt")); }},
+        {"folder", [] { (void)platform::fileDialogs().chooseFolder(); }},
+        {"print", [] { (void)platform::printService().printDialog(); }},
         {"page setup",
          [] {
              QString settings;
-             (void)printService().pageSetup(settings);
+             (void)platform::printService().pageSetup(settings);
          }},
     };
     for (const DialogCase& c : cases) {
@@ -120,20 +120,20 @@ TEST_F(DialogsTest, FileDialogsNameTheirFilesPlainlyAndIgnoreLetterCase)
     }
     const Case cases[] = {
         {"open",
-         [] { (void)fileDialogs().openFile(QStringLiteral("SelvaneBin")); },
+         [] { (void)platform::fileDialogs().openFile(QStringLiteral("SelvaneBin")); },
          QStringLiteral("Selvane files (*.lst *.Rta *.svd)"),
          {"EASTER.LST", "March.Rta", "Sunday.lst", "members.SVD"}},
         {"save a meeting list",
          [] {
-             (void)fileDialogs().saveFile(QStringLiteral("Easter"), QStringLiteral("selvaneBin"), {},
-                                          QStringLiteral(".lst"));
+             (void)platform::fileDialogs().saveFile(QStringLiteral("Easter"), QStringLiteral("selvaneBin"),
+                                                    {}, QStringLiteral(".lst"));
          },
          QStringLiteral("Selvane files (*.lst)"),
          {"EASTER.LST", "Sunday.lst"}},
         {"save a rota",
          [] {
-             (void)fileDialogs().saveFile(QStringLiteral("May"), QStringLiteral("selvaneBin"), {},
-                                          QStringLiteral(".Rta"));
+             (void)platform::fileDialogs().saveFile(QStringLiteral("May"), QStringLiteral("selvaneBin"), {},
+                                                    QStringLiteral(".Rta"));
          },
          QStringLiteral("Selvane files (*.Rta)"),
          {"March.Rta"}},

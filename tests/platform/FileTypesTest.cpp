@@ -12,39 +12,40 @@ class FileTypesTest : public ::testing::Test
 protected:
     void TearDown() override
     {
-        FileTypes::clear();
+        platform::FileTypes::clear();
         SVmodule::registerFileTypes();
     }
 };
 
 TEST_F(FileTypesTest, LookupByNameIgnoresLetterCase)
 {
-    const FileType* bin = FileTypes::find(QStringLiteral("SelvaneBin"));
+    const platform::FileType* bin = platform::FileTypes::find(QStringLiteral("SelvaneBin"));
     ASSERT_NE(bin, nullptr);
     EXPECT_EQ(bin->Name, QStringLiteral("selvaneBin"));
     EXPECT_EQ(bin->Extensions, QStringLiteral(".lst;.Rta;.svd"));
     EXPECT_EQ(bin->MacType, QStringLiteral("BINA"));
     EXPECT_EQ(bin->MacCreator, QStringLiteral("sVNe"));
 
-    const FileType* any = FileTypes::find(QStringLiteral("ANY"));
+    const platform::FileType* any = platform::FileTypes::find(QStringLiteral("ANY"));
     ASSERT_NE(any, nullptr);
     EXPECT_EQ(any->Name, QStringLiteral("any"));
     EXPECT_EQ(any->Extensions, QStringLiteral(".1st;.nfo;.readme;readme"));
     EXPECT_EQ(any->MacType, QStringLiteral("TEXT"));
     EXPECT_EQ(any->MacCreator, QStringLiteral("sVnE"));
 
-    EXPECT_EQ(FileTypes::find(QStringLiteral("selvane")), nullptr);
-    EXPECT_EQ(FileTypes::find(QString()), nullptr);
+    EXPECT_EQ(platform::FileTypes::find(QStringLiteral("selvane")), nullptr);
+    EXPECT_EQ(platform::FileTypes::find(QString()), nullptr);
 }
 
 TEST_F(FileTypesTest, RegisteringAgainReplacesTheTypeOfThatName)
 {
-    FileTypes::registerType({QStringLiteral("SELVANEBIN"), QStringLiteral(".x"), QStringLiteral("XXXX"),
-                             QStringLiteral("xxxx"), QStringLiteral("X files")});
-    const FileType* bin = FileTypes::find(QStringLiteral("selvaneBin"));
+    platform::FileTypes::registerType({QStringLiteral("SELVANEBIN"), QStringLiteral(".x"),
+                                       QStringLiteral("XXXX"), QStringLiteral("xxxx"),
+                                       QStringLiteral("X files")});
+    const platform::FileType* bin = platform::FileTypes::find(QStringLiteral("selvaneBin"));
     ASSERT_NE(bin, nullptr);
     EXPECT_EQ(bin->Extensions, QStringLiteral(".x"));
-    EXPECT_NE(FileTypes::find(QStringLiteral("any")), nullptr);
+    EXPECT_NE(platform::FileTypes::find(QStringLiteral("any")), nullptr);
 }
 
 struct MatchCase
@@ -56,8 +57,8 @@ struct MatchCase
 
 TEST_F(FileTypesTest, FileNamesMatchByExtensionOrWholeName)
 {
-    const FileType* bin = FileTypes::find(QStringLiteral("selvaneBin"));
-    const FileType* any = FileTypes::find(QStringLiteral("any"));
+    const platform::FileType* bin = platform::FileTypes::find(QStringLiteral("selvaneBin"));
+    const platform::FileType* any = platform::FileTypes::find(QStringLiteral("any"));
     ASSERT_TRUE(bin && any);
     const MatchCase cases[] = {
         {"Sunday.lst", true, false}, // letter l
@@ -74,7 +75,7 @@ TEST_F(FileTypesTest, FileNamesMatchByExtensionOrWholeName)
 }
 
 // The dialogs' name patterns, read as the file dialog reads them: letter case ignored.
-bool patternsMatch(const FileType& type, const QString& fileName)
+bool patternsMatch(const platform::FileType& type, const QString& fileName)
 {
     for (const QString& pattern : type.dialogPatterns()) {
         const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(pattern),
@@ -87,8 +88,8 @@ bool patternsMatch(const FileType& type, const QString& fileName)
 
 TEST_F(FileTypesTest, DialogPatternsArePlainAndMatchWithLetterCaseIgnored)
 {
-    const FileType* bin = FileTypes::find(QStringLiteral("selvaneBin"));
-    const FileType* any = FileTypes::find(QStringLiteral("any"));
+    const platform::FileType* bin = platform::FileTypes::find(QStringLiteral("selvaneBin"));
+    const platform::FileType* any = platform::FileTypes::find(QStringLiteral("any"));
     ASSERT_TRUE(bin && any);
     EXPECT_EQ(bin->dialogPatterns(), QStringList({"*.lst", "*.Rta", "*.svd"}));
     EXPECT_EQ(any->dialogPatterns(), QStringList({"*.1st", "*.nfo", "*.readme", "readme"}));

@@ -23,30 +23,31 @@ class FilesTest : public AppTest
 
 TEST_F(FilesTest, AppFolderIsTheTestsFolderUntilReset)
 {
-    EXPECT_EQ(AppFolder::path(), m_dir.path());
-    EXPECT_EQ(AppFolder::child(QStringLiteral("lyrics6.svd")), m_dir.filePath(QStringLiteral("lyrics6.svd")));
-    EXPECT_FALSE(AppFolder::exists(QStringLiteral("lyrics6.svd")));
+    EXPECT_EQ(platform::AppFolder::path(), m_dir.path());
+    EXPECT_EQ(platform::AppFolder::child(QStringLiteral("lyrics6.svd")),
+              m_dir.filePath(QStringLiteral("lyrics6.svd")));
+    EXPECT_FALSE(platform::AppFolder::exists(QStringLiteral("lyrics6.svd")));
     writeFile(QStringLiteral("lyrics6.svd"), "0\n");
-    EXPECT_TRUE(AppFolder::exists(QStringLiteral("lyrics6.svd")));
+    EXPECT_TRUE(platform::AppFolder::exists(QStringLiteral("lyrics6.svd")));
 
-    AppFolder::setPath({});
-    EXPECT_EQ(AppFolder::path(), QCoreApplication::applicationDirPath());
+    platform::AppFolder::setPath({});
+    EXPECT_EQ(platform::AppFolder::path(), QCoreApplication::applicationDirPath());
 }
 
 TEST_F(FilesTest, ReadAllReadsAFileAndRaisesForWhatIsNotOne)
 {
     writeFile(QStringLiteral("data"), "one\rtwo");
-    EXPECT_EQ(files::readAll(appPath(QStringLiteral("data"))), QByteArray("one\rtwo"));
-    EXPECT_THROW(files::readAll(appPath(QStringLiteral("missing"))), NilObjectError);
-    EXPECT_THROW(files::readAll(m_dir.path()), NilObjectError);
+    EXPECT_EQ(platform::files::readAll(appPath(QStringLiteral("data"))), QByteArray("one\rtwo"));
+    EXPECT_THROW(platform::files::readAll(appPath(QStringLiteral("missing"))), platform::NilObjectError);
+    EXPECT_THROW(platform::files::readAll(m_dir.path()), platform::NilObjectError);
 }
 
 TEST_F(FilesTest, WriteAtomicallyReplacesTheFileAndLeavesNothingBehind)
 {
     writeFile(QStringLiteral("members.svd"), "old contents");
-    files::writeAtomically(appPath(QStringLiteral("members.svd")), "new");
+    platform::files::writeAtomically(appPath(QStringLiteral("members.svd")), "new");
     EXPECT_EQ(readFile(QStringLiteral("members.svd")), QByteArray("new"));
-    files::writeAtomically(appPath(QStringLiteral("fresh.svd")), QByteArray());
+    platform::files::writeAtomically(appPath(QStringLiteral("fresh.svd")), QByteArray());
     EXPECT_TRUE(QFile::exists(appPath(QStringLiteral("fresh.svd"))));
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList({QStringLiteral("fresh.svd"), QStringLiteral("members.svd")}));
@@ -58,14 +59,17 @@ TEST_F(FilesTest, AFailedWriteRaisesAndLeavesTheOldFileWhole)
     // allows, that name cannot be made, so the write fails at its last step even for root.
     const QString longName(250, QLatin1Char('n'));
     writeFile(longName, "old contents");
-    EXPECT_THROW(files::writeAtomically(appPath(longName), "new contents"), NilObjectError);
+    EXPECT_THROW(platform::files::writeAtomically(appPath(longName), "new contents"),
+                 platform::NilObjectError);
     EXPECT_EQ(readFile(longName), QByteArray("old contents"));
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({longName}));
 
     // A folder that does not exist, or that is a file.
-    EXPECT_THROW(files::writeAtomically(appPath(QStringLiteral("nofolder/x.svd")), "x"), NilObjectError);
+    EXPECT_THROW(platform::files::writeAtomically(appPath(QStringLiteral("nofolder/x.svd")), "x"),
+                 platform::NilObjectError);
     writeFile(QStringLiteral("plain"), "file");
-    EXPECT_THROW(files::writeAtomically(appPath(QStringLiteral("plain/x.svd")), "x"), NilObjectError);
+    EXPECT_THROW(platform::files::writeAtomically(appPath(QStringLiteral("plain/x.svd")), "x"),
+                 platform::NilObjectError);
     EXPECT_EQ(readFile(QStringLiteral("plain")), QByteArray("file"));
 }
 
@@ -94,7 +98,7 @@ TEST_F(FilesTest, ASaveIsSyncedBeforeItsRenameAndItsFolderAfter)
         writeFile(QStringLiteral("data.svd"), "old");
         ScopedFaultyDisk disk;
         disk->unnamedFiles = c.unnamedFiles;
-        files::writeAtomically(appPath(QStringLiteral("data.svd")), "new");
+        platform::files::writeAtomically(appPath(QStringLiteral("data.svd")), "new");
         const QStringList calls = disk->calls.replaceInStrings(
             QRegularExpression(QStringLiteral("saving-[A-Za-z0-9]{6}")), QStringLiteral("saving-XXXXXX"));
         EXPECT_EQ(calls, c.calls);
@@ -112,9 +116,10 @@ TEST_F(FilesTest, AFolderThatCannotBeSyncedSaysSo)
         ScopedFaultyDisk disk;
         disk->folderSyncError = error;
         if (error == EIO)
-            EXPECT_THROW(files::writeAtomically(appPath(QStringLiteral("data.svd")), "new"), NilObjectError);
+            EXPECT_THROW(platform::files::writeAtomically(appPath(QStringLiteral("data.svd")), "new"),
+                         platform::NilObjectError);
         else
-            files::writeAtomically(appPath(QStringLiteral("data.svd")), "new");
+            platform::files::writeAtomically(appPath(QStringLiteral("data.svd")), "new");
         EXPECT_EQ(readFile(QStringLiteral("data.svd")), QByteArray("new"));
     }
 }
@@ -134,7 +139,7 @@ TEST_F(FilesTest, AStaleTemporaryFileIsRemovedAtTheNextSaveOfItsFile)
 
         ScopedFaultyDisk disk;
         disk->unnamedFiles = unnamedFiles;
-        files::writeAtomically(appPath(QStringLiteral("data.svd")), "new");
+        platform::files::writeAtomically(appPath(QStringLiteral("data.svd")), "new");
         ::close(held);
         QStringList left = kept + QStringList{"data.svd"};
         left.sort();
@@ -150,7 +155,7 @@ TEST_F(FilesTest, ASaveKeepsLinksAndPermissions)
     ASSERT_TRUE(QFile::link(appPath(QStringLiteral("real/data.svd")), appPath(QStringLiteral("data.svd"))));
     ASSERT_EQ(::chmod(QFile::encodeName(appPath(QStringLiteral("real/data.svd"))).constData(), 0640), 0);
 
-    files::writeAtomically(appPath(QStringLiteral("data.svd")), "new");
+    platform::files::writeAtomically(appPath(QStringLiteral("data.svd")), "new");
     EXPECT_TRUE(QFileInfo(appPath(QStringLiteral("data.svd"))).isSymLink());
     EXPECT_EQ(readFile(QStringLiteral("real/data.svd")), QByteArray("new"));
     struct stat st;
@@ -164,19 +169,20 @@ TEST_F(FilesTest, ASaveKeepsLinksAndPermissions)
 TEST_F(FilesTest, ReadRegularReadsOnlyARegularFileOfAtMostTheSizeAsked)
 {
     writeFile(QStringLiteral("long"), "0123456789");
-    EXPECT_EQ(files::readRegular(appPath(QStringLiteral("long")), 10), QByteArray("0123456789"));
-    EXPECT_EQ(files::readRegular(appPath(QStringLiteral("long")), 100), QByteArray("0123456789"));
-    EXPECT_EQ(files::readAll(appPath(QStringLiteral("long"))), QByteArray("0123456789"));
+    EXPECT_EQ(platform::files::readRegular(appPath(QStringLiteral("long")), 10), QByteArray("0123456789"));
+    EXPECT_EQ(platform::files::readRegular(appPath(QStringLiteral("long")), 100), QByteArray("0123456789"));
+    EXPECT_EQ(platform::files::readAll(appPath(QStringLiteral("long"))), QByteArray("0123456789"));
     writeFile(QStringLiteral("empty"), QByteArray());
-    EXPECT_EQ(files::readRegular(appPath(QStringLiteral("empty")), 4), QByteArray());
+    EXPECT_EQ(platform::files::readRegular(appPath(QStringLiteral("empty")), 4), QByteArray());
     ASSERT_TRUE(QFile::link(appPath(QStringLiteral("long")), appPath(QStringLiteral("link"))));
-    EXPECT_EQ(files::readRegular(appPath(QStringLiteral("link")), 10), QByteArray("0123456789"));
+    EXPECT_EQ(platform::files::readRegular(appPath(QStringLiteral("link")), 10), QByteArray("0123456789"));
 
     ASSERT_EQ(::mkfifo(QFile::encodeName(appPath(QStringLiteral("pipe"))).constData(), 0600), 0);
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), appPath(QStringLiteral("zero"))));
     for (const char* name : {"pipe", "zero", "missing", "."})
-        EXPECT_THROW(files::readAll(appPath(QLatin1String(name))), NilObjectError) << name;
-    EXPECT_THROW(files::readRegular(appPath(QStringLiteral("long")), 9), NilObjectError);
+        EXPECT_THROW(platform::files::readAll(appPath(QLatin1String(name))), platform::NilObjectError)
+            << name;
+    EXPECT_THROW(platform::files::readRegular(appPath(QStringLiteral("long")), 9), platform::NilObjectError);
 }
 
 // A file noted unreadable is kept aside before the first write over it, whatever it is; earlier
@@ -185,9 +191,9 @@ TEST_F(FilesTest, AFileNotedUnreadableIsKeptAsideBeforeItIsFirstReplaced)
 {
     writeFile(QStringLiteral("data.svd"), "damaged");
     writeFile(QStringLiteral("data.svd.unreadable"), "kept before");
-    files::noteUnreadable(appPath(QStringLiteral("data.svd")));
-    files::writeAtomically(appPath(QStringLiteral("data.svd")), "new");
-    files::writeAtomically(appPath(QStringLiteral("data.svd")), "newer");
+    platform::files::noteUnreadable(appPath(QStringLiteral("data.svd")));
+    platform::files::writeAtomically(appPath(QStringLiteral("data.svd")), "new");
+    platform::files::writeAtomically(appPath(QStringLiteral("data.svd")), "newer");
     EXPECT_EQ(readFile(QStringLiteral("data.svd")), QByteArray("newer"));
     EXPECT_EQ(readFile(QStringLiteral("data.svd.unreadable")), QByteArray("kept before"));
     EXPECT_EQ(readFile(QStringLiteral("data.svd.unreadable-2")), QByteArray("damaged"));
@@ -195,8 +201,8 @@ TEST_F(FilesTest, AFileNotedUnreadableIsKeptAsideBeforeItIsFirstReplaced)
 
     // What cannot be read is moved aside as it is.
     ASSERT_EQ(::mkfifo(QFile::encodeName(appPath(QStringLiteral("pipe.svd"))).constData(), 0600), 0);
-    files::noteUnreadable(appPath(QStringLiteral("pipe.svd")));
-    files::writeAtomically(appPath(QStringLiteral("pipe.svd")), "regular");
+    platform::files::noteUnreadable(appPath(QStringLiteral("pipe.svd")));
+    platform::files::writeAtomically(appPath(QStringLiteral("pipe.svd")), "regular");
     EXPECT_EQ(readFile(QStringLiteral("pipe.svd")), QByteArray("regular"));
     struct stat st;
     ASSERT_EQ(::lstat(QFile::encodeName(appPath(QStringLiteral("pipe.svd.unreadable"))).constData(), &st), 0);
@@ -218,7 +224,7 @@ TEST(Files, WithExtensionAddsItOnlyWhereTheNameLacksIt)
         {"/lists/Easterlst", "/lists/Easterlst.lst"},   {"/lists/.lst", "/lists/.lst"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(files::withExtension(QLatin1String(c.path), QStringLiteral(".lst")),
+        EXPECT_EQ(platform::files::withExtension(QLatin1String(c.path), QStringLiteral(".lst")),
                   QLatin1String(c.withLst))
             << c.path;
 }
@@ -245,7 +251,7 @@ TEST(Files, SafeChildNameKeepsNamesInsideTheirFolder)
         {QString(), QString()},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(files::safeChildName(c.name), c.safe) << c.name.toStdString();
+        EXPECT_EQ(platform::files::safeChildName(c.name), c.safe) << c.name.toStdString();
 }
 
 TEST_F(FilesTest, OnlyRegularFilesOfAtMostOneMebibyteAreReadAsDrops)
@@ -256,12 +262,12 @@ TEST_F(FilesTest, OnlyRegularFilesOfAtMostOneMebibyteAreReadAsDrops)
     QDir(m_dir.path()).mkdir(QStringLiteral("folder"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(appPath(QStringLiteral("pipe"))).constData(), 0600), 0);
 
-    EXPECT_TRUE(files::isReadableDrop(appPath(QStringLiteral("exact"))));
-    EXPECT_TRUE(files::isReadableDrop(appPath(QStringLiteral("empty"))));
-    EXPECT_FALSE(files::isReadableDrop(appPath(QStringLiteral("over"))));
-    EXPECT_FALSE(files::isReadableDrop(appPath(QStringLiteral("folder"))));
-    EXPECT_FALSE(files::isReadableDrop(appPath(QStringLiteral("missing"))));
-    EXPECT_FALSE(files::isReadableDrop(appPath(QStringLiteral("pipe")))); // reading it would block
+    EXPECT_TRUE(platform::files::isReadableDrop(appPath(QStringLiteral("exact"))));
+    EXPECT_TRUE(platform::files::isReadableDrop(appPath(QStringLiteral("empty"))));
+    EXPECT_FALSE(platform::files::isReadableDrop(appPath(QStringLiteral("over"))));
+    EXPECT_FALSE(platform::files::isReadableDrop(appPath(QStringLiteral("folder"))));
+    EXPECT_FALSE(platform::files::isReadableDrop(appPath(QStringLiteral("missing"))));
+    EXPECT_FALSE(platform::files::isReadableDrop(appPath(QStringLiteral("pipe")))); // reading it would block
 }
 
 } // namespace
@@ -302,7 +308,7 @@ TEST(Files, TheSaveDialogSettlesOnTheFinalNameAndReplacesOnlyWhenAllowed)
         std::deque<bool> replies = c.replies;
         QStringList asked;
         QStringList reshownWith;
-        const QString result = files::finalSaveName(
+        const QString result = platform::files::finalSaveName(
             [&](const QString& refused) {
                 reshownWith << (refused.isEmpty() ? QString() : QFileInfo(refused).fileName());
                 const QString name = chosen.takeFirst();

@@ -87,7 +87,7 @@ TEST_F(PrintServiceTest, KeepsEveryJobAfterTheProgramLetsItGo)
 {
     seams.printService->pageWidth = 400;
     {
-        std::unique_ptr<Graphics> job = printService().printDialog();
+        std::unique_ptr<platform::Graphics> job = platform::printService().printDialog();
         ASSERT_NE(job, nullptr);
         EXPECT_EQ(job->width(), 400);
         job->setTextSize(14);
@@ -97,7 +97,7 @@ TEST_F(PrintServiceTest, KeepsEveryJobAfterTheProgramLetsItGo)
         job->drawLine(1, 2, 3, 4);
     }
     {
-        std::unique_ptr<Graphics> job = printService().openPrinter();
+        std::unique_ptr<platform::Graphics> job = platform::printService().openPrinter();
         ASSERT_NE(job, nullptr);
         job->drawString(QStringLiteral("second job"), 5, 20);
     }
@@ -117,18 +117,18 @@ TEST_F(PrintServiceTest, KeepsEveryJobAfterTheProgramLetsItGo)
 
 TEST_F(PrintServiceTest, RemembersThePaperAndNameEachJobStartedWith)
 {
-    (void)printService().printDialog({QPageSize::Letter, QStringLiteral("Rota")});
-    (void)printService().openPrinter({QPageSize::A4, QStringLiteral("Songs")});
-    (void)printService().printDialog();
+    (void)platform::printService().printDialog({QPageSize::Letter, QStringLiteral("Rota")});
+    (void)platform::printService().openPrinter({QPageSize::A4, QStringLiteral("Songs")});
+    (void)platform::printService().printDialog();
     EXPECT_EQ(seams.printService->papers,
-              (std::vector<PrintService::Paper>{QPageSize::Letter, QPageSize::A4, std::nullopt}));
+              (std::vector<platform::PrintService::Paper>{QPageSize::Letter, QPageSize::A4, std::nullopt}));
     EXPECT_EQ(seams.printService->names, QStringList({"Rota", "Songs", ""}));
 }
 
 TEST_F(PrintServiceTest, EachJobIsAsLargeAsThePrintableAreaOfItsPaper)
 {
-    const auto a4 = printService().printDialog({QPageSize::A4, {}});
-    const auto letter = printService().printDialog({QPageSize::Letter, {}});
+    const auto a4 = platform::printService().printDialog({QPageSize::A4, {}});
+    const auto letter = platform::printService().printDialog({QPageSize::Letter, {}});
     EXPECT_EQ(a4->width(), 595 - 36);
     EXPECT_EQ(a4->height(), 842 - 36);
     EXPECT_EQ(letter->width(), 612 - 36);
@@ -139,20 +139,20 @@ TEST_F(PrintServiceTest, ACancelledDialogOrMissingPrinterGivesNoJobAndSaysWhich)
 {
     bool cancelled = false;
     seams.printService->cancelDialog = true;
-    EXPECT_EQ(printService().printDialog({}, &cancelled), nullptr);
+    EXPECT_EQ(platform::printService().printDialog({}, &cancelled), nullptr);
     EXPECT_TRUE(cancelled);
     seams.printService->cancelDialog = false;
     seams.printService->noPrinter = true;
-    EXPECT_EQ(printService().printDialog({}, &cancelled), nullptr);
+    EXPECT_EQ(platform::printService().printDialog({}, &cancelled), nullptr);
     EXPECT_FALSE(cancelled);
-    EXPECT_EQ(printService().openPrinter(), nullptr);
+    EXPECT_EQ(platform::printService().openPrinter(), nullptr);
     EXPECT_TRUE(seams.printService->jobs.empty());
 }
 
 TEST_F(PrintServiceTest, AJobThatCannotStartFailsAsItIsFinished)
 {
     seams.printService->jobsRefused = true;
-    const auto job = printService().printDialog();
+    const auto job = platform::printService().printDialog();
     ASSERT_NE(job, nullptr);
     job->drawString(QStringLiteral("lost"), 10, 10);
     EXPECT_FALSE(job->finish());
@@ -162,10 +162,10 @@ TEST_F(PrintServiceTest, AJobThatCannotStartFailsAsItIsFinished)
 TEST_F(PrintServiceTest, PageSetupStartsFromTheTextAndReturnsTheAnswer)
 {
     QString settings = QStringLiteral("before");
-    EXPECT_TRUE(printService().pageSetup(settings));
+    EXPECT_TRUE(platform::printService().pageSetup(settings));
     EXPECT_EQ(settings, QStringLiteral("test page setup"));
     seams.printService->confirmPageSetup = false;
-    EXPECT_FALSE(printService().pageSetup(settings));
+    EXPECT_FALSE(platform::printService().pageSetup(settings));
     EXPECT_EQ(settings, QStringLiteral("test page setup"));
     EXPECT_EQ(seams.printService->pageSetupStarts,
               QStringList({QStringLiteral("before"), QStringLiteral("test page setup")}));

@@ -53,7 +53,7 @@ TEST(Numbers, LeadingNumber)
         {QStringLiteral("0e999"), 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(numbers::leadingNumber(c.text), c.value) << c.text.left(30).toStdString();
+        EXPECT_EQ(platform::numbers::leadingNumber(c.text), c.value) << c.text.left(30).toStdString();
 }
 
 struct IntCase
@@ -79,7 +79,7 @@ TEST(Numbers, LeadingIntTruncatesAndSaturates)
         {kHugeDigits, kMaxInt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(numbers::leadingInt(c.text), c.value) << c.text.left(30).toStdString();
+        EXPECT_EQ(platform::numbers::leadingInt(c.text), c.value) << c.text.left(30).toStdString();
 }
 
 struct SingleCase
@@ -97,18 +97,18 @@ TEST(Numbers, LeadingSingleSaturates)
         {QStringLiteral("1e-999"), 0.0f},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(numbers::leadingSingle(c.text), c.value) << c.text.toStdString();
+        EXPECT_EQ(platform::numbers::leadingSingle(c.text), c.value) << c.text.toStdString();
 }
 
 TEST(Numbers, WholeText)
 {
-    EXPECT_EQ(numbers::wholeText(41), QStringLiteral("41"));
-    EXPECT_EQ(numbers::wholeText(-1), QStringLiteral("-1"));
-    EXPECT_EQ(numbers::wholeText(7.9), QStringLiteral("7"));
-    EXPECT_EQ(numbers::wholeText(-0.5), QStringLiteral("0"));
-    EXPECT_EQ(numbers::wholeText(1e10), QStringLiteral("10000000000"));
-    EXPECT_EQ(numbers::wholeText(std::nan("")), QStringLiteral("0"));
-    EXPECT_EQ(numbers::wholeText(HUGE_VAL), QStringLiteral("0"));
+    EXPECT_EQ(platform::numbers::wholeText(41), QStringLiteral("41"));
+    EXPECT_EQ(platform::numbers::wholeText(-1), QStringLiteral("-1"));
+    EXPECT_EQ(platform::numbers::wholeText(7.9), QStringLiteral("7"));
+    EXPECT_EQ(platform::numbers::wholeText(-0.5), QStringLiteral("0"));
+    EXPECT_EQ(platform::numbers::wholeText(1e10), QStringLiteral("10000000000"));
+    EXPECT_EQ(platform::numbers::wholeText(std::nan("")), QStringLiteral("0"));
+    EXPECT_EQ(platform::numbers::wholeText(HUGE_VAL), QStringLiteral("0"));
 }
 
 } // namespace

@@ -87,7 +87,7 @@ TEST_P(PdfTest, DrawsTextsOnTwoPagesAtTheirPoints)
     const QString file = path("job.pdf");
     QPointF origin;
     {
-        auto g = PainterGraphics::pdf(file, GetParam().id);
+        auto g = platform::PainterGraphics::pdf(file, GetParam().id);
         origin = g->printer().pageLayout().paintRect(QPageLayout::Point).topLeft();
         g->setTextFont(QStringLiteral("Times"));
         g->setTextSize(20);
@@ -131,7 +131,7 @@ TEST_P(PdfTest, AJobThatDrawsNothingMakesNoPages)
 {
     const QString file = path("empty.pdf");
     {
-        auto g = PainterGraphics::pdf(file, GetParam().id);
+        auto g = platform::PainterGraphics::pdf(file, GetParam().id);
         g->nextPage();
         g->nextPage();
         EXPECT_GT(g->stringWidth(QStringLiteral("measured only")), 0);
@@ -150,7 +150,7 @@ TEST(PainterGraphics, WrapsBetweenWordsAtTheWrapWidth)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("wrap.pdf"));
     {
-        auto g = PainterGraphics::pdf(file, QPageSize::A4);
+        auto g = platform::PainterGraphics::pdf(file, QPageSize::A4);
         g->setTextFont(QStringLiteral("Helvetica"));
         g->setTextSize(12);
         const double wrap = g->stringWidth(QStringLiteral("Amazing grace how")) + 1;
@@ -168,8 +168,9 @@ TEST(PainterGraphics, WrapsBetweenWordsAtTheWrapWidth)
 TEST(PainterGraphics, PaperSizesAndMetricsAreInPoints)
 {
     QTemporaryDir dir;
-    auto a4 = PainterGraphics::pdf(dir.filePath(QStringLiteral("a4.pdf")), QPageSize::A4);
-    auto letter = PainterGraphics::pdf(dir.filePath(QStringLiteral("letter.pdf")), QPageSize::Letter);
+    auto a4 = platform::PainterGraphics::pdf(dir.filePath(QStringLiteral("a4.pdf")), QPageSize::A4);
+    auto letter =
+        platform::PainterGraphics::pdf(dir.filePath(QStringLiteral("letter.pdf")), QPageSize::Letter);
     EXPECT_GT(letter->width(), a4->width());   // 612 against 595 points
     EXPECT_LT(letter->height(), a4->height()); // 792 against 842
     EXPECT_LE(a4->height(), 842);
@@ -199,7 +200,7 @@ TEST(PainterGraphics, OnlyThePagesOfAChosenRangeAreDrawn)
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("range.pdf"));
         {
-            auto g = PainterGraphics::pdf(file, QPageSize::A4);
+            auto g = platform::PainterGraphics::pdf(file, QPageSize::A4);
             // As the print dialog leaves the printer when the person asks for pages from..to.
             g->printer().setPrintRange(QPrinter::PageRange);
             g->printer().setFromTo(c.from, c.to);
@@ -223,7 +224,7 @@ TEST(PainterGraphics, OnlyThePagesOfAChosenRangeAreDrawn)
 TEST(PainterGraphics, MetricsOfTheFontInPoints)
 {
     QTemporaryDir dir;
-    auto g = PainterGraphics::pdf(dir.filePath(QStringLiteral("m.pdf")), QPageSize::A4);
+    auto g = platform::PainterGraphics::pdf(dir.filePath(QStringLiteral("m.pdf")), QPageSize::A4);
     g->setTextFont(QStringLiteral("Times"));
     g->setTextSize(20);
     EXPECT_GT(g->ascent(), 0.7 * 20);
@@ -235,7 +236,7 @@ TEST(PainterGraphics, MetricsOfTheFontInPoints)
 
 TEST(PainterGraphics, AFileThatCannotBeMadeFailsWhenTheJobIsFinished)
 {
-    auto g = PainterGraphics::pdf(QStringLiteral("/nonexistent-folder/job.pdf"), QPageSize::A4);
+    auto g = platform::PainterGraphics::pdf(QStringLiteral("/nonexistent-folder/job.pdf"), QPageSize::A4);
     g->drawString(QStringLiteral("lost"), 10, 10);
     g->drawLine(0, 0, 10, 10);
     EXPECT_FALSE(g->finish());
@@ -265,7 +266,7 @@ TEST(PainterGraphics, ThePagesGoOutInTheOrderAndCopiesTheDialogAsked)
         SCOPED_TRACE(c.pages.join(QLatin1Char(' ')).toStdString());
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("order.pdf"));
-        auto g = PainterGraphics::pdf(file, QPageSize::A4);
+        auto g = platform::PainterGraphics::pdf(file, QPageSize::A4);
         // As the print dialog leaves the printer.
         g->printer().setCopyCount(c.copies);
         g->printer().setCollateCopies(c.collate);
@@ -290,7 +291,7 @@ TEST(PainterGraphics, ThePagesGoOutInTheOrderAndCopiesTheDialogAsked)
 TEST(PainterGraphics, LinesOfATextBreakAtLineEndsAndBetweenWordsAtTheWrapWidth)
 {
     QTemporaryDir dir;
-    auto g = PainterGraphics::pdf(dir.filePath(QStringLiteral("lines.pdf")), QPageSize::A4);
+    auto g = platform::PainterGraphics::pdf(dir.filePath(QStringLiteral("lines.pdf")), QPageSize::A4);
     g->setTextFont(QStringLiteral("Courier")); // every character as wide as the next
     g->setTextSize(10);
     const double ten = g->stringWidth(QStringLiteral("0123456789"));

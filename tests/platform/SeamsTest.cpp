@@ -31,14 +31,14 @@ TEST(KeyState, QtKeysMapToMacKeyCodes)
         {Qt::Key_Up, 0x7E},    {Qt::Key_A, -1},           {Qt::Key_F2, -1},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(macKeyCodeFor(c.qtKey), c.macCode) << std::hex << c.qtKey;
+        EXPECT_EQ(platform::macKeyCodeFor(c.qtKey), c.macCode) << std::hex << c.qtKey;
 }
 
 // The real key state, fed by the tracker the test main installs on the application.
 class RealKeyStateTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { install(std::unique_ptr<KeyState>()); }
+    void SetUp() override { platform::install(std::unique_ptr<platform::KeyState>()); }
     void TearDown() override
     {
         QEvent deactivate(QEvent::ApplicationDeactivate);
@@ -59,11 +59,11 @@ TEST_F(RealKeyStateTest, FollowsPressesAndReleases)
         {Qt::Key_End, 0x77}, {Qt::Key_PageDown, 0x79}, {Qt::Key_Escape, 0x35},
     };
     for (const auto& c : cases) {
-        EXPECT_FALSE(keyState().keyDown(c.macCode)) << std::hex << c.macCode;
+        EXPECT_FALSE(platform::keyState().keyDown(c.macCode)) << std::hex << c.macCode;
         send(QEvent::KeyPress, c.qtKey);
-        EXPECT_TRUE(keyState().keyDown(c.macCode)) << std::hex << c.macCode;
+        EXPECT_TRUE(platform::keyState().keyDown(c.macCode)) << std::hex << c.macCode;
         send(QEvent::KeyRelease, c.qtKey);
-        EXPECT_FALSE(keyState().keyDown(c.macCode)) << std::hex << c.macCode;
+        EXPECT_FALSE(platform::keyState().keyDown(c.macCode)) << std::hex << c.macCode;
     }
 }
 
@@ -72,10 +72,10 @@ TEST_F(RealKeyStateTest, AHeldKeyStaysDownThroughAutoRepeatUntilReleased)
     send(QEvent::KeyPress, Qt::Key_PageDown);
     send(QEvent::KeyRelease, Qt::Key_PageDown, true);
     send(QEvent::KeyPress, Qt::Key_PageDown, true);
-    EXPECT_TRUE(keyState().keyDown(mackey::PageDown));
-    EXPECT_FALSE(keyState().keyDown(mackey::PageUp));
+    EXPECT_TRUE(platform::keyState().keyDown(platform::mackey::PageDown));
+    EXPECT_FALSE(platform::keyState().keyDown(platform::mackey::PageUp));
     send(QEvent::KeyRelease, Qt::Key_PageDown);
-    EXPECT_FALSE(keyState().keyDown(mackey::PageDown));
+    EXPECT_FALSE(platform::keyState().keyDown(platform::mackey::PageDown));
 }
 
 TEST_F(RealKeyStateTest, LeavingTheApplicationForgetsKeysHeld)
@@ -84,35 +84,35 @@ TEST_F(RealKeyStateTest, LeavingTheApplicationForgetsKeysHeld)
     send(QEvent::KeyPress, Qt::Key_End);
     QEvent deactivate(QEvent::ApplicationDeactivate);
     QApplication::sendEvent(qApp, &deactivate);
-    EXPECT_FALSE(keyState().keyDown(mackey::Home));
-    EXPECT_FALSE(keyState().keyDown(mackey::End));
+    EXPECT_FALSE(platform::keyState().keyDown(platform::mackey::Home));
+    EXPECT_FALSE(platform::keyState().keyDown(platform::mackey::End));
 }
 
 TEST(Seams, ScopedTestSeamsPutTheRealOnesBack)
 {
     {
         ScopedTestSeams seams;
-        EXPECT_EQ(&messages(), seams.messages);
-        EXPECT_EQ(&keyState(), seams.keyState);
-        EXPECT_EQ(&printService(), seams.printService);
+        EXPECT_EQ(&platform::messages(), seams.messages);
+        EXPECT_EQ(&platform::keyState(), seams.keyState);
+        EXPECT_EQ(&platform::printService(), seams.printService);
     }
-    EXPECT_EQ(dynamic_cast<TestMessages*>(&messages()), nullptr);
-    EXPECT_EQ(dynamic_cast<TestKeyState*>(&keyState()), nullptr);
-    EXPECT_EQ(dynamic_cast<TestPrintService*>(&printService()), nullptr);
+    EXPECT_EQ(dynamic_cast<TestMessages*>(&platform::messages()), nullptr);
+    EXPECT_EQ(dynamic_cast<TestKeyState*>(&platform::keyState()), nullptr);
+    EXPECT_EQ(dynamic_cast<TestPrintService*>(&platform::printService()), nullptr);
 }
 
 TEST(Seams, RandomNumbersStayWithinTheRangeWhicheverWayItIsGiven)
 {
     ScopedTestSeams seams;
     seams.random->values = {3, 9, -4};
-    EXPECT_EQ(randomSource().inRange(0, 6), 3);
-    EXPECT_EQ(randomSource().inRange(6, 0), 6);
-    EXPECT_EQ(randomSource().inRange(6, 0), 0);
-    EXPECT_EQ(randomSource().inRange(2, 5), 2); // nothing scripted: the low end
+    EXPECT_EQ(platform::randomSource().inRange(0, 6), 3);
+    EXPECT_EQ(platform::randomSource().inRange(6, 0), 6);
+    EXPECT_EQ(platform::randomSource().inRange(6, 0), 0);
+    EXPECT_EQ(platform::randomSource().inRange(2, 5), 2); // nothing scripted: the low end
 
-    install(std::unique_ptr<RandomSource>());
+    platform::install(std::unique_ptr<platform::RandomSource>());
     for (int k = 0; k < 50; ++k) {
-        const int v = randomSource().inRange(6, 0);
+        const int v = platform::randomSource().inRange(6, 0);
         EXPECT_TRUE(v >= 0 && v <= 6) << v;
     }
 }
@@ -135,16 +135,16 @@ TEST(PageSetup, TheSetupTextGivesBackThePaperItWasMadeFrom)
         QPrinter made;
         made.setOutputFormat(QPrinter::PdfFormat);
         made.setPageLayout(QPageLayout(QPageSize(c.paper), c.orientation, c.margins, QPageLayout::Point));
-        const QString text = pageSetupOf(made);
+        const QString text = platform::pageSetupOf(made);
 
         QPrinter read;
         read.setOutputFormat(QPrinter::PdfFormat);
-        applyPageSetup(read, text);
+        platform::applyPageSetup(read, text);
         const QPageLayout layout = read.pageLayout();
         EXPECT_EQ(layout.pageSize().id(), c.paper) << text.toStdString();
         EXPECT_EQ(layout.orientation(), c.orientation) << text.toStdString();
         EXPECT_EQ(layout.margins(QPageLayout::Point), c.margins) << text.toStdString();
-        EXPECT_EQ(pageSetupOf(read), text);
+        EXPECT_EQ(platform::pageSetupOf(read), text);
     }
 }
 
@@ -162,9 +162,9 @@ TEST(PageSetup, ATextThatIsNoSetupLeavesThePrinterAsItIs)
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setPageLayout(QPageLayout(QPageSize(QPageSize::B5), QPageLayout::Landscape,
                                           QMarginsF(7, 7, 7, 7), QPageLayout::Point));
-        const QString before = pageSetupOf(printer);
-        applyPageSetup(printer, QString::fromLatin1(text));
-        EXPECT_EQ(pageSetupOf(printer), before) << text;
+        const QString before = platform::pageSetupOf(printer);
+        platform::applyPageSetup(printer, QString::fromLatin1(text));
+        EXPECT_EQ(platform::pageSetupOf(printer), before) << text;
     }
 }
 
@@ -192,7 +192,7 @@ TEST(PrintDialog, SuggestsAPdfFileNamedAfterThePrintoutInTheDocumentsFolder)
         {QString(), QString()},
     };
     for (const auto& c : cases) {
-        const QString path = suggestedPdfFile(c.name);
+        const QString path = platform::suggestedPdfFile(c.name);
         if (c.file.isEmpty()) {
             EXPECT_TRUE(path.isEmpty()) << c.name.toStdString();
             continue;
@@ -207,7 +207,7 @@ TEST(PrintDialog, ItsFileFieldTakesTheSuggestionOnceShown)
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Rota"));
     QPrintDialog dialog(&printer);
-    suggestPdfFile(dialog, QStringLiteral("/home/someone/Documents/Rota.pdf"));
+    platform::suggestPdfFile(dialog, QStringLiteral("/home/someone/Documents/Rota.pdf"));
     dialog.show();
     auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
     ASSERT_NE(field, nullptr);
@@ -225,11 +225,11 @@ TEST(Fonts, OriginalNamesMapToTheFontsThisSystemHas)
         {"Some Other Font", "Some Other Font"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(fonts::family(QString::fromLatin1(c.original)), QString::fromLatin1(c.family))
+        EXPECT_EQ(platform::fonts::family(QString::fromLatin1(c.original)), QString::fromLatin1(c.family))
             << c.original;
-    EXPECT_EQ(fonts::family(QStringLiteral("System")), QApplication::font().family());
+    EXPECT_EQ(platform::fonts::family(QStringLiteral("System")), QApplication::font().family());
 
-    const QFont f = fonts::widgetFont(QStringLiteral("Geneva"), 14, true);
+    const QFont f = platform::fonts::widgetFont(QStringLiteral("Geneva"), 14, true);
     EXPECT_EQ(f.family(), QStringLiteral("Liberation Sans"));
     EXPECT_EQ(f.pixelSize(), 14);
     EXPECT_TRUE(f.bold());

@@ -14,9 +14,9 @@ QString cell(int i, int j)
 }
 
 // A table whose every cell names itself.
-TextTable2 filled(int ub1, int ub2)
+platform::TextTable2 filled(int ub1, int ub2)
 {
-    TextTable2 t(ub1, ub2);
+    platform::TextTable2 t(ub1, ub2);
     for (int j = 0; j <= ub2; ++j)
         for (int i = 0; i <= ub1; ++i)
             t(i, j) = cell(i, j);
@@ -25,12 +25,12 @@ TextTable2 filled(int ub1, int ub2)
 
 TEST(TextTable2, ChecksEveryIndex)
 {
-    TextTable2 t = filled(2, 3);
-    const TextTable2& constTable = t;
+    platform::TextTable2 t = filled(2, 3);
+    const platform::TextTable2& constTable = t;
     const std::pair<int, int> outside[] = {{-1, 0}, {0, -1}, {3, 0}, {0, 4}, {3, 4}, {-1, -1}};
     for (const auto& [i, j] : outside) {
-        EXPECT_THROW(t(i, j), OutOfBoundsError) << i << "," << j;
-        EXPECT_THROW(constTable(i, j), OutOfBoundsError) << i << "," << j;
+        EXPECT_THROW(t(i, j), platform::OutOfBoundsError) << i << "," << j;
+        EXPECT_THROW(constTable(i, j), platform::OutOfBoundsError) << i << "," << j;
     }
     EXPECT_EQ(constTable(2, 3), cell(2, 3));
     EXPECT_EQ(t.ubound(1), 2);
@@ -39,10 +39,10 @@ TEST(TextTable2, ChecksEveryIndex)
 
 TEST(TextTable2, RedimKeepsRecordsAndEmptiesNewOnes)
 {
-    TextTable2 t = filled(2, 3);
+    platform::TextTable2 t = filled(2, 3);
     t.redim(2, 1); // fewer records
     EXPECT_EQ(t.ubound(2), 1);
-    EXPECT_THROW(t(0, 2), OutOfBoundsError);
+    EXPECT_THROW(t(0, 2), platform::OutOfBoundsError);
     t.redim(2, 4); // more again: the records dropped do not come back
     for (int j = 0; j <= 4; ++j)
         for (int i = 0; i <= 2; ++i)
@@ -53,15 +53,15 @@ TEST(TextTable2, RedimKeepsRecordsAndEmptiesNewOnes)
     EXPECT_EQ(t(3, 1), QString());
     t.redim(1, 4);
     EXPECT_EQ(t(1, 0), cell(1, 0));
-    EXPECT_THROW(t(2, 0), OutOfBoundsError);
+    EXPECT_THROW(t(2, 0), platform::OutOfBoundsError);
 }
 
 TEST(TextTable2, RedimToMinusOneEmptiesTheTable)
 {
-    TextTable2 t = filled(17, 2);
+    platform::TextTable2 t = filled(17, 2);
     t.redim(17, -1);
     EXPECT_EQ(t.ubound(2), -1);
-    EXPECT_THROW(t(0, 0), OutOfBoundsError);
+    EXPECT_THROW(t(0, 0), platform::OutOfBoundsError);
     t.redim(17, 0); // the record that comes back is empty
     EXPECT_EQ(t(0, 0), QString());
     t.redim(17, -5);
@@ -70,21 +70,21 @@ TEST(TextTable2, RedimToMinusOneEmptiesTheTable)
 
 TEST(TextTable2, SwapsAndRemovesRecords)
 {
-    TextTable2 t = filled(1, 3);
+    platform::TextTable2 t = filled(1, 3);
     t.swapRecords(0, 3);
     EXPECT_EQ(t(0, 0), cell(0, 3));
     EXPECT_EQ(t(1, 3), cell(1, 0));
     t.swapRecords(1, 1);
     EXPECT_EQ(t(1, 1), cell(1, 1));
-    EXPECT_THROW(t.swapRecords(0, 4), OutOfBoundsError);
+    EXPECT_THROW(t.swapRecords(0, 4), platform::OutOfBoundsError);
 
     t.removeRecord(1); // records 0, 2, 3 remain, in order
     EXPECT_EQ(t.ubound(2), 2);
     EXPECT_EQ(t(0, 0), cell(0, 3));
     EXPECT_EQ(t(0, 1), cell(0, 2));
     EXPECT_EQ(t(1, 2), cell(1, 0));
-    EXPECT_THROW(t.removeRecord(3), OutOfBoundsError);
-    EXPECT_THROW(t.removeRecord(-1), OutOfBoundsError);
+    EXPECT_THROW(t.removeRecord(3), platform::OutOfBoundsError);
+    EXPECT_THROW(t.removeRecord(-1), platform::OutOfBoundsError);
     t.removeRecord(2);
     t.removeRecord(0);
     t.removeRecord(0);
@@ -93,16 +93,16 @@ TEST(TextTable2, SwapsAndRemovesRecords)
 
 TEST(TextTable1, ChecksIndicesAndInsertsAndRemoves)
 {
-    TextTable1 t(0);
+    platform::TextTable1 t(0);
     EXPECT_EQ(t.ubound(), 0);
-    EXPECT_THROW(t(1), OutOfBoundsError);
-    EXPECT_THROW(t(-1), OutOfBoundsError);
+    EXPECT_THROW(t(1), platform::OutOfBoundsError);
+    EXPECT_THROW(t(-1), platform::OutOfBoundsError);
     t(0) = QStringLiteral("b");
     t.append(QStringLiteral("d"));
     t.insert(0, QStringLiteral("a"));
     t.insert(2, QStringLiteral("c"));
     t.insert(4, QStringLiteral("e")); // just past the end appends
-    EXPECT_THROW(t.insert(6, QStringLiteral("x")), OutOfBoundsError);
+    EXPECT_THROW(t.insert(6, QStringLiteral("x")), platform::OutOfBoundsError);
     ASSERT_EQ(t.ubound(), 4);
     QString all;
     for (int i = 0; i <= t.ubound(); ++i)
@@ -110,25 +110,25 @@ TEST(TextTable1, ChecksIndicesAndInsertsAndRemoves)
     EXPECT_EQ(all, QStringLiteral("abcde"));
     t.remove(0);
     EXPECT_EQ(t(0), QStringLiteral("b"));
-    EXPECT_THROW(t.remove(4), OutOfBoundsError);
+    EXPECT_THROW(t.remove(4), platform::OutOfBoundsError);
     t.redim(-1);
     EXPECT_EQ(t.ubound(), -1);
 }
 
 TEST(ScratchTable, GrowsOnAWritePastItsEnd)
 {
-    ScratchTable t(2);
+    platform::ScratchTable t(2);
     t(1) = QStringLiteral("kept");
     t(150) = QStringLiteral("far");
     EXPECT_EQ(t.ubound(), 150);
     EXPECT_EQ(t(1), QStringLiteral("kept"));
     EXPECT_EQ(t(100), QString());
     EXPECT_EQ(t(150), QStringLiteral("far"));
-    EXPECT_THROW(t(-1), OutOfBoundsError);
+    EXPECT_THROW(t(-1), platform::OutOfBoundsError);
     t.redim(99); // as the transposer does before each use
     EXPECT_EQ(t.ubound(), 99);
-    const ScratchTable& constTable = t;
-    EXPECT_THROW(constTable(100), OutOfBoundsError); // reading does not grow
+    const platform::ScratchTable& constTable = t;
+    EXPECT_THROW(constTable(100), platform::OutOfBoundsError); // reading does not grow
 }
 
 } // namespace
@@ -142,9 +142,10 @@ struct StoredAndFilled
     {
         // "café" as UTF-8, then as Mac Roman (0x8E is é there): each cell decodes on its own.
         const QByteArray bytes = QByteArray("Title") + "caf\xC3\xA9" + "caf\x8E" + "B\x8E" + "x" + "";
-        const StoredSlices slices = {
-            {0, 5, StoredSlice::Stored},  {5, 5, StoredSlice::Stored}, {10, 4, StoredSlice::Stored},
-            {14, 2, StoredSlice::Stored}, {16, 1, StoredSlice::Stored}, {17, 0, StoredSlice::Stored},
+        const platform::StoredSlices slices = {
+            {0, 5, platform::StoredSlice::Stored},  {5, 5, platform::StoredSlice::Stored},
+            {10, 4, platform::StoredSlice::Stored}, {14, 2, platform::StoredSlice::Stored},
+            {16, 1, platform::StoredSlice::Stored}, {17, 0, platform::StoredSlice::Stored},
         };
         stored.keepStored(std::make_shared<const QByteArray>(bytes), slices);
         const QString texts[] = {QStringLiteral("Title"),
@@ -156,11 +157,11 @@ struct StoredAndFilled
         for (int k = 0; k < 6; ++k)
             filled(k % 3, k / 3) = texts[k];
     }
-    TextTable2 stored{2, 1};
-    TextTable2 filled{2, 1};
+    platform::TextTable2 stored{2, 1};
+    platform::TextTable2 filled{2, 1};
 };
 
-QStringList cells(const TextTable2& table)
+QStringList cells(const platform::TextTable2& table)
 {
     QStringList out;
     for (int j = 0; j <= table.ubound(2); ++j)
@@ -175,24 +176,24 @@ QStringList cells(const TextTable2& table)
 // they stand for.
 TEST(TextTable2, StoredCellsReadAsTheTextTheyStandFor)
 {
-    const std::vector<std::pair<const char*, std::function<void(TextTable2&)>>> operations = {
-        {"nothing", [](TextTable2&) {}},
-        {"swap", [](TextTable2& t) { t.swapRecords(0, 1); }},
-        {"remove first", [](TextTable2& t) { t.removeRecord(0); }},
+    const std::vector<std::pair<const char*, std::function<void(platform::TextTable2&)>>> operations = {
+        {"nothing", [](platform::TextTable2&) {}},
+        {"swap", [](platform::TextTable2& t) { t.swapRecords(0, 1); }},
+        {"remove first", [](platform::TextTable2& t) { t.removeRecord(0); }},
         {"reorder",
-         [](TextTable2& t) {
+         [](platform::TextTable2& t) {
              t.reorderRecords({1, 0});
          }},
-        {"reorder the first only", [](TextTable2& t) { t.reorderRecords({0}); }},
-        {"grow records", [](TextTable2& t) { t.redim(2, 3); }},
-        {"shrink records", [](TextTable2& t) { t.redim(2, 0); }},
-        {"change fields", [](TextTable2& t) { t.redim(1, 1); }},
+        {"reorder the first only", [](platform::TextTable2& t) { t.reorderRecords({0}); }},
+        {"grow records", [](platform::TextTable2& t) { t.redim(2, 3); }},
+        {"shrink records", [](platform::TextTable2& t) { t.redim(2, 0); }},
+        {"change fields", [](platform::TextTable2& t) { t.redim(1, 1); }},
         {"write then swap",
-         [](TextTable2& t) {
+         [](platform::TextTable2& t) {
              t(1, 0) = QStringLiteral("new");
              t.swapRecords(1, 0);
          }},
-        {"copy", [](TextTable2& t) { t = TextTable2(t); }},
+        {"copy", [](platform::TextTable2& t) { t = platform::TextTable2(t); }},
     };
     for (const auto& [name, operation] : operations) {
         SCOPED_TRACE(name);
@@ -220,7 +221,7 @@ TEST(TextTable2, StoredUtf8OnlyWhereItIsTheTextsOwn)
 TEST(TextTable2, ALookLeavesACellAsRead)
 {
     StoredAndFilled tables;
-    const TextTable2& look = tables.stored;
+    const platform::TextTable2& look = tables.stored;
     EXPECT_EQ(look(1, 0), QString::fromUtf8("caf\u00E9"));
     EXPECT_EQ(tables.stored.peek(2, 0), QString::fromUtf8("caf\u00E9"));
     EXPECT_EQ(cells(look), cells(tables.filled));

@@ -24,7 +24,7 @@ TEST(TextRulesTest, CapitalizingWordsOnlyRaisesTheirFirstLetters)
         {"", "", ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(textrules::capitalizeWords(c.typed), c.capitalized) << c.typed.toStdString();
-        EXPECT_EQ(textrules::titleCase(c.typed), c.titleCase) << c.typed.toStdString();
+        EXPECT_EQ(platform::textrules::capitalizeWords(c.typed), c.capitalized) << c.typed.toStdString();
+        EXPECT_EQ(platform::textrules::titleCase(c.typed), c.titleCase) << c.typed.toStdString();
     }
 }

@@ -23,8 +23,8 @@ class PageRoutinesTest : public AppTest
 {
 protected:
     // What the window that prints gives the page routines.
-    PrintOptions options{Paper::A4, QStringLiteral("Example Church")};
-    void setPaper(bool a4) { options.paper = a4 ? Paper::A4 : Paper::Letter; }
+    printing::PrintOptions options{printing::Paper::A4, QStringLiteral("Example Church")};
+    void setPaper(bool a4) { options.paper = a4 ? printing::Paper::A4 : printing::Paper::Letter; }
 };
 
 std::vector<Op> opsOfKind(const RecordingGraphics& g, Kind kind)
@@ -356,7 +356,7 @@ TEST_P(LongChordSheetTest, OnPaperTheLastLineEndsAboveTheCopyrightLine)
                  numberedLines(80)}});
     const QString path = appPath(QStringLiteral("long.pdf"));
     {
-        auto g = PainterGraphics::pdf(path, pageSizeOf(options.paper));
+        auto g = platform::PainterGraphics::pdf(path, printing::pageSizeOf(options.paper));
         SVmodule::fontsize(0, true);
         SVmodule::PrintChordSheet(0, g.get(), options);
     }
@@ -624,7 +624,7 @@ TEST_F(PageRoutinesTest, OnPaperTheOhpLabelCopyrightAndFooterRuleDoNotMeet)
         const QString path = appPath(QStringLiteral("clear.pdf"));
         double top = 0;
         {
-            auto g = PainterGraphics::pdf(path, pageSizeOf(options.paper));
+            auto g = platform::PainterGraphics::pdf(path, printing::pageSizeOf(options.paper));
             top = g->printer().pageLayout().paintRect(QPageLayout::Point).top();
             SVmodule::sectionohp(0);
             SVmodule::PrintOhp(0, g.get(), options.paper);
@@ -656,7 +656,7 @@ TEST_F(PageRoutinesTest, ChordSheetPrintsToPdf)
                  QStringLiteral("(c) Trad"), chords}});
     const QString path = appPath(QStringLiteral("chords.pdf"));
     {
-        auto g = PainterGraphics::pdf(path, QPageSize::A4);
+        auto g = platform::PainterGraphics::pdf(path, QPageSize::A4);
         SVmodule::fontsize(0, true);
         SVmodule::PrintChordSheet(0, g.get(), options);
     }
@@ -673,7 +673,7 @@ TEST_F(PageRoutinesTest, OhpPagesPrintToPdf)
         {{QStringLiteral("Hymn"), QStringLiteral("D"), numberedLines(30), QStringLiteral("(c) Trad")}});
     const QString path = appPath(QStringLiteral("ohp.pdf"));
     {
-        auto g = PainterGraphics::pdf(path, QPageSize::Letter);
+        auto g = platform::PainterGraphics::pdf(path, QPageSize::Letter);
         setPaper(false);
         SVmodule::sectionohp(0);
         SVmodule::PrintOhp(0, g.get(), options.paper);

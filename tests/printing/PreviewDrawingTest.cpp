@@ -13,7 +13,7 @@ class PreviewDrawingTest : public PreviewTest
 protected:
     PreviewDrawingTest() { threeSongs(); }
 
-    static std::vector<Op> page(pwindow& p)
+    static std::vector<Op> page(printing::pwindow& p)
     {
         RecordingGraphics g;
         p.Canvas1_Paint(g);
@@ -50,7 +50,7 @@ const QColor kRed(255, 0, 0);
 
 TEST_F(PreviewDrawingTest, AChordSongAlternatesChordAndLyricLinesAtHalfScale)
 {
-    pwindow& p = loaded(0, true);
+    printing::pwindow& p = loaded(0, true);
     // Line step 10: lines at 20, 30, then 2 points more under every lyric line. The editor's
     // chord version got a line end after its last line, so an empty chord line closes the page.
     expectPage(page(p),
@@ -74,7 +74,7 @@ TEST_F(PreviewDrawingTest, ATextSongIsOneBoldBlockAtItsOwnSettings)
     lyrics(fTextTop, 0) = QStringLiteral("25");
     lyrics(fTextFont, 0) = QStringLiteral("2");
     lyrics(fChordSize, 0) = QStringLiteral("40"); // the other mode's settings are not used
-    pwindow& p = loaded(0);
+    printing::pwindow& p = loaded(0);
     expectPage(page(p),
                {{QStringLiteral("Amazing Grace - G"), 10, 10, 12, kBlack},
                 {QStringLiteral("Amazing grace") + CR + QStringLiteral("how sweet the sound"), 30, 25, 14,
@@ -109,9 +109,9 @@ TEST_F(PreviewDrawingTest, TheOptionsSwitchThePartsOfThePage)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.radio);
-        windowregistry::destroyAll(); // a fresh window for every case
+        shell::windowregistry::destroyAll(); // a fresh window for every case
         SVmodule::prefshavechanged = false;
-        pwindow& p = loaded(0, c.chords);
+        printing::pwindow& p = loaded(0, c.chords);
         const QStringList before = testlib::record(0);
         click(p.control<QRadioButton>(QLatin1String(c.radio)));
         EXPECT_TRUE(p.control<QRadioButton>(QLatin1String(c.radio))->isChecked());
@@ -137,7 +137,7 @@ TEST_F(PreviewDrawingTest, TheOptionsSwitchThePartsOfThePage)
 
 TEST_F(PreviewDrawingTest, TextModeWithBoldOffDrawsPlainWords)
 {
-    pwindow& p = loaded(1);
+    printing::pwindow& p = loaded(1);
     click(p.boldoffbutt);
     const std::vector<Op> ops = page(p);
     ASSERT_EQ(ops.size(), 4u);
@@ -148,7 +148,7 @@ TEST_F(PreviewDrawingTest, TextModeWithBoldOffDrawsPlainWords)
 
 TEST_F(PreviewDrawingTest, WhileASliderIsHeldTheChordsAreOneBlackBlock)
 {
-    pwindow& p = loaded(0, true);
+    printing::pwindow& p = loaded(0, true);
     p.EditField1->setPlainText(QStringLiteral("G\nGrace\nD")); // typed, not kept
     QTest::mousePress(p.tmslider, Qt::LeftButton, {}, QPoint(30, 8));
     ASSERT_TRUE(p.edit());
@@ -168,7 +168,7 @@ TEST_F(PreviewDrawingTest, WhileASliderIsHeldTheChordsAreOneBlackBlock)
 
 TEST_F(PreviewDrawingTest, TypingRedrawsFromTheEditorsLinesWhateverTheirEnds)
 {
-    pwindow& p = loaded(0, true);
+    printing::pwindow& p = loaded(0, true);
     for (const QString& typed :
          {QStringLiteral("A\rB\rC"), QStringLiteral("A\nB\nC"), QStringLiteral("A\r\nB\r\nC")}) {
         p.EditField1->setPlainText(typed);
@@ -186,7 +186,7 @@ TEST_F(PreviewDrawingTest, TypingRedrawsFromTheEditorsLinesWhateverTheirEnds)
 
 TEST_F(PreviewDrawingTest, TheCanvasDrawsOnTheScreen)
 {
-    pwindow& p = loaded(0, true);
+    printing::pwindow& p = loaded(0, true);
     const QImage image = p.Canvas1->grab().toImage();
     ASSERT_FALSE(image.isNull());
     int red = 0;

@@ -71,13 +71,13 @@ TEST_F(PreviewPrintTest, PrintOneInTextModePrintsTheEditorAtTwiceThePreviewsScal
     lyrics(fTextLeft, 0) = QStringLiteral("30");
     lyrics(fTextTop, 0) = QStringLiteral("25");
     lyrics(fTextFont, 0) = QStringLiteral("2");
-    pwindow& p = loaded(0);
+    printing::pwindow& p = loaded(0);
     p.EditField1->setPlainText(QStringLiteral("Typed and\nnot kept"));
     click(p.print1butt);
 
     RecordingGraphics& g = onlyJob();
     EXPECT_EQ(seams.printService->dialogs, 1);
-    EXPECT_EQ(seams.printService->papers, std::vector<PrintService::Paper>{QPageSize::A4});
+    EXPECT_EQ(seams.printService->papers, std::vector<platform::PrintService::Paper>{QPageSize::A4});
     expectTexts(g.texts(), {{QStringLiteral("Amazing Grace - G"), 20, 15, 16, false, true},
                             {QStringLiteral("Typed and") + CR + QStringLiteral("not kept"), 60, 50, 24, true},
                             // Raised from 768 so that their letters stay a point clear of the footer's
@@ -95,7 +95,7 @@ TEST_F(PreviewPrintTest, PrintOneInTextModePrintsTheEditorAtTwiceThePreviewsScal
 
 TEST_F(PreviewPrintTest, PrintOneInChordsModeWalksTheLinesInTheChosenColour)
 {
-    pwindow& p = loaded(0, true);
+    printing::pwindow& p = loaded(0, true);
     click(p.bluebutt);
     click(p.usabutt);
     click(p.print1butt);
@@ -112,13 +112,13 @@ TEST_F(PreviewPrintTest, PrintOneInChordsModeWalksTheLinesInTheChosenColour)
                                     {QStringLiteral("1234"), 450, 718, 12},
                                     {SVmodule::kFooterText, 172, 730, 10}});
     EXPECT_EQ(onlyJob().texts()[1].font, QStringLiteral("Courier"));
-    EXPECT_EQ(seams.printService->papers, std::vector<PrintService::Paper>{QPageSize::Letter});
+    EXPECT_EQ(seams.printService->papers, std::vector<platform::PrintService::Paper>{QPageSize::Letter});
     EXPECT_EQ(count, 0);
 }
 
 TEST_F(PreviewPrintTest, PrintOneDropsTheTextAfterTheLastLineEndAndObeysTheOptions)
 {
-    pwindow& p = loaded(0, true);
+    printing::pwindow& p = loaded(0, true);
     for (QAbstractButton* off : std::initializer_list<QAbstractButton*>{
              p.titleoffbutt, p.boldoffbutt, p.copywrightoffbutt, p.cclioffbutt, p.printfootbutt})
         click(off);
@@ -136,7 +136,7 @@ TEST_F(PreviewPrintTest, ALongCopyrightLineEndsShortOfTheCcliNumberBesideIt)
     // 415, short of 444; without the CCLI number they keep their 12 points.
     const QString copyright = QStringLiteral("(c) ") + QString(86, QLatin1Char('c'));
     lyrics(fCopyright, 0) = copyright;
-    pwindow& p = loaded(0);
+    printing::pwindow& p = loaded(0);
     click(p.print1butt);
     EXPECT_EQ(onlyJob().findText(copyright)->size, 9);
     EXPECT_EQ(onlyJob().findText(QStringLiteral("1234"))->size, 12);
@@ -149,7 +149,7 @@ TEST_F(PreviewPrintTest, ALongCopyrightLineEndsShortOfTheCcliNumberBesideIt)
 
 TEST_F(PreviewPrintTest, ACancelledPrintDialogPrintsNothingAndSaysNothing)
 {
-    pwindow& p = loaded(0);
+    printing::pwindow& p = loaded(0);
     seams.printService->cancelDialog = true;
     count = 7;
     click(p.print1butt);
@@ -170,7 +170,7 @@ TEST_F(PreviewPrintTest, PrintAllAsksFirstInTheWordsOfTheMode)
     };
     for (const Case& c : {Case{false, "Print all songs?"}, Case{true, "Print all songs with chords?"}}) {
         seams.confirmation->questions.clear();
-        pwindow& p = loaded(0, c.chords);
+        printing::pwindow& p = loaded(0, c.chords);
         seams.confirmation->answer = false;
         click(p.printallbutt);
         EXPECT_EQ(seams.confirmation->questions, QStringList{QLatin1String(c.question)});
@@ -178,7 +178,7 @@ TEST_F(PreviewPrintTest, PrintAllAsksFirstInTheWordsOfTheMode)
     }
     seams.confirmation->answer = true;
     seams.printService->noPrinter = true;
-    click(pwindow::get().printallbutt);
+    click(printing::pwindow::get().printallbutt);
     EXPECT_EQ(seams.printService->directOpens, 1);
     EXPECT_TRUE(seams.messages->shown.isEmpty());
 }
@@ -191,7 +191,7 @@ TEST_F(PreviewPrintTest, PrintAllPrintsEverySongWithItsOwnStoredSettings)
     lyrics(fChordFont, 1) = QStringLiteral("1");
     lyrics(fChordFont, 2) = QStringLiteral("3"); // no font of the Chords list: the one in force stays
     lyrics(fChordSize, 2) = QStringLiteral("99999");
-    pwindow& p = loaded(0, true);
+    printing::pwindow& p = loaded(0, true);
     click(p.bluebutt);
     p.EditField1->setPlainText(QStringLiteral("ignored"));
     seams.confirmation->answer = true;
@@ -200,7 +200,7 @@ TEST_F(PreviewPrintTest, PrintAllPrintsEverySongWithItsOwnStoredSettings)
 
     RecordingGraphics& g = onlyJob();
     EXPECT_EQ(seams.printService->dialogs, 0);
-    EXPECT_EQ(seams.printService->papers, std::vector<PrintService::Paper>{QPageSize::A4});
+    EXPECT_EQ(seams.printService->papers, std::vector<platform::PrintService::Paper>{QPageSize::A4});
     ASSERT_EQ(g.pageCount(), 4); // a page break after every song, the last one too
     EXPECT_EQ(g.ops().back().kind, Kind::NewPage);
     const QColor red(255, 0, 0);
@@ -233,7 +233,7 @@ TEST_F(PreviewPrintTest, PrintAllInTextModeTakesEachSongsFontAndBold)
     lyrics(fTextFont, 0) = QStringLiteral("4");
     lyrics(fTextFont, 1) = QStringLiteral("2");
     lyrics(fTextSize, 2) = QStringLiteral("7");
-    pwindow& p = loaded(0);
+    printing::pwindow& p = loaded(0);
     seams.confirmation->answer = true;
     click(p.printallbutt);
     const RecordingGraphics& g = onlyJob();
@@ -273,7 +273,7 @@ TEST_P(PreviewFitTest, ALongBodyEndsAboveTheCopyrightLine)
     setSongs({testlib::Song(QStringLiteral("Long"), QStringLiteral("C"), testlib::numberedLines(40),
                             QStringLiteral("(c) Long"), testlib::numberedLines(80))});
     lyrics(c.chords ? fChordSize : fTextSize, 0) = QStringLiteral("20");
-    pwindow& p = loaded(0, c.chords);
+    printing::pwindow& p = loaded(0, c.chords);
     if (!c.a4)
         click(p.usabutt);
     if (!c.footer)
@@ -313,8 +313,8 @@ INSTANTIATE_TEST_SUITE_P(Papers, PreviewFitTest,
 TEST_F(PreviewPrintTest, PrintOneAndPrintAllPrintToPdf)
 {
     const QString path = appPath(QStringLiteral("preview.pdf"));
-    install(std::make_unique<PdfPrintService>(path, QPageSize::A4));
-    pwindow& p = loaded(0, true);
+    platform::install(std::make_unique<PdfPrintService>(path, QPageSize::A4));
+    printing::pwindow& p = loaded(0, true);
     click(p.usabutt);
     click(p.print1butt);
     QStringList pages = pdfPages(path);

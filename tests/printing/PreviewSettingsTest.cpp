@@ -18,7 +18,7 @@ protected:
     PreviewSettingsTest() { threeSongs(); }
 
     // A press on a step triangle, contextual (a right-click) or plain.
-    static void press(pwindow& p, const char* triangle, bool contextual)
+    static void press(printing::pwindow& p, const char* triangle, bool contextual)
     {
         QWidget* t = p.control<QWidget>(QLatin1String(triangle));
         QTest::mousePress(t, contextual ? Qt::RightButton : Qt::LeftButton);
@@ -54,7 +54,7 @@ TEST_P(TriangleTest, StepsTheSettingWithinItsRangeAndReloads)
         const int other = chords ? c.field : c.field - 3;
         lyrics(field, 1) = QLatin1String(c.before);
         lyrics(other, 1) = QLatin1String(c.before);
-        pwindow& p = loaded(1, chords);
+        printing::pwindow& p = loaded(1, chords);
         p.EditField1->setPlainText(QStringLiteral("typed, not kept"));
         press(p, c.triangle, c.contextual);
 
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PreviewSettingsTest, ACtrlClickIsAContextualClick)
 {
-    pwindow& p = loaded(0);
+    printing::pwindow& p = loaded(0);
     QTest::mousePress(p.control<QWidget>(QStringLiteral("fontinc")), Qt::LeftButton, Qt::ControlModifier);
     EXPECT_EQ(lyrics(fTextSize, 0), QStringLiteral("15"));
     EXPECT_EQ(p.fontsize(), 15);
@@ -105,7 +105,7 @@ class SliderTest : public PreviewSettingsTest, public ::testing::WithParamInterf
 TEST_P(SliderTest, ADragSetsTheValueFromThePointerAndTheReleaseRunsItsStep)
 {
     const DragCase& c = GetParam();
-    pwindow& p = loaded(0);
+    printing::pwindow& p = loaded(0);
     p.EditField1->setPlainText(QStringLiteral("typed, not kept"));
     auto* slider = p.control<QSlider>(QLatin1String(c.slider));
     QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(50, 8));
@@ -149,7 +149,7 @@ TEST_F(PreviewSettingsTest, StoredSettingsAreTakenWithinTheSlidersRanges)
         for (int k = 0; k < 3; ++k)
             lyrics(fChordSize + k, 2) = c.stored[k];
         SongHasChanged = false;
-        pwindow& p = loaded(2, true);
+        printing::pwindow& p = loaded(2, true);
         EXPECT_EQ(p.fontsize(), c.size);
         EXPECT_EQ(p.leftmargin(), c.left);
         EXPECT_EQ(p.topmargin(), c.top);
@@ -166,7 +166,7 @@ TEST_F(PreviewSettingsTest, StoredSettingsAreTakenWithinTheSlidersRanges)
 TEST_F(PreviewSettingsTest, TheFontListStoresTheChosenRowOfTheModeOnly)
 {
     lyrics(fChordFont, 0) = QStringLiteral("1");
-    pwindow& p = loaded(0);
+    printing::pwindow& p = loaded(0);
     EXPECT_EQ(p.fontselect->count(), 5);
     EXPECT_EQ(p.fontselect->currentText(), QStringLiteral("Courier"));
     EXPECT_FALSE(SongHasChanged); // loading is no choice
@@ -198,7 +198,7 @@ TEST_F(PreviewSettingsTest, TheModeToggleLoadsTheOtherModesTextAndSettings)
 {
     lyrics(fChordSize, 0) = QStringLiteral("11");
     lyrics(fTextSize, 0) = QStringLiteral("13");
-    pwindow& p = loaded(0);
+    printing::pwindow& p = loaded(0);
     EXPECT_EQ(p.chordbutt->text(), QStringLiteral("Text"));
     EXPECT_EQ(p.storedfontfield->text(), QStringLiteral("13"));
     EXPECT_EQ(editor(p), QStringLiteral("Amazing grace\nhow sweet the sound"));
@@ -222,7 +222,7 @@ TEST_F(PreviewSettingsTest, TheModeToggleLoadsTheOtherModesTextAndSettings)
 
 TEST_F(PreviewSettingsTest, TheEditorsTextSizeHasItsOwnSliderAndTriangles)
 {
-    pwindow& p = loaded(0);
+    printing::pwindow& p = loaded(0);
     EXPECT_EQ(p.GroupBox10->title(), QStringLiteral("Text Size-->"));
     struct Case
     {
@@ -256,15 +256,15 @@ TEST_F(PreviewSettingsTest, PreviousAndNextWrapAroundTheLibrary)
     };
     for (const Case& c :
          {Case{0, "prevbutt", 2}, Case{2, "nextbutt", 0}, Case{1, "prevbutt", 0}, Case{1, "nextbutt", 2}}) {
-        pwindow& p = loaded(c.from, true);
+        printing::pwindow& p = loaded(c.from, true);
         click(p.control<QPushButton>(QLatin1String(c.button)));
         EXPECT_EQ(current, c.to);
         EXPECT_EQ(p.songid->text(), QStringLiteral("Song id: %1").arg(c.to));
         EXPECT_TRUE(p.chordbutt->isChecked()); // the mode stays
-        EXPECT_EQ(editor(p), textcodec::toWidget(previewText(c.to, true)));
+        EXPECT_EQ(editor(p), platform::textcodec::toWidget(printing::previewText(c.to, true)));
     }
     setSongs({testlib::Song(QStringLiteral("Only"))});
-    pwindow& p = loaded(0);
+    printing::pwindow& p = loaded(0);
     for (const char* b : {"prevbutt", "nextbutt"}) {
         click(p.control<QPushButton>(QLatin1String(b)));
         EXPECT_EQ(current, 0);
@@ -274,7 +274,7 @@ TEST_F(PreviewSettingsTest, PreviousAndNextWrapAroundTheLibrary)
 TEST_F(PreviewSettingsTest, WithAnEmptyLibraryNothingLoadsAndNothingFails)
 {
     testlib::setLibrary({});
-    pwindow& p = loaded(0);
+    printing::pwindow& p = loaded(0);
     for (const char* b : {"prevbutt", "nextbutt", "chordbutt"})
         click(p.control<QPushButton>(QLatin1String(b)));
     press(p, "fontinc", false);

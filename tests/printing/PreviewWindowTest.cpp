@@ -41,9 +41,9 @@ protected:
         }
     }
 
-    static QWidget* frame(pwindow& p) { return p.control<QGroupBox>(QStringLiteral("GroupBox1")); }
-    static QWidget* page(pwindow& p) { return p.control<QWidget>(QStringLiteral("Canvas1")); }
-    static QString editor(pwindow& p)
+    static QWidget* frame(printing::pwindow& p) { return p.control<QGroupBox>(QStringLiteral("GroupBox1")); }
+    static QWidget* page(printing::pwindow& p) { return p.control<QWidget>(QStringLiteral("Canvas1")); }
+    static QString editor(printing::pwindow& p)
     {
         return p.control<QPlainTextEdit>(QStringLiteral("EditField1"))->toPlainText();
     }
@@ -53,7 +53,7 @@ protected:
 
 TEST_F(PreviewWindowTest, ThePreviewPageTakesThePapersHeightOnEveryActivation)
 {
-    pwindow& p = pwindow::get();
+    printing::pwindow& p = printing::pwindow::get();
     ASSERT_NE(frame(p), nullptr);
     ASSERT_NE(page(p), nullptr);
     EXPECT_EQ(static_cast<QGroupBox*>(frame(p))->title(),
@@ -78,7 +78,7 @@ TEST_F(PreviewWindowTest, ActivationLoadsTheCurrentSongIntoAnEmptyEditor)
 {
     threeSongs();
     SVmodule::current = 1;
-    pwindow& p = pwindow::get();
+    printing::pwindow& p = printing::pwindow::get();
     p.onActivate();
     EXPECT_EQ(editor(p), QStringLiteral("Be thou my vision\n")); // the words exactly as stored
     EXPECT_EQ(SVmodule::lyrics(SVmodule::fWords, 1), QStringLiteral("Be thou my vision") + CR);
@@ -92,7 +92,7 @@ TEST_F(PreviewWindowTest, ActivationLoadsTheCurrentSongIntoAnEmptyEditor)
 TEST_F(PreviewWindowTest, TextInTheEditorSurvivesAnActivation)
 {
     threeSongs();
-    pwindow& p = pwindow::get();
+    printing::pwindow& p = printing::pwindow::get();
     p.onActivate();
     p.EditField1->setPlainText(QStringLiteral("typed before a print dialog"));
     SVmodule::current = 2;
@@ -121,7 +121,7 @@ TEST_F(PreviewWindowTest, ActivationLoadsNothingWhenNoSongIsCurrent)
             SVmodule::lyrics(SVmodule::fWords, i) = QStringLiteral("words");
         SVmodule::songs = c.songs;
         SVmodule::current = c.current;
-        pwindow& p = pwindow::get();
+        printing::pwindow& p = printing::pwindow::get();
         p.onActivate();
         EXPECT_TRUE(editor(p).isEmpty()) << c.what;
         EXPECT_TRUE(seams.messages->shown.isEmpty()) << c.what;
@@ -131,7 +131,7 @@ TEST_F(PreviewWindowTest, ActivationLoadsNothingWhenNoSongIsCurrent)
 TEST_F(PreviewWindowTest, CloseEmptiesTheEditorSoTheNextShowingLoadsAfresh)
 {
     threeSongs();
-    pwindow& p = pwindow::get();
+    printing::pwindow& p = printing::pwindow::get();
     p.show();
     p.onActivate();
     p.EditField1->setPlainText(QStringLiteral("edits not kept"));
@@ -163,15 +163,15 @@ TEST_F(PreviewWindowTest, TheEditorTextOfEachMode)
     for (const Case& c : cases) {
         lyrics(fChords, 0) = c.stored;
         lyrics(fWords, 0) = c.stored;
-        EXPECT_EQ(previewText(0, true), c.chordsShown);
-        EXPECT_EQ(previewText(0, false), c.stored);
+        EXPECT_EQ(printing::previewText(0, true), c.chordsShown);
+        EXPECT_EQ(printing::previewText(0, false), c.stored);
         EXPECT_EQ(lyrics(fChords, 0), c.stored);
     }
 }
 
 TEST_F(PreviewWindowTest, ThePrintPreviewAsBuilt)
 {
-    pwindow& p = pwindow::get();
+    printing::pwindow& p = printing::pwindow::get();
     EXPECT_EQ(p.windowTitle(), QStringLiteral("Print Preview - Selvane"));
     EXPECT_EQ(p.ukbutt->text(), QStringLiteral("UK A4"));
     EXPECT_EQ(p.usabutt->text(), QStringLiteral("USA letter"));
@@ -188,13 +188,13 @@ TEST_F(PreviewWindowTest, ThePrintPreviewAsBuilt)
 
 TEST_F(PreviewWindowTest, ThePaperChosenIsReadAfreshAndNeverMakesThePreview)
 {
-    EXPECT_EQ(printing::chosenPaper(), Paper::A4);
-    EXPECT_FALSE(pwindow::exists());
-    pwindow& p = pwindow::get();
+    EXPECT_EQ(printing::chosenPaper(), printing::Paper::A4);
+    EXPECT_FALSE(printing::pwindow::exists());
+    printing::pwindow& p = printing::pwindow::get();
     p.usabutt->setChecked(true);
-    EXPECT_EQ(printing::chosenPaper(), Paper::Letter);
+    EXPECT_EQ(printing::chosenPaper(), printing::Paper::Letter);
     p.ukbutt->setChecked(true);
-    EXPECT_EQ(printing::chosenPaper(), Paper::A4);
+    EXPECT_EQ(printing::chosenPaper(), printing::Paper::A4);
 }
 
 namespace {
@@ -285,7 +285,7 @@ TEST_F(PreviewWindowLayoutTest, EveryControlStandsWhereTheWindowPlacesIt)
         {"bluebutt", "blue", {114, 510, 55, 20}, "System", 12},
         {"greenbutt", "green", {202, 510, 55, 20}, "System", 12},
     };
-    pwindow& p = pwindow::get();
+    printing::pwindow& p = printing::pwindow::get();
     EXPECT_EQ(p.windowTitle(), QStringLiteral("Print Preview - Selvane"));
     EXPECT_EQ(p.minimumSize(), QSize(64, 64));
     EXPECT_FALSE(p.isVisible()); // until the song window's Preview shows it
@@ -297,7 +297,7 @@ TEST_F(PreviewWindowLayoutTest, EveryControlStandsWhereTheWindowPlacesIt)
         EXPECT_EQ(w->geometry(), c.at);
         EXPECT_TRUE(w->isEnabled());
         if (*c.font) {
-            const QFont expected = fonts::widgetFont(QLatin1String(c.font), c.size);
+            const QFont expected = platform::fonts::widgetFont(QLatin1String(c.font), c.size);
             EXPECT_EQ(w->font().family(), expected.family());
             EXPECT_EQ(w->font().pixelSize(), c.size);
         }
@@ -323,7 +323,7 @@ TEST_F(PreviewWindowLayoutTest, EveryControlStandsWhereTheWindowPlacesIt)
 
 TEST_F(PreviewWindowLayoutTest, EachGroupOfRadiosHasExactlyOneOn)
 {
-    pwindow& p = pwindow::get();
+    printing::pwindow& p = printing::pwindow::get();
     p.show();
     const std::vector<std::vector<const char*>> groups{{"titleonbutt", "titleoffbutt"},
                                                        {"boldonbutt", "boldoffbutt"},
@@ -345,7 +345,7 @@ TEST_F(PreviewWindowLayoutTest, EachGroupOfRadiosHasExactlyOneOn)
 
 TEST_F(PreviewWindowLayoutTest, APaperClickMarksThePreferencesAndShapesThePage)
 {
-    pwindow& p = loaded(0);
+    printing::pwindow& p = loaded(0);
     struct Case
     {
         const char* button;
@@ -389,7 +389,7 @@ TEST_F(KeepChangesTest, StoresTheEditorsTextWritesTheSongFileThenTells)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         seams.messages->shown.clear();
-        pwindow& p = loaded(1, c.chords);
+        printing::pwindow& p = loaded(1, c.chords);
         p.EditField1->setPlainText(c.typed);
         SVmodule::SongHasChanged = true; // a change made before is written as well
         click(p.keepbutt);
@@ -409,7 +409,7 @@ TEST_F(KeepChangesTest, StoresTheEditorsTextWritesTheSongFileThenTells)
 
 TEST_F(KeepChangesTest, AFailedWriteSaysSoAndLeavesTheChangeMarked)
 {
-    pwindow& p = loaded(0);
+    printing::pwindow& p = loaded(0);
     p.EditField1->setPlainText(QStringLiteral("kept in memory"));
     SVmodule::SongHasChanged = false;
     {
@@ -417,20 +417,20 @@ TEST_F(KeepChangesTest, AFailedWriteSaysSoAndLeavesTheChangeMarked)
         click(p.keepbutt);
     }
     EXPECT_EQ(SVmodule::lyrics(SVmodule::fWords, 0), QStringLiteral("kept in memory"));
-    EXPECT_EQ(seams.messages->shown, QStringList{kNilObjectMessage});
+    EXPECT_EQ(seams.messages->shown, QStringList{platform::kNilObjectMessage});
     EXPECT_TRUE(SVmodule::SongHasChanged); // so Quit writes it
 }
 
 TEST_F(PreviewWindowLayoutTest, TheCloseBoxActsAsCloseAndKeepsTheChoices)
 {
     threeSongs();
-    pwindow& p = loaded(0, true);
+    printing::pwindow& p = loaded(0, true);
     click(p.usabutt);
     click(p.boldoffbutt);
     click(p.greenbutt);
     p.EditField1->setPlainText(QStringLiteral("typed, not kept"));
     p.close();
-    EXPECT_TRUE(pwindow::exists()); // hidden, not made afresh
+    EXPECT_TRUE(printing::pwindow::exists()); // hidden, not made afresh
     EXPECT_FALSE(p.isVisible());
     EXPECT_TRUE(editor(p).isEmpty());
 
@@ -438,19 +438,19 @@ TEST_F(PreviewWindowLayoutTest, TheCloseBoxActsAsCloseAndKeepsTheChoices)
     SVmodule::current = 2;
     p.show();
     p.onActivate();
-    EXPECT_EQ(editor(p), textcodec::toWidget(previewText(2, true)));
+    EXPECT_EQ(editor(p), platform::textcodec::toWidget(printing::previewText(2, true)));
     EXPECT_TRUE(p.usabutt->isChecked());
     EXPECT_TRUE(p.boldoffbutt->isChecked());
     EXPECT_TRUE(p.greenbutt->isChecked());
     EXPECT_TRUE(p.chordbutt->isChecked());
-    EXPECT_EQ(printing::chosenPaper(), Paper::Letter);
+    EXPECT_EQ(printing::chosenPaper(), printing::Paper::Letter);
     EXPECT_EQ(SVmodule::lyrics(SVmodule::fChords, 0).left(7), QStringLiteral("G     C"));
 }
 
 TEST_F(PreviewWindowLayoutTest, EscapePressesClose)
 {
     threeSongs();
-    pwindow& p = loaded(0);
+    printing::pwindow& p = loaded(0);
     QTest::keyClick(&p, Qt::Key_Escape);
     EXPECT_FALSE(p.isVisible());
     EXPECT_TRUE(editor(p).isEmpty());

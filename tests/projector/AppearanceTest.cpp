@@ -13,15 +13,15 @@
 using AppearanceTest = DeskTest;
 
 namespace {
-const CrLabel* text()
+const projector::CrLabel* text()
 {
-    return Words::get().StaticText1;
+    return projector::Words::get().StaticText1;
 }
 } // namespace
 
 TEST_F(AppearanceTest, TheSliderItsButtonsAndAContextualClickSetTheTextSize)
 {
-    Pjwindow& d = desk();
+    projector::Pjwindow& d = desk();
     struct Case
     {
         const char* how;
@@ -59,14 +59,14 @@ TEST_F(AppearanceTest, ASizeOfZeroOrLessShowsAtTheDefaultSize)
 {
     const std::pair<int, int> cases[] = {{20, 20}, {0, 30}, {1, 1}, {-7, 30}, {50, 50}};
     for (const auto& [size, shown] : cases) {
-        Words::get().setTextSize(size);
+        projector::Words::get().setTextSize(size);
         EXPECT_EQ(text()->font().pixelSize(), shown) << size;
     }
 }
 
 TEST_F(AppearanceTest, TheAlignmentButtonsAndTheTextColourListSetTheOutputText)
 {
-    Pjwindow& d = desk();
+    projector::Pjwindow& d = desk();
     const std::pair<QPushButton*, Qt::Alignment> aligned[] = {
         {d.leftbutt, Qt::AlignLeft}, {d.PushButton2, Qt::AlignRight}, {d.centbutt, Qt::AlignHCenter}};
     for (const auto& [button, alignment] : aligned) {
@@ -82,7 +82,7 @@ TEST_F(AppearanceTest, TheAlignmentButtonsAndTheTextColourListSetTheOutputText)
     for (const auto& [row, colour] : colours) {
         d.ptcolour->setCurrentText(QLatin1String(row));
         ASSERT_EQ(d.ptcolour->currentText(), QLatin1String(row));
-        EXPECT_EQ(widgets::textColour(text()), colour) << row;
+        EXPECT_EQ(shell::widgets::textColour(text()), colour) << row;
     }
 }
 
@@ -91,7 +91,7 @@ TEST_F(AppearanceTest, EveryInstalledFontCanBeChosenAsWellAsTheDesksOwnFour)
     const QStringList installed = projector::installedFonts();
     ASSERT_FALSE(installed.isEmpty());
     SVmodule::getfonts();
-    Pjwindow& d = desk();
+    projector::Pjwindow& d = desk();
     QStringList rows;
     for (int i = 0; i < d.fontpopup->count(); ++i)
         rows.append(d.fontpopup->itemText(i));
@@ -103,9 +103,9 @@ TEST_F(AppearanceTest, EveryInstalledFontCanBeChosenAsWellAsTheDesksOwnFour)
         QString family;
     } cases[] = {
         {QStringLiteral("courier"), QStringLiteral("Liberation Mono")},
-        {installed.first(), fonts::family(installed.first())},
+        {installed.first(), platform::fonts::family(installed.first())},
         {QStringLiteral("times"), QStringLiteral("Liberation Serif")},
-        {installed.last(), fonts::family(installed.last())},
+        {installed.last(), platform::fonts::family(installed.last())},
         {QStringLiteral("helvetica"), QStringLiteral("Liberation Sans")},
     };
     click(d.PushButton4);
@@ -119,7 +119,7 @@ TEST_F(AppearanceTest, EveryInstalledFontCanBeChosenAsWellAsTheDesksOwnFour)
 
 TEST_F(AppearanceTest, EachPresetSetsTheTextColourRowAndTheBackColourAndAloneIsMarked)
 {
-    Pjwindow& d = desk();
+    projector::Pjwindow& d = desk();
     const std::array<QRadioButton*, 4> presets = {d.bonwbutt, d.wonbbutt, d.yonbbutt, d.yonrbutt};
     struct Case
     {
@@ -143,23 +143,23 @@ TEST_F(AppearanceTest, EachPresetSetsTheTextColourRowAndTheBackColourAndAloneIsM
         SCOPED_TRACE(chosen->text().toStdString());
         click(chosen);
         EXPECT_EQ(d.ptcolour->currentText(), QLatin1String(c.row));
-        EXPECT_EQ(widgets::textColour(text()), c.text);
-        EXPECT_EQ(Words::get().backColour(), c.back);
+        EXPECT_EQ(shell::widgets::textColour(text()), c.text);
+        EXPECT_EQ(projector::Words::get().backColour(), c.back);
         for (QRadioButton* b : presets)
             EXPECT_EQ(b->isChecked(), b == chosen) << b->text().toStdString();
     }
 
     // A colour chosen by hand leaves the preset marked, until a preset puts its own back.
     d.ptcolour->setCurrentText(QStringLiteral("green"));
-    EXPECT_EQ(widgets::textColour(text()), QColor(0x20, 0xCD, 0x2E));
+    EXPECT_EQ(shell::widgets::textColour(text()), QColor(0x20, 0xCD, 0x2E));
     EXPECT_TRUE(d.yonbbutt->isChecked());
     click(d.yonbbutt);
-    EXPECT_EQ(widgets::textColour(text()), yellow);
+    EXPECT_EQ(shell::widgets::textColour(text()), yellow);
 
     // A press let go away from the preset unmarks the others and marks none.
     QTest::mousePress(d.bonwbutt, Qt::LeftButton);
     QTest::mouseRelease(d.bonwbutt, Qt::LeftButton, {}, QPoint(-30, -30));
     for (QRadioButton* b : presets)
         EXPECT_FALSE(b->isChecked()) << b->text().toStdString();
-    EXPECT_EQ(Words::get().backColour(), QColor(0x10, 0x08, 0xAD));
+    EXPECT_EQ(projector::Words::get().backColour(), QColor(0x10, 0x08, 0xAD));
 }

@@ -27,13 +27,13 @@ protected:
         writeFile(QStringLiteral("Images/notes.png"), "Not a picture at all");
     }
 
-    static void choose(Pjwindow& d, const QString& row)
+    static void choose(projector::Pjwindow& d, const QString& row)
     {
         d.backdrops->setCurrentText(row);
         ASSERT_EQ(d.backdrops->currentText(), row);
     }
 
-    static bool pictureOnShow() { return !Words::get().Canvas1->backdrop().isNull(); }
+    static bool pictureOnShow() { return !projector::Words::get().Canvas1->backdrop().isNull(); }
 
     static QStringList rows(const QComboBox* list)
     {
@@ -48,39 +48,39 @@ protected:
 TEST_F(BackdropTest, LoadImagesListsEveryItemOfTheFolderAndHidesBothWindows)
 {
     makeImages();
-    Words::get();
+    projector::Words::get();
     SVmodule::loadimages();
-    Pjwindow& d = Pjwindow::get();
+    projector::Pjwindow& d = projector::Pjwindow::get();
     EXPECT_EQ(rows(d.backdrops), QStringList({"Select image", "notes.png", "Old pictures", "Stripes.png"}));
     EXPECT_EQ(d.backdrops->currentIndex(), 0);
     EXPECT_FALSE(d.isVisible());
-    EXPECT_FALSE(Words::get().isVisible());
+    EXPECT_FALSE(projector::Words::get().isVisible());
     EXPECT_FALSE(pictureOnShow());
 }
 
 TEST_F(BackdropTest, AnEmptyFolderListsNothingButStillHidesBothWindows)
 {
     QDir(m_dir.path()).mkdir(QStringLiteral("Images"));
-    Words::get();
+    projector::Words::get();
     SVmodule::loadimages();
-    EXPECT_EQ(rows(Pjwindow::get().backdrops), QStringList{"Select image"});
-    EXPECT_FALSE(Pjwindow::get().isVisible());
-    EXPECT_FALSE(Words::get().isVisible());
+    EXPECT_EQ(rows(projector::Pjwindow::get().backdrops), QStringList{"Select image"});
+    EXPECT_FALSE(projector::Pjwindow::get().isVisible());
+    EXPECT_FALSE(projector::Words::get().isVisible());
 }
 
 TEST_F(BackdropTest, AChosenPictureFillsTheCanvasWithoutDistortion)
 {
     makeImages();
     SVmodule::loadimages();
-    Pjwindow& d = desk();
+    projector::Pjwindow& d = desk();
     choose(d, QStringLiteral("Stripes.png"));
     ASSERT_TRUE(pictureOnShow());
-    EXPECT_EQ(Words::get().backColour(), kPictureBack);
+    EXPECT_EQ(projector::Words::get().backColour(), kPictureBack);
 
     // The canvas is 590 by 326: the 2:1 picture is scaled to its height, 652 wide, and centred,
     // so 31 points are cut from either side and each stripe is 163 wide. Stretched to the canvas,
     // the stripes would meet at 147 and 442 instead of 132 and 458.
-    const QImage canvas = Words::get().Canvas1->grab().toImage();
+    const QImage canvas = projector::Words::get().Canvas1->grab().toImage();
     ASSERT_EQ(canvas.size(), QSize(590, 326));
     const std::pair<int, int> at[] = {{0, 0},   {125, 0}, {140, 1}, {290, 1},
                                       {300, 2}, {450, 2}, {465, 3}, {589, 3}};
@@ -93,7 +93,7 @@ TEST_F(BackdropTest, WhatIsNotAPictureShowsNoneAndSaysNothing)
 {
     makeImages();
     SVmodule::loadimages();
-    Pjwindow& d = desk();
+    projector::Pjwindow& d = desk();
     for (const char* row : {"notes.png", "Old pictures"}) {
         SCOPED_TRACE(row);
         click(d.yonbbutt);
@@ -101,7 +101,7 @@ TEST_F(BackdropTest, WhatIsNotAPictureShowsNoneAndSaysNothing)
         ASSERT_TRUE(pictureOnShow());
         choose(d, QLatin1String(row));
         EXPECT_FALSE(pictureOnShow());
-        EXPECT_EQ(Words::get().backColour(), kPictureBack); // the item is there, though no picture
+        EXPECT_EQ(projector::Words::get().backColour(), kPictureBack); // the item is there, though no picture
     }
     EXPECT_TRUE(seams.messages->shown.isEmpty());
     EXPECT_EQ(seams.messages->beeps, 0);
@@ -111,7 +111,7 @@ TEST_F(BackdropTest, SelectImageAndThePresetsTakeThePictureAway)
 {
     makeImages();
     SVmodule::loadimages();
-    Pjwindow& d = desk();
+    projector::Pjwindow& d = desk();
     click(d.yonbbutt);
     choose(d, QStringLiteral("Stripes.png"));
     ASSERT_TRUE(pictureOnShow());
@@ -120,7 +120,7 @@ TEST_F(BackdropTest, SelectImageAndThePresetsTakeThePictureAway)
     // "Select image" names no item: the picture goes, the back colour stays.
     choose(d, QStringLiteral("Select image"));
     EXPECT_FALSE(pictureOnShow());
-    EXPECT_EQ(Words::get().backColour(), kPictureBack);
+    EXPECT_EQ(projector::Words::get().backColour(), kPictureBack);
     EXPECT_EQ(d.ptcolour->currentText(), QStringLiteral("yellow"));
 
     for (QRadioButton* preset : {d.bonwbutt, d.wonbbutt, d.yonbbutt, d.yonrbutt}) {
@@ -129,7 +129,7 @@ TEST_F(BackdropTest, SelectImageAndThePresetsTakeThePictureAway)
         EXPECT_FALSE(pictureOnShow()) << preset->text().toStdString();
         EXPECT_EQ(d.backdrops->currentText(), QStringLiteral("Select image"));
     }
-    EXPECT_EQ(Words::get().backColour(), QColor(0x85, 0x08, 0x08));
+    EXPECT_EQ(projector::Words::get().backColour(), QColor(0x85, 0x08, 0x08));
 }
 
 TEST_F(BackdropTest, AnItemNamedSelectImageIsShownByTheFirstRowButNeverOverAPreset)
@@ -137,7 +137,7 @@ TEST_F(BackdropTest, AnItemNamedSelectImageIsShownByTheFirstRowButNeverOverAPres
     makeImages();
     copyFixture(QStringLiteral("projector/stripes.png"), QStringLiteral("Images/Select image"));
     SVmodule::loadimages();
-    Pjwindow& d = desk();
+    projector::Pjwindow& d = desk();
     EXPECT_EQ(rows(d.backdrops),
               QStringList({"Select image", "notes.png", "Old pictures", "Select image", "Stripes.png"}));
     for (int row : {3, 0}) {
@@ -145,14 +145,14 @@ TEST_F(BackdropTest, AnItemNamedSelectImageIsShownByTheFirstRowButNeverOverAPres
         d.backdrops->setCurrentIndex(2);
         d.backdrops->setCurrentIndex(row);
         EXPECT_TRUE(pictureOnShow()) << row;
-        EXPECT_EQ(Words::get().backColour(), kPictureBack) << row;
+        EXPECT_EQ(projector::Words::get().backColour(), kPictureBack) << row;
     }
     for (int row : {0, 4}) {
         d.backdrops->setCurrentIndex(row);
         ASSERT_TRUE(pictureOnShow());
         click(d.yonbbutt);
         EXPECT_FALSE(pictureOnShow()) << row;
-        EXPECT_EQ(Words::get().backColour(), kYellowOnBlue) << row;
+        EXPECT_EQ(projector::Words::get().backColour(), kYellowOnBlue) << row;
         EXPECT_EQ(d.backdrops->currentIndex(), 0);
     }
 }
@@ -167,7 +167,7 @@ TEST_F(BackdropTest, OnlyANameListedFromImagesAndLyingInsideItIsEverRead)
     SVmodule::loadimages();
     // Put there after start-up: not listed.
     copyFixture(QStringLiteral("projector/stripes.png"), QStringLiteral("Images/Later.png"));
-    Pjwindow& d = desk();
+    projector::Pjwindow& d = desk();
     ASSERT_EQ(d.backdrops->findText(QStringLiteral("Link out.png")), 2);
 
     struct Case
@@ -192,7 +192,7 @@ TEST_F(BackdropTest, OnlyANameListedFromImagesAndLyingInsideItIsEverRead)
         click(d.yonbbutt);
         choose(d, QLatin1String(c.row));
         EXPECT_EQ(pictureOnShow(), c.shown);
-        EXPECT_EQ(Words::get().backColour(), c.shown ? kPictureBack : kYellowOnBlue);
+        EXPECT_EQ(projector::Words::get().backColour(), c.shown ? kPictureBack : kYellowOnBlue);
     }
 }
 

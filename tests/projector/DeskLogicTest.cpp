@@ -6,7 +6,7 @@
 namespace {
 QString cr(const char* text)
 {
-    return QString::fromUtf8(text).replace(QLatin1Char('|'), textcodec::kCr);
+    return QString::fromUtf8(text).replace(QLatin1Char('|'), platform::textcodec::kCr);
 }
 } // namespace
 

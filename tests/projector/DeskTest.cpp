@@ -9,28 +9,28 @@
 
 TEST_F(WindowTest, TheDeskLeavesByEscapeOrCloseAll)
 {
-    Pjwindow& desk = Pjwindow::get();
+    projector::Pjwindow& desk = projector::Pjwindow::get();
     desk.show();
-    Words::get().show();
+    projector::Words::get().show();
     QTest::keyClick(&desk, Qt::Key_Escape);
     EXPECT_FALSE(desk.isVisible());
-    EXPECT_FALSE(Words::get().isVisible());
-    EXPECT_TRUE(onShow(WindowId::Welcome));
+    EXPECT_FALSE(projector::Words::get().isVisible());
+    EXPECT_TRUE(onShow(shell::WindowId::Welcome));
 
-    navigation::hide(WindowId::Welcome);
+    shell::navigation::hide(shell::WindowId::Welcome);
     desk.show();
-    Words::get().show();
+    projector::Words::get().show();
     click(desk.closeallbutt);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_TRUE(Pjwindow::exists()); // only hidden: its lists stay filled
+    ASSERT_TRUE(projector::Pjwindow::exists()); // only hidden: its lists stay filled
     EXPECT_FALSE(desk.isVisible());
-    EXPECT_FALSE(Words::get().isVisible());
-    EXPECT_TRUE(onShow(WindowId::Welcome));
+    EXPECT_FALSE(projector::Words::get().isVisible());
+    EXPECT_TRUE(onShow(shell::WindowId::Welcome));
 }
 
 TEST_F(WindowTest, TheFontSizeLabelFollowsTheSlider)
 {
-    Pjwindow& desk = Pjwindow::get();
+    projector::Pjwindow& desk = projector::Pjwindow::get();
     auto* label = desk.control<QLabel>(QStringLiteral("fontsizetext"));
     auto* slider = desk.control<QSlider>(QStringLiteral("Slider1"));
     EXPECT_EQ(label->text(), QStringLiteral("Font size:30"));
@@ -42,15 +42,15 @@ TEST_F(WindowTest, TheFontSizeLabelFollowsTheSlider)
 
 TEST_F(WindowTest, TheDeskMakesTheMeetingPlannerHidden)
 {
-    EXPECT_EQ(navigation::ifExists(WindowId::Meetings), nullptr);
-    Pjwindow::get();
-    ASSERT_NE(navigation::ifExists(WindowId::Meetings), nullptr);
-    EXPECT_FALSE(onShow(WindowId::Meetings));
+    EXPECT_EQ(shell::navigation::ifExists(shell::WindowId::Meetings), nullptr);
+    projector::Pjwindow::get();
+    ASSERT_NE(shell::navigation::ifExists(shell::WindowId::Meetings), nullptr);
+    EXPECT_FALSE(onShow(shell::WindowId::Meetings));
 }
 
 TEST_F(WindowTest, TheOutputWindowWritesThePreferencesWhenMovedButNotWhileTheyLoad)
 {
-    Words& out = Words::get();
+    projector::Words& out = projector::Words::get();
     out.move(out.x() + 10, out.y() + 10);
     EXPECT_EQ(top.prefsSaves, 1);
     top.loading = true;

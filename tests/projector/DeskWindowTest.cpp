@@ -20,7 +20,7 @@ using DeskWindowTest = DeskTest;
 
 namespace {
 // A control's place in the desk's content area, whatever container holds it.
-QRect placed(const Pjwindow& d, const QWidget* w)
+QRect placed(const projector::Pjwindow& d, const QWidget* w)
 {
     return QRect(w->mapTo(d.centralWidget(), QPoint(0, 0)), w->size());
 }
@@ -41,7 +41,7 @@ QString captionOf(const QWidget* w)
             rows.append(c->itemText(i));
         return rows.join(QLatin1Char('|')) + QLatin1Char('@') + c->currentText();
     }
-    if (const auto* l = qobject_cast<const ListBox*>(w))
+    if (const auto* l = qobject_cast<const shell::ListBox*>(w))
         return l->heading(0);
     return {};
 }
@@ -49,7 +49,7 @@ QString captionOf(const QWidget* w)
 
 TEST_F(DeskWindowTest, EveryControlStandsWhereTheLayoutPutsItWithItsCaptionAndFont)
 {
-    Pjwindow& d = desk();
+    projector::Pjwindow& d = desk();
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Selvane Search Window"));
     EXPECT_EQ(d.centralWidget()->size(), QSize(813, 630));
     EXPECT_EQ(d.centralWidget()->palette().color(QPalette::Window), QColor(0x42, 0x42, 0x42));
@@ -130,7 +130,7 @@ TEST_F(DeskWindowTest, EveryControlStandsWhereTheLayoutPutsItWithItsCaptionAndFo
         EXPECT_EQ(placed(d, w), c.at);
         EXPECT_EQ(captionOf(w), QString::fromUtf8(c.caption));
         if (*c.font) {
-            EXPECT_EQ(w->font().family(), fonts::family(QLatin1String(c.font)));
+            EXPECT_EQ(w->font().family(), platform::fonts::family(QLatin1String(c.font)));
             EXPECT_EQ(w->font().pixelSize(), 12);
             EXPECT_EQ(w->font().bold(), c.bold);
         }
@@ -145,7 +145,7 @@ TEST_F(DeskWindowTest, EveryControlStandsWhereTheLayoutPutsItWithItsCaptionAndFo
     EXPECT_EQ(std::make_pair(d.Slider1->singleStep(), d.Slider1->pageStep()), std::make_pair(1, 2));
     for (int i = 0; i < projector::kParts; ++i) {
         EXPECT_EQ(d.part(i)->index(), i);
-        EXPECT_EQ(d.control<::part>(QStringLiteral("part_%1").arg(i)), d.part(i));
+        EXPECT_EQ(d.control<projector::part>(QStringLiteral("part_%1").arg(i)), d.part(i));
     }
     // "Black on White" stands inside the group box's frame and can be clicked there.
     EXPECT_EQ(d.centralWidget()->childAt(placed(d, d.bonwbutt).center()), d.bonwbutt);
@@ -153,14 +153,14 @@ TEST_F(DeskWindowTest, EveryControlStandsWhereTheLayoutPutsItWithItsCaptionAndFo
 
 TEST_F(DeskWindowTest, LabelsTooShortForTheirLinesShowEveryLetterWhole)
 {
-    Pjwindow& d = desk();
+    projector::Pjwindow& d = desk();
     for (const QLabel* l : {d.StaticText1, d.StaticText3, d.StaticText4})
         EXPECT_TRUE(lettersInside(l));
 }
 
 TEST_F(DeskWindowTest, ResizingMovesNoControlButTheSeparatorFollowsTheHeight)
 {
-    Pjwindow& d = desk();
+    projector::Pjwindow& d = desk();
     const QRect list = placed(d, d.ListBox1);
     const QRect part = placed(d, d.part(7));
     d.resize(d.width() + 100, d.height() + 50);
@@ -174,16 +174,16 @@ TEST_F(DeskWindowTest, ResizingMovesNoControlButTheSeparatorFollowsTheHeight)
 
 TEST_F(DeskWindowTest, ActivationListsEveryLibrarySongOnceAndShowsTheOutputWindow)
 {
-    Pjwindow& d = desk();
-    ASSERT_TRUE(Words::exists());
-    EXPECT_TRUE(Words::get().isVisible());
-    Words::get().hide();
+    projector::Pjwindow& d = desk();
+    ASSERT_TRUE(projector::Words::exists());
+    EXPECT_TRUE(projector::Words::get().isVisible());
+    projector::Words::get().hide();
     d.onActivate();
     d.onActivate();
     ASSERT_EQ(d.found->rowCount(), int(library().size()));
     for (int i = 0; i < d.found->rowCount(); ++i)
         EXPECT_EQ(d.found->cell(i), row(i));
-    EXPECT_TRUE(Words::get().isVisible());
+    EXPECT_TRUE(projector::Words::get().isVisible());
 
     testlib::setLibrary({});
     d.onActivate();
@@ -192,7 +192,7 @@ TEST_F(DeskWindowTest, ActivationListsEveryLibrarySongOnceAndShowsTheOutputWindo
 
 TEST_F(DeskWindowTest, TypedKeysSearchTheLibraryWhereverTheFocusIs)
 {
-    Pjwindow& d = desk();
+    projector::Pjwindow& d = desk();
     struct Case
     {
         Qt::Key key;
@@ -227,51 +227,51 @@ TEST_F(DeskWindowTest, TypedKeysSearchTheLibraryWhereverTheFocusIs)
 
 TEST_F(DeskWindowTest, EscapeEmptiesTheLibraryListAndLeavesForTheWelcomeWindow)
 {
-    Pjwindow& d = desk();
+    projector::Pjwindow& d = desk();
     d.found->setFocus();
     type(d, Qt::Key_Escape, QStringLiteral("\x1b"));
     EXPECT_EQ(d.found->rowCount(), 0);
     EXPECT_FALSE(d.isVisible());
-    EXPECT_FALSE(Words::get().isVisible());
-    EXPECT_TRUE(onShow(WindowId::Welcome));
+    EXPECT_FALSE(projector::Words::get().isVisible());
+    EXPECT_TRUE(onShow(shell::WindowId::Welcome));
 
     // Shown again, the desk has kept everything.
     d.ListBox1->addRow(row(2));
-    navigation::show(WindowId::Desk);
+    shell::navigation::show(shell::WindowId::Desk);
     EXPECT_EQ(d.ListBox1->rows(), QStringList{row(2)});
     EXPECT_EQ(d.pos(), QPoint(5, 50));
 }
 
 TEST_F(DeskWindowTest, NumberKeysSendThePartsAndZeroEmptiesTheScreen)
 {
-    Pjwindow& d = desk();
+    projector::Pjwindow& d = desk();
     clickRow(d.found, 2);
     ASSERT_EQ(partTexts(d), partsOf(2));
     const auto colours = [&] {
         QList<QColor> c;
         for (int i = 0; i < projector::kParts; ++i)
-            c.append(widgets::textColour(d.part(i)));
+            c.append(shell::widgets::textColour(d.part(i)));
         return c;
     };
     QList<QColor> second(projector::kParts, Qt::black);
     second[1] = Qt::red;
 
     type(d, Qt::Key_2, QStringLiteral("2"));
-    EXPECT_EQ(Words::get().StaticText1->value(), partsOf(2)[1]);
+    EXPECT_EQ(projector::Words::get().StaticText1->value(), partsOf(2)[1]);
     EXPECT_EQ(colours(), second);
     type(d, Qt::Key_9, QStringLiteral("9"));
-    EXPECT_EQ(Words::get().StaticText1->value(), partsOf(2)[1]);
+    EXPECT_EQ(projector::Words::get().StaticText1->value(), partsOf(2)[1]);
     type(d, Qt::Key_0, QStringLiteral("0"));
-    EXPECT_EQ(Words::get().StaticText1->value(), QString());
+    EXPECT_EQ(projector::Words::get().StaticText1->value(), QString());
     EXPECT_EQ(colours(), second);            // the part last sent stays marked
     type(d, Qt::Key_8, QStringLiteral("8")); // an empty part empties the screen
-    EXPECT_EQ(Words::get().StaticText1->value(), QString());
-    EXPECT_EQ(widgets::textColour(d.part(7)), QColor(Qt::red));
+    EXPECT_EQ(projector::Words::get().StaticText1->value(), QString());
+    EXPECT_EQ(shell::widgets::textColour(d.part(7)), QColor(Qt::red));
 }
 
 TEST_F(DeskWindowTest, AClickOnALibraryRowShowsItsPartsAndAContextualClickAlsoAddsItToTheMeetingList)
 {
-    Pjwindow& d = desk();
+    projector::Pjwindow& d = desk();
     struct Case
     {
         int row;
@@ -297,7 +297,7 @@ TEST_F(DeskWindowTest, AClickOnALibraryRowShowsItsPartsAndAContextualClickAlsoAd
 
 TEST_F(DeskWindowTest, ChoosingAMeetingRowShowsItsSongAndAContextualClickRemovesIt)
 {
-    Pjwindow& d = desk();
+    projector::Pjwindow& d = desk();
     projector::setMeetingList(
         {QStringLiteral("5...<b>Bold</b> & Bright"), row(2), QStringLiteral("No number")});
     clickRow(d.ListBox1, 0);
@@ -320,7 +320,7 @@ TEST_F(DeskWindowTest, ChoosingAMeetingRowShowsItsSongAndAContextualClickRemoves
 
 TEST_F(DeskWindowTest, AChangeOfTheMeetingListWithNoRowChosenShowsNothingNew)
 {
-    Pjwindow& d = desk();
+    projector::Pjwindow& d = desk();
     projector::setMeetingList({row(3), row(6)});
     clickRow(d.ListBox1, 1);
     ASSERT_EQ(partTexts(d), partsOf(6));
@@ -333,7 +333,7 @@ TEST_F(DeskWindowTest, AChangeOfTheMeetingListWithNoRowChosenShowsNothingNew)
 
 TEST_F(DeskWindowTest, ARowOrDropThatNamesNoSongShowsNothingAndAsksForNoReport)
 {
-    Pjwindow& d = desk();
+    projector::Pjwindow& d = desk();
     const char* const rows[] = {"8...Gone since the backup", "-1 Below", "99999999999 Far beyond",
                                 "2147483648 x"};
     for (const char* text : rows) {
@@ -355,7 +355,7 @@ TEST_F(DeskWindowTest, ARowOrDropThatNamesNoSongShowsNothingAndAsksForNoReport)
 
 TEST_F(DeskWindowTest, LibraryRowsDraggedOntoTheMeetingListAreAddedWholeAndChooseTheirSong)
 {
-    Pjwindow& d = desk();
+    projector::Pjwindow& d = desk();
     projector::setMeetingList({QStringLiteral("2...Blessed Be Your Name")});
     const auto data = dragdrop::dragOf(d.found, 7);
     ASSERT_NE(data, nullptr);
@@ -375,7 +375,7 @@ TEST_F(DeskWindowTest, LibraryRowsDraggedOntoTheMeetingListAreAddedWholeAndChoos
 
 TEST_F(DeskWindowTest, TextsDroppedFromThePlannerBecomeRowsAsTheyAre)
 {
-    Pjwindow& d = desk();
+    projector::Pjwindow& d = desk();
     // What the meeting planner's library list and its slots carry.
     const QString planned[] = {QStringLiteral("3... Here I Am...G"),
                                QStringLiteral("5...<b>Bold</b> & Bright")};
@@ -391,7 +391,7 @@ TEST_F(DeskWindowTest, TextsDroppedFromThePlannerBecomeRowsAsTheyAre)
 
 TEST_F(DeskWindowTest, MeetingRowsAreReorderedByDraggingAndCarryTheirWholeTextOut)
 {
-    Pjwindow& d = desk();
+    projector::Pjwindow& d = desk();
     const QString a = QStringLiteral("1...be still"), b = row(2),
                   c = QStringLiteral("7...Great Is Thy Faithfulness");
     struct Case
@@ -424,7 +424,7 @@ TEST_F(DeskWindowTest, MeetingRowsAreReorderedByDraggingAndCarryTheirWholeTextOu
 TEST_F(DeskWindowTest, LoadSongsBackUpAsksFirstAndLeavesTheListsAndParts)
 {
     copyFixture(QStringLiteral("shell/full/lyrics6.svd"), QStringLiteral("lybak6.svd"));
-    Pjwindow& d = desk();
+    projector::Pjwindow& d = desk();
     projector::setMeetingList({row(7)});
     clickRow(d.ListBox1, 0);
     seams.confirmation->answer = false;
@@ -449,26 +449,26 @@ TEST_F(DeskWindowTest, LoadSongsBackUpAsksFirstAndLeavesTheListsAndParts)
 
 TEST_F(DeskWindowTest, CloseAllAndTheCloseBoxHideTheDeskWithItsListsFilled)
 {
-    Pjwindow& d = desk();
+    projector::Pjwindow& d = desk();
     d.fontpopup->addItem(QStringLiteral("Installed Font"));
     d.backdrops->addItem(QStringLiteral("cross.jpg"));
     d.ListBox1->addRow(row(4));
     click(d.closeallbutt);
-    EXPECT_TRUE(Pjwindow::exists());
+    EXPECT_TRUE(projector::Pjwindow::exists());
     EXPECT_FALSE(d.isVisible());
-    EXPECT_FALSE(Words::get().isVisible());
-    EXPECT_TRUE(onShow(WindowId::Welcome));
+    EXPECT_FALSE(projector::Words::get().isVisible());
+    EXPECT_TRUE(onShow(shell::WindowId::Welcome));
 
-    navigation::hide(WindowId::Welcome);
+    shell::navigation::hide(shell::WindowId::Welcome);
     desk();
-    Words::get().StaticText1->setValue(QStringLiteral("On the screen"));
+    projector::Words::get().StaticText1->setValue(QStringLiteral("On the screen"));
     d.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_TRUE(Pjwindow::exists());
+    ASSERT_TRUE(projector::Pjwindow::exists());
     EXPECT_FALSE(d.isVisible());
-    EXPECT_TRUE(Words::get().isVisible()); // the close box leaves the output window alone
-    EXPECT_EQ(Words::get().StaticText1->value(), QStringLiteral("On the screen"));
-    EXPECT_FALSE(onShow(WindowId::Welcome));
+    EXPECT_TRUE(projector::Words::get().isVisible()); // the close box leaves the output window alone
+    EXPECT_EQ(projector::Words::get().StaticText1->value(), QStringLiteral("On the screen"));
+    EXPECT_FALSE(onShow(shell::WindowId::Welcome));
 
     desk();
     EXPECT_EQ(d.fontpopup->count(), 5);
@@ -480,11 +480,11 @@ TEST_F(DeskWindowTest, SongTextsShowAsTheyAreNeverAsMarkup)
 {
     SVmodule::lyrics(SVmodule::fWords, 5) =
         testlib::crLines({QStringLiteral("<i>Holy</i> &amp; <b>true</b>")});
-    Pjwindow& d = desk();
+    projector::Pjwindow& d = desk();
     clickRow(d.found, 5);
     type(d, Qt::Key_1, QStringLiteral("1"));
-    for (const QLabel* l :
-         {static_cast<const QLabel*>(d.part(0)), static_cast<const QLabel*>(Words::get().StaticText1)}) {
+    for (const QLabel* l : {static_cast<const QLabel*>(d.part(0)),
+                            static_cast<const QLabel*>(projector::Words::get().StaticText1)}) {
         EXPECT_EQ(l->textFormat(), Qt::PlainText);
         EXPECT_EQ(l->text(), QStringLiteral("<i>Holy</i> &amp; <b>true</b>\n"));
     }

@@ -11,7 +11,7 @@
 using OutputWindowTest = DeskTest;
 
 namespace {
-QRect inWindow(const Words& w, const QWidget* control)
+QRect inWindow(const projector::Words& w, const QWidget* control)
 {
     return QRect(control->mapTo(&w, QPoint(0, 0)), control->size());
 }
@@ -19,7 +19,7 @@ QRect inWindow(const Words& w, const QWidget* control)
 
 TEST_F(OutputWindowTest, ItStartsWhiteWithItsGreetingInFrontOfEveryWindow)
 {
-    Words& w = Words::get();
+    projector::Words& w = projector::Words::get();
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Selvane - Projector Window - Orvel Brask"));
     EXPECT_EQ(w.size(), QSize(600, 340));
@@ -31,16 +31,16 @@ TEST_F(OutputWindowTest, ItStartsWhiteWithItsGreetingInFrontOfEveryWindow)
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(flags & Qt::FramelessWindowHint);
 
-    const CrLabel* text = w.StaticText1;
+    const projector::CrLabel* text = w.StaticText1;
     EXPECT_EQ(text->objectName(), QStringLiteral("StaticText1"));
     EXPECT_EQ(w.Canvas1->objectName(), QStringLiteral("Canvas1"));
     EXPECT_EQ(text->parentWidget(), w.Canvas1);
     EXPECT_EQ(text->value(), QStringLiteral("Drag me to the projector"));
     EXPECT_EQ(text->textFormat(), Qt::PlainText);
-    EXPECT_EQ(text->font().family(), fonts::family(QStringLiteral("helvetica")));
+    EXPECT_EQ(text->font().family(), platform::fonts::family(QStringLiteral("helvetica")));
     EXPECT_EQ(text->font().pixelSize(), 30);
     EXPECT_TRUE(text->font().bold());
-    EXPECT_EQ(widgets::textColour(text), QColor(Qt::black));
+    EXPECT_EQ(shell::widgets::textColour(text), QColor(Qt::black));
     EXPECT_EQ(text->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     EXPECT_TRUE(text->wordWrap());
     EXPECT_FALSE(text->autoFillBackground());
@@ -49,7 +49,7 @@ TEST_F(OutputWindowTest, ItStartsWhiteWithItsGreetingInFrontOfEveryWindow)
 
 TEST_F(OutputWindowTest, TheCanvasAndItsTextFollowTheWindowsFourEdges)
 {
-    Words& w = Words::get();
+    projector::Words& w = projector::Words::get();
     struct Case
     {
         QSize window;
@@ -72,7 +72,7 @@ TEST_F(OutputWindowTest, TheCanvasAndItsTextFollowTheWindowsFourEdges)
 
 TEST_F(OutputWindowTest, EachMoveOrResizeWritesThePreferences)
 {
-    Words& w = Words::get();
+    projector::Words& w = projector::Words::get();
     QCoreApplication::processEvents();
     const int before = top.prefsSaves;
     w.move(w.x() + 10, w.y() + 10);
@@ -86,9 +86,9 @@ TEST_F(OutputWindowTest, EachMoveOrResizeWritesThePreferences)
 
 TEST_F(OutputWindowTest, FindProjScreenBringsItBackNearTheTopLeftWithItsLook)
 {
-    Pjwindow& d = desk();
-    Words& w = Words::get();
-    w.StaticText1->setFont(fonts::widgetFont(QStringLiteral("courier"), 44, true));
+    projector::Pjwindow& d = desk();
+    projector::Words& w = projector::Words::get();
+    w.StaticText1->setFont(platform::fonts::widgetFont(QStringLiteral("courier"), 44, true));
     w.setGeometry(3000, 2000, 800, 600); // off every screen: it stays there
     w.hide();
     QCoreApplication::processEvents();
@@ -106,15 +106,15 @@ TEST_F(OutputWindowTest, OnTheProjectorsScreenItShedsItsFrameAndFillsTheScreen)
 {
     ASSERT_EQ(QGuiApplication::screens().size(), 2);
     const QRect beam = QGuiApplication::screens().at(1)->geometry();
-    Pjwindow& d = desk();
-    Words& w = Words::get();
+    projector::Pjwindow& d = desk();
+    projector::Words& w = projector::Words::get();
     const auto settled = [&] {
         return !w.onProjectorScreen() && !(w.windowFlags() & Qt::FramelessWindowHint);
     };
 
     // Moved about the operator's screen it keeps its frame.
     w.move(300, 200);
-    QTest::qWait(Words::kSettleMs + 100);
+    QTest::qWait(projector::Words::kSettleMs + 100);
     EXPECT_TRUE(settled());
 
     // Let go with its centre on the projector's screen.
@@ -136,11 +136,11 @@ TEST_F(OutputWindowTest, OnTheProjectorsScreenItShedsItsFrameAndFillsTheScreen)
 
 TEST_F(OutputWindowTest, ItHidesOnItsCloseBoxKeepingWhatItShows)
 {
-    Words& w = Words::get();
+    projector::Words& w = projector::Words::get();
     w.StaticText1->setValue(QStringLiteral("Verse"));
     w.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_TRUE(Words::exists());
+    ASSERT_TRUE(projector::Words::exists());
     EXPECT_FALSE(w.isVisible());
     desk(); // the desk's activation shows it again
     EXPECT_TRUE(w.isVisible());

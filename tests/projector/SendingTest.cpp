@@ -9,11 +9,11 @@ using SendingTest = DeskTest;
 
 namespace {
 // The colour of each part, as a row of letters: "k" black, "r" red, "?" any other.
-QString marks(const Pjwindow& d)
+QString marks(const projector::Pjwindow& d)
 {
     QString m;
     for (int i = 0; i < projector::kParts; ++i) {
-        const QColor c = widgets::textColour(d.part(i));
+        const QColor c = shell::widgets::textColour(d.part(i));
         m += c == QColor(Qt::black) ? QLatin1Char('k')
              : c == QColor(Qt::red) ? QLatin1Char('r')
                                     : QLatin1Char('?');
@@ -23,13 +23,13 @@ QString marks(const Pjwindow& d)
 
 QString onScreen()
 {
-    return Words::get().StaticText1->value();
+    return projector::Words::get().StaticText1->value();
 }
 } // namespace
 
 TEST_F(SendingTest, APartIsSentByItsClickOrItsKeyAndOnlyTheClickDisablesClearMessage)
 {
-    Pjwindow& d = desk();
+    projector::Pjwindow& d = desk();
     clickRow(d.found, 2);
     click(d.sendmessbutt);
     ASSERT_TRUE(d.clearmessbutt->isEnabled());
@@ -66,7 +66,7 @@ TEST_F(SendingTest, APartIsSentByItsClickOrItsKeyAndOnlyTheClickDisablesClearMes
 
 TEST_F(SendingTest, AMessageGoesToTheScreenAsTypedAndClearMessageEmptiesOnlyTheField)
 {
-    Pjwindow& d = desk();
+    projector::Pjwindow& d = desk();
     ASSERT_FALSE(d.clearmessbutt->isEnabled());
 
     // The field untouched sends its first words.
@@ -85,7 +85,7 @@ TEST_F(SendingTest, AMessageGoesToTheScreenAsTypedAndClearMessageEmptiesOnlyTheF
     ASSERT_FALSE(d.clearmessbutt->isEnabled());
     click(d.sendmessbutt);
     EXPECT_EQ(onScreen(), QStringLiteral("Welcome\rCoffee <after> & tea"));
-    EXPECT_EQ(Words::get().StaticText1->text(), QStringLiteral("Welcome\nCoffee <after> & tea"));
+    EXPECT_EQ(projector::Words::get().StaticText1->text(), QStringLiteral("Welcome\nCoffee <after> & tea"));
     EXPECT_EQ(marks(d), QStringLiteral("rkkkkkkk")); // the part sent before stays marked
     EXPECT_EQ(partTexts(d), partsOf(1));
 
@@ -102,7 +102,7 @@ TEST_F(SendingTest, AMessageGoesToTheScreenAsTypedAndClearMessageEmptiesOnlyTheF
     // A press let go away from the button sends nothing but enables "Clear Message".
     click(d.clearmessbutt);
     d.messagefield->setPlainText(QStringLiteral("Not yet"));
-    Words::get().StaticText1->setValue(QStringLiteral("On show"));
+    projector::Words::get().StaticText1->setValue(QStringLiteral("On show"));
     QTest::mousePress(d.sendmessbutt, Qt::LeftButton);
     QTest::mouseRelease(d.sendmessbutt, Qt::LeftButton, {}, QPoint(-40, -40));
     EXPECT_TRUE(d.clearmessbutt->isEnabled());
@@ -111,7 +111,7 @@ TEST_F(SendingTest, AMessageGoesToTheScreenAsTypedAndClearMessageEmptiesOnlyTheF
 
 TEST_F(SendingTest, ClearMainScreenBlackensThePartsAndClearPartsEmptiesThem)
 {
-    Pjwindow& d = desk();
+    projector::Pjwindow& d = desk();
     clickRow(d.found, 3);
     type(d, Qt::Key_2, QStringLiteral("2"));
     d.messagefield->setPlainText(QStringLiteral("Kept"));
@@ -134,7 +134,7 @@ TEST_F(SendingTest, ClearMainScreenBlackensThePartsAndClearPartsEmptiesThem)
 
 TEST_F(SendingTest, ThePointerLeavingTheMessageFieldGivesTheKeysBackToTheDesk)
 {
-    Pjwindow& d = desk();
+    projector::Pjwindow& d = desk();
     clickRow(d.found, 6);
     click(d.messagefield);
     ASSERT_TRUE(d.messagefield->hasFocus());
@@ -153,8 +153,8 @@ TEST_F(SendingTest, ThePointerLeavingTheMessageFieldGivesTheKeysBackToTheDesk)
 
 TEST_F(SendingTest, WhateverIsSentBringsBackTheOutputWindowWithTheNewText)
 {
-    Pjwindow& d = desk();
-    Words& out = Words::get();
+    projector::Pjwindow& d = desk();
+    projector::Words& out = projector::Words::get();
     clickRow(d.found, 2);
     d.messagefield->setPlainText(QStringLiteral("Coffee after"));
 
@@ -192,7 +192,7 @@ TEST_F(SendingTest, WhateverIsSentBringsBackTheOutputWindowWithTheNewText)
             away.put();
             QCoreApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            ASSERT_TRUE(Words::exists());
+            ASSERT_TRUE(projector::Words::exists());
             ASSERT_TRUE(!out.isVisible() || out.isMinimized());
             way.send();
             EXPECT_TRUE(out.isVisible());

@@ -12,9 +12,9 @@ class ConfirmTest : public WindowTest
 {
 protected:
     // The question as checksure asks it, with the window shown as an ordinary window.
-    SureWindow& ask(const QString& question)
+    shell::SureWindow& ask(const QString& question)
     {
-        SureWindow& w = SureWindow::get();
+        shell::SureWindow& w = shell::SureWindow::get();
         w.prepare(question);
         w.show();
         return w;
@@ -24,7 +24,7 @@ protected:
 
 TEST_F(ConfirmTest, TheWindowAsBuilt)
 {
-    SureWindow& w = SureWindow::get();
+    shell::SureWindow& w = shell::SureWindow::get();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Untitled"));
     EXPECT_EQ(w.surefield->text(), QStringLiteral("Label:"));
     EXPECT_EQ(w.surefield->geometry(), QRect(73, 30, 316, 20));
@@ -39,12 +39,12 @@ TEST_F(ConfirmTest, TheWindowAsBuilt)
 TEST_F(ConfirmTest, DoItConfirmsAndHides)
 {
     SVmodule::sure = false;
-    SureWindow& w = ask(QStringLiteral("Delete visible member?"));
+    shell::SureWindow& w = ask(QStringLiteral("Delete visible member?"));
     EXPECT_EQ(w.surefield->text(), QStringLiteral("Delete visible member?"));
     click(w.doitbutt);
     EXPECT_TRUE(SVmodule::sure);
     EXPECT_FALSE(w.isVisible());
-    EXPECT_TRUE(SureWindow::exists()); // answering only hides it: the next question reuses it
+    EXPECT_TRUE(shell::SureWindow::exists()); // answering only hides it: the next question reuses it
 }
 
 TEST_F(ConfirmTest, CancelEscapeAndTheCloseBoxLeaveTheAnswerNo)
@@ -52,7 +52,7 @@ TEST_F(ConfirmTest, CancelEscapeAndTheCloseBoxLeaveTheAnswerNo)
     enum class Way { Cancel, Escape, CloseBox };
     for (Way way : {Way::Cancel, Way::Escape, Way::CloseBox}) {
         SVmodule::sure = true; // a yes to an earlier question never confirms this one
-        SureWindow& w = ask(QStringLiteral("Reset this list?"));
+        shell::SureWindow& w = ask(QStringLiteral("Reset this list?"));
         EXPECT_FALSE(SVmodule::sure);
         switch (way) {
         case Way::Cancel:
@@ -67,23 +67,23 @@ TEST_F(ConfirmTest, CancelEscapeAndTheCloseBoxLeaveTheAnswerNo)
         }
         EXPECT_FALSE(SVmodule::sure);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_FALSE(SureWindow::exists() && SureWindow::get().isVisible());
+        EXPECT_FALSE(shell::SureWindow::exists() && shell::SureWindow::get().isVisible());
     }
 }
 
 TEST_F(ConfirmTest, AfterItsCloseBoxTheNextQuestionMakesTheWindowAfresh)
 {
-    SureWindow* first = &ask(QStringLiteral("Print all songs?"));
+    shell::SureWindow* first = &ask(QStringLiteral("Print all songs?"));
     first->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(SureWindow::exists());
-    SureWindow& second = ask(QStringLiteral("Print all songs with chords?"));
+    EXPECT_FALSE(shell::SureWindow::exists());
+    shell::SureWindow& second = ask(QStringLiteral("Print all songs with chords?"));
     EXPECT_EQ(second.surefield->text(), QStringLiteral("Print all songs with chords?"));
 }
 
 TEST_F(ConfirmTest, ReturnAnswersNothing)
 {
-    SureWindow& w = ask(QStringLiteral("Load the bakup file?"));
+    shell::SureWindow& w = ask(QStringLiteral("Load the bakup file?"));
     for (QWidget* target : {static_cast<QWidget*>(&w), static_cast<QWidget*>(w.doitbutt),
                             static_cast<QWidget*>(w.cancelbutt)}) {
         QTest::keyClick(target, Qt::Key_Return);

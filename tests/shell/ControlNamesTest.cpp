@@ -27,36 +27,39 @@ QString spoken(QWidget* w)
 
 // A window laid out as the program's are: captions placed beside their fields, group boxes
 // drawn behind their controls, arrows in a little box of their own.
-struct LaidOutWindow : SvWindow
+struct LaidOutWindow : shell::SvWindow
 {
-    LaidOutWindow() : SvWindow(QStringLiteral("laidOut"))
+    LaidOutWindow() : shell::SvWindow(QStringLiteral("laidOut"))
     {
         auto* c = new QWidget(this);
         setCentralWidget(c);
-        widgets::label(c, QStringLiteral("label_2"), QStringLiteral("Song Title:"), {17, 17, 70, 20});
-        title = widgets::lineEdit(c, QStringLiteral("titlefield"), {17, 36, 322, 22});
-        widgets::label(c, QStringLiteral("label_4"), QStringLiteral("Copyright:"), {16, 470, 70, 20});
-        copyright = widgets::lineEdit(c, QStringLiteral("copyrightField"), {77, 470, 328, 21});
+        shell::widgets::label(c, QStringLiteral("label_2"), QStringLiteral("Song Title:"), {17, 17, 70, 20});
+        title = shell::widgets::lineEdit(c, QStringLiteral("titlefield"), {17, 36, 322, 22});
+        shell::widgets::label(c, QStringLiteral("label_4"), QStringLiteral("Copyright:"), {16, 470, 70, 20});
+        copyright = shell::widgets::lineEdit(c, QStringLiteral("copyrightField"), {77, 470, 328, 21});
         // Two captions above one field: the one aligned with it names it.
-        widgets::label(c, QStringLiteral("label_3"), QStringLiteral("Lyrics:"), {16, 62, 45, 20});
-        hint = widgets::label(c, QStringLiteral("label_6"),
-                              QStringLiteral("Don't add chords to this display..."), {61, 62, 341, 20});
+        shell::widgets::label(c, QStringLiteral("label_3"), QStringLiteral("Lyrics:"), {16, 62, 45, 20});
+        hint =
+            shell::widgets::label(c, QStringLiteral("label_6"),
+                                  QStringLiteral("Don't add chords to this display..."), {61, 62, 341, 20});
         lyrics = new QPlainTextEdit(c);
         lyrics->setObjectName(QStringLiteral("LyricsField"));
         lyrics->setGeometry(16, 81, 389, 378);
-        widgets::groupBox(c, QStringLiteral("GroupBox6"), QStringLiteral("Text Size"), {278, 114, 226, 45});
+        shell::widgets::groupBox(c, QStringLiteral("GroupBox6"), QStringLiteral("Text Size"),
+                                 {278, 114, 226, 45});
         slider = new QSlider(Qt::Horizontal, c);
         slider->setObjectName(QStringLiteral("fontslider"));
         slider->setGeometry(298, 137, 100, 16);
-        widgets::groupBox(c, QStringLiteral("GroupBox4"), QStringLiteral("Title && Key"),
-                          {277, 180, 108, 45});
+        shell::widgets::groupBox(c, QStringLiteral("GroupBox4"), QStringLiteral("Title && Key"),
+                                 {277, 180, 108, 45});
         on = new QRadioButton(QStringLiteral("on"), c);
         on->setObjectName(QStringLiteral("titleonbutt"));
         on->setGeometry(285, 200, 35, 20);
-        list = new ListBox(QStringLiteral("Titles"), 1, c);
+        list = new shell::ListBox(QStringLiteral("Titles"), 1, c);
         list->setHeadings({QStringLiteral("Library")});
         list->setGeometry(546, 65, 226, 425);
-        widgets::label(c, QStringLiteral("StaticText5"), QStringLiteral("Text size..."), {305, 260, 76, 20});
+        shell::widgets::label(c, QStringLiteral("StaticText5"), QStringLiteral("Text size..."),
+                              {305, 260, 76, 20});
         auto* arrows = new QWidget(c);
         arrows->setObjectName(QStringLiteral("LittleArrows1"));
         arrows->setGeometry(388, 257, 13, 23);
@@ -67,7 +70,7 @@ struct LaidOutWindow : SvWindow
         step = new QWidget(c);
         step->setObjectName(QStringLiteral("fontinc"));
         step->setGeometry(405, 138, 10, 10);
-        controlnames::setNameSuffix(step, QStringLiteral("larger"));
+        shell::controlnames::setNameSuffix(step, QStringLiteral("larger"));
         message = new QPlainTextEdit(c);
         message->setObjectName(QStringLiteral("messagefield"));
         message->setGeometry(420, 500, 100, 30);
@@ -81,7 +84,7 @@ struct LaidOutWindow : SvWindow
     QPlainTextEdit* lyrics;
     QSlider* slider;
     QRadioButton* on;
-    ListBox* list;
+    shell::ListBox* list;
     QToolButton* up;
     QWidget* step;
     QPlainTextEdit* message;
@@ -129,7 +132,8 @@ TEST(ControlNamesTest, NamesFollowTheirCaptionsWhenTheWindowComesBack)
 
 TEST(ControlNamesTest, ShortcutMarksAreNotSpoken)
 {
-    EXPECT_EQ(controlnames::plainCaption(QStringLiteral("&Edit Mode")), QStringLiteral("Edit Mode"));
-    EXPECT_EQ(controlnames::plainCaption(QStringLiteral("Title && Key")), QStringLiteral("Title & Key"));
-    EXPECT_EQ(controlnames::plainCaption(QStringLiteral("P&rint")), QStringLiteral("Print"));
+    EXPECT_EQ(shell::controlnames::plainCaption(QStringLiteral("&Edit Mode")), QStringLiteral("Edit Mode"));
+    EXPECT_EQ(shell::controlnames::plainCaption(QStringLiteral("Title && Key")),
+              QStringLiteral("Title & Key"));
+    EXPECT_EQ(shell::controlnames::plainCaption(QStringLiteral("P&rint")), QStringLiteral("Print"));
 }

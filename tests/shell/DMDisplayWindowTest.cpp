@@ -58,10 +58,10 @@ class HelpViewerTest : public AppTest
 protected:
     void SetUp() override
     {
-        WindowAccessor<DMDisplayWindow>::destroy();
+        shell::WindowAccessor<shell::DMDisplayWindow>::destroy();
         copyFolder(fixturePath(QStringLiteral("help/svne.dmfd")), helpPath());
     }
-    void TearDown() override { WindowAccessor<DMDisplayWindow>::destroy(); }
+    void TearDown() override { shell::WindowAccessor<shell::DMDisplayWindow>::destroy(); }
 
     QString helpPath(const QString& name = {}) const
     {
@@ -73,7 +73,7 @@ protected:
         writeFile(QStringLiteral("svne.dmfd/") + name, bytes);
     }
 
-    DMDisplayWindow& viewer() { return DMDisplayWindow::get(); }
+    shell::DMDisplayWindow& viewer() { return shell::DMDisplayWindow::get(); }
     QString shownText() { return viewer().EditField1()->toPlainText(); }
     QStringList topics()
     {
@@ -100,7 +100,7 @@ protected:
 
 TEST_F(HelpViewerTest, OpensOnTheFirstTopicOfTheTopicList)
 {
-    DMDisplayWindow& w = viewer();
+    shell::DMDisplayWindow& w = viewer();
     EXPECT_EQ(w.objectName(), QStringLiteral("DMDisplayWindow"));
     EXPECT_EQ(w.projectFolder(), helpPath());
     EXPECT_EQ(topics(), (QStringList{QStringLiteral("Welcome"), QStringLiteral("With Picture"),
@@ -117,7 +117,7 @@ TEST_F(HelpViewerTest, OpensOnTheFirstTopicOfTheTopicList)
 
 TEST_F(HelpViewerTest, ATopicWithAPictureShowsItLeftOfTheText)
 {
-    DMDisplayWindow& w = viewer();
+    shell::DMDisplayWindow& w = viewer();
     choose(QStringLiteral("With Picture"));
     EXPECT_EQ(shownText(), QStringLiteral("A topic with a picture beside it.\n"));
     EXPECT_EQ(w.thePicture().size(), QSize(4, 6));
@@ -141,7 +141,7 @@ TEST_F(HelpViewerTest, ALargePictureIsShrunkIntoTheBoxAndKeepsItsSizeWhenTheWind
     writeHelp(QStringLiteral("Wide"), "A wide picture.");
     writeHelp(QStringLiteral("Topic List"), "Wide\n");
 
-    DMDisplayWindow& w = viewer();
+    shell::DMDisplayWindow& w = viewer();
     w.show();
     EXPECT_EQ(w.Canvas2()->size(), QSize(204, 50));
     EXPECT_EQ(QColor(w.Canvas2()->grab().toImage().pixel(100, 25)), QColor(Qt::red));
@@ -159,7 +159,7 @@ TEST_F(HelpViewerTest, APictureFileThatIsNoPictureIsNotDrawnButTheTextStillMoves
     writeHelp(QStringLiteral("Broken.dmgr"), "not a picture at all");
     writeHelp(QStringLiteral("Topic List"), "With Picture\nBroken\n");
 
-    DMDisplayWindow& w = viewer();
+    shell::DMDisplayWindow& w = viewer();
     EXPECT_FALSE(w.thePicture().isNull());
     choose(QStringLiteral("Broken"));
     EXPECT_TRUE(w.thePicture().isNull());
@@ -178,13 +178,13 @@ TEST_F(HelpViewerTest, HelpFilesThatAreNoRegularFilesShowNothingAndNeverWait)
     for (const char* name : {"Piped", "Piped Picture.dmgr"})
         ASSERT_EQ(::mkfifo(QFile::encodeName(helpPath(QLatin1String(name))).constData(), 0600), 0);
 
-    DMDisplayWindow& w = viewer();
+    shell::DMDisplayWindow& w = viewer();
     EXPECT_TRUE(shownText().isEmpty());
     choose(QStringLiteral("Piped Picture"));
     EXPECT_TRUE(w.thePicture().isNull());
     EXPECT_EQ(shownText(), QStringLiteral("Its picture is a pipe."));
 
-    WindowAccessor<DMDisplayWindow>::destroy();
+    shell::WindowAccessor<shell::DMDisplayWindow>::destroy();
     QFile::remove(helpPath(QStringLiteral("Topic List")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(helpPath(QStringLiteral("Topic List"))).constData(), 0600), 0);
     EXPECT_TRUE(topics().isEmpty());
@@ -209,7 +209,7 @@ TEST_F(HelpViewerTest, TopicNamesThatWouldReadOutsideTheHelpFolderShowNothing)
     writeHelp(QStringLiteral("Topic List"), list);
     writeHelp(QStringLiteral("out-side"), "cleaned name"); // what a repaired NUL would lead to
 
-    DMDisplayWindow& w = viewer();
+    shell::DMDisplayWindow& w = viewer();
     ASSERT_EQ(w.PopupMenu1()->count(), 7);
     for (int row = 1; row < 7; ++row) {
         w.PopupMenu1()->setCurrentIndex(row);
@@ -245,15 +245,15 @@ TEST_F(HelpViewerTest, StyledTopicsShowTheirTextAndLoadNothingFromElsewhere)
 
 TEST_F(HelpViewerTest, EscapeHidesTheViewerAndTheNextOpenerShowsTheSameTopic)
 {
-    DMDisplayWindow& w = viewer();
+    shell::DMDisplayWindow& w = viewer();
     choose(QStringLiteral("Rich"));
     w.show();
     press(w.EditField1(), Qt::Key_Escape, QString(QChar(27)));
     EXPECT_TRUE(w.isHidden());
-    ASSERT_TRUE(DMDisplayWindow::exists());
+    ASSERT_TRUE(shell::DMDisplayWindow::exists());
 
-    DMDisplayWindow::get().show();
-    EXPECT_EQ(&DMDisplayWindow::get(), &w);
+    shell::DMDisplayWindow::get().show();
+    EXPECT_EQ(&shell::DMDisplayWindow::get(), &w);
     EXPECT_EQ(w.PopupMenu1()->currentText(), QStringLiteral("Rich"));
 
     press(w.EditField1(), Qt::Key_A, QStringLiteral("a"));
@@ -266,7 +266,7 @@ TEST_F(HelpViewerTest, TheCloseBoxMakesTheNextOpenerReadTheHelpFolderAgain)
     writeHelp(QStringLiteral("Topic List"), "Rich\nWelcome\n");
     viewer().close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_FALSE(DMDisplayWindow::exists());
+    ASSERT_FALSE(shell::DMDisplayWindow::exists());
     EXPECT_EQ(topics(), (QStringList{QStringLiteral("Rich"), QStringLiteral("Welcome")}));
 }
 
@@ -357,12 +357,12 @@ TEST_F(HelpViewerTest, ThePictureIsNotPrinted)
 TEST_F(HelpViewerTest, TheHelpFolderIsNeverWrittenTo)
 {
     const QStringList before = snapshot(helpPath());
-    DMDisplayWindow& w = viewer();
+    shell::DMDisplayWindow& w = viewer();
     for (int row = 0; row < w.PopupMenu1()->count(); ++row) {
         w.PopupMenu1()->setCurrentIndex(row);
         w.PushButton2()->click();
     }
-    WindowAccessor<DMDisplayWindow>::destroy();
+    shell::WindowAccessor<shell::DMDisplayWindow>::destroy();
     viewer();
     EXPECT_EQ(snapshot(helpPath()), before);
     EXPECT_TRUE(QFileInfo(helpPath(QStringLiteral("Topic List"))).isFile());
@@ -387,7 +387,7 @@ TEST_F(HelpViewerTest, WithoutATopicListThePopupStaysEmpty)
 TEST_F(HelpViewerTest, WithoutAHelpFolderTheViewerIsEmptyAndSaysNothing)
 {
     QDir(helpPath()).removeRecursively();
-    DMDisplayWindow& w = viewer();
+    shell::DMDisplayWindow& w = viewer();
     EXPECT_TRUE(w.projectFolder().isEmpty());
     EXPECT_EQ(w.PopupMenu1()->count(), 0);
     EXPECT_TRUE(shownText().isEmpty());
@@ -399,7 +399,7 @@ TEST_F(HelpViewerTest, WithoutAHelpFolderTheViewerIsEmptyAndSaysNothing)
 
 TEST_F(HelpViewerTest, WithoutAnApplicationFolderTheViewerSaysSo)
 {
-    AppFolder::setPath(appPath(QStringLiteral("no such folder")));
+    platform::AppFolder::setPath(appPath(QStringLiteral("no such folder")));
     EXPECT_EQ(viewer().PopupMenu1()->count(), 0);
     EXPECT_EQ(seams.messages->shown, QStringList{QStringLiteral("Can't find the help file (svne.dmfd)")});
 }

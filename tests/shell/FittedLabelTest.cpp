@@ -15,7 +15,7 @@ const QStringList kTwoLines = {QStringLiteral("Press any letter key to"),
 
 QFont times(int size)
 {
-    return fonts::widgetFont(QStringLiteral("times"), size, true);
+    return platform::fonts::widgetFont(QStringLiteral("times"), size, true);
 }
 } // namespace
 
@@ -50,7 +50,8 @@ TEST(FittedLabelTest, LinesAreDrawnCloserOrSmallerUntilEveryLetterIsInsideTheBox
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::optional<LinesLayout> layout = fitLines(times(14), kTwoLines, c.box, Qt::AlignHCenter);
+        const std::optional<shell::LinesLayout> layout =
+            shell::fitLines(times(14), kTwoLines, c.box, Qt::AlignHCenter);
         ASSERT_TRUE(layout.has_value());
         EXPECT_TRUE(lettersInside(*layout, kTwoLines, c.box));
         EXPECT_EQ(layout->font.pixelSize() == 14, c.sameSize) << layout->font.pixelSize();
@@ -62,17 +63,17 @@ TEST(FittedLabelTest, LinesAreDrawnCloserOrSmallerUntilEveryLetterIsInsideTheBox
         const int advance = QFontMetrics(layout->font).horizontalAdvance(kTwoLines[0]);
         EXPECT_LE(std::abs(2 * layout->origins[0].x() + advance - c.box.width()), 1);
     }
-    EXPECT_FALSE(fitLines(times(14), kTwoLines, {wide, 3}, Qt::AlignHCenter).has_value());
+    EXPECT_FALSE(shell::fitLines(times(14), kTwoLines, {wide, 3}, Qt::AlignHCenter).has_value());
 }
 
 TEST(FittedLabelTest, TheLabelDrawsItsPlainTextInItsOwnColourInsideItsBox)
 {
     QWidget window;
-    QLabel* label = widgets::fittedLabel(&window, QStringLiteral("short"), kTwoLines.join(QLatin1Char('\n')),
-                                         QRect(0, 0, 177, 25));
+    QLabel* label = shell::widgets::fittedLabel(&window, QStringLiteral("short"),
+                                                kTwoLines.join(QLatin1Char('\n')), QRect(0, 0, 177, 25));
     label->setFont(times(12));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    widgets::setTextColour(label, Qt::red);
+    shell::widgets::setTextColour(label, Qt::red);
     EXPECT_EQ(label->textFormat(), Qt::PlainText);
     EXPECT_EQ(label->geometry(), QRect(0, 0, 177, 25));
     EXPECT_TRUE(lettersInside(label));

@@ -43,8 +43,8 @@ TEST(HelpTopics, TopicNamesThatCouldLeaveTheHelpFolderAreRefused)
         {QStringLiteral("a") + QChar(0) + QStringLiteral("b"), false},
     };
     for (const Case& c : cases) {
-        const QString path = help::topicPath(folder, c.name);
-        const QString picture = help::picturePath(folder, c.name);
+        const QString path = shell::help::topicPath(folder, c.name);
+        const QString picture = shell::help::picturePath(folder, c.name);
         if (c.accepted) {
             EXPECT_EQ(path, folder + QLatin1Char('/') + c.name) << c.name.toStdString();
             EXPECT_EQ(picture, path + QStringLiteral(".dmgr")) << c.name.toStdString();
@@ -53,7 +53,7 @@ TEST(HelpTopics, TopicNamesThatCouldLeaveTheHelpFolderAreRefused)
             EXPECT_TRUE(picture.isEmpty()) << c.name.toStdString();
         }
     }
-    EXPECT_TRUE(help::topicPath(QString(), QStringLiteral("Welcome")).isEmpty());
+    EXPECT_TRUE(shell::help::topicPath(QString(), QStringLiteral("Welcome")).isEmpty());
 }
 
 TEST(HelpTopics, PicturesAreOnlyShrunkAndKeepTheirProportions)
@@ -69,26 +69,27 @@ TEST(HelpTopics, PicturesAreOnlyShrunkAndKeepTheirProportions)
         {{2040, 3070}, {204, 307}}, {{0, 10}, {0, 0}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(help::fitPicture(c.picture, box), c.drawn)
+        EXPECT_EQ(shell::help::fitPicture(c.picture, box), c.drawn)
             << c.picture.width() << "x" << c.picture.height();
 }
 
 TEST(HelpTopics, TopicFilesAreShownAsPlainTextHtmlOrTheTextOfRtf)
 {
-    const help::TopicText plain = help::topicText(QByteArray("One\r\nTwo\rThree"));
+    const shell::help::TopicText plain = shell::help::topicText(QByteArray("One\r\nTwo\rThree"));
     EXPECT_FALSE(plain.html);
     EXPECT_EQ(plain.text, QStringLiteral("One\nTwo\nThree"));
 
-    const help::TopicText html = help::topicText(QByteArray("<html><body><b>Bold</b></body></html>"));
+    const shell::help::TopicText html =
+        shell::help::topicText(QByteArray("<html><body><b>Bold</b></body></html>"));
     EXPECT_TRUE(html.html);
     // An editor's byte-order mark before the text is the file's signature, not text.
-    EXPECT_TRUE(help::topicText(QByteArray("\xEF\xBB\xBF<html><body>Hi</body></html>")).html);
-    EXPECT_EQ(help::topicText(QByteArray("\xEF\xBB\xBF{\\rtf1 Hi}")).text, QStringLiteral("Hi"));
+    EXPECT_TRUE(shell::help::topicText(QByteArray("\xEF\xBB\xBF<html><body>Hi</body></html>")).html);
+    EXPECT_EQ(shell::help::topicText(QByteArray("\xEF\xBB\xBF{\\rtf1 Hi}")).text, QStringLiteral("Hi"));
 
     // Not UTF-8: the old Mac encoding (0x8E is e acute there).
-    EXPECT_EQ(help::topicText(QByteArray("Caf\x8E")).text, QStringLiteral("Caf\u00e9"));
+    EXPECT_EQ(shell::help::topicText(QByteArray("Caf\x8E")).text, QStringLiteral("Caf\u00e9"));
 
-    const help::TopicText rtf = help::topicText(QByteArray("{\\rtf1\\ansi Hello\\par World}"));
+    const shell::help::TopicText rtf = shell::help::topicText(QByteArray("{\\rtf1\\ansi Hello\\par World}"));
     EXPECT_FALSE(rtf.html);
     EXPECT_EQ(rtf.text, QStringLiteral("Hello\nWorld"));
 }
@@ -114,7 +115,7 @@ TEST(HelpTopics, RtfIsReducedToItsText)
         {"{\\rtf1 unbalanced}}} text", QStringLiteral("unbalanced text")},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(help::rtfToPlainText(QString::fromLatin1(c.rtf)), c.text) << c.rtf;
+        EXPECT_EQ(shell::help::rtfToPlainText(QString::fromLatin1(c.rtf)), c.text) << c.rtf;
 }
 
 TEST(HelpTopics, TopicListLinesInFileOrder)
@@ -135,26 +136,26 @@ TEST(HelpTopics, TopicListLinesInFileOrder)
     };
     for (const Case& c : cases) {
         writeBytes(dir.filePath(QStringLiteral("Topic List")), c.bytes);
-        const std::optional<QStringList> lines = help::readTopicList(dir.path());
+        const std::optional<QStringList> lines = shell::help::readTopicList(dir.path());
         ASSERT_TRUE(lines.has_value());
         EXPECT_EQ(*lines, c.lines) << c.bytes.toStdString();
     }
     QFile::remove(dir.filePath(QStringLiteral("Topic List")));
-    EXPECT_FALSE(help::readTopicList(dir.path()).has_value());
+    EXPECT_FALSE(shell::help::readTopicList(dir.path()).has_value());
     QDir(dir.path()).mkdir(QStringLiteral("Topic List"));
-    EXPECT_FALSE(help::readTopicList(dir.path()).has_value());
+    EXPECT_FALSE(shell::help::readTopicList(dir.path()).has_value());
 }
 
 TEST(HelpTopics, FindsTheLastItemEndingInDmfdIgnoringCase)
 {
     QTemporaryDir dir;
     QDir d(dir.path());
-    EXPECT_TRUE(help::findHelpFolder(dir.path()).isEmpty());
+    EXPECT_TRUE(shell::help::findHelpFolder(dir.path()).isEmpty());
     d.mkdir(QStringLiteral("a.dmfd"));
     d.mkdir(QStringLiteral("dmfd")); // no dot: does not qualify
-    EXPECT_EQ(help::findHelpFolder(dir.path()), d.filePath(QStringLiteral("a.dmfd")));
+    EXPECT_EQ(shell::help::findHelpFolder(dir.path()), d.filePath(QStringLiteral("a.dmfd")));
     d.mkdir(QStringLiteral("B.DMFD"));
-    EXPECT_EQ(help::findHelpFolder(dir.path()), d.filePath(QStringLiteral("B.DMFD")));
+    EXPECT_EQ(shell::help::findHelpFolder(dir.path()), d.filePath(QStringLiteral("B.DMFD")));
 }
 
 namespace {
@@ -162,7 +163,7 @@ namespace {
 // and a word wider than the line anywhere.
 void asInTheViewer(QTextDocument& doc)
 {
-    doc.setDefaultFont(fonts::widgetFont(QStringLiteral("Geneva"), 10));
+    doc.setDefaultFont(platform::fonts::widgetFont(QStringLiteral("Geneva"), 10));
     QTextOption option = doc.defaultTextOption();
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     doc.setDefaultTextOption(option);
@@ -186,7 +187,7 @@ TEST(HelpTopics, PrintedTopicDrawsEveryRunInItsStyle)
                                "<span style=\"color:#c00000\">red</span> "
                                "<span style=\"font-size:18pt\">big</span></p>"));
     RecordingGraphics g;
-    help::printTopic(g, doc);
+    shell::help::printTopic(g, doc);
 
     struct Style
     {
@@ -239,7 +240,7 @@ TEST(HelpTopics, PrintedListsShowTheirMarkersBeforeTheIndentedItems)
     doc.setHtml(QStringLiteral("<p>Before</p><ul><li>one</li><li>two</li></ul>"
                                "<ol><li>first</li><li>second</li></ol>"));
     RecordingGraphics g;
-    help::printTopic(g, doc);
+    shell::help::printTopic(g, doc);
 
     QStringList printed;
     for (const auto& t : g.texts())
@@ -269,7 +270,7 @@ TEST(HelpTopics, TextAfterATabIsPrintedAtTheTabStop)
     asInTheViewer(doc);
     doc.setPlainText(QStringLiteral("Name\tValue"));
     RecordingGraphics g;
-    help::printTopic(g, doc);
+    shell::help::printTopic(g, doc);
     const auto texts = g.texts();
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].text, QStringLiteral("Name"));
@@ -291,7 +292,7 @@ TEST(HelpTopics, PrintedTopicFillsBlocksOf648PointsFromTheTopLeftAt50And60)
     asInTheViewer(doc);
     doc.setPlainText(paragraphs.join(QLatin1Char('\n')));
     RecordingGraphics g;
-    help::printTopic(g, doc);
+    shell::help::printTopic(g, doc);
 
     const auto texts = g.texts();
     ASSERT_GT(texts.size(), 61u);
@@ -323,7 +324,7 @@ TEST(HelpTopics, PrintedTopicFillsBlocksOf648PointsFromTheTopLeftAt50And60)
     asInTheViewer(full);
     full.setPlainText(QStringLiteral("x\n").repeated(perPage) + QStringLiteral("\n").repeated(20));
     RecordingGraphics onePage;
-    help::printTopic(onePage, full);
+    shell::help::printTopic(onePage, full);
     EXPECT_EQ(onePage.texts().size(), size_t(perPage));
     EXPECT_EQ(onePage.pageCount(), 1);
 }
@@ -339,12 +340,12 @@ TEST(HelpTopics, PrintedTopicOnPaper)
                                "<ul><li>one</li></ul><ol><li>first</li></ol>") +
                 lines.join(QString()));
     RecordingGraphics recorded;
-    help::printTopic(recorded, doc);
+    shell::help::printTopic(recorded, doc);
     ASSERT_GE(recorded.pageCount(), 2);
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("topic.pdf"));
-    help::printTopic(*PainterGraphics::pdf(pdf, QPageSize::A4), doc);
+    shell::help::printTopic(*platform::PainterGraphics::pdf(pdf, QPageSize::A4), doc);
 
     // The layout is the document's, so paper breaks its pages where the recording did.
     QProcess info;
@@ -373,16 +374,16 @@ TEST(HelpTopics, PrintedTopicOnPaper)
 TEST(HelpTopics, TheShippedHelpHasATopicFileForEveryLineOfItsList)
 {
     const QString folder = fixturePath(QStringLiteral("../../resources/svne.dmfd"));
-    const std::optional<QStringList> topics = help::readTopicList(folder);
+    const std::optional<QStringList> topics = shell::help::readTopicList(folder);
     ASSERT_TRUE(topics.has_value());
     EXPECT_EQ(topics->size(), 11);
     QString all;
     for (const QString& topic : *topics) {
-        const QString path = help::topicPath(folder, topic);
+        const QString path = shell::help::topicPath(folder, topic);
         ASSERT_FALSE(path.isEmpty()) << topic.toStdString();
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << topic.toStdString();
-        const help::TopicText text = help::topicText(file.readAll());
+        const shell::help::TopicText text = shell::help::topicText(file.readAll());
         EXPECT_TRUE(text.html) << topic.toStdString();
         QTextDocument doc;
         doc.setHtml(text.text);

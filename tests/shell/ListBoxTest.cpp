@@ -10,7 +10,7 @@
 
 namespace {
 // The text the list's view shows in a row: what its model holds.
-QString shownText(const ListBox& box, int row, int column = 0)
+QString shownText(const shell::ListBox& box, int row, int column = 0)
 {
     return box.model()->data(box.model()->index(row, column)).toString();
 }
@@ -20,7 +20,7 @@ QString shownText(const ListBox& box, int row, int column = 0)
 // program or by the person editing it shows its new text and tells the view so.
 TEST(ListBoxTest, RowsShowAsGivenAndAsChanged)
 {
-    ListBox box(QStringLiteral("box"), 2);
+    shell::ListBox box(QStringLiteral("box"), 2);
     box.setRows({QStringLiteral("1 One"), QStringLiteral("2 Two"), QStringLiteral("3 Three")});
     box.insertRow(1, QStringLiteral("1a"));
     box.addRow(QStringLiteral("4 Four"));
@@ -62,8 +62,8 @@ TEST(ListBoxTest, LargeListsRefilledKeepTheirRows)
             rows.append(prefix + QString::number(i));
         return rows;
     };
-    ListBox first(QStringLiteral("first"), 1);
-    ListBox second(QStringLiteral("second"), 1);
+    shell::ListBox first(QStringLiteral("first"), 1);
+    shell::ListBox second(QStringLiteral("second"), 1);
     first.setRows(numbered(QStringLiteral("a"), 20000));
     second.setRows(numbered(QStringLiteral("b"), 3));
     first.setRows(numbered(QStringLiteral("c"), 5000));
@@ -86,7 +86,7 @@ TEST(ListBoxTest, LargeListsRefilledKeepTheirRows)
 TEST(ListBoxDeathTest, RowsAreMadeOnTheMainThreadAlone)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    ListBox box(QStringLiteral("box"));
+    shell::ListBox box(QStringLiteral("box"));
     const std::vector<std::pair<const char*, std::function<void()>>> work = {
         {"a row added", [&] { box.addRow(QStringLiteral("1 One")); }},
         {"the list filled", [&] { box.setRows({QStringLiteral("1 One")}); }},

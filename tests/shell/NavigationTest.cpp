@@ -6,40 +6,41 @@
 // Without the top of the program there is no other window to go to, and nothing fails.
 TEST(NavigationTest, WithoutTheTopNothingIsShownOrMade)
 {
-    EXPECT_EQ(navigation::window(WindowId::Songs), nullptr);
-    SvWindow w(QStringLiteral("Alone"));
+    EXPECT_EQ(shell::navigation::window(shell::WindowId::Songs), nullptr);
+    shell::SvWindow w(QStringLiteral("Alone"));
     w.show();
-    navigation::goHome(w);
+    shell::navigation::goHome(w);
     EXPECT_FALSE(w.isVisible());
-    navigation::show(WindowId::Welcome);
-    EXPECT_EQ(navigation::ifExists(WindowId::Welcome), nullptr);
+    shell::navigation::show(shell::WindowId::Welcome);
+    EXPECT_EQ(shell::navigation::ifExists(shell::WindowId::Welcome), nullptr);
 }
 
 TEST_F(WindowTest, LeavingAWindowHidesItAndShowsTheOther)
 {
-    SvWindow w(QStringLiteral("From"));
+    shell::SvWindow w(QStringLiteral("From"));
     w.show();
-    navigation::leaveFor(w, WindowId::Meetings);
+    shell::navigation::leaveFor(w, shell::WindowId::Meetings);
     EXPECT_FALSE(w.isVisible());
-    EXPECT_TRUE(onShow(WindowId::Meetings));
-    EXPECT_EQ(navigation::window(WindowId::Meetings)->objectName(), QStringLiteral("meetingwindow"));
+    EXPECT_TRUE(onShow(shell::WindowId::Meetings));
+    EXPECT_EQ(shell::navigation::window(shell::WindowId::Meetings)->objectName(),
+              QStringLiteral("meetingwindow"));
 
-    navigation::goHome(*navigation::window(WindowId::Meetings));
-    EXPECT_FALSE(onShow(WindowId::Meetings));
-    EXPECT_TRUE(onShow(WindowId::Welcome));
+    shell::navigation::goHome(*shell::navigation::window(shell::WindowId::Meetings));
+    EXPECT_FALSE(onShow(shell::WindowId::Meetings));
+    EXPECT_TRUE(onShow(shell::WindowId::Welcome));
 }
 
 TEST_F(WindowTest, HidingAWindowThatDoesNotExistMakesItHidden)
 {
-    navigation::hide(WindowId::Rota);
-    ASSERT_NE(navigation::ifExists(WindowId::Rota), nullptr);
-    EXPECT_FALSE(onShow(WindowId::Rota));
+    shell::navigation::hide(shell::WindowId::Rota);
+    ASSERT_NE(shell::navigation::ifExists(shell::WindowId::Rota), nullptr);
+    EXPECT_FALSE(onShow(shell::WindowId::Rota));
 }
 
 TEST_F(WindowTest, EveryWindowMadeIsEndedAtOnce)
 {
-    SureWindow::get().show();
-    ASSERT_TRUE(SureWindow::exists());
-    windowregistry::destroyAll();
-    EXPECT_FALSE(SureWindow::exists());
+    shell::SureWindow::get().show();
+    ASSERT_TRUE(shell::SureWindow::exists());
+    shell::windowregistry::destroyAll();
+    EXPECT_FALSE(shell::SureWindow::exists());
 }

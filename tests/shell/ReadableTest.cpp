@@ -18,35 +18,36 @@
 namespace {
 
 // A window of controls that read under the theme, the colours its layout fixes set by `fix`.
-struct ThemedWindow : SvWindow
+struct ThemedWindow : shell::SvWindow
 {
-    explicit ThemedWindow(const std::function<void(ThemedWindow&)>& fix) : SvWindow(QStringLiteral("themed"))
+    explicit ThemedWindow(const std::function<void(ThemedWindow&)>& fix)
+        : shell::SvWindow(QStringLiteral("themed"))
     {
         menuBar()->addMenu(QStringLiteral("File"));
         auto* central = new QWidget(this);
         setCentralWidget(central);
         panel = new QWidget(central);
         panel->setGeometry(200, 0, 200, 170);
-        caption =
-            widgets::label(central, QStringLiteral("caption"), QStringLiteral("Title:"), {10, 10, 60, 20});
-        field = widgets::lineEdit(central, QStringLiteral("field"), {70, 10, 120, 22});
+        caption = shell::widgets::label(central, QStringLiteral("caption"), QStringLiteral("Title:"),
+                                        {10, 10, 60, 20});
+        field = shell::widgets::lineEdit(central, QStringLiteral("field"), {70, 10, 120, 22});
         field->setText(QStringLiteral("Amazing Grace"));
         notes = new QPlainTextEdit(QStringLiteral("words"), central);
         notes->setGeometry(10, 40, 180, 60);
-        box = widgets::groupBox(central, QStringLiteral("box"), QStringLiteral("Paper size"),
-                                {10, 110, 180, 50});
+        box = shell::widgets::groupBox(central, QStringLiteral("box"), QStringLiteral("Paper size"),
+                                       {10, 110, 180, 50});
         radio = new QRadioButton(QStringLiteral("UK A4"), central);
         radio->setGeometry(20, 130, 80, 20);
-        button =
-            widgets::button(central, QStringLiteral("button"), QStringLiteral("Close"), {110, 130, 60, 20});
-        onPanel = widgets::label(panel, QStringLiteral("onPanel"), QStringLiteral("Click title"),
-                                 {10, 10, 100, 20});
+        button = shell::widgets::button(central, QStringLiteral("button"), QStringLiteral("Close"),
+                                        {110, 130, 60, 20});
+        onPanel = shell::widgets::label(panel, QStringLiteral("onPanel"), QStringLiteral("Click title"),
+                                        {10, 10, 100, 20});
         // Laid over the panel, as the desk lays its controls over painted rectangles.
         overPanel = new QRadioButton(QStringLiteral("White on Black"), central);
         overPanel->setObjectName(QStringLiteral("overPanel"));
         overPanel->setGeometry(210, 60, 120, 20);
-        boxOverPanel = widgets::groupBox(central, QStringLiteral("boxOverPanel"), QStringLiteral("Presets"),
-                                         {210, 90, 150, 60});
+        boxOverPanel = shell::widgets::groupBox(central, QStringLiteral("boxOverPanel"),
+                                                QStringLiteral("Presets"), {210, 90, 150, 60});
         panel->lower();
         resize(420, 180);
         fix(*this);
@@ -94,8 +95,8 @@ TEST(ReadableTest, AFixedColourTakesItsPartnerUnderADarkTheme)
         {"nothing fixed", [](ThemedWindow&) {}, false},
         {"white fields",
          [](ThemedWindow& w) {
-             widgets::setBaseColour(w.field, Qt::white);
-             widgets::setBaseColour(w.notes, QColor(255, 169, 178));
+             shell::widgets::setBaseColour(w.field, Qt::white);
+             shell::widgets::setBaseColour(w.notes, QColor(255, 169, 178));
          },
          false},
         {"black field text",
@@ -105,19 +106,20 @@ TEST(ReadableTest, AFixedColourTakesItsPartnerUnderADarkTheme)
              w.field->setPalette(p);
          },
          false},
-        {"black captions", [](ThemedWindow& w) { widgets::setTextColour(w.caption, QColor(4, 4, 4)); }, true},
-        {"a dark panel", [](ThemedWindow& w) { widgets::setBackColour(w.panel, QColor(0x42, 0x42, 0x42)); },
-         false},
+        {"black captions", [](ThemedWindow& w) { shell::widgets::setTextColour(w.caption, QColor(4, 4, 4)); },
+         true},
+        {"a dark panel",
+         [](ThemedWindow& w) { shell::widgets::setBackColour(w.panel, QColor(0x42, 0x42, 0x42)); }, false},
         {"black text on a light panel",
          [](ThemedWindow& w) {
-             widgets::setBackColour(w.panel, QColor(0x87, 0x97, 0xb7));
-             widgets::setTextColour(w.onPanel, Qt::black);
+             shell::widgets::setBackColour(w.panel, QColor(0x87, 0x97, 0xb7));
+             shell::widgets::setTextColour(w.onPanel, Qt::black);
          },
          false},
         {"light panels on a dark window",
          [](ThemedWindow& w) {
-             widgets::setBackColour(w.centralWidget(), QColor(0x42, 0x42, 0x42));
-             widgets::setBackColour(w.panel, QColor(0xb4, 0xb8, 0xc2));
+             shell::widgets::setBackColour(w.centralWidget(), QColor(0x42, 0x42, 0x42));
+             shell::widgets::setBackColour(w.panel, QColor(0xb4, 0xb8, 0xc2));
          },
          false},
     };
@@ -127,7 +129,7 @@ TEST(ReadableTest, AFixedColourTakesItsPartnerUnderADarkTheme)
         ThemedWindow w(c.fix);
         w.show();
         EXPECT_EQ(w.unreadable(), QStringList());
-        EXPECT_EQ(w.palette().color(QPalette::Window) == widgets::kFrameColour, c.lightFrame);
+        EXPECT_EQ(w.palette().color(QPalette::Window) == shell::widgets::kFrameColour, c.lightFrame);
     }
 }
 
@@ -136,8 +138,8 @@ TEST(ReadableTest, UnderTheLightThemeEveryTextReadsAsBefore)
 {
     ScopedPalette light(lightPalette());
     ThemedWindow w([](ThemedWindow& w) {
-        widgets::setTextColour(w.caption, Qt::black);
-        widgets::setBaseColour(w.field, Qt::white);
+        shell::widgets::setTextColour(w.caption, Qt::black);
+        shell::widgets::setBaseColour(w.field, Qt::white);
     });
     w.show();
     EXPECT_EQ(w.unreadable(), QStringList());

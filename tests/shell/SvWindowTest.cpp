@@ -16,31 +16,31 @@
 #include <functional>
 
 namespace {
-class CountingWindow : public SvWindow
+class CountingWindow : public shell::SvWindow
 {
 public:
-    CountingWindow() : SvWindow(QStringLiteral("CountingWindow")) {}
+    CountingWindow() : shell::SvWindow(QStringLiteral("CountingWindow")) {}
     void onActivate() override { ++activations; }
     int activations = 0;
 };
 
 // A window that saves as it is left, with a save that fails while `failing`.
-class LeavingWindow : public SvWindow
+class LeavingWindow : public shell::SvWindow
 {
 public:
-    LeavingWindow() : SvWindow(QStringLiteral("LeavingWindow")) {}
+    LeavingWindow() : shell::SvWindow(QStringLiteral("LeavingWindow")) {}
     bool onClose() override
     {
         ++closes;
         if (failing)
-            throw NilObjectError();
+            throw platform::NilObjectError();
         return true;
     }
     void onDeactivate() override
     {
         ++leaves;
         if (failing)
-            throw NilObjectError();
+            throw platform::NilObjectError();
     }
     bool failing = false;
     int closes = 0;
@@ -88,7 +88,7 @@ TEST_F(SvWindowLeavingTest, AFailedCloseKeepsTheWindowAndIsToldOnce)
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.closes, 1);
     EXPECT_EQ(w.leaves, 0);
-    EXPECT_EQ(seams.messages->shown, QStringList({kNilObjectMessage}));
+    EXPECT_EQ(seams.messages->shown, QStringList({platform::kNilObjectMessage}));
 
     w.failing = false;
     seams.messages->onShow = nullptr;
@@ -122,11 +122,11 @@ TEST_F(SvWindowLeavingTest, AHiddenWindowIsLeftOnceUntilShownAgain)
 namespace {
 // A window of one control of each kind, its keys recorded, that may give up the focus whenever it
 // becomes active, as the song and meeting windows do.
-class KeyWindow : public SvWindow
+class KeyWindow : public shell::SvWindow
 {
 public:
     KeyWindow(QWidget* first, bool removesFocus)
-        : SvWindow(QStringLiteral("KeyWindow")), m_removesFocus(removesFocus)
+        : shell::SvWindow(QStringLiteral("KeyWindow")), m_removesFocus(removesFocus)
     {
         auto* central = new QWidget(this);
         setCentralWidget(central);
@@ -157,7 +157,7 @@ private:
 };
 
 // Opened as a person opens it: shown and brought to the front, its activation left to Qt.
-void open(SvWindow& w)
+void open(shell::SvWindow& w)
 {
     w.show();
     w.activateWindow();
@@ -165,7 +165,7 @@ void open(SvWindow& w)
 }
 
 // A key as the keyboard sends it: to the control with the focus, or else to the window.
-void press(SvWindow& w, Qt::Key key)
+void press(shell::SvWindow& w, Qt::Key key)
 {
     QWidget* focus = QApplication::focusWidget();
     QTest::keyClick(focus ? focus : &w, key);
@@ -219,13 +219,13 @@ TEST(SvWindowTest, AWindowThatKeepsTheFocusOpensWithItInItsFirstField)
 
 TEST(SvWindowTest, ADialogOpensOverTheWindowThatShowsIt)
 {
-    SvWindow asker(QStringLiteral("asker"));
-    SvWindow other(QStringLiteral("other"));
-    SvWindow dialog(QStringLiteral("dialog"));
+    shell::SvWindow asker(QStringLiteral("asker"));
+    shell::SvWindow other(QStringLiteral("other"));
+    shell::SvWindow dialog(QStringLiteral("dialog"));
     dialog.setDialog(true);
     EXPECT_EQ(dialog.windowType(), Qt::Dialog);
     EXPECT_TRUE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
-    for (SvWindow* w : {&asker, &other}) {
+    for (shell::SvWindow* w : {&asker, &other}) {
         open(*w);
         dialog.show();
         ASSERT_NE(dialog.windowHandle(), nullptr);
@@ -234,7 +234,7 @@ TEST(SvWindowTest, ADialogOpensOverTheWindowThatShowsIt)
         dialog.hide();
     }
     // A window shown modally is a dialog of the window that asked.
-    SvWindow modal(QStringLiteral("modal"));
+    shell::SvWindow modal(QStringLiteral("modal"));
     modal.move(30, 70);
     QTimer::singleShot(50, &modal, [&] {
         EXPECT_EQ(modal.windowType(), Qt::Dialog);
@@ -249,15 +249,15 @@ TEST(SvWindowTest, ADialogOpensOverTheWindowThatShowsIt)
 // its dialogs.
 TEST(SvWindowTest, ADialogBelongsToTheWindowJustShownBeforeItComesToTheFront)
 {
-    SvWindow before(QStringLiteral("before"));
+    shell::SvWindow before(QStringLiteral("before"));
     open(before);
-    SvWindow asker(QStringLiteral("asker"));
-    SvWindow dialog(QStringLiteral("dialog"));
+    shell::SvWindow asker(QStringLiteral("asker"));
+    shell::SvWindow dialog(QStringLiteral("dialog"));
     dialog.setDialog(true);
     before.hide(); // as a button that leads to another window does
     asker.show();
     ASSERT_NE(QApplication::activeWindow(), &asker); // not yet in front
-    EXPECT_EQ(dialogOwner(&dialog), &asker);
+    EXPECT_EQ(platform::dialogOwner(&dialog), &asker);
     asker.hide();
-    EXPECT_EQ(dialogOwner(&dialog), nullptr); // nothing on show: the dialog is a window of its own
+    EXPECT_EQ(platform::dialogOwner(&dialog), nullptr); // nothing on show: the dialog is a window of its own
 }

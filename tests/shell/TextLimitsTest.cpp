@@ -29,7 +29,7 @@ TEST(TextLimitsTest, TypingStopsAtTheLimitEvenRightAfterALongTextFromTheProgram)
     };
     for (const Case& c : cases) {
         QLineEdit field;
-        limitTyping(&field, 3);
+        shell::limitTyping(&field, 3);
         field.setText(c.programText);
         EXPECT_EQ(field.text(), c.programText) << c.what; // never cut
         field.end(false);
@@ -41,7 +41,7 @@ TEST(TextLimitsTest, TypingStopsAtTheLimitEvenRightAfterALongTextFromTheProgram)
 TEST(TextLimitsTest, ALongTextCanStillBeShortened)
 {
     QLineEdit field;
-    limitTyping(&field, 3);
+    shell::limitTyping(&field, 3);
     field.setText(QStringLiteral("Abm7"));
     field.end(false);
     QTest::keyClick(&field, Qt::Key_Backspace);
@@ -62,27 +62,29 @@ TEST(TextLimitsTest, WhatFitsIsCutBetweenWholeCharacters)
         const char* what;
         QString kept;
         QString inserted;
-        TextLimit limit;
+        shell::TextLimit limit;
         QString fits;
     };
     const Case cases[] = {
-        {"all fits", QStringLiteral("ab"), QStringLiteral("cd"), storedText(4), QStringLiteral("cd")},
-        {"characters bind", QStringLiteral("ab"), QStringLiteral("cdef"), storedText(4),
+        {"all fits", QStringLiteral("ab"), QStringLiteral("cd"), shell::storedText(4), QStringLiteral("cd")},
+        {"characters bind", QStringLiteral("ab"), QStringLiteral("cdef"), shell::storedText(4),
          QStringLiteral("cd")},
-        {"bytes bind", QString(), e.repeated(300), storedText(255), e.repeated(127)},
-        {"bytes bind beside kept text", QStringLiteral("x"), e.repeated(300), storedText(), e.repeated(127)},
+        {"bytes bind", QString(), e.repeated(300), shell::storedText(255), e.repeated(127)},
+        {"bytes bind beside kept text", QStringLiteral("x"), e.repeated(300), shell::storedText(),
+         e.repeated(127)},
         {"a three-byte character never halved", QString(250, QLatin1Char('a')), euro.repeated(3),
-         storedText(), euro},
-        {"an emoji is one character", QString(), smile.repeated(3), storedText(2), smile.repeated(2)},
-        {"an emoji never halved", QString(253, QLatin1Char('a')), smile, storedText(), QString()},
+         shell::storedText(), euro},
+        {"an emoji is one character", QString(), smile.repeated(3), shell::storedText(2), smile.repeated(2)},
+        {"an emoji never halved", QString(253, QLatin1Char('a')), smile, shell::storedText(), QString()},
         {"an accent stays with its letter", QString(252, QLatin1Char('a')), accented.repeated(2),
-         storedText(), accented},
-        {"kept text already too long", QStringLiteral("abcde"), QStringLiteral("f"), storedText(4),
+         shell::storedText(), accented},
+        {"kept text already too long", QStringLiteral("abcde"), QStringLiteral("f"), shell::storedText(4),
          QString()},
-        {"characters alone", QString(), e.repeated(300), TextLimit{200, TextLimit::kNone}, e.repeated(200)},
+        {"characters alone", QString(), e.repeated(300), shell::TextLimit{200, shell::TextLimit::kNone},
+         e.repeated(200)},
     };
     for (const Case& c : cases) {
-        const QString fits = fitting(c.kept, c.inserted, c.limit);
+        const QString fits = shell::fitting(c.kept, c.inserted, c.limit);
         EXPECT_EQ(fits, c.fits) << c.what;
         EXPECT_TRUE(c.inserted.startsWith(fits)) << c.what;
     }
@@ -105,7 +107,7 @@ TEST(TextLimitsTest, APasteOrADropLongerThanTheRoomInsertsWhatFits)
     struct Case
     {
         const char* what;
-        TextLimit limit;
+        shell::TextLimit limit;
         QString before;
         int selectFrom;
         int selectTo;
@@ -113,16 +115,16 @@ TEST(TextLimitsTest, APasteOrADropLongerThanTheRoomInsertsWhatFits)
         QString after;
     };
     const Case cases[] = {
-        {"into an empty field", storedText(), QString(), 0, 0, e.repeated(300), e.repeated(127)},
-        {"at the end", storedText(6), QStringLiteral("abc"), 3, 3, QStringLiteral("defgh"),
+        {"into an empty field", shell::storedText(), QString(), 0, 0, e.repeated(300), e.repeated(127)},
+        {"at the end", shell::storedText(6), QStringLiteral("abc"), 3, 3, QStringLiteral("defgh"),
          QStringLiteral("abcdef")},
-        {"in the middle", storedText(6), QStringLiteral("abc"), 1, 1, QStringLiteral("XYZW"),
+        {"in the middle", shell::storedText(6), QStringLiteral("abc"), 1, 1, QStringLiteral("XYZW"),
          QStringLiteral("aXYZbc")},
-        {"over a selection", storedText(5), QStringLiteral("abcd"), 1, 3, QStringLiteral("XYZW"),
+        {"over a selection", shell::storedText(5), QStringLiteral("abcd"), 1, 3, QStringLiteral("XYZW"),
          QStringLiteral("aXYZd")},
-        {"a full field", storedText(3), QStringLiteral("abc"), 3, 3, QStringLiteral("d"),
+        {"a full field", shell::storedText(3), QStringLiteral("abc"), 3, 3, QStringLiteral("d"),
          QStringLiteral("abc")},
-        {"bytes between text", storedText(), QString(250, QLatin1Char('a')), 125, 125, e.repeated(9),
+        {"bytes between text", shell::storedText(), QString(250, QLatin1Char('a')), 125, 125, e.repeated(9),
          QString(125, QLatin1Char('a')) + e.repeated(2) + QString(125, QLatin1Char('a'))},
     };
     for (const Case& c : cases) {
@@ -132,10 +134,10 @@ TEST(TextLimitsTest, APasteOrADropLongerThanTheRoomInsertsWhatFits)
             mime.setText(c.inserted);
 
             LineField line;
-            limitTyping(&line, c.limit);
+            shell::limitTyping(&line, c.limit);
             line.setText(c.before);
             line.setSelection(c.selectFrom, c.selectTo - c.selectFrom);
-            LimitedPlainTextEdit lines(QStringLiteral("lines"), c.limit);
+            shell::LimitedPlainTextEdit lines(QStringLiteral("lines"), c.limit);
             lines.setPlainText(c.before);
             QTextCursor cursor = lines.textCursor();
             cursor.setPosition(c.selectFrom);
@@ -177,8 +179,8 @@ TEST(TextLimitsTest, TypedAndComposedTextStopsAtTheBytesAFileKeeps)
 {
     const QString e = QStringLiteral("\u00e9");
     QLineEdit line;
-    limitTyping(&line, storedText());
-    LimitedPlainTextEdit lines(QStringLiteral("lines"), storedText());
+    shell::limitTyping(&line, shell::storedText());
+    shell::LimitedPlainTextEdit lines(QStringLiteral("lines"), shell::storedText());
     for (QWidget* field : {static_cast<QWidget*>(&line), static_cast<QWidget*>(&lines)}) {
         for (int i = 0; i < 130; ++i)
             QTest::sendKeyEvent(QTest::Click, field, Qt::Key_Eacute, e, Qt::NoModifier);

@@ -55,7 +55,7 @@ void typeText(QWidget* w, const QString& text)
         pressKey(w, Qt::Key_unknown, QString(c));
 }
 
-QPoint rowCentre(ListBox* list, int row)
+QPoint rowCentre(shell::ListBox* list, int row)
 {
     return list->visualItemRect(list->topLevelItem(row)).center();
 }
@@ -81,13 +81,13 @@ protected:
 
     void TearDown() override {}
 
-    static Filters& editor() { return Filters::get(); }
-    static Songwindow& song() { return Songwindow::get(); }
+    static songs::Filters& editor() { return songs::Filters::get(); }
+    static songs::Songwindow& song() { return songs::Songwindow::get(); }
 
     // Shows the editor as the song window's command does, without the modal loop.
-    Filters& open()
+    songs::Filters& open()
     {
-        Filters& f = editor();
+        songs::Filters& f = editor();
         f.show();
         activate(f);
         f.onActivate();
@@ -110,7 +110,7 @@ protected:
     }
 
     // Renames a row as a person would: double-click it, type over the text, press Return.
-    static void rename(ListBox* list, int row, const QString& text)
+    static void rename(shell::ListBox* list, int row, const QString& text)
     {
         doubleClick(list->viewport(), rowCentre(list, row));
         auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -134,7 +134,7 @@ TEST_F(FiltersTest, OpensWithItsControlsAsLaidOut)
 {
     EXPECT_FALSE(editor().addtypebutt->isEnabled());
     EXPECT_FALSE(editor().addlistbutt->isEnabled());
-    Filters& f = open();
+    songs::Filters& f = open();
     EXPECT_EQ(f.windowTitle(), "Filter Editor");
     EXPECT_EQ(f.songtypes->heading(0), "Song Types");
     EXPECT_EQ(f.Listnames->heading(0), "List Names");
@@ -149,7 +149,7 @@ TEST_F(FiltersTest, OpensWithItsControlsAsLaidOut)
 
 TEST_F(FiltersTest, PlusIsEnabledOnlyWhileItsListHasTheFocus)
 {
-    Filters& f = open();
+    songs::Filters& f = open();
     ASSERT_TRUE(f.isActiveWindow()) << "offscreen activation failed";
     click(f.songtypes->viewport(), rowCentre(f.songtypes, 1));
     EXPECT_TRUE(f.addtypebutt->isEnabled());
@@ -169,7 +169,7 @@ TEST_F(FiltersTest, PlusIsEnabledOnlyWhileItsListHasTheFocus)
 
 TEST_F(FiltersTest, AddedRowCanBeRenamedInPlace)
 {
-    Filters& f = open();
+    songs::Filters& f = open();
     ASSERT_TRUE(f.isActiveWindow()) << "offscreen activation failed";
     click(f.songtypes->viewport(), rowCentre(f.songtypes, 0));
     click(f.addtypebutt, {15, 10});
@@ -181,7 +181,7 @@ TEST_F(FiltersTest, AddedRowCanBeRenamedInPlace)
 // The preferences keep each row behind one length byte: a long paste keeps what fits.
 TEST_F(FiltersTest, ARowRenamedInPlaceTakesWhatThePreferencesKeep)
 {
-    Filters& f = open();
+    songs::Filters& f = open();
     ASSERT_TRUE(f.isActiveWindow()) << "offscreen activation failed";
     doubleClick(f.songtypes->viewport(), rowCentre(f.songtypes, 1));
     auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -196,7 +196,7 @@ TEST_F(FiltersTest, ARowRenamedInPlaceTakesWhatThePreferencesKeep)
 
 TEST_F(FiltersTest, FirstRowCanBeRenamedButTheMenusWaitForKeep)
 {
-    Filters& f = open();
+    songs::Filters& f = open();
     ASSERT_TRUE(f.isActiveWindow()) << "offscreen activation failed";
     rename(f.Listnames, 0, "All songs");
     EXPECT_EQ(f.Listnames->cell(0), "All songs");
@@ -219,7 +219,7 @@ TEST_F(FiltersTest, MinusRemovesTheSelectedRowButNeverTheFirst)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.selected);
-        Filters& f = open();
+        songs::Filters& f = open();
         f.songtypes->setListIndex(c.selected);
         f.Listnames->setListIndex(c.selected);
         click(f.removetypebutt, {15, 10});
@@ -232,7 +232,7 @@ TEST_F(FiltersTest, MinusRemovesTheSelectedRowButNeverTheFirst)
 
 TEST_F(FiltersTest, CancelPutsBackTheListsAsShown)
 {
-    Filters& f = open();
+    songs::Filters& f = open();
     ASSERT_TRUE(f.isActiveWindow()) << "offscreen activation failed";
     click(f.songtypes->viewport(), rowCentre(f.songtypes, 0));
     click(f.addtypebutt, {15, 10});
@@ -260,7 +260,7 @@ TEST_F(FiltersTest, CancelPutsBackTheListsAsShown)
 
 TEST_F(FiltersTest, CancelDropsARenameStillBeingTyped)
 {
-    Filters& f = open();
+    songs::Filters& f = open();
     ASSERT_TRUE(f.isActiveWindow()) << "offscreen activation failed";
     doubleClick(f.songtypes->viewport(), rowCentre(f.songtypes, 2));
     auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -273,7 +273,7 @@ TEST_F(FiltersTest, CancelDropsARenameStillBeingTyped)
 
 TEST_F(FiltersTest, KeepRefillsTheSongWindowMenusAndMarksThePreferences)
 {
-    Filters& f = open();
+    songs::Filters& f = open();
     ASSERT_TRUE(f.isActiveWindow()) << "offscreen activation failed";
     click(f.songtypes->viewport(), rowCentre(f.songtypes, 0));
     click(f.addtypebutt, {15, 10});
@@ -307,14 +307,14 @@ TEST_F(FiltersTest, KeepRefillsTheSongWindowMenusAndMarksThePreferences)
 
 TEST_F(FiltersTest, CloseBoxActsAsCancelAndKeepsTheWindow)
 {
-    Filters& f = open();
+    songs::Filters& f = open();
     f.songtypes->addRow("???");
     f.Listnames->setListIndex(3);
     click(f.removelistbutt, {15, 10});
 
     f.close(); // the close box
-    EXPECT_TRUE(Filters::exists());
-    EXPECT_EQ(&Filters::get(), &f);
+    EXPECT_TRUE(songs::Filters::exists());
+    EXPECT_EQ(&songs::Filters::get(), &f);
     EXPECT_TRUE(f.isHidden());
     EXPECT_EQ(f.songtypes->rows(), kTypes);
     EXPECT_EQ(f.Listnames->rows(), kLists);
@@ -327,7 +327,7 @@ TEST_F(FiltersTest, ShownWithoutActivationCancelStillPutsBackTheRowsAsShown)
     // Not every window manager activates a shown window. The offscreen platform does not when a
     // window is shown again, which lets this run: the rows kept last time must be what Cancel
     // restores, not those of the showing before.
-    Filters& f = open();
+    songs::Filters& f = open();
     f.Listnames->setListIndex(1);
     click(f.removelistbutt, {15, 10});
     f.KeepButt->click();
@@ -344,7 +344,7 @@ TEST_F(FiltersTest, ShownWithoutActivationCancelStillPutsBackTheRowsAsShown)
 
 TEST_F(FiltersTest, EscapePressesCancel)
 {
-    Filters& f = open();
+    songs::Filters& f = open();
     f.Listnames->setListIndex(1);
     click(f.removelistbutt, {15, 10});
     pressKey(f.KeepButt, Qt::Key_Escape);

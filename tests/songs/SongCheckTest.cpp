@@ -13,9 +13,9 @@ namespace {
 const QString CR(QChar(13));
 
 // A library of complete songs: every one of the first ten fields filled.
-TextTable2 library(int count)
+platform::TextTable2 library(int count)
 {
-    TextTable2 t(kSongFields - 1, count - 1);
+    platform::TextTable2 t(kSongFields - 1, count - 1);
     for (int i = 0; i < count; ++i)
         for (int f = 0; f < kSongFields; ++f)
             t(f, i) = QStringLiteral("field %1").arg(f);
@@ -24,20 +24,20 @@ TextTable2 library(int count)
 
 QString b64(const QByteArray& bytes)
 {
-    return QString::fromLatin1(base64::encode(bytes));
+    return QString::fromLatin1(platform::base64::encode(bytes));
 }
 
 } // namespace
 
 TEST(SongCheckTest, ReportListsEveryEmptyFieldOnceThenTheSteps)
 {
-    TextTable2 t = library(3);
+    platform::TextTable2 t = library(3);
     t(fTitle, 1).clear();
     t(fKey, 1).clear();
     t(fWords, 1).clear();
     t(fList, 2).clear();
     t(fChordSize, 0).clear(); // beyond the ten fields checked
-    const songcheck::CheckResult result = songcheck::checkLibrary(t, 2, CR);
+    const songs::songcheck::CheckResult result = songs::songcheck::checkLibrary(t, 2, CR);
     EXPECT_EQ(result.report, QStringLiteral("Checking for empty fields.\r"
                                             "Found in: 1\rFound in: 1\rFound in: 1\r"
                                             "Found in: 2\r"
@@ -53,9 +53,9 @@ TEST(SongCheckTest, ReportListsEveryEmptyFieldOnceThenTheSteps)
 
 TEST(SongCheckTest, CleanLibraryGivesNoFoundLinesAndChangesNothing)
 {
-    TextTable2 t = library(2);
-    const TextTable2 before = t;
-    const songcheck::CheckResult result = songcheck::checkLibrary(t, 1, CR);
+    platform::TextTable2 t = library(2);
+    const platform::TextTable2 before = t;
+    const songs::songcheck::CheckResult result = songs::songcheck::checkLibrary(t, 1, CR);
     EXPECT_FALSE(result.report.contains(QStringLiteral("Found in")));
     EXPECT_FALSE(result.changed);
     for (int f = 0; f < kSongFields; ++f)
@@ -84,10 +84,10 @@ TEST(SongCheckTest, BuildsMissingChordVersionsThenTrimsTrailingLineEnds)
         {"w\n", "C\rw\n", "w\n", "C\rw\n", false},
     };
     for (const Case& c : cases) {
-        TextTable2 t = library(1);
+        platform::TextTable2 t = library(1);
         t(fWords, 0) = c.words;
         t(fChords, 0) = c.chords;
-        const songcheck::CheckResult result = songcheck::checkLibrary(t, 0, CR);
+        const songs::songcheck::CheckResult result = songs::songcheck::checkLibrary(t, 0, CR);
         EXPECT_EQ(t(fWords, 0), c.wordsAfter) << c.words.toStdString() << "|" << c.chords.toStdString();
         EXPECT_EQ(t(fChords, 0), c.chordsAfter) << c.words.toStdString() << "|" << c.chords.toStdString();
         EXPECT_EQ(result.changed, t(fWords, 0) != c.words || t(fChords, 0) != c.chords);
@@ -99,23 +99,23 @@ TEST(SongCheckTest, BuildsMissingChordVersionsThenTrimsTrailingLineEnds)
 
 TEST(SongCheckTest, EmptyLibraryGivesTheBareReport)
 {
-    TextTable2 t(kSongFields - 1, -1);
-    const songcheck::CheckResult result = songcheck::checkLibrary(t, -1, CR);
+    platform::TextTable2 t(kSongFields - 1, -1);
+    const songs::songcheck::CheckResult result = songs::songcheck::checkLibrary(t, -1, CR);
     EXPECT_TRUE(result.report.startsWith(QStringLiteral("Checking for empty fields.\rEnd of search\r")));
     EXPECT_FALSE(result.changed);
 }
 
 TEST(SongCheckTest, FixStarsTurnsStarsIntoLineEndsInWordsAndChordsOnly)
 {
-    TextTable2 t = library(2);
+    platform::TextTable2 t = library(2);
     t(fWords, 0) = QStringLiteral("one*two**");
     t(fChords, 1) = QStringLiteral("*G");
     t(fTitle, 0) = QStringLiteral("Star*");
-    EXPECT_TRUE(songcheck::fixStars(t, 1, CR));
+    EXPECT_TRUE(songs::songcheck::fixStars(t, 1, CR));
     EXPECT_EQ(t(fWords, 0), QStringLiteral("one\rtwo\r\r"));
     EXPECT_EQ(t(fChords, 1), QStringLiteral("\rG"));
     EXPECT_EQ(t(fTitle, 0), QStringLiteral("Star*"));
-    EXPECT_FALSE(songcheck::fixStars(t, 1, CR)); // nothing left to fix
+    EXPECT_FALSE(songs::songcheck::fixStars(t, 1, CR)); // nothing left to fix
 }
 
 TEST(SongCheckTest, DecodesOnlyBase64OfPlainText)
@@ -148,40 +148,40 @@ TEST(SongCheckTest, DecodesOnlyBase64OfPlainText)
         {"plain words", QStringLiteral("Amazing grace\rhow sweet"), std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(songcheck::decodedText(c.stored), c.decoded) << c.name;
+        EXPECT_EQ(songs::songcheck::decodedText(c.stored), c.decoded) << c.name;
 }
 
 TEST(SongCheckTest, RepairDecodesWordsAndChordVersionsOnly)
 {
-    TextTable2 t = library(2);
+    platform::TextTable2 t = library(2);
     t(fWords, 0) = b64("Be still\rand know");
     t(fChords, 0) = QStringLiteral("Amen");
     t(fWords, 1) = QStringLiteral("Amen");
     t(fChords, 1) = b64("\rBe still");
     t(fCopyright, 1) = b64("not decoded");
-    EXPECT_TRUE(songcheck::repairLibrary(t, 1));
+    EXPECT_TRUE(songs::songcheck::repairLibrary(t, 1));
     EXPECT_EQ(t(fWords, 0), QStringLiteral("Be still\rand know"));
     EXPECT_EQ(t(fChords, 0), QStringLiteral("Amen"));
     EXPECT_EQ(t(fWords, 1), QStringLiteral("Amen"));
     EXPECT_EQ(t(fChords, 1), QStringLiteral("\rBe still"));
     EXPECT_EQ(t(fCopyright, 1), b64("not decoded"));
-    EXPECT_FALSE(songcheck::repairLibrary(t, 1)); // the plain text left is not Base64 of text
+    EXPECT_FALSE(songs::songcheck::repairLibrary(t, 1)); // the plain text left is not Base64 of text
 }
 
 namespace {
 
 // The same library as a song file leaves it: every field still as read, bytes and all.
-TextTable2 asRead(const TextTable2& filled)
+platform::TextTable2 asRead(const platform::TextTable2& filled)
 {
     QByteArray bytes;
-    StoredSlices slices;
+    platform::StoredSlices slices;
     for (int j = 0; j <= filled.ubound(2); ++j)
         for (int i = 0; i <= filled.ubound(1); ++i) {
             const QByteArray utf8 = filled(i, j).toUtf8();
-            slices.push_back({bytes.size(), quint32(utf8.size()), StoredSlice::Stored});
+            slices.push_back({bytes.size(), quint32(utf8.size()), platform::StoredSlice::Stored});
             bytes += utf8;
         }
-    TextTable2 table(filled.ubound(1), filled.ubound(2));
+    platform::TextTable2 table(filled.ubound(1), filled.ubound(2));
     table.keepStored(std::make_shared<const QByteArray>(bytes), std::move(slices));
     return table;
 }
@@ -192,19 +192,19 @@ TextTable2 asRead(const TextTable2& filled)
 // change: the rest stays as read, so its text is not held in memory a second time.
 TEST(SongCheckTest, TheChecksKeepOnlyTheFieldsTheyChange)
 {
-    TextTable2 filled = library(3);
+    platform::TextTable2 filled = library(3);
     filled(fWords, 0) = QStringLiteral("ends\r\r");
     filled(fChords, 1) = QStringLiteral("?");
     filled(fWords, 2) = QStringLiteral("a*b");
-    const std::vector<std::pair<const char*, std::function<void(TextTable2&)>>> checks = {
-        {"Check Songs", [](TextTable2& t) { songcheck::checkLibrary(t, 2, CR); }},
-        {"Fix *", [](TextTable2& t) { songcheck::fixStars(t, 2, CR); }},
-        {"Repair", [](TextTable2& t) { songcheck::repairLibrary(t, 2); }},
+    const std::vector<std::pair<const char*, std::function<void(platform::TextTable2&)>>> checks = {
+        {"Check Songs", [](platform::TextTable2& t) { songs::songcheck::checkLibrary(t, 2, CR); }},
+        {"Fix *", [](platform::TextTable2& t) { songs::songcheck::fixStars(t, 2, CR); }},
+        {"Repair", [](platform::TextTable2& t) { songs::songcheck::repairLibrary(t, 2); }},
     };
     for (const auto& [name, check] : checks) {
         SCOPED_TRACE(name);
-        TextTable2 stored = asRead(filled);
-        TextTable2 plain = filled;
+        platform::TextTable2 stored = asRead(filled);
+        platform::TextTable2 plain = filled;
         check(stored);
         check(plain);
         for (int i = 0; i <= 2; ++i)

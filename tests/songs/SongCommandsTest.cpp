@@ -28,10 +28,10 @@ using namespace SVmodule;
 namespace {
 
 // The song window's side of the song file routines: refilling its list.
-class SongListHooks : public StoreHooks
+class SongListHooks : public store::StoreHooks
 {
 public:
-    void popup() override { Songwindow::get().popup(); }
+    void popup() override { songs::Songwindow::get().popup(); }
 };
 
 class SongCommandsTest : public WindowTest
@@ -41,9 +41,9 @@ protected:
     {
         // Four songs; every field of song i holds its own text "f<field>s<i>", apart from those set.
         setLibrary({"Shine Jesus Shine", "amazing grace", "Be Still", "10,000 Reasons"});
-        setStoreHooks(&m_hooks);
-        m_realShow = songcommands::modalShow();
-        songcommands::modalShow() = [this](SvWindow& window) {
+        store::setStoreHooks(&m_hooks);
+        m_realShow = songs::songcommands::modalShow();
+        songs::songcommands::modalShow() = [this](shell::SvWindow& window) {
             shownModally << window.objectName();
             if (onModal)
                 onModal(window);
@@ -51,8 +51,8 @@ protected:
     }
     ~SongCommandsTest() override
     {
-        songcommands::modalShow() = m_realShow;
-        setStoreHooks(nullptr);
+        songs::songcommands::modalShow() = m_realShow;
+        store::setStoreHooks(nullptr);
     }
 
     static void setLibrary(const QStringList& titles)
@@ -73,27 +73,27 @@ protected:
     static QStringList titles()
     {
         QStringList list;
-        for (int i = 0; i < recordCount(songs); ++i)
+        for (int i = 0; i < recordCount(SVmodule::songs); ++i)
             list << lyrics(fTitle, i);
         return list;
     }
 
     // The window on show and in front, its list filled.
-    Songwindow& shown()
+    songs::Songwindow& shown()
     {
-        Songwindow& w = Songwindow::get();
+        songs::Songwindow& w = songs::Songwindow::get();
         w.popup();
         return ::shown(w);
     }
 
-    static void choose(Songwindow& w, const char* item) { w.chooseMenuItem(QLatin1String(item)); }
+    static void choose(songs::Songwindow& w, const char* item) { w.chooseMenuItem(QLatin1String(item)); }
 
     bool exists(const char* name) const { return QFile::exists(appPath(QLatin1String(name))); }
 
     SongListHooks m_hooks;
-    std::function<void(SvWindow&)> m_realShow;
+    std::function<void(shell::SvWindow&)> m_realShow;
     QStringList shownModally;
-    std::function<void(SvWindow&)> onModal;
+    std::function<void(shell::SvWindow&)> onModal;
 };
 
 } // namespace
@@ -102,7 +102,7 @@ protected:
 
 TEST_F(SongCommandsTest, SaveFileWritesTheSongFileEvenWhenNothingChanged)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     ASSERT_FALSE(SongHasChanged);
     choose(w, "filesave");
     EXPECT_TRUE(readFile(QStringLiteral("lyrics6.svd")).startsWith("3\nShine Jesus Shine\nf1s0\n"));
@@ -115,7 +115,7 @@ TEST_F(SongCommandsTest, SaveFileWritesTheSongFileEvenWhenNothingChanged)
 
 TEST_F(SongCommandsTest, SaveBackupWritesTheBackupWhateverTheAutoBackupButtonShows)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     w.bakbutt->click(); // "Auto bakup OFF"
     SongHasChanged = true;
     choose(w, "filebakup");
@@ -128,7 +128,7 @@ TEST_F(SongCommandsTest, LoadBackupAsksThenPutsTheBackupInPlaceAndShowsItsFirstS
 {
     BakupLyrics();
     setLibrary({"Other", "Songs"});
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     w.Titles->setListIndex(1);
 
     seams.confirmation->answer = false;
@@ -152,7 +152,7 @@ TEST_F(SongCommandsTest, LoadBackupAsksThenPutsTheBackupInPlaceAndShowsItsFirstS
 
 TEST_F(SongCommandsTest, LoadBackupWithoutABackupSaysSoAndShowsTheFirstRow)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     w.Titles->setListIndex(2);
     seams.confirmation->answer = true;
     choose(w, "fileloadbackup");
@@ -165,7 +165,7 @@ TEST_F(SongCommandsTest, LoadBackupWithoutABackupSaysSoAndShowsTheFirstRow)
 
 TEST_F(SongCommandsTest, PageSetupKeepsTheSetupOnlyWhenConfirmed)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     settings = QStringLiteral("before");
     seams.printService->confirmPageSetup = false;
     choose(w, "FilePageSetup");
@@ -180,7 +180,7 @@ TEST_F(SongCommandsTest, PageSetupKeepsTheSetupOnlyWhenConfirmed)
 
 TEST_F(SongCommandsTest, SelectAllSelectsTheFieldLastFocusedWithoutMovingTheFocus)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     w.editbutt->click();
     struct Case
     {
@@ -219,7 +219,7 @@ TEST_F(SongCommandsTest, SelectAllSelectsTheFieldLastFocusedWithoutMovingTheFocu
 
 TEST_F(SongCommandsTest, EditFiltersShowsTheFilterEditorModally)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     choose(w, "editfilters");
     EXPECT_EQ(shownModally, QStringList({"Filters"}));
 }
@@ -228,7 +228,7 @@ TEST_F(SongCommandsTest, EditFiltersShowsTheFilterEditorModally)
 
 TEST_F(SongCommandsTest, NewSongAddsASongWithItsDefaultsInEditMode)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     w.Titles->setListIndex(1);
     w.chordButt->click(); // the chord version on show
     choose(w, "size18");
@@ -236,7 +236,7 @@ TEST_F(SongCommandsTest, NewSongAddsASongWithItsDefaultsInEditMode)
     choose(w, "songnewsong");
     // The backup holds the library as it was.
     EXPECT_TRUE(readFile(QStringLiteral("lybak6.svd")).startsWith("3\n"));
-    EXPECT_EQ(songs, 4.0f);
+    EXPECT_EQ(SVmodule::songs, 4.0f);
     EXPECT_EQ(current, 4);
     EXPECT_EQ(lyrics.ubound(2), 4);
     const QStringList expected = {
@@ -282,20 +282,20 @@ TEST_F(SongCommandsTest, NewSongAddsASongWithItsDefaultsInEditMode)
 
 TEST_F(SongCommandsTest, NewSongWritesNoBackupWhileAutoBackupIsOff)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     w.bakbutt->click();
     choose(w, "songnewsong");
     EXPECT_FALSE(exists("lybak6.svd"));
-    EXPECT_EQ(songs, 4.0f);
+    EXPECT_EQ(SVmodule::songs, 4.0f);
 }
 
 TEST_F(SongCommandsTest, NewSongInAnEmptyLibraryMakesItsFirstSong)
 {
-    songs = -1;
+    SVmodule::songs = -1;
     lyrics.redim(kSongFields - 1, -1);
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     choose(w, "songnewsong");
-    EXPECT_EQ(songs, 0.0f);
+    EXPECT_EQ(SVmodule::songs, 0.0f);
     EXPECT_EQ(current, 0);
     EXPECT_EQ(lyrics(fCcli, 0), QStringLiteral("No CCLi id"));
     EXPECT_TRUE(w.confirmbutt->isEnabled());
@@ -305,18 +305,18 @@ TEST_F(SongCommandsTest, NewSongInAnEmptyLibraryMakesItsFirstSong)
 
 TEST_F(SongCommandsTest, TransposeHandsTheTitleAndKeyOnShowToTheTransposeWindow)
 {
-    twindow& t = twindow::get();
+    transpose::twindow& t = transpose::twindow::get();
     t.tmenu->setCurrentIndex(2);
     t.newfield->setPlainText(QStringLiteral("old result"));
 
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     w.Titles->setListIndex(1);
     w.editbutt->click();
     w.keyfield->selectAll();
     QTest::keyClicks(w.keyfield, "Ab"); // as typed, not as stored
 
     QStringList handedOver;
-    onModal = [&](SvWindow& window) {
+    onModal = [&](shell::SvWindow& window) {
         handedOver << window.control<QLabel>(QStringLiteral("tfield"))->text()
                    << window.control<QLabel>(QStringLiteral("kfield"))->text()
                    << QString::number(window.control<QComboBox>(QStringLiteral("tmenu"))->currentIndex())
@@ -329,7 +329,7 @@ TEST_F(SongCommandsTest, TransposeHandsTheTitleAndKeyOnShowToTheTransposeWindow)
 
 TEST_F(SongCommandsTest, PreviewAndHelpShowTheirWindowsModally)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     choose(w, "printpreview");
     choose(w, "help");
     EXPECT_EQ(shownModally, QStringList({"pwindow", "DMDisplayWindow"}));
@@ -342,7 +342,7 @@ TEST_F(SongCommandsTest, PreviewAndHelpShowTheirWindowsModally)
 
 TEST_F(SongCommandsTest, AfterThePreviewTheSongWindowShowsTheSongThenOnShow)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     w.Titles->setListIndex(0);
     ASSERT_EQ(current, 0);
     struct Case
@@ -351,15 +351,15 @@ TEST_F(SongCommandsTest, AfterThePreviewTheSongWindowShowsTheSongThenOnShow)
         QString keptWords; // what "Keep changes" stored, if anything
     };
     for (const Case& c : {Case{2, {}}, Case{2, QStringLiteral("kept in the preview\rsecond")}, Case{0, {}}}) {
-        onModal = [&](SvWindow&) {
+        onModal = [&](shell::SvWindow&) {
             current = c.steppedTo;
             if (!c.keptWords.isEmpty())
                 lyrics(fWords, current) = c.keptWords;
         };
         choose(w, "printpreview");
         EXPECT_EQ(w.titlefield->text(), lyrics(fTitle, c.steppedTo));
-        EXPECT_EQ(w.LyricsField->toPlainText(), textcodec::toWidget(lyrics(fWords, c.steppedTo)));
-        EXPECT_EQ(numbers::leadingInt(w.Titles->cell(w.Titles->listIndex())), c.steppedTo);
+        EXPECT_EQ(w.LyricsField->toPlainText(), platform::textcodec::toWidget(lyrics(fWords, c.steppedTo)));
+        EXPECT_EQ(platform::numbers::leadingInt(w.Titles->cell(w.Titles->listIndex())), c.steppedTo);
         EXPECT_EQ(current, c.steppedTo);
     }
 }
@@ -368,7 +368,7 @@ TEST_F(SongCommandsTest, AfterThePreviewTheSongWindowShowsTheSongThenOnShow)
 
 TEST_F(SongCommandsTest, FixTurnsStarsIntoLineEndsInEverySong)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     lyrics(fWords, 0) = QStringLiteral("one*two");
     lyrics(fChords, 3) = QStringLiteral("*G*");
     lyrics(fTitle, 2) = QStringLiteral("Still*");
@@ -384,7 +384,7 @@ TEST_F(SongCommandsTest, FixTurnsStarsIntoLineEndsInEverySong)
 
 TEST_F(SongCommandsTest, FixWithoutStarsChangesNothing)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     choose(w, "songfix");
     EXPECT_EQ(lyrics(fWords, 2), QStringLiteral("words 2\rline two"));
     EXPECT_FALSE(SongHasChanged);
@@ -393,13 +393,13 @@ TEST_F(SongCommandsTest, FixWithoutStarsChangesNothing)
 TEST_F(SongCommandsTest, RepairDecodesGibberishOnlyWhenConfirmed)
 {
     // A library whose words and chord versions were read as plain text from Base64.
-    songs = -1;
+    SVmodule::songs = -1;
     lyrics.redim(kSongFields - 1, -1);
     copyFixture(QStringLiteral("songs/lyrics5-base64.svd"), QStringLiteral("lyrics5.svd"));
     loadsongs();
-    ASSERT_EQ(songs, 2.0f);
+    ASSERT_EQ(SVmodule::songs, 2.0f);
     ASSERT_FALSE(coded);
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
 
     seams.messages->okCancelAnswer = false;
     choose(w, "songrepair");
@@ -425,7 +425,7 @@ TEST_F(SongCommandsTest, RepairDecodesGibberishOnlyWhenConfirmed)
 
     // Saved, the repaired library reads back as it is now.
     choose(w, "filesave");
-    songs = -1;
+    SVmodule::songs = -1;
     lyrics.redim(kSongFields - 1, -1);
     loadsongs();
     EXPECT_EQ(lyrics(fWords, 0), QStringLiteral("Amazing grace\rhow sweet"));
@@ -436,7 +436,7 @@ TEST_F(SongCommandsTest, RepairDecodesGibberishOnlyWhenConfirmed)
 
 TEST_F(SongCommandsTest, DeleteSungCountAsksThenBacksUpAndWipesEveryCount)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     w.Titles->setListIndex(2);
     seams.confirmation->answers = {false, true};
 
@@ -459,7 +459,7 @@ TEST_F(SongCommandsTest, DeleteSungCountAsksThenBacksUpAndWipesEveryCount)
 
 TEST_F(SongCommandsTest, DeleteSungCountWritesNoBackupWhileAutoBackupIsOff)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     w.bakbutt->click();
     seams.confirmation->answer = true;
     choose(w, "songwipe");
@@ -471,7 +471,7 @@ TEST_F(SongCommandsTest, DeleteSungCountWritesNoBackupWhileAutoBackupIsOff)
 
 TEST_F(SongCommandsTest, DeleteSongAsksWithTheTitleAndKeepsTheSongWhenAnsweredNo)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     w.Titles->setListIndex(1);
     seams.confirmation->answer = false;
     choose(w, "songdelete");
@@ -484,13 +484,13 @@ TEST_F(SongCommandsTest, DeleteSongAsksWithTheTitleAndKeepsTheSongWhenAnsweredNo
 
 TEST_F(SongCommandsTest, DeleteSongMovesEveryLaterSongDownWithAllItsFields)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     w.Titles->setListIndex(1);
     seams.confirmation->answer = true;
     choose(w, "songdelete");
 
     EXPECT_TRUE(readFile(QStringLiteral("lybak6.svd")).startsWith("3\n")); // written first
-    EXPECT_EQ(songs, 2.0f);
+    EXPECT_EQ(SVmodule::songs, 2.0f);
     EXPECT_EQ(lyrics.ubound(2), 2);
     EXPECT_EQ(titles(), QStringList({"Shine Jesus Shine", "Be Still", "10,000 Reasons"}));
     for (int f : {int(fKey), int(fChordSize), int(fTextFont)})
@@ -504,7 +504,7 @@ TEST_F(SongCommandsTest, DeleteSongMovesEveryLaterSongDownWithAllItsFields)
 
 TEST_F(SongCommandsTest, DeletingTheLastSongOfTheTableDropsItAndShowsSongZero)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     w.bakbutt->click();
     w.Titles->setListIndex(3);
     seams.confirmation->answer = true;
@@ -519,10 +519,10 @@ TEST_F(SongCommandsTest, DeletingTheLastSongOfTheTableDropsItAndShowsSongZero)
 TEST_F(SongCommandsTest, DeletingTheOnlySongLeavesAnEmptyLibraryThatTakesNewSongs)
 {
     setLibrary({"Only"});
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     seams.confirmation->answer = true;
     choose(w, "songdelete");
-    EXPECT_EQ(songs, -1.0f);
+    EXPECT_EQ(SVmodule::songs, -1.0f);
     EXPECT_EQ(lyrics.ubound(2), -1);
     EXPECT_EQ(w.Titles->rowCount(), 0);
     EXPECT_EQ(w.titlefield->text(), QString());
@@ -534,10 +534,10 @@ TEST_F(SongCommandsTest, DeletingTheOnlySongLeavesAnEmptyLibraryThatTakesNewSong
     EXPECT_EQ(seams.messages->beeps, 1);
     EXPECT_EQ(seams.confirmation->questions.size(), 1);
     EXPECT_FALSE(exists("lybak6.svd"));
-    EXPECT_EQ(songs, -1.0f);
+    EXPECT_EQ(SVmodule::songs, -1.0f);
 
     choose(w, "songnewsong");
-    EXPECT_EQ(songs, 0.0f);
+    EXPECT_EQ(SVmodule::songs, 0.0f);
     EXPECT_EQ(current, 0);
     EXPECT_EQ(lyrics(fChords, 0), QStringLiteral("?"));
 }
@@ -546,7 +546,7 @@ TEST_F(SongCommandsTest, DeletingTheOnlySongLeavesAnEmptyLibraryThatTakesNewSong
 
 TEST_F(SongCommandsTest, TextSizeAndFontItemsSetTheLyricsFieldAndMoveTheirCheckMarks)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     const QStringList sizes = {"size10", "size12", "size14", "size16", "size18", "size24"};
     for (const QString& item : sizes) {
         prefshavechanged = false;
@@ -583,7 +583,7 @@ TEST_F(SongCommandsTest, TextSizeAndFontItemsSetTheLyricsFieldAndMoveTheirCheckM
 
 TEST_F(SongCommandsTest, PrintAndExportItemsReachTheirCommands)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     for (const char* item : {"print1", "printall", "printohp", "printccli"}) {
         const int before = seams.printService->dialogs;
         choose(w, item);
@@ -615,14 +615,14 @@ TEST_F(SongCommandsTest, CommandsOnTheSongOnShowOnlyBeepWhenThereIsNoSong)
         {"index past the last song", {"One", "Two"}, 1, 2},
         {"no song on show", {"One"}, 0, -1},
     };
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     const QDir folder(m_dir.path());
     const QStringList filesBefore = folder.entryList(QDir::Files);
     for (const Case& c : cases) {
         for (const char* item : {"FileExportSong", "print1", "printohp", "songtranspose", "songdelete"}) {
             SCOPED_TRACE(std::string(c.name) + ", " + item);
             setLibrary(c.titles);
-            songs = c.counter;
+            SVmodule::songs = c.counter;
             current = c.current;
             seams.messages->beeps = 0;
             choose(w, item);
@@ -633,7 +633,7 @@ TEST_F(SongCommandsTest, CommandsOnTheSongOnShowOnlyBeepWhenThereIsNoSong)
             EXPECT_TRUE(seams.fileDialogs->requests.isEmpty());
             EXPECT_TRUE(seams.confirmation->questions.isEmpty());
             EXPECT_EQ(folder.entryList(QDir::Files), filesBefore);
-            EXPECT_EQ(songs, c.counter);
+            EXPECT_EQ(SVmodule::songs, c.counter);
             EXPECT_TRUE(shownModally.isEmpty());
         }
     }
@@ -646,7 +646,7 @@ TEST_F(SongCommandsTest, CheckSongsReportsRepairsAndShowsTheSongAgain)
     lyrics(fKey, 2).clear();
     lyrics(fWords, 0) = QStringLiteral("Lord the light\r\r");
     lyrics(fChords, 0) = QStringLiteral("?");
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     QTest::mouseClick(w.checkbutt, Qt::LeftButton);
     EXPECT_EQ(w.report(), QStringLiteral("Checking for empty fields.\rFound in: 2\rEnd of search\r"
                                          "Checking for empty chords.\r\r"
@@ -667,7 +667,7 @@ TEST_F(SongCommandsTest, CheckSongsReportsRepairsAndShowsTheSongAgain)
 TEST_F(SongCommandsTest, CheckSongsDoesNothingWhileEditing)
 {
     lyrics(fWords, 0) = QStringLiteral("trailing\r");
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     w.editbutt->click();
     QTest::mouseClick(w.checkbutt, Qt::LeftButton);
     EXPECT_EQ(w.report(), QStringLiteral("The red line is the OHP maximum width."));

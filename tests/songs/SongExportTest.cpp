@@ -184,9 +184,9 @@ TEST_F(SongExportTest, ExportAllStopsAtASongThatCannotBeWritten)
     setLibrary({{QStringLiteral("A")}, {QString(300, QLatin1Char('x'))}, {QStringLiteral("C")}});
     const QString out = folder(QStringLiteral("out"));
     seams.fileDialogs->names.push_back(out);
-    EXPECT_FALSE(runHandler(SVmodule::FileExportAll_Action));
+    EXPECT_FALSE(platform::runHandler(SVmodule::FileExportAll_Action));
 
-    EXPECT_EQ(seams.messages->shown, QStringList{kNilObjectMessage});
+    EXPECT_EQ(seams.messages->shown, QStringList{platform::kNilObjectMessage});
     EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("A.txt")});
 }
 
@@ -205,7 +205,7 @@ TEST_F(SongExportTest, AFailedExportKeepsTheOldTextAndTheSong)
         size, m_dir.path(), *seams.messages,
         [&] {
             seams.fileDialogs->names.push_back(path);
-            EXPECT_FALSE(runHandler(SVmodule::FileExportSong_Action));
+            EXPECT_FALSE(platform::runHandler(SVmodule::FileExportSong_Action));
         },
         [&] {
             EXPECT_EQ(readFile(QStringLiteral("Blessed.txt")), QByteArray("exported before"));

@@ -23,16 +23,16 @@ protected:
     SongFiltersTest() { testlib::setLibrary(testlib::smallLibrary()); }
 
     // The window on show with its list and its four menus filled, as after start-up.
-    static Songwindow& shown(const QStringList& types = kTypes, const QStringList& lists = kLists)
+    static songs::Songwindow& shown(const QStringList& types = kTypes, const QStringList& lists = kLists)
     {
-        Songwindow& w = Songwindow::get();
+        songs::Songwindow& w = songs::Songwindow::get();
         w.setFilterMenus(types, lists);
         w.popup();
         return ::shown(w);
     }
 
     // Chooses the menu's row with this text, as a click on it does.
-    static void choose(ContextMenu* menu, const QString& row)
+    static void choose(shell::ContextMenu* menu, const QString& row)
     {
         const int i = int(menu->rows().indexOf(row));
         ASSERT_GE(i, 0) << row.toStdString();
@@ -47,14 +47,14 @@ protected:
         QApplication::sendEvent(w, &e);
     }
 
-    static QString caption(const QPushButton* b) { return Songwindow::buttonCaption(b); }
+    static QString caption(const QPushButton* b) { return songs::Songwindow::buttonCaption(b); }
 };
 
 } // namespace
 
 TEST_F(SongFiltersTest, ListAndTypeFiltersNarrowTheTitleList)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     current = 5;
     w.display();
 
@@ -111,7 +111,7 @@ TEST_F(SongFiltersTest, ListAndTypeFiltersNarrowTheTitleList)
 TEST_F(SongFiltersTest, EverySongAndAnyMeanWhatTheySayInAnyLetterCaseAndNowhereElse)
 {
     // The filter editor may rename the first rows and add others.
-    Songwindow& w = shown({"All types", "Praise", "ANY"}, {"All songs", "a list", "every SONG"});
+    songs::Songwindow& w = shown({"All types", "Praise", "ANY"}, {"All songs", "a list", "every SONG"});
 
     choose(w.listCM, "All songs");
     EXPECT_TRUE(w.typebutt->isEnabled());
@@ -134,7 +134,7 @@ TEST_F(SongFiltersTest, EverySongAndAnyMeanWhatTheySayInAnyLetterCaseAndNowhereE
 
 TEST_F(SongFiltersTest, FiltersKeepTheHeadingOfTheLastSearch)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     QTest::keyClick(&w, 'b');
     ASSERT_EQ(w.Titles->heading(0), QStringLiteral("Songs beginning with b"));
     choose(w.listCM, "B list");
@@ -148,7 +148,7 @@ TEST_F(SongFiltersTest, FiltersKeepTheHeadingOfTheLastSearch)
 TEST_F(SongFiltersTest, AListNameWithAnAmpersandIsShownAndFilteredAsWritten)
 {
     lyrics(fList, 2) = QStringLiteral("Rock & Roll");
-    Songwindow& w = shown(kTypes, {"Every song", "Rock & Roll"});
+    songs::Songwindow& w = shown(kTypes, {"Every song", "Rock & Roll"});
     choose(w.listCM, "Rock & Roll");
     EXPECT_EQ(caption(w.listbutt), QStringLiteral("Rock & Roll"));
     choose(w.typeCM, "Any");
@@ -157,7 +157,7 @@ TEST_F(SongFiltersTest, AListNameWithAnAmpersandIsShownAndFilteredAsWritten)
 
 TEST_F(SongFiltersTest, PressesOpenTheMenusOfEnabledControls)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     press(w.listbutt);
     EXPECT_TRUE(w.listCM->isVisible());
     EXPECT_FALSE(w.listbutt->isDown());
@@ -187,7 +187,7 @@ TEST_F(SongFiltersTest, PressesOpenTheMenusOfEnabledControls)
 
 TEST_F(SongFiltersTest, ChoosingTheSongsListNameOrTypeStoresItAtOnce)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     current = 4;
     w.display();
     QTest::mouseClick(w.editbutt, Qt::LeftButton);
@@ -209,7 +209,7 @@ TEST_F(SongFiltersTest, ChoosingTheSongsListNameOrTypeStoresItAtOnce)
     EXPECT_EQ(lyrics(fType, 4), QStringLiteral("Solos"));
 
     // Only song 4 changed.
-    for (int i = 0; i <= int(songs); ++i) {
+    for (int i = 0; i <= int(SVmodule::songs); ++i) {
         if (i == 4)
             continue;
         EXPECT_EQ(lyrics(fList, i), testlib::smallLibrary()[size_t(i)].list) << i;
@@ -224,7 +224,7 @@ TEST_F(SongFiltersTest, ChoosingTheSongsListNameOrTypeStoresItAtOnce)
 
 TEST_F(SongFiltersTest, TheSongsListAndTypeFieldsTakeNoTyping)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     current = 1;
     w.display();
     QTest::mouseClick(w.editbutt, Qt::LeftButton);
@@ -250,7 +250,7 @@ TEST_F(SongFiltersTest, TheSongsListAndTypeFieldsTakeNoTyping)
 TEST_F(SongFiltersTest, AnEmptyLibraryFiltersToAnEmptyList)
 {
     testlib::setLibrary({});
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     current = 0;
     for (const char* list : {"A list", "Every song"}) {
         choose(w.listCM, QLatin1String(list));

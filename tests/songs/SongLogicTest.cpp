@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <random>
 
-using namespace songlogic;
+using namespace songs::songlogic;
 
 namespace {
 
@@ -51,7 +51,8 @@ TEST(SongSort, SameOrderAsTheExchangeSortOnEqualAndMixedCaseTitles)
         qstrings({"Ébène", "ébène", "Eagle", "eagle", "Zebra"}),
     };
     for (const auto& titles : tables)
-        EXPECT_EQ(textrules::sortedOrder(titles), exchangeSort(titles)) << titles.size() << " titles";
+        EXPECT_EQ(platform::textrules::sortedOrder(titles), exchangeSort(titles))
+            << titles.size() << " titles";
 }
 
 TEST(SongSort, SameOrderAsTheExchangeSortOnRandomTablesWithManyRepeats)
@@ -62,13 +63,13 @@ TEST(SongSort, SameOrderAsTheExchangeSortOnRandomTablesWithManyRepeats)
         std::vector<QString> titles(size_t(random() % 25));
         for (QString& t : titles)
             t = words[int(random() % uint32_t(words.size()))];
-        ASSERT_EQ(textrules::sortedOrder(titles), exchangeSort(titles)) << "round " << round;
+        ASSERT_EQ(platform::textrules::sortedOrder(titles), exchangeSort(titles)) << "round " << round;
     }
 }
 
 TEST(SongSort, SortLibraryMovesEveryFieldWithItsTitle)
 {
-    TextTable2 table(17, 2);
+    platform::TextTable2 table(17, 2);
     const QStringList titles = {"Shine", "amazing", "Be Still"};
     for (int s = 0; s < 3; ++s)
         for (int f = 0; f <= 17; ++f)
@@ -84,11 +85,11 @@ TEST(SongSort, SortLibraryMovesEveryFieldWithItsTitle)
 
 TEST(SongSort, EmptyAndSingleLibrariesStayAsTheyAre)
 {
-    TextTable2 one(17, 0);
+    platform::TextTable2 one(17, 0);
     one(0, 0) = QStringLiteral("x");
     sortLibrary(one, 0);
     EXPECT_EQ(one(0, 0), QStringLiteral("x"));
-    TextTable2 none(17, -1);
+    platform::TextTable2 none(17, -1);
     sortLibrary(none, -1);
     EXPECT_EQ(none.ubound(2), -1);
 }
@@ -96,7 +97,7 @@ TEST(SongSort, EmptyAndSingleLibrariesStayAsTheyAre)
 TEST(SongSort, TenThousandSongsSortWellUnderASecond)
 {
     std::mt19937 random(99);
-    TextTable2 table(17, 9999);
+    platform::TextTable2 table(17, 9999);
     for (int s = 0; s < 10000; ++s) {
         // Many repeated titles, in both cases.
         const int n = int(random() % 3000);
@@ -109,14 +110,14 @@ TEST(SongSort, TenThousandSongsSortWellUnderASecond)
     sortLibrary(table, 9999);
     EXPECT_LT(timer.elapsed(), 1000);
     for (int s = 1; s < 10000; ++s)
-        ASSERT_LE(textrules::compare(table(0, s - 1), table(0, s)), 0);
+        ASSERT_LE(platform::textrules::compare(table(0, s - 1), table(0, s)), 0);
 
     // Two titles only, taking turns: the runs of equal titles are as long as they get.
     std::vector<QString> titles(10000);
     for (size_t s = 0; s < titles.size(); ++s)
         titles[s] = s % 2 ? QStringLiteral("b") : QStringLiteral("A");
     timer.restart();
-    const std::vector<int> order = textrules::sortedOrder(titles);
+    const std::vector<int> order = platform::textrules::sortedOrder(titles);
     EXPECT_LT(timer.elapsed(), 1000);
     EXPECT_EQ(titles[size_t(order.front())], QStringLiteral("A"));
     EXPECT_EQ(titles[size_t(order.back())], QStringLiteral("b"));
@@ -149,7 +150,7 @@ TEST(TitleCase, EveryWordStartsWithACapital)
         {"40", "40"},
     };
     for (const auto& [in, out] : cases)
-        EXPECT_EQ(textrules::titleCase(in), out) << in.toStdString();
+        EXPECT_EQ(platform::textrules::titleCase(in), out) << in.toStdString();
 }
 
 TEST(KeyFilters, ControlCharactersAreRefused)

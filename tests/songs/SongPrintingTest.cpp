@@ -41,7 +41,7 @@ protected:
     // Every print job from here on is a PDF file at the path.
     void printToPdf(const QString& path, QPageSize::PageSizeId paper = QPageSize::A4)
     {
-        install(std::make_unique<PdfPrintService>(path, paper));
+        platform::install(std::make_unique<PdfPrintService>(path, paper));
     }
 };
 
@@ -175,7 +175,7 @@ protected:
 TEST_P(PrintDialogTest, CancelPrintsNothingAndSaysNothing)
 {
     seams.printService->cancelDialog = true;
-    runHandler(GetParam().command);
+    platform::runHandler(GetParam().command);
     EXPECT_EQ(seams.printService->dialogs, 1);
     EXPECT_TRUE(seams.printService->jobs.empty());
     EXPECT_EQ(seams.messages->beeps, 0);
@@ -185,7 +185,7 @@ TEST_P(PrintDialogTest, CancelPrintsNothingAndSaysNothing)
 TEST_P(PrintDialogTest, NoPrinterIsToldInTheCommandsOwnWords)
 {
     seams.printService->noPrinter = true;
-    runHandler(GetParam().command);
+    platform::runHandler(GetParam().command);
     EXPECT_TRUE(seams.printService->jobs.empty());
     const QString& message = GetParam().noPrinter;
     EXPECT_EQ(seams.messages->beeps, message.isEmpty() ? 0 : 1);
@@ -195,12 +195,12 @@ TEST_P(PrintDialogTest, NoPrinterIsToldInTheCommandsOwnWords)
 TEST_P(PrintDialogTest, AJobThatCannotStartIsToldLikeAMissingPrinter)
 {
     seams.printService->jobsRefused = true;
-    runHandler(GetParam().command);
+    platform::runHandler(GetParam().command);
     ASSERT_EQ(seams.printService->jobs.size(), 1u);
     EXPECT_TRUE(seams.printService->jobs[0]->finished());
     // The report says nothing without a printer; a job that cannot start is still no success.
     const QString& message = GetParam().noPrinter;
-    EXPECT_EQ(seams.messages->shown, QStringList{message.isEmpty() ? kNilObjectMessage : message});
+    EXPECT_EQ(seams.messages->shown, QStringList{message.isEmpty() ? platform::kNilObjectMessage : message});
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, PrintDialogTest,
@@ -308,7 +308,7 @@ TEST_F(SongPrintingTest, PrintOhpPagesTheSongOnShowByItsOwnSplit)
                 {QStringLiteral("Hymn"), QStringLiteral("G"), numberedLines(5), QStringLiteral("(c) Trad"),
                  QStringLiteral("?"), QString(), QStringLiteral("0"), QStringLiteral("40")}});
     SVmodule::current = 1;
-    Songwindow::get().splitfield->setText(QStringLiteral("0"));
+    songs::Songwindow::get().splitfield->setText(QStringLiteral("0"));
     SVmodule::printohp_Action();
 
     RecordingGraphics& g = onlyJob();
@@ -318,7 +318,7 @@ TEST_F(SongPrintingTest, PrintOhpPagesTheSongOnShowByItsOwnSplit)
     EXPECT_EQ(g.findText(QStringLiteral("L5"))->y, 140);
     EXPECT_EQ(g.findText(QStringLiteral("(c) Trad"))->y, 765);
     EXPECT_EQ(SVmodule::splitit, 40);
-    Songwindow::get().splitfield->setText(QStringLiteral("40"));
+    songs::Songwindow::get().splitfield->setText(QStringLiteral("40"));
 }
 
 // ---- CCLI report
@@ -367,7 +367,7 @@ TEST_P(CcliReportTest, ListsTheSungSongsPageByPage)
         ASSERT_EQ(int(texts.size()), 1 + 3 * rows + 2);
         EXPECT_EQ(texts[0].text, QStringLiteral("CCLi Songs Sung - Example Church"));
         for (int r = 0; r < rows; ++r) {
-            while (numbers::leadingInt(c.sung[song]) <= 0)
+            while (platform::numbers::leadingInt(c.sung[song]) <= 0)
                 ++song;
             const int y = 50 + 16 * r;
             const Op& title = texts[size_t(1 + 3 * r)];
@@ -436,7 +436,7 @@ TEST_P(LongSheetTest, TheLastLineEndsAboveTheCopyrightLineAndFooter)
 
     const RecordingGraphics& g = onlyJob();
     EXPECT_EQ(seams.printService->papers,
-              std::vector<PrintService::Paper>{c.a4 ? QPageSize::A4 : QPageSize::Letter});
+              std::vector<platform::PrintService::Paper>{c.a4 ? QPageSize::A4 : QPageSize::Letter});
     const Op* body = g.findText(c.chords ? numberedLines(80) : numberedLines(40));
     ASSERT_NE(body, nullptr);
     const int breaks = c.chords ? 79 : 39;
@@ -474,7 +474,7 @@ TEST_F(SongPrintingTest, EveryPrintDialogStartsOnThePaperChosen)
                              SVmodule::printccli_Action})
             command();
         EXPECT_EQ(seams.printService->papers,
-                  std::vector<PrintService::Paper>(4, a4 ? QPageSize::A4 : QPageSize::Letter));
+                  std::vector<platform::PrintService::Paper>(4, a4 ? QPageSize::A4 : QPageSize::Letter));
     }
 }
 
@@ -567,7 +567,7 @@ TEST_F(SongPrintingTest, PrintingToAFileMakesTheCopiesInTheOrderTheDialogAsked)
         service->copies = c.copies;
         service->collate = c.collate;
         service->reverse = c.reverse;
-        install(std::move(service));
+        platform::install(std::move(service));
         SVmodule::printall_Action();
         QStringList titles;
         for (const PdfWord& word : pdfWords(path))

@@ -15,7 +15,7 @@ class SongSearchTest : public AppTest
 {
 protected:
     SongSearchTest() { testlib::setLibrary(testlib::smallLibrary()); }
-    static int last() { return int(songs); }
+    static int last() { return int(SVmodule::songs); }
 };
 
 } // namespace
@@ -42,21 +42,21 @@ TEST_F(SongSearchTest, FiltersByListNameAndType)
         {"D list", "Any", {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(songsearch::songsOf(lyrics, last(), c.list, c.type), c.rows)
+        EXPECT_EQ(songs::songsearch::songsOf(lyrics, last(), c.list, c.type), c.rows)
             << c.list.toStdString() << " / " << c.type.toStdString();
 }
 
 TEST_F(SongSearchTest, EmptyLibraryFiltersNothing)
 {
     testlib::setLibrary({});
-    ASSERT_EQ(songs, -1.0f);
-    EXPECT_EQ(songsearch::songsOf(lyrics, last(), QStringLiteral("A list"), QStringLiteral("Any")),
+    ASSERT_EQ(SVmodule::songs, -1.0f);
+    EXPECT_EQ(songs::songsearch::songsOf(lyrics, last(), QStringLiteral("A list"), QStringLiteral("Any")),
               QStringList());
 }
 
 TEST_F(SongSearchTest, PageKeysStepRoundTheLibrary)
 {
-    using songsearch::PageKey;
+    using songs::songsearch::PageKey;
     struct Case
     {
         PageKey key;
@@ -73,7 +73,7 @@ TEST_F(SongSearchTest, PageKeysStepRoundTheLibrary)
         {PageKey::Down, INT_MIN, 7, 7},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(songsearch::pageStep(c.key, c.current, c.songs), c.expected)
+        EXPECT_EQ(songs::songsearch::pageStep(c.key, c.current, c.songs), c.expected)
             << int(c.key) << " from " << c.current << " of " << c.songs;
 }
 
@@ -81,9 +81,9 @@ TEST_F(SongSearchTest, FindsTheRowOfASong)
 {
     const QStringList whole = songRows();
     const QStringList found =
-        songsearch::songsOf(lyrics, last(), QStringLiteral("A list"), QStringLiteral("Any"));
+        songs::songsearch::songsOf(lyrics, last(), QStringLiteral("A list"), QStringLiteral("Any"));
     const auto rowOf = [](const QStringList& rows, int song) {
-        return songsearch::rowOfSong(
+        return songs::songsearch::rowOfSong(
             int(rows.size()), [&](int r) { return rows.at(r); }, song);
     };
     EXPECT_EQ(rowOf(whole, 0), 0);

@@ -60,7 +60,7 @@ const std::vector<MenuRow> kItems = {
 
 TEST_F(SongsMenuTest, EveryItemStandsInItsMenuWithItsShortcut)
 {
-    Songwindow& w = Songwindow::get();
+    songs::Songwindow& w = songs::Songwindow::get();
     QMenuBar* bar = w.menuBar();
     QStringList titles;
     for (QAction* menuAction : bar->actions())
@@ -72,7 +72,7 @@ TEST_F(SongsMenuTest, EveryItemStandsInItsMenuWithItsShortcut)
 
 TEST_F(SongsMenuTest, EveryItemIsEnabledInBothModes)
 {
-    Songwindow& w = Songwindow::get();
+    songs::Songwindow& w = songs::Songwindow::get();
     for (const bool editing : {false, true}) {
         if (editing)
             w.editbutt->click();
@@ -96,7 +96,7 @@ TEST_F(SongsMenuTest, EveryItemIsEnabledInBothModes)
 
 TEST_F(SongsMenuTest, ShortcutRunsTheCommand)
 {
-    Songwindow& w = Songwindow::get();
+    songs::Songwindow& w = songs::Songwindow::get();
     int saved = 0;
     w.addMenuHandler(QStringLiteral("filesave"), [&] { ++saved; });
     w.activateWindow();
@@ -107,7 +107,7 @@ TEST_F(SongsMenuTest, ShortcutRunsTheCommand)
 
 TEST_F(SongsMenuTest, CourierAndFourteenAreCheckedWhenTheWindowOpens)
 {
-    Songwindow& w = Songwindow::get();
+    songs::Songwindow& w = songs::Songwindow::get();
     for (const MenuRow& item : kItems) {
         const QString menu = QLatin1String(item.menu);
         QAction* a = w.menuItem(QLatin1String(item.name));

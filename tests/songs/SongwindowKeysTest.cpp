@@ -21,9 +21,9 @@ protected:
     ~SongwindowKeysTest() override {}
 
     // The window on show and in front, its list holding the whole library.
-    static Songwindow& shown()
+    static songs::Songwindow& shown()
     {
-        Songwindow& w = Songwindow::get();
+        songs::Songwindow& w = songs::Songwindow::get();
         w.popup();
         w.show();
         w.activateWindow();
@@ -32,7 +32,7 @@ protected:
         return w;
     }
 
-    static void clickRow(Songwindow& w, int row)
+    static void clickRow(songs::Songwindow& w, int row)
     {
         QTreeWidgetItem* item = w.Titles->topLevelItem(row);
         ASSERT_NE(item, nullptr);
@@ -40,24 +40,24 @@ protected:
     }
 
     // Where the keyboard sends a key: the control with the focus, or else the window.
-    static QWidget* keyTarget(Songwindow& w)
+    static QWidget* keyTarget(songs::Songwindow& w)
     {
         QWidget* focus = QApplication::focusWidget();
         return focus ? focus : &w;
     }
 
     // A key pressed and let go while the song window is in front.
-    void pressKey(Songwindow& w, Qt::Key key, int macCode)
+    void pressKey(songs::Songwindow& w, Qt::Key key, int macCode)
     {
         seams.keyState->down = {macCode};
         QTest::keyClick(keyTarget(w), key);
         seams.keyState->down.clear();
     }
 
-    static void typeKey(Songwindow& w, char c) { QTest::keyClick(keyTarget(w), c); }
+    static void typeKey(songs::Songwindow& w, char c) { QTest::keyClick(keyTarget(w), c); }
 
     // A key whose text QTest cannot make.
-    static void type(Songwindow& w, const QString& text)
+    static void type(songs::Songwindow& w, const QString& text)
     {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
         QApplication::sendEvent(keyTarget(w), &press);
@@ -72,10 +72,10 @@ struct PageKeyCase
     Qt::Key key;
     int macCode;
 };
-const PageKeyCase kPageUp{"Page Up", Qt::Key_PageUp, mackey::PageUp};
-const PageKeyCase kPageDown{"Page Down", Qt::Key_PageDown, mackey::PageDown};
-const PageKeyCase kHome{"Home", Qt::Key_Home, mackey::Home};
-const PageKeyCase kEnd{"End", Qt::Key_End, mackey::End};
+const PageKeyCase kPageUp{"Page Up", Qt::Key_PageUp, platform::mackey::PageUp};
+const PageKeyCase kPageDown{"Page Down", Qt::Key_PageDown, platform::mackey::PageDown};
+const PageKeyCase kHome{"Home", Qt::Key_Home, platform::mackey::Home};
+const PageKeyCase kEnd{"End", Qt::Key_End, platform::mackey::End};
 
 } // namespace
 
@@ -91,7 +91,7 @@ TEST_F(SongwindowKeysTest, PageKeysStepThroughTheWholeLibrary)
         {kPageUp, 0, 1},   {kPageUp, 6, 7}, {kPageUp, 7, 0}, {kPageDown, 3, 2}, {kPageDown, 1, 0},
         {kPageDown, 0, 7}, {kHome, 5, 0},   {kHome, 0, 0},   {kEnd, 2, 7},      {kEnd, 7, 7},
     };
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     for (const Step& s : steps) {
         clickRow(w, s.from);
         ASSERT_EQ(current, s.from);
@@ -108,7 +108,7 @@ TEST_F(SongwindowKeysTest, PageKeysStepThroughTheWholeLibrary)
 TEST_F(SongwindowKeysTest, PageKeysInALibraryOfOneSongOrNone)
 {
     testlib::setLibrary({testlib::Song("Only", "C").inList("A list").ofType("Any")});
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     for (const PageKeyCase& k : {kPageUp, kPageDown, kHome, kEnd}) {
         pressKey(w, k.key, k.macCode);
         EXPECT_EQ(current, 0) << k.name;
@@ -132,29 +132,29 @@ TEST_F(SongwindowKeysTest, PageKeysInALibraryOfOneSongOrNone)
 
 TEST_F(SongwindowKeysTest, PageKeyInASearchResultKeepsTheSelectionOffOtherSongs)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     type(w, QStringLiteral("G")); // songs 0 and 6
     ASSERT_EQ(w.Titles->rows(), QStringList({"0 Amazing Grace", "6 10,000 Reasons"}));
     clickRow(w, 0);
     ASSERT_EQ(current, 0);
 
     // Song 1 has no row here: the selection stays on song 0's row, and song 1 is shown.
-    pressKey(w, Qt::Key_PageUp, mackey::PageUp);
+    pressKey(w, Qt::Key_PageUp, platform::mackey::PageUp);
     EXPECT_EQ(current, 1);
     EXPECT_EQ(w.titlefield->text(), title(1));
     EXPECT_EQ(w.Titles->listIndex(), 0);
 
     // Song 6 is listed on row 1, and that row is selected.
-    pressKey(w, Qt::Key_End, mackey::End);
-    pressKey(w, Qt::Key_PageDown, mackey::PageDown);
+    pressKey(w, Qt::Key_End, platform::mackey::End);
+    pressKey(w, Qt::Key_PageDown, platform::mackey::PageDown);
     EXPECT_EQ(current, 6);
     EXPECT_EQ(w.titlefield->text(), title(6));
     EXPECT_EQ(w.Titles->listIndex(), 1);
 
     // Row 0 of the list is song 0, so Home selects it; End finds no row for song 7.
-    pressKey(w, Qt::Key_Home, mackey::Home);
+    pressKey(w, Qt::Key_Home, platform::mackey::Home);
     EXPECT_EQ(w.Titles->listIndex(), 0);
-    pressKey(w, Qt::Key_End, mackey::End);
+    pressKey(w, Qt::Key_End, platform::mackey::End);
     EXPECT_EQ(current, 7);
     EXPECT_EQ(w.titlefield->text(), title(7));
     EXPECT_EQ(w.Titles->listIndex(), 0);
@@ -164,7 +164,7 @@ TEST_F(SongwindowKeysTest, PageKeyInASearchResultKeepsTheSelectionOffOtherSongs)
 
 TEST_F(SongwindowKeysTest, TypedKeysSearchTheTitleList)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     clickRow(w, 2);
 
     typeKey(w, 'a');
@@ -208,16 +208,16 @@ TEST_F(SongwindowKeysTest, TypedKeysSearchTheTitleList)
 
 TEST_F(SongwindowKeysTest, HelpKeyShowsTheHelpViewer)
 {
-    Songwindow& w = shown();
-    pressKey(w, Qt::Key_F1, mackey::Help);
-    ASSERT_TRUE(DMDisplayWindow::exists());
-    EXPECT_TRUE(DMDisplayWindow::get().isVisible());
-    EXPECT_FALSE(DMDisplayWindow::get().isShownModally());
+    songs::Songwindow& w = shown();
+    pressKey(w, Qt::Key_F1, platform::mackey::Help);
+    ASSERT_TRUE(shell::DMDisplayWindow::exists());
+    EXPECT_TRUE(shell::DMDisplayWindow::get().isVisible());
+    EXPECT_FALSE(shell::DMDisplayWindow::get().isShownModally());
 }
 
 TEST_F(SongwindowKeysTest, WhileAListIsChosenOnlyThePageKeysAndHelpAct)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     w.listCM->addRow(QStringLiteral("Every song"));
     w.listCM->addRow(QStringLiteral("B list"));
     w.listCM->actions()[1]->trigger();
@@ -231,11 +231,11 @@ TEST_F(SongwindowKeysTest, WhileAListIsChosenOnlyThePageKeysAndHelpAct)
     EXPECT_EQ(w.Titles->heading(0), QStringLiteral("Library"));
 
     current = 3;
-    pressKey(w, Qt::Key_PageUp, mackey::PageUp);
+    pressKey(w, Qt::Key_PageUp, platform::mackey::PageUp);
     EXPECT_EQ(current, 4);
     EXPECT_EQ(w.titlefield->text(), title(4));
-    pressKey(w, Qt::Key_F1, mackey::Help);
-    EXPECT_TRUE(DMDisplayWindow::exists());
+    pressKey(w, Qt::Key_F1, platform::mackey::Help);
+    EXPECT_TRUE(shell::DMDisplayWindow::exists());
 
     // The gate reads the caption with letter case ignored.
     w.listCM->addRow(QStringLiteral("EVERY SONG"));
@@ -246,20 +246,20 @@ TEST_F(SongwindowKeysTest, WhileAListIsChosenOnlyThePageKeysAndHelpAct)
 
 TEST_F(SongwindowKeysTest, NoKeyActsWhileASongIsEdited)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     clickRow(w, 2);
     QTest::mouseClick(w.editbutt, Qt::LeftButton);
     ASSERT_TRUE(w.confirmbutt->isEnabled());
     w.titlefield->clearFocus();
 
-    pressKey(w, Qt::Key_PageUp, mackey::PageUp);
-    pressKey(w, Qt::Key_End, mackey::End);
-    pressKey(w, Qt::Key_F1, mackey::Help);
+    pressKey(w, Qt::Key_PageUp, platform::mackey::PageUp);
+    pressKey(w, Qt::Key_End, platform::mackey::End);
+    pressKey(w, Qt::Key_F1, platform::mackey::Help);
     typeKey(w, 'a');
     typeKey(w, ' ');
     EXPECT_EQ(current, 2);
     EXPECT_EQ(w.titlefield->text(), title(2));
-    EXPECT_FALSE(DMDisplayWindow::exists());
+    EXPECT_FALSE(shell::DMDisplayWindow::exists());
     EXPECT_EQ(w.Titles->heading(0), QStringLiteral("Library"));
     EXPECT_EQ(w.Titles->rowCount(), 8);
     EXPECT_EQ(w.Titles->listIndex(), 2);
@@ -267,20 +267,20 @@ TEST_F(SongwindowKeysTest, NoKeyActsWhileASongIsEdited)
 
 TEST_F(SongwindowKeysTest, EscapePressesCloseWhileBrowsingOnly)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     w.editbutt_Action();
-    pressKey(w, Qt::Key_Escape, mackey::Escape);
+    pressKey(w, Qt::Key_Escape, platform::mackey::Escape);
     EXPECT_TRUE(w.isVisible()); // "Close" is disabled while a song is edited
 
     w.confirmbutt_Action();
     w.setFocus();
-    pressKey(w, Qt::Key_Escape, mackey::Escape);
+    pressKey(w, Qt::Key_Escape, platform::mackey::Escape);
     EXPECT_FALSE(w.isVisible());
 }
 
 TEST_F(SongwindowKeysTest, CtrlAInAFieldSelectsByTheFieldLastFocused)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     w.editbutt_Action();
     w.splitfield->setFocus();
     ASSERT_EQ(windowflag, 2);

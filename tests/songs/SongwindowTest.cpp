@@ -56,14 +56,14 @@ protected:
     }
 
     // The window on show and in front, as after the "Songs" launcher, with its list filled.
-    Songwindow& shown()
+    songs::Songwindow& shown()
     {
-        Songwindow& w = Songwindow::get();
+        songs::Songwindow& w = songs::Songwindow::get();
         w.popup();
         return ::shown(w);
     }
 
-    static void clickRow(Songwindow& w, int row)
+    static void clickRow(songs::Songwindow& w, int row)
     {
         QTreeWidgetItem* item = w.Titles->topLevelItem(row);
         ASSERT_NE(item, nullptr);
@@ -77,11 +77,11 @@ protected:
         seams.keyState->shift = false;
     }
 
-    static QString lyricsText(Songwindow& w) { return w.fieldText(w.LyricsField); }
+    static QString lyricsText(songs::Songwindow& w) { return w.fieldText(w.LyricsField); }
 
     // Drags the file over the lyrics field and lets go, as a person would. Returns whether the
     // field took the drag.
-    static bool dropFile(Songwindow& w, const QString& path)
+    static bool dropFile(songs::Songwindow& w, const QString& path)
     {
         QMimeData mime;
         mime.setUrls({QUrl::fromLocalFile(path)});
@@ -106,7 +106,7 @@ protected:
 
 TEST_F(SongwindowTest, IsBuiltWithItsControlsInPlace)
 {
-    Songwindow& w = Songwindow::get();
+    songs::Songwindow& w = songs::Songwindow::get();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Selvane - Song Window"));
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(w.hideOnClose());
@@ -179,7 +179,7 @@ TEST_F(SongwindowTest, IsBuiltWithItsControlsInPlace)
     EXPECT_EQ(w.label(6)->textFormat(), Qt::PlainText);
     EXPECT_EQ(w.Titles->heading(0), QStringLiteral("Library"));
     EXPECT_EQ(w.Titles->rowCount(), 0);
-    for (ContextMenu* menu : {w.listCM, w.typeCM, w.listfieldCM, w.typefieldCM})
+    for (shell::ContextMenu* menu : {w.listCM, w.typeCM, w.listfieldCM, w.typefieldCM})
         EXPECT_EQ(menu->rowCount(), 0);
     EXPECT_EQ(w.splitfield->toolTip(), QStringLiteral("changes the split point for OHPs. See help file."));
     EXPECT_EQ(w.Report->palette().color(QPalette::Base), QColor(204, 204, 204));
@@ -207,7 +207,7 @@ TEST_F(SongwindowTest, IsBuiltWithItsControlsInPlace)
 
 TEST_F(SongwindowTest, CanBeEnlargedButNotMadeSmaller)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     EXPECT_EQ(w.pos().y(), 46);
     w.resize(400, 300);
     QTest::qWait(10);
@@ -222,7 +222,7 @@ TEST_F(SongwindowTest, CanBeEnlargedButNotMadeSmaller)
 TEST_F(SongwindowTest, ListsOneRowPerSongAndShowsTheChosenSong)
 {
     setLibrary({{"Shine", "A", "w0"}, {"", "B", "w1"}, {"100 Years", "C", "w2"}});
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     EXPECT_EQ(w.Titles->rows(), QStringList({"0 Shine", "1 ", "2 100 Years"}));
     EXPECT_EQ(w.Titles->listIndex(), -1);
     EXPECT_EQ(w.titlefield->text(), QStringLiteral("Shine")); // song 0 while no row is chosen
@@ -240,7 +240,7 @@ TEST_F(SongwindowTest, ListsOneRowPerSongAndShowsTheChosenSong)
 
 TEST_F(SongwindowTest, DisplayPutsEveryFieldOfTheSongOnShow)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     current = 1;
     lyrics(fCopyright, 1) = QStringLiteral("(c) Newton");
     lyrics(fCcli, 1) = QStringLiteral("22025");
@@ -261,7 +261,7 @@ TEST_F(SongwindowTest, DisplayPutsEveryFieldOfTheSongOnShow)
 
 TEST_F(SongwindowTest, ChordToggleShowsAndEditsTheChordVersion)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     clickRow(w, 1);
     click(w.chordButt);
     EXPECT_TRUE(w.chordButt->isChecked());
@@ -283,7 +283,7 @@ TEST_F(SongwindowTest, ChordToggleShowsAndEditsTheChordVersion)
 
 TEST_F(SongwindowTest, ActivationBringsCurrentBackIntoTheLibraryAndShowsTheFaultList)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     current = 9; // a member card index left by the members window
     w.onActivate();
     EXPECT_EQ(current, 3);
@@ -301,7 +301,7 @@ TEST_F(SongwindowTest, ActivationBringsCurrentBackIntoTheLibraryAndShowsTheFault
 
 TEST_F(SongwindowTest, ReportPaneShiftClick)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     click(w.Report->viewport());
     EXPECT_EQ(w.report(), QStringLiteral("Reports"));
     shiftClick(w.Report->viewport());
@@ -310,12 +310,12 @@ TEST_F(SongwindowTest, ReportPaneShiftClick)
 
 TEST_F(SongwindowTest, SavesOnDeactivationAndCloseOnlyWhenTheLibraryChanged)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     w.onDeactivate();
     w.close();
     EXPECT_FALSE(wroteSongFile());
 
-    Songwindow& again = shown();
+    songs::Songwindow& again = shown();
     SongHasChanged = true;
     again.onDeactivate();
     EXPECT_TRUE(readFile(QStringLiteral("lyrics6.svd")).startsWith("3\nShine Jesus Shine\nA\n"));
@@ -332,11 +332,11 @@ TEST_F(SongwindowTest, SavesOnDeactivationAndCloseOnlyWhenTheLibraryChanged)
 
 TEST_F(SongwindowTest, CloseBoxHidesTheWindowAndKeepsTheEditInProgress)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     click(w.editbutt);
     QTest::keyClicks(w.titlefield, "x");
     w.close();
-    ASSERT_TRUE(Songwindow::exists());
+    ASSERT_TRUE(songs::Songwindow::exists());
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(w.confirmbutt->isEnabled());
     EXPECT_EQ(w.titlefield->text(), QStringLiteral("Shine Jesus Shinex"));
@@ -349,16 +349,16 @@ TEST_F(SongwindowTest, EveryWayOutOfAnEditMarksTheSongForSaving)
     struct Case
     {
         const char* way;
-        std::function<void(Songwindow&)> leave;
+        std::function<void(songs::Songwindow&)> leave;
         bool written; // by the window itself
     };
     const Case cases[] = {
-        {"close box", [](Songwindow& w) { w.close(); }, true},
-        {"another window in front", [](Songwindow& w) { w.onDeactivate(); }, true},
-        {"hidden", [](Songwindow& w) { w.hide(); }, false},
+        {"close box", [](songs::Songwindow& w) { w.close(); }, true},
+        {"another window in front", [](songs::Songwindow& w) { w.onDeactivate(); }, true},
+        {"hidden", [](songs::Songwindow& w) { w.hide(); }, false},
     };
     for (const Case& c : cases) {
-        Songwindow& w = shown();
+        songs::Songwindow& w = shown();
         clickRow(w, 2);
         click(w.editbutt);
         wroteBackup();
@@ -386,7 +386,7 @@ TEST_F(SongwindowTest, EveryWayOutOfAnEditMarksTheSongForSaving)
     }
 
     // An edit in which nothing changed marks nothing.
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     click(w.editbutt);
     QTest::keyClicks(w.titlefield, "x");
     QTest::keyClick(w.titlefield, Qt::Key_Backspace);
@@ -397,7 +397,7 @@ TEST_F(SongwindowTest, EveryWayOutOfAnEditMarksTheSongForSaving)
 
 TEST_F(SongwindowTest, EditModeUnlocksTheFieldsAndBacksUp)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     w.setLyricsSize(24);
     w.titlehaschanged = true;
     click(w.editbutt);
@@ -433,7 +433,7 @@ TEST_F(SongwindowTest, EditModeUnlocksTheFieldsAndBacksUp)
 
 TEST_F(SongwindowTest, AutoBackupButtonTurnsTheBackupOff)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     click(w.bakbutt);
     EXPECT_EQ(w.bakbutt->text(), QStringLiteral("Auto bakup OFF"));
     click(w.editbutt);
@@ -447,7 +447,7 @@ TEST_F(SongwindowTest, AutoBackupButtonTurnsTheBackupOff)
 
 TEST_F(SongwindowTest, TypingInEachFieldStoresIntoTheSongOnShow)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     clickRow(w, 2);
     click(w.editbutt);
 
@@ -491,7 +491,7 @@ TEST_F(SongwindowTest, TypingInEachFieldStoresIntoTheSongOnShow)
 
 TEST_F(SongwindowTest, BrowseModeStoresNothing)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     QTest::keyClicks(w.titlefield, "xyz");
     QTest::keyClicks(w.LyricsField, "xyz");
     EXPECT_EQ(lyrics(fTitle, 0), QStringLiteral("Shine Jesus Shine"));
@@ -500,7 +500,7 @@ TEST_F(SongwindowTest, BrowseModeStoresNothing)
 
 TEST_F(SongwindowTest, KeyFiltersOfTheFields)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     click(w.editbutt);
     w.titlefield->end(false);
     QTest::keyClick(w.titlefield, Qt::Key_Return);
@@ -528,7 +528,7 @@ TEST_F(SongwindowTest, TextPutInByTheProgramIsShownWholeAndCanBeShortened)
 {
     lyrics(fKey, 0) = QStringLiteral("Abm7");
     lyrics(fSung, 0) = QStringLiteral("12345");
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     EXPECT_EQ(w.keyfield->text(), QStringLiteral("Abm7"));
     EXPECT_EQ(w.sungfield->text(), QStringLiteral("12345"));
     click(w.editbutt);
@@ -542,7 +542,7 @@ TEST_F(SongwindowTest, TextPutInByTheProgramIsShownWholeAndCanBeShortened)
 
 TEST_F(SongwindowTest, ShiftClickEmptiesAField)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     // Browsing: only the display is emptied, and the next display shows the song again.
     for (QWidget* f : {static_cast<QWidget*>(w.titlefield), static_cast<QWidget*>(w.keyfield),
                        static_cast<QWidget*>(w.copyrightField), static_cast<QWidget*>(w.cclifield),
@@ -575,7 +575,7 @@ TEST_F(SongwindowTest, ShiftClickEmptiesAField)
 
 TEST_F(SongwindowTest, TimesSungStartsAfreshWithAKeyTypedWhileShiftIsHeld)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     clickRow(w, 3);
     click(w.editbutt);
     w.sungfield->setFocus();
@@ -590,7 +590,7 @@ TEST_F(SongwindowTest, TimesSungStartsAfreshWithAKeyTypedWhileShiftIsHeld)
 
 TEST_F(SongwindowTest, LeavingAFieldPutsItInTitleCase)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     clickRow(w, 1);
     click(w.editbutt);
     EXPECT_EQ(QApplication::focusWidget(), w.titlefield);
@@ -617,14 +617,14 @@ TEST_F(SongwindowTest, LeavingAFieldPutsItInTitleCase)
     click(w.confirmbutt);
     EXPECT_EQ(QApplication::focusWidget(), nullptr);
     bool found = false;
-    for (int i = 0; i <= int(songs); ++i)
+    for (int i = 0; i <= int(SVmodule::songs); ++i)
         found = found || lyrics(fTitle, i) == QStringLiteral("amazing love");
     EXPECT_TRUE(found);
 }
 
 TEST_F(SongwindowTest, SafeModeWithAChangedTitleResortsTheLibrary)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     clickRow(w, 0); // "Shine Jesus Shine"
     click(w.editbutt);
     w.titlefield->selectAll();
@@ -632,7 +632,7 @@ TEST_F(SongwindowTest, SafeModeWithAChangedTitleResortsTheLibrary)
     click(w.confirmbutt);
 
     QStringList titles;
-    for (int i = 0; i <= int(songs); ++i)
+    for (int i = 0; i <= int(SVmodule::songs); ++i)
         titles << lyrics(fTitle, i);
     EXPECT_EQ(titles, QStringList({"10,000 Reasons", "amazing grace", "Ancient Words", "Be Still"}));
     EXPECT_EQ(lyrics(fWords, 2), QStringLiteral("Lord the light\rof your love")); // moved with its title
@@ -660,7 +660,7 @@ TEST_F(SongwindowTest, SafeModeWithAChangedTitleResortsTheLibrary)
 
 TEST_F(SongwindowTest, SafeModeBuildsTheChordVersionOfASongWithoutOne)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     clickRow(w, 2); // "Be Still": no chord version
     click(w.editbutt);
     w.LyricsField->moveCursor(QTextCursor::End);
@@ -681,7 +681,7 @@ TEST_F(SongwindowTest, SafeModeBuildsTheChordVersionOfASongWithoutOne)
 
 TEST_F(SongwindowTest, DroppedTextFileIsAppendedToTheLyrics)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     clickRow(w, 2);
     click(w.editbutt);
     dropFile(w, fixturePath(QStringLiteral("songs/verse2.nfo")));
@@ -696,7 +696,7 @@ TEST_F(SongwindowTest, DroppedTextFileIsAppendedToTheLyrics)
 
 TEST_F(SongwindowTest, DropWhileBrowsingIsShownOnly)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     dropFile(w, fixturePath(QStringLiteral("songs/verse2.nfo")));
     EXPECT_EQ(lyricsText(w), QStringLiteral("Lord the light\rof your loveVerse 2\rNo\u00ebl, grace\r\r"));
     EXPECT_EQ(lyrics(fWords, 0), QStringLiteral("Lord the light\rof your love"));
@@ -704,7 +704,7 @@ TEST_F(SongwindowTest, DropWhileBrowsingIsShownOnly)
 
 TEST_F(SongwindowTest, OnlySmallPlainTextFilesAreTaken)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     click(w.editbutt);
     const QString before = lyrics(fWords, 0);
 
@@ -739,7 +739,7 @@ TEST_F(SongwindowTest, OnlySmallPlainTextFilesAreTaken)
 TEST_F(SongwindowTest, LyricsFieldKeys)
 {
     setLibrary({{"Song", "C", "first line\rsecond line\rthird"}});
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     click(w.editbutt);
     w.LyricsField->setFocus();
 
@@ -748,7 +748,7 @@ TEST_F(SongwindowTest, LyricsFieldKeys)
     cursor.setPosition(5);
     cursor.setPosition(10, QTextCursor::KeepAnchor);
     w.LyricsField->setTextCursor(cursor);
-    seams.keyState->down = {mackey::Tab};
+    seams.keyState->down = {platform::mackey::Tab};
     QTest::keyClick(w.LyricsField, Qt::Key_Tab);
     seams.keyState->down.clear();
     EXPECT_EQ(lyrics(fWords, 0), QStringLiteral("first      line\rsecond line\rthird"));
@@ -762,11 +762,11 @@ TEST_F(SongwindowTest, LyricsFieldKeys)
         return w.LyricsField->textCursor().position();
     };
     const int length = int(lyrics(fWords, 0).size());
-    EXPECT_EQ(ctrlKey(Qt::Key_Down, mackey::Down), length);
-    EXPECT_EQ(ctrlKey(Qt::Key_Left, mackey::Left), 27); // the end of "second line"
-    EXPECT_EQ(ctrlKey(Qt::Key_Up, mackey::Up), 0);
-    EXPECT_EQ(ctrlKey(Qt::Key_Left, mackey::Left), 0);    // nothing above the first line
-    EXPECT_EQ(ctrlKey(Qt::Key_Right, mackey::Right), 14); // the start of the next line, less two
+    EXPECT_EQ(ctrlKey(Qt::Key_Down, platform::mackey::Down), length);
+    EXPECT_EQ(ctrlKey(Qt::Key_Left, platform::mackey::Left), 27); // the end of "second line"
+    EXPECT_EQ(ctrlKey(Qt::Key_Up, platform::mackey::Up), 0);
+    EXPECT_EQ(ctrlKey(Qt::Key_Left, platform::mackey::Left), 0);    // nothing above the first line
+    EXPECT_EQ(ctrlKey(Qt::Key_Right, platform::mackey::Right), 14); // the start of the next line, less two
     EXPECT_EQ(lyrics(fWords, 0), QStringLiteral("first      line\rsecond line\rthird")); // no text typed
 
     // Home, Enter and Escape are refused; arrows move.
@@ -781,14 +781,14 @@ TEST_F(SongwindowTest, LyricsFieldKeys)
 
 TEST_F(SongwindowTest, NavigationButtonsHideTheWindowAndShowTheirTarget)
 {
-    const std::pair<const char*, WindowId> buttons[] = {
-        {"cancel", WindowId::Welcome},       {"personelbutt", WindowId::Members},
-        {"meetingbutt", WindowId::Meetings}, {"rotabutt", WindowId::Rota},
-        {"calbutt", WindowId::Calendar},
+    const std::pair<const char*, shell::WindowId> buttons[] = {
+        {"cancel", shell::WindowId::Welcome},       {"personelbutt", shell::WindowId::Members},
+        {"meetingbutt", shell::WindowId::Meetings}, {"rotabutt", shell::WindowId::Rota},
+        {"calbutt", shell::WindowId::Calendar},
     };
     for (const auto& [name, target] : buttons) {
-        Songwindow& w = shown();
-        navigation::hide(target);
+        songs::Songwindow& w = shown();
+        shell::navigation::hide(target);
         click(w.control<QPushButton>(QLatin1String(name)));
         EXPECT_FALSE(w.isVisible()) << name;
         EXPECT_TRUE(onShow(target)) << name;
@@ -797,10 +797,10 @@ TEST_F(SongwindowTest, NavigationButtonsHideTheWindowAndShowTheirTarget)
 
 TEST_F(SongwindowTest, EmptyLibraryShowsEmptyFieldsAndCannotBeEdited)
 {
-    songs = -1;
+    SVmodule::songs = -1;
     lyrics.redim(17, -1);
     current = 0;
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     EXPECT_EQ(current, -1);
     for (QLineEdit* f : {w.titlefield, w.keyfield, w.copyrightField, w.cclifield, w.sungfield, w.splitfield,
                          w.listfield, w.typefield})
@@ -820,7 +820,7 @@ TEST_F(SongwindowTest, EmptyLibraryShowsEmptyFieldsAndCannotBeEdited)
 
 TEST_F(SongwindowTest, CurrentNamingNoSongShowsEmptyFields)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     current = -3;
     w.display();
     EXPECT_EQ(w.titlefield->text(), QString());
@@ -831,7 +831,7 @@ TEST_F(SongwindowTest, CurrentNamingNoSongShowsEmptyFields)
 
 TEST_F(SongwindowTest, RefillingOrClearingTheListKeepsTheSongOnShow)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     clickRow(w, 2);
     w.popup();
     EXPECT_EQ(current, 2);
@@ -850,7 +850,7 @@ TEST_F(SongwindowTest, ShowingASongStoresNothingBack)
     // ends, and no other song is written into while the fields are refilled.
     lyrics(fWords, 1) = QStringLiteral("line one\nline two\r\nline three");
     lyrics(fKey, 1) = QStringLiteral("Gsus4");
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     clickRow(w, 0);
     click(w.editbutt);
     current = 1;
@@ -870,7 +870,7 @@ TEST_F(SongwindowTest, ShowingASongStoresNothingBack)
 TEST_F(SongwindowTest, MultiLineTextKeepsWhatTheWidgetWouldChange)
 {
     lyrics(fWords, 0) = QStringLiteral("non\u00a0breaking\rspace");
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     click(w.editbutt);
     w.LyricsField->moveCursor(QTextCursor::End);
     QTest::keyClicks(w.LyricsField, "s");
@@ -879,7 +879,7 @@ TEST_F(SongwindowTest, MultiLineTextKeepsWhatTheWidgetWouldChange)
 
 TEST_F(SongwindowTest, LeavingTheReportPaneTakesTheFocusAway)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     click(w.editbutt);
     QTest::keyClicks(w.titlefield, " again");
     ASSERT_EQ(QApplication::focusWidget(), w.titlefield);
@@ -891,7 +891,7 @@ TEST_F(SongwindowTest, LeavingTheReportPaneTakesTheFocusAway)
 
 TEST_F(SongwindowTest, FieldColourIsPinkOnlyForOn)
 {
-    Songwindow& w = shown();
+    songs::Songwindow& w = shown();
     const std::vector<std::pair<QString, bool>> modes = {{"on", true},   {"ON", true}, {"On", true},
                                                          {"off", false}, {"", false},  {"pink", false}};
     for (const auto& [mode, pink] : modes) {

@@ -105,7 +105,7 @@ TEST_F(CalendarFileTest, MissingFilesAreSilentAndChangeNothing)
 
 TEST_F(CalendarFileTest, FileEndingEarlyReadsTheRestAsEmpty)
 {
-    BinaryWriter w;
+    platform::BinaryWriter w;
     for (int k = 0; k < 14; ++k)
         w.writeText(QString::number(k));
     writeFile(QStringLiteral("calendar.svd"), w.bytes());
@@ -127,7 +127,7 @@ TEST_F(CalendarFileTest, EntryCutShortIsDamageAndChangesNothing)
     const QByteArray bytes = QByteArray::fromHex("02414203414243") + QByteArray::fromHex("0a") + "short";
     writeFile(QStringLiteral("calendar.svd"), bytes);
     fillCalendar(QStringLiteral("mine "));
-    EXPECT_THROW(loadcalendar(), NilObjectError);
+    EXPECT_THROW(loadcalendar(), platform::NilObjectError);
     EXPECT_TRUE(calendarIs(QStringLiteral("mine ")));
 
     savecalendar();
@@ -136,7 +136,7 @@ TEST_F(CalendarFileTest, EntryCutShortIsDamageAndChangesNothing)
     // Damaged again later: the first copy stays, the second goes beside it.
     const QByteArray again = QByteArray::fromHex("05");
     writeFile(QStringLiteral("calendar.svd"), again);
-    EXPECT_THROW(loadcalendar(), NilObjectError);
+    EXPECT_THROW(loadcalendar(), platform::NilObjectError);
     savecalendar();
     EXPECT_EQ(readFile(QStringLiteral("calendar.svd.unreadable")), bytes);
     EXPECT_EQ(readFile(QStringLiteral("calendar.svd.unreadable-2")), again);
@@ -150,7 +150,7 @@ TEST_F(CalendarFileTest, BytesAfterTheLastDayAreDamage)
         SCOPED_TRACE(bytes.size());
         writeFile(QStringLiteral("calendar.svd"), bytes);
         fillCalendar(QStringLiteral("mine "));
-        EXPECT_THROW(loadcalendar(), NilObjectError);
+        EXPECT_THROW(loadcalendar(), platform::NilObjectError);
         EXPECT_TRUE(calendarIs(QStringLiteral("mine ")));
         savecalendar();
         EXPECT_EQ(readFile(QStringLiteral("calendar.svd.unreadable")), bytes);
@@ -195,7 +195,7 @@ TEST_F(CalendarFileTest, FailedWriteKeepsTheOldFileAndTheFlag)
     calhaschanged = true;
     {
         ScopedFileSizeLimit limit(400);
-        EXPECT_THROW(savecalendar(), NilObjectError);
+        EXPECT_THROW(savecalendar(), platform::NilObjectError);
     }
     EXPECT_TRUE(calhaschanged);
     EXPECT_EQ(readFile(QStringLiteral("calendar.svd")), old);

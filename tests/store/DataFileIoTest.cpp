@@ -21,9 +21,9 @@ TEST(DataFileIo, LinesSplitAsTheTextSplitterDoes)
     for (const QByteArray& bytes : cases) {
         SCOPED_TRACE(bytes.toHex().toStdString());
         QStringList got;
-        for (const QByteArrayView line : datafiles::splitLines(bytes))
+        for (const QByteArrayView line : store::datafiles::splitLines(bytes))
             got.append(QString::fromUtf8(line));
-        EXPECT_EQ(got, textcodec::splitLines(QString::fromUtf8(bytes)));
+        EXPECT_EQ(got, platform::textcodec::splitLines(QString::fromUtf8(bytes)));
     }
 }
 
@@ -63,10 +63,10 @@ TEST_F(DataFileLines, ReadInPiecesSplitsAsTheWholeFile)
         SCOPED_TRACE(name);
         writeFile(QStringLiteral("lines.svd"), bytes);
         std::vector<QByteArray> got;
-        datafiles::forEachLine(QStringLiteral("lines.svd"),
-                               [&](QByteArrayView line) { got.push_back(line.toByteArray()); });
+        store::datafiles::forEachLine(QStringLiteral("lines.svd"),
+                                      [&](QByteArrayView line) { got.push_back(line.toByteArray()); });
         std::vector<QByteArray> whole;
-        for (const QByteArrayView line : datafiles::splitLines(bytes))
+        for (const QByteArrayView line : store::datafiles::splitLines(bytes))
             whole.push_back(line.toByteArray());
         EXPECT_EQ(got, whole);
     }
@@ -91,7 +91,7 @@ TEST_F(DataFilesThatAreNoFiles, AreRefusedAtOnceAndMovedAsideAtTheFirstSave)
         {"lyrics6.svd", SVmodule::loadsongs, SVmodule::saveLyrics},
         {"members4.svd", SVmodule::loadmembers, SVmodule::SaveMembers},
         {"calendar.svd", SVmodule::loadcalendar, SVmodule::savecalendar},
-        {"prefs2.svd", [] { readPrefsFile(); }, [] { writePrefsFile({}); }},
+        {"prefs2.svd", [] { store::readPrefsFile(); }, [] { store::writePrefsFile({}); }},
     };
     for (const bool pipe : {true, false}) {
         for (const NoFileCase& c : cases) {
@@ -103,7 +103,7 @@ TEST_F(DataFilesThatAreNoFiles, AreRefusedAtOnceAndMovedAsideAtTheFirstSave)
             else
                 ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), appPath(name)));
             SVmodule::readSongsAhead(); // the start-up's own read, on its thread
-            EXPECT_THROW(c.load(), NilObjectError);
+            EXPECT_THROW(c.load(), platform::NilObjectError);
 
             c.save();
             EXPECT_TRUE(QFileInfo(appPath(name)).isFile());

@@ -32,7 +32,7 @@ using FirstCharacterTest = StoreTest;
 
 TEST_F(FirstCharacterTest, FieldsBeginningWithAByteOrderMarkSurviveLoadSaveLoadByteForByte)
 {
-    PrefsRecord prefs;
+    store::PrefsRecord prefs;
     const FileKind kinds[] = {
         {"lyrics6-bom.svd",
          "lyrics6.svd",
@@ -62,8 +62,8 @@ TEST_F(FirstCharacterTest, FieldsBeginningWithAByteOrderMarkSurviveLoadSaveLoadB
          {kMark + "New Year", kMark + kMark + "Christmas", kMark, ""}},
         {"prefs2-bom.svd",
          "prefs2.svd",
-         [&prefs] { prefs = readPrefsFile().value(); },
-         [&prefs] { writePrefsFile(prefs); },
+         [&prefs] { prefs = store::readPrefsFile().value(); },
+         [&prefs] { store::writePrefsFile(prefs); },
          [&prefs] {
              return QStringList{prefs.myname, prefs.myrole, prefs.headings[0], prefs.songTypes.value(1),
                                 prefs.listNames.value(0)};
@@ -73,7 +73,7 @@ TEST_F(FirstCharacterTest, FieldsBeginningWithAByteOrderMarkSurviveLoadSaveLoadB
     const auto forget = [&prefs] {
         initialise();
         cr = QString(QChar(13));
-        prefs = PrefsRecord();
+        prefs = store::PrefsRecord();
     };
     for (const FileKind& kind : kinds) {
         SCOPED_TRACE(kind.file);

@@ -36,14 +36,14 @@ QStringList card(int i)
 
 QByteArray single(float value)
 {
-    BinaryWriter w;
+    platform::BinaryWriter w;
     w.writeSingle(value);
     return w.bytes();
 }
 
 QByteArray texts(const QStringList& values)
 {
-    BinaryWriter w;
+    platform::BinaryWriter w;
     for (const QString& v : values)
         w.writeText(v);
     return w.bytes();
@@ -206,7 +206,7 @@ TEST_F(MembersFileTest, DamagedFileChangesNothingAndIsKeptAside)
         SCOPED_TRACE(bytes.toHex().toStdString());
         setCards({{"Mine", "1", "2", "3", "4"}});
         writeFile(QStringLiteral("members4.svd"), bytes);
-        EXPECT_THROW(loadmembers(), NilObjectError);
+        EXPECT_THROW(loadmembers(), platform::NilObjectError);
         EXPECT_EQ(records, 0.0f);
         EXPECT_EQ(card(0), (QStringList{"Mine", "1", "2", "3", "4"}));
         EXPECT_TRUE(hooks.calls.isEmpty());
@@ -272,8 +272,8 @@ TEST_F(MembersFileTest, FailedWriteKeepsTheOldFileAndTheFlag)
     TextHasChanged = true;
     {
         ScopedFileSizeLimit limit(12);
-        EXPECT_THROW(SaveMembers(), NilObjectError);
-        EXPECT_THROW(BakupMembers(), NilObjectError);
+        EXPECT_THROW(SaveMembers(), platform::NilObjectError);
+        EXPECT_THROW(BakupMembers(), platform::NilObjectError);
     }
     EXPECT_TRUE(TextHasChanged);
     EXPECT_EQ(readFile(QStringLiteral("members4.svd")), old);

@@ -11,9 +11,9 @@
 
 namespace {
 
-PrefsRecord sampleRecord()
+store::PrefsRecord sampleRecord()
 {
-    PrefsRecord r;
+    store::PrefsRecord r;
     r.myname = QStringLiteral("Jo");
     r.myrole = QStringLiteral("Lead");
     r.mychurch = QStringLiteral("St A");
@@ -40,7 +40,7 @@ QByteArray headBytes()
 
 QByteArray single(float value)
 {
-    BinaryWriter w;
+    platform::BinaryWriter w;
     w.writeSingle(value);
     return w.bytes();
 }
@@ -51,13 +51,13 @@ using PrefsFileTest = StoreTest;
 
 TEST_F(PrefsFileTest, DecodesTheNineteenValuesInOrder)
 {
-    expectSamePrefs(decodePrefs(fixtureBytes(QStringLiteral("prefs2.svd"))), sampleRecord());
-    EXPECT_EQ(encodePrefs(sampleRecord()), fixtureBytes(QStringLiteral("prefs2.svd")));
+    expectSamePrefs(store::decodePrefs(fixtureBytes(QStringLiteral("prefs2.svd"))), sampleRecord());
+    EXPECT_EQ(store::encodePrefs(sampleRecord()), fixtureBytes(QStringLiteral("prefs2.svd")));
 }
 
 TEST_F(PrefsFileTest, RoundTripKeepsEveryValue)
 {
-    PrefsRecord r;
+    store::PrefsRecord r;
     r.myname = QString(255, QChar('n'));
     r.myrole = QStringLiteral("Leiter ü");
     r.mychurch = QString();
@@ -71,11 +71,11 @@ TEST_F(PrefsFileTest, RoundTripKeepsEveryValue)
     r.left = -1200;
     r.width = 1;
     r.height = 16777216;
-    expectSamePrefs(decodePrefs(encodePrefs(r)), r);
+    expectSamePrefs(store::decodePrefs(store::encodePrefs(r)), r);
 
     r.paperA4 = false;
     r.listNames = {""};
-    expectSamePrefs(decodePrefs(encodePrefs(r)), r);
+    expectSamePrefs(store::decodePrefs(store::encodePrefs(r)), r);
 }
 
 TEST_F(PrefsFileTest, ListCountsGiveThatManyRowsPlusOne)
@@ -84,7 +84,7 @@ TEST_F(PrefsFileTest, ListCountsGiveThatManyRowsPlusOne)
     QByteArray six = single(5);
     for (int i = 0; i < 6; ++i)
         six += QByteArray::fromHex("0178");
-    const PrefsRecord r = decodePrefs(headBytes() + six + single(-1) + tail);
+    const store::PrefsRecord r = store::decodePrefs(headBytes() + six + single(-1) + tail);
     EXPECT_EQ(r.songTypes.size(), 6);
     EXPECT_TRUE(r.listNames.isEmpty());
     EXPECT_TRUE(r.paperA4);
@@ -108,7 +108,7 @@ TEST_F(PrefsFileTest, DamagedRecordIsRefused)
     };
     for (const QByteArray& bytes : damaged) {
         SCOPED_TRACE(bytes.toHex().toStdString());
-        EXPECT_THROW(decodePrefs(bytes), NilObjectError);
+        EXPECT_THROW(store::decodePrefs(bytes), platform::NilObjectError);
     }
 }
 
@@ -117,7 +117,7 @@ TEST_F(PrefsFileTest, NumbersThatAreNotWholeIntsReadSafely)
     QByteArray bytes = fixtureBytes(QStringLiteral("prefs2.svd"));
     bytes.chop(16);
     bytes += QByteArray::fromHex("7fc00000") + single(1e20f) + single(-1e20f) + single(12.75f);
-    const PrefsRecord r = decodePrefs(bytes);
+    const store::PrefsRecord r = store::decodePrefs(bytes);
     EXPECT_EQ(r.top, 0);
     EXPECT_EQ(r.left, std::numeric_limits<int>::max());
     EXPECT_EQ(r.width, std::numeric_limits<int>::min());
@@ -126,11 +126,11 @@ TEST_F(PrefsFileTest, NumbersThatAreNotWholeIntsReadSafely)
 
 TEST_F(PrefsFileTest, FileIsReadAndWrittenInTheApplicationFolder)
 {
-    EXPECT_FALSE(readPrefsFile().has_value());
+    EXPECT_FALSE(store::readPrefsFile().has_value());
 
-    writePrefsFile(sampleRecord()); // creates the file when it is missing
-    EXPECT_EQ(readFile(kPrefsFileName), fixtureBytes(QStringLiteral("prefs2.svd")));
-    const std::optional<PrefsRecord> read = readPrefsFile();
+    store::writePrefsFile(sampleRecord()); // creates the file when it is missing
+    EXPECT_EQ(readFile(store::kPrefsFileName), fixtureBytes(QStringLiteral("prefs2.svd")));
+    const std::optional<store::PrefsRecord> read = store::readPrefsFile();
     ASSERT_TRUE(read.has_value());
     expectSamePrefs(*read, sampleRecord());
 }
@@ -138,11 +138,11 @@ TEST_F(PrefsFileTest, FileIsReadAndWrittenInTheApplicationFolder)
 TEST_F(PrefsFileTest, DamagedFileIsKeptAsideBeforeItIsOverwritten)
 {
     const QByteArray bytes = QByteArray::fromHex("02414243");
-    writeFile(kPrefsFileName, bytes);
-    EXPECT_THROW(readPrefsFile(), NilObjectError);
-    writePrefsFile(sampleRecord());
-    EXPECT_EQ(readFile(kPrefsFileName + QStringLiteral(".unreadable")), bytes);
-    EXPECT_EQ(readFile(kPrefsFileName), fixtureBytes(QStringLiteral("prefs2.svd")));
+    writeFile(store::kPrefsFileName, bytes);
+    EXPECT_THROW(store::readPrefsFile(), platform::NilObjectError);
+    store::writePrefsFile(sampleRecord());
+    EXPECT_EQ(readFile(store::kPrefsFileName + QStringLiteral(".unreadable")), bytes);
+    EXPECT_EQ(readFile(store::kPrefsFileName), fixtureBytes(QStringLiteral("prefs2.svd")));
 }
 
 // A church name of 200 accented letters from the old Mac needs 400 bytes as UTF-8: the file is kept
@@ -150,30 +150,30 @@ TEST_F(PrefsFileTest, DamagedFileIsKeptAsideBeforeItIsOverwritten)
 TEST_F(PrefsFileTest, AnOldTextTooLongForTheFileIsKeptAsideBeforeItIsShortened)
 {
     const QByteArray old = fixtureBytes(QStringLiteral("prefs2-macroman.svd"));
-    writeFile(kPrefsFileName, old);
-    const std::optional<PrefsRecord> read = readPrefsFile();
+    writeFile(store::kPrefsFileName, old);
+    const std::optional<store::PrefsRecord> read = store::readPrefsFile();
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->mychurch, QString(200, QChar(0xe9)));
 
-    writePrefsFile(*read);
-    writePrefsFile(*read);
+    store::writePrefsFile(*read);
+    store::writePrefsFile(*read);
     EXPECT_EQ(seams.messages->shown,
               QStringList{"Some texts were longer than the file prefs2.svd can hold, and were shortened "
                           "when it was saved:\nyour church\nThe file as it was is kept beside it as "
                           "\"prefs2.svd.unshortened\"."});
-    EXPECT_EQ(readFile(kPrefsFileName + QStringLiteral(".unshortened")), old);
-    EXPECT_EQ(readPrefsFile()->mychurch, QString(127, QChar(0xe9)));
+    EXPECT_EQ(readFile(store::kPrefsFileName + QStringLiteral(".unshortened")), old);
+    EXPECT_EQ(store::readPrefsFile()->mychurch, QString(127, QChar(0xe9)));
 }
 
 TEST_F(PrefsFileTest, FailedWriteKeepsTheOldFile)
 {
-    writePrefsFile(sampleRecord());
-    PrefsRecord r = sampleRecord();
+    store::writePrefsFile(sampleRecord());
+    store::PrefsRecord r = sampleRecord();
     r.songTypes.append(QStringLiteral("More"));
     {
         ScopedFileSizeLimit limit(50);
-        EXPECT_THROW(writePrefsFile(r), NilObjectError);
+        EXPECT_THROW(store::writePrefsFile(r), platform::NilObjectError);
     }
-    EXPECT_EQ(readFile(kPrefsFileName), fixtureBytes(QStringLiteral("prefs2.svd")));
+    EXPECT_EQ(readFile(store::kPrefsFileName), fixtureBytes(QStringLiteral("prefs2.svd")));
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), 1);
 }

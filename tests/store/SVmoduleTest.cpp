@@ -38,7 +38,7 @@ void disturbEverything()
     songlines(120) = QStringLiteral("x");
     count = 9;
     splitit = 40;
-    FileTypes::clear();
+    platform::FileTypes::clear();
 }
 
 TEST(SVmodule, StartUpCreatesEveryVariableWithItsStartValue)
@@ -85,8 +85,8 @@ TEST(SVmodule, StartUpCreatesEveryVariableWithItsStartValue)
     EXPECT_EQ(count, 0);
     EXPECT_EQ(splitit, 0);
 
-    const FileType* bin = FileTypes::find(QStringLiteral("SelvaneBin"));
-    const FileType* any = FileTypes::find(QStringLiteral("any"));
+    const platform::FileType* bin = platform::FileTypes::find(QStringLiteral("SelvaneBin"));
+    const platform::FileType* any = platform::FileTypes::find(QStringLiteral("any"));
     ASSERT_TRUE(bin && any);
     EXPECT_EQ(bin->Name, pSelvaneBin.Name);
     EXPECT_EQ(any->Extensions, pAny.Extensions);
@@ -118,7 +118,7 @@ TEST_F(SVmoduleTest, AnIndexOutsideATableIsAnOutOfBoundsError)
         {"negative scratch index", [] { temp(-1); }},
     };
     for (const auto& c : cases)
-        EXPECT_THROW(c.access(), OutOfBoundsError) << c.name;
+        EXPECT_THROW(c.access(), platform::OutOfBoundsError) << c.name;
 }
 
 TEST_F(SVmoduleTest, ResizingTheLibraryKeepsSongsAndAddsEmptyOnes)
@@ -139,7 +139,7 @@ TEST_F(SVmoduleTest, ResizingTheLibraryKeepsSongsAndAddsEmptyOnes)
     for (int i = 0; i <= int(songs); ++i)
         ++visited;
     EXPECT_EQ(visited, 0);
-    EXPECT_THROW(lyrics(fTitle, 0), OutOfBoundsError);
+    EXPECT_THROW(lyrics(fTitle, 0), platform::OutOfBoundsError);
 }
 
 struct CountCase

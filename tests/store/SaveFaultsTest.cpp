@@ -13,7 +13,7 @@ using namespace SVmodule;
 namespace {
 
 // Every cell of a table and its bounds, as a failed save must leave them.
-QStringList cellsOf(const TextTable2& table)
+QStringList cellsOf(const platform::TextTable2& table)
 {
     QStringList cells = {QString::number(table.ubound(1)), QString::number(table.ubound(2))};
     for (int j = 0; j <= table.ubound(2); ++j)
@@ -102,7 +102,7 @@ TEST_F(SaveFaultsTest, AFailedSaveKeepsTheOldFileTheDataAndTheFlag)
             newFile.size(), m_dir.path(), *seams.messages,
             [&] {
                 *w.flag = true;
-                EXPECT_FALSE(runHandler(w.save));
+                EXPECT_FALSE(platform::runHandler(w.save));
             },
             [&] {
                 EXPECT_EQ(readFile(w.file), oldFile);

@@ -36,7 +36,7 @@ std::vector<testlib::Song> library(const QString& tag)
 }
 
 // Files that must be named from the start, as on file systems without files that have none.
-class NamedTemporaryFiles : public FileSystemCalls
+class NamedTemporaryFiles : public platform::FileSystemCalls
 {
 public:
     int open(const char* path, int flags, mode_t mode) override
@@ -45,7 +45,7 @@ public:
             errno = EOPNOTSUPP;
             return -1;
         }
-        return FileSystemCalls::open(path, flags, mode);
+        return platform::FileSystemCalls::open(path, flags, mode);
     }
 };
 
@@ -56,21 +56,21 @@ QStringList temporaryFiles(const QString& folder)
 }
 
 // Saves `first` and `second` in turn for ever, in a child process; says so on `ready` first.
-[[noreturn]] void saveInTurn(TextTable2& first, TextTable2& second, bool named, int ready)
+[[noreturn]] void saveInTurn(platform::TextTable2& first, platform::TextTable2& second, bool named, int ready)
 {
     if (named)
-        install(std::make_unique<NamedTemporaryFiles>());
+        platform::install(std::make_unique<NamedTemporaryFiles>());
     if (::write(ready, "r", 1) != 1)
         ::_exit(1);
     songs = float(kSongs - 1);
-    for (TextTable2* table = &first;; table = table == &first ? &second : &first) {
+    for (platform::TextTable2* table = &first;; table = table == &first ? &second : &first) {
         std::swap(lyrics, *table);
         saveLyrics();
         std::swap(lyrics, *table);
     }
 }
 
-bool sameTable(const TextTable2& a, const TextTable2& b)
+bool sameTable(const platform::TextTable2& a, const platform::TextTable2& b)
 {
     if (a.ubound(1) != b.ubound(1) || a.ubound(2) != b.ubound(2))
         return false;
@@ -85,7 +85,7 @@ class SaveKillTest : public StoreTest
 {
 protected:
     // The song file's bytes for the tagged library, which `table` is given; those bytes load as it.
-    QByteArray savedAndLoaded(const QString& tag, TextTable2& table)
+    QByteArray savedAndLoaded(const QString& tag, platform::TextTable2& table)
     {
         testlib::setLibrary(library(tag));
         table = lyrics;
@@ -103,8 +103,8 @@ protected:
 // is removed by the next save of the file.
 TEST_F(SaveKillTest, ASaveKilledAtAnyMomentLeavesOneWholeLibraryThatLoads)
 {
-    TextTable2 firstTable(0, 0);
-    TextTable2 secondTable(0, 0);
+    platform::TextTable2 firstTable(0, 0);
+    platform::TextTable2 secondTable(0, 0);
     const QByteArray firstFile = savedAndLoaded(QStringLiteral("first"), firstTable);
     const QByteArray secondFile = savedAndLoaded(QStringLiteral("second"), secondTable);
     QElapsedTimer timer;

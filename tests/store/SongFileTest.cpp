@@ -187,13 +187,16 @@ TEST_F(SongFileTest, CountLineRules)
     };
     const QByteArray song = oneSongFile(QStringLiteral("A")).sliced(2); // its 18 lines
     const std::vector<Case> cases = {
-        {"-1\n", -1},               // an empty library
-        {"-1", -1},                 // without a line end
-        {"0\n" + song, 0},          // one song
-        {"1\n" + song + song, 1},   // two
-        {"00\n" + song, 0},         // leading zeros
-        {" 0 \t\n" + song, 0},      // blanks around the number
-        {"\xEF\xBB\xBF" "0\n" + song, 0}, // an editor's byte-order mark
+        {"-1\n", -1},             // an empty library
+        {"-1", -1},               // without a line end
+        {"0\n" + song, 0},        // one song
+        {"1\n" + song + song, 1}, // two
+        {"00\n" + song, 0},       // leading zeros
+        {" 0 \t\n" + song, 0},    // blanks around the number
+        {"\xEF\xBB\xBF"
+         "0\n" +
+             song,
+         0},                        // an editor's byte-order mark
         {"0\n" + song + "\n\n", 0}, // blank lines an editor left at the end
         {QByteArray("0\n" + song).replace("\n", "\r\n"), 0},
         {QByteArray("0\n" + song).replace("\n", "\r"), 0},
@@ -237,7 +240,9 @@ std::vector<std::pair<const char*, QByteArray>> damagedSongFiles(int fields, boo
     };
     if (current) {
         // The first fields of a song, then empty lines for the rest of its 18.
-        const auto songOf = [](const QByteArray& first, int given) { return first + QByteArray(18 - given, '\n'); };
+        const auto songOf = [](const QByteArray& first, int given) {
+            return first + QByteArray(18 - given, '\n');
+        };
         damaged.push_back({"words that are not Base64", songOf("0\nA\nG\nnot base64!\n", 3)});
         damaged.push_back({"a chord version that is not Base64", songOf("0\nA\nG\n\nc\nRw==X\n", 5)});
         damaged.push_back(
@@ -279,7 +284,7 @@ TEST_F(SongFileTest, DamagedSongFileChangesNothingAndIsKeptAsideBeforeItIsOverwr
                 SongHasChanged = false;
                 hooks.calls.clear();
                 writeFile(name, bytes);
-                EXPECT_THROW(backup ? LoadLybak() : loadsongs(), NilObjectError);
+                EXPECT_THROW(backup ? LoadLybak() : loadsongs(), platform::NilObjectError);
                 EXPECT_EQ(songs, 0.0f);
                 EXPECT_EQ(song(0), plainSong("Mine"));
                 EXPECT_EQ(fault, QStringLiteral("3\r"));
@@ -294,12 +299,12 @@ TEST_F(SongFileTest, DamagedSongFileChangesNothingAndIsKeptAsideBeforeItIsOverwr
                 } else if (name == QLatin1String("lybak6.svd")) {
                     BakupLyrics();
                 } else {
-                    datafiles::write(name, "written over");
+                    store::datafiles::write(name, "written over");
                 }
                 EXPECT_EQ(readFile(name + QStringLiteral(".unreadable")), bytes);
                 EXPECT_NE(readFile(name), bytes);
                 QFile::remove(appPath(name + QStringLiteral(".unreadable")));
-                datafiles::write(name, "written again");
+                store::datafiles::write(name, "written again");
                 EXPECT_FALSE(QFile::exists(appPath(name + QStringLiteral(".unreadable"))));
             }
         }
@@ -417,8 +422,8 @@ TEST_F(SongFileTest, FailedWriteKeepsTheOldFileTheFlagAndTheLibrary)
     SongHasChanged = true;
     {
         ScopedFileSizeLimit limit(8);
-        EXPECT_THROW(saveLyrics(), NilObjectError);
-        EXPECT_THROW(BakupLyrics(), NilObjectError);
+        EXPECT_THROW(saveLyrics(), platform::NilObjectError);
+        EXPECT_THROW(BakupLyrics(), platform::NilObjectError);
     }
     EXPECT_EQ(readFile(QStringLiteral("lyrics6.svd")), oldFile);
     EXPECT_EQ(readFile(QStringLiteral("lybak6.svd")), oldBackup);
@@ -659,7 +664,7 @@ TEST_F(SongFileTest, SongFileThatCannotBeHeldInMemoryIsKeptAsideBeforeItIsOverwr
             ScopedSongMemoryLimit limit(bytes.size() / 2);
             if (c.ahead)
                 readSongsAhead();
-            EXPECT_THROW(backup ? LoadLybak() : loadsongs(), NilObjectError);
+            EXPECT_THROW(backup ? LoadLybak() : loadsongs(), platform::NilObjectError);
         }
         EXPECT_EQ(songs, 0.0f);
         EXPECT_EQ(song(0), plainSong("Mine"));
@@ -687,7 +692,7 @@ TEST_F(SongFileTest, TheSongBackupIsKeptAsideWhileTheSongFileCouldNotBeRead)
     writeFile(QStringLiteral("lyrics6.svd"), QByteArray("x\n"));
     setLibrary({plainSong("Mine")});
 
-    EXPECT_THROW(loadsongs(), NilObjectError);
+    EXPECT_THROW(loadsongs(), platform::NilObjectError);
     BakupLyrics();
     EXPECT_EQ(readFile(QStringLiteral("lybak6.svd.unreadable")), backup);
     BakupLyrics(); // kept once: the copy is not made again
@@ -700,7 +705,7 @@ TEST_F(SongFileTest, SongFileThatCannotBeOpenedIsMovedAsideByTheNextSave)
 {
     QDir(m_dir.path()).mkdir(QStringLiteral("lyrics6.svd"));
     setLibrary({plainSong("Mine")});
-    EXPECT_THROW(loadsongs(), NilObjectError);
+    EXPECT_THROW(loadsongs(), platform::NilObjectError);
     EXPECT_EQ(song(0), plainSong("Mine"));
     EXPECT_TRUE(hooks.calls.isEmpty());
 
@@ -753,8 +758,8 @@ TEST_F(SongFileTest, SavingWritesTheSameBytesWhetherFieldsWereUsedOrNot)
                     QStringLiteral("x"), QStringLiteral("R29v\rZA==")},
                    {QStringLiteral("Two"), QStringLiteral("C")}})},
         {"a Mac Roman file", songFile({{QStringLiteral("One")}}).replace("One", "Caf\x8E")},
-        {"one Mac Roman line", songFile({{QStringLiteral("One"), QStringLiteral("Caf\u00E9")}, {"Two"}})
-                                   .replace("One", "Caf\x8E")},
+        {"one Mac Roman line",
+         songFile({{QStringLiteral("One"), QStringLiteral("Caf\u00E9")}, {"Two"}}).replace("One", "Caf\x8E")},
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
@@ -847,7 +852,7 @@ TEST_F(SongFileTest, ReadAheadLoadsAsReadingInPlaceDoes)
         SCOPED_TRACE(name);
         const auto load = [&, file = file, bytes = bytes](const QString& folder, bool ahead) {
             QDir(m_dir.path()).mkdir(folder);
-            AppFolder::setPath(appPath(folder));
+            platform::AppFolder::setPath(appPath(folder));
             if (!file.isEmpty())
                 writeFile(folder + QLatin1Char('/') + file, bytes);
             setLibrary({plainSong("Mine")});
@@ -861,7 +866,7 @@ TEST_F(SongFileTest, ReadAheadLoadsAsReadingInPlaceDoes)
             StartUpLoad got;
             try {
                 loadsongs();
-            } catch (const NilObjectError&) {
+            } catch (const platform::NilObjectError&) {
                 got.threw = true;
             }
             got.songs = songs;
@@ -872,7 +877,7 @@ TEST_F(SongFileTest, ReadAheadLoadsAsReadingInPlaceDoes)
             got.shown = seams.messages->shown;
             got.beeps = seams.messages->beeps;
             got.calls = hooks.calls;
-            got.keptAside = !file.isEmpty() && datafiles::isNotedUnreadable(file);
+            got.keptAside = !file.isEmpty() && store::datafiles::isNotedUnreadable(file);
             return got;
         };
         const QString folder = QString::fromLatin1(name).replace(QLatin1Char(' '), QLatin1Char('-'));
@@ -903,15 +908,16 @@ TEST_F(SongFileTest, SongFileChangedAfterItWasReadAheadIsReadAgain)
          [&] {
              QDir(m_dir.path()).mkdir(QStringLiteral("other"));
              writeFile(QStringLiteral("other/lyrics6.svd"), oneSongFile(QStringLiteral("Changed")));
-             AppFolder::setPath(appPath(QStringLiteral("other")));
+             platform::AppFolder::setPath(appPath(QStringLiteral("other")));
          }},
     };
     for (const auto& [name, change] : cases) {
         SCOPED_TRACE(name);
-        AppFolder::setPath(m_dir.path());
-        writeFile(QStringLiteral("lyrics6.svd"), QByteArray(oneSongFile(QStringLiteral("First")))
-                                                     .replace("0\n", "1\n")
-                                                     .append(oneSongFile(QStringLiteral("Second")).sliced(2)));
+        platform::AppFolder::setPath(m_dir.path());
+        writeFile(QStringLiteral("lyrics6.svd"),
+                  QByteArray(oneSongFile(QStringLiteral("First")))
+                      .replace("0\n", "1\n")
+                      .append(oneSongFile(QStringLiteral("Second")).sliced(2)));
         readSongsAhead();
         change();
         loadsongs();
@@ -922,7 +928,7 @@ TEST_F(SongFileTest, SongFileChangedAfterItWasReadAheadIsReadAgain)
     // A newer file than the one read ahead, or none at all.
     writeFile(QStringLiteral("lyrics5.svd"), oneSongFile(QStringLiteral("five")));
     QFile::remove(appPath(QStringLiteral("lyrics6.svd")));
-    AppFolder::setPath(m_dir.path());
+    platform::AppFolder::setPath(m_dir.path());
     readSongsAhead();
     writeFile(QStringLiteral("lyrics6.svd"), oneSongFile(QStringLiteral("six")));
     loadsongs();
@@ -988,13 +994,13 @@ TEST_F(SongFileTest, RowsMadeAheadAreTheLibrarysOwnAndServeOnlyItsStartUp)
         SCOPED_TRACE(name);
         const QString folder = QString::fromLatin1(name).replace(QLatin1Char(' '), QLatin1Char('-'));
         QDir(m_dir.path()).mkdir(folder);
-        AppFolder::setPath(appPath(folder));
+        platform::AppFolder::setPath(appPath(folder));
         writeFile(folder + QLatin1Char('/') + file, bytes);
         RowsAtPopup rowsHooks;
-        setStoreHooks(&rowsHooks);
+        store::setStoreHooks(&rowsHooks);
         readSongsAhead();
         loadsongs();
-        setStoreHooks(&hooks);
+        store::setStoreHooks(&hooks);
         ASSERT_EQ(rowsHooks.rows.size(), 1u);
         QStringList inPlace;
         for (int i = 0; i <= lyrics.ubound(2); ++i)

@@ -58,7 +58,7 @@ int FaultyDisk::open(const char* path, int flags, mode_t mode)
     if ((unnamed && isReadOnly(QFileInfo(QFile::decodeName(path)).absoluteFilePath())) ||
         ((flags & O_CREAT) && inReadOnlyFolder(path)))
         return failWith(EROFS);
-    const int fd = FileSystemCalls::open(path, flags, mode);
+    const int fd = platform::FileSystemCalls::open(path, flags, mode);
     if (fd >= 0) {
         m_names[fd] = name;
         m_folders[fd] = !unnamed && (flags & O_DIRECTORY); // O_TMPFILE holds O_DIRECTORY's bit
@@ -75,7 +75,7 @@ ssize_t FaultyDisk::write(int fd, const void* data, size_t size)
             return failWith(writeError);
         allowed = std::min<size_t>(size, size_t(writeLimit - written));
     }
-    const ssize_t n = FileSystemCalls::write(fd, data, allowed);
+    const ssize_t n = platform::FileSystemCalls::write(fd, data, allowed);
     if (n > 0)
         written += n;
     return n;
@@ -87,7 +87,7 @@ int FaultyDisk::fsync(int fd)
     const int error = m_folders[fd] ? folderSyncError : fileSyncError;
     if (error != 0)
         return failWith(error);
-    return FileSystemCalls::fsync(fd);
+    return platform::FileSystemCalls::fsync(fd);
 }
 
 int FaultyDisk::close(int fd)
@@ -95,7 +95,7 @@ int FaultyDisk::close(int fd)
     calls.append(QStringLiteral("close ") + nameOf(fd));
     m_names.erase(fd);
     m_folders.erase(fd);
-    return FileSystemCalls::close(fd);
+    return platform::FileSystemCalls::close(fd);
 }
 
 int FaultyDisk::link(int fd, const char* path)
@@ -103,7 +103,7 @@ int FaultyDisk::link(int fd, const char* path)
     calls.append(QStringLiteral("link ") + fileName(path));
     if (inReadOnlyFolder(path))
         return failWith(EROFS);
-    const int result = FileSystemCalls::link(fd, path);
+    const int result = platform::FileSystemCalls::link(fd, path);
     if (result == 0)
         m_names[fd] = fileName(path);
     return result;
@@ -114,7 +114,7 @@ int FaultyDisk::rename(const char* from, const char* to)
     calls.append(QStringLiteral("rename ") + fileName(from) + QLatin1Char(' ') + fileName(to));
     if (inReadOnlyFolder(from) || inReadOnlyFolder(to))
         return failWith(EROFS);
-    return FileSystemCalls::rename(from, to);
+    return platform::FileSystemCalls::rename(from, to);
 }
 
 int FaultyDisk::unlink(const char* path)
@@ -122,19 +122,19 @@ int FaultyDisk::unlink(const char* path)
     calls.append(QStringLiteral("unlink ") + fileName(path));
     if (inReadOnlyFolder(path))
         return failWith(EROFS);
-    return FileSystemCalls::unlink(path);
+    return platform::FileSystemCalls::unlink(path);
 }
 
 ScopedFaultyDisk::ScopedFaultyDisk()
 {
     auto disk = std::make_unique<FaultyDisk>();
     m_disk = disk.get();
-    install(std::move(disk));
+    platform::install(std::move(disk));
 }
 
 ScopedFaultyDisk::~ScopedFaultyDisk()
 {
-    install(std::unique_ptr<FileSystemCalls>());
+    platform::install(std::unique_ptr<platform::FileSystemCalls>());
 }
 
 std::vector<DiskFault> diskFaults()
@@ -190,7 +190,7 @@ void saveUnderEachFault(qint64 size, const QString& folder, TestMessages& messag
             fault.apply(*disk, size, folder);
             save();
         }
-        EXPECT_EQ(messages.shown, QStringList{kNilObjectMessage});
+        EXPECT_EQ(messages.shown, QStringList{platform::kNilObjectMessage});
         EXPECT_EQ(folderEntries(folder), entries);
         check();
     }

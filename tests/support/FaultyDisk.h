@@ -11,7 +11,7 @@
 // File-system calls that fail where a failing device, a full disk or a read-only folder would,
 // and pass everything else to the real ones. Root ignores permissions, so faults cannot be made
 // with them. Records every call.
-class FaultyDisk : public FileSystemCalls
+class FaultyDisk : public platform::FileSystemCalls
 {
 public:
     int open(const char* path, int flags, mode_t mode) override;

@@ -11,22 +11,22 @@
 
 // A print service whose print dialog writes each job to a PDF file, on the paper the program asks
 // for or else on the given one, with the copies and the order the person chose in the dialog.
-class PdfPrintService : public PrintService
+class PdfPrintService : public platform::PrintService
 {
 public:
     PdfPrintService(QString path, QPageSize::PageSizeId paper) : m_path(std::move(path)), m_paper(paper) {}
-    std::unique_ptr<Graphics> printDialog(const Request& request, bool* cancelled) override
+    std::unique_ptr<platform::Graphics> printDialog(const Request& request, bool* cancelled) override
     {
         if (cancelled)
             *cancelled = false;
         names.append(request.name);
-        auto g = PainterGraphics::pdf(m_path, request.paper.value_or(m_paper));
+        auto g = platform::PainterGraphics::pdf(m_path, request.paper.value_or(m_paper));
         g->printer().setCopyCount(copies);
         g->printer().setCollateCopies(collate);
         g->printer().setPageOrder(reverse ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
         return g;
     }
-    std::unique_ptr<Graphics> openPrinter(const Request& request) override
+    std::unique_ptr<platform::Graphics> openPrinter(const Request& request) override
     {
         return printDialog(request, nullptr);
     }

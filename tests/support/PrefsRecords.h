@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 // Every value of two preference records alike.
-inline void expectSamePrefs(const PrefsRecord& a, const PrefsRecord& b)
+inline void expectSamePrefs(const store::PrefsRecord& a, const store::PrefsRecord& b)
 {
     EXPECT_EQ(a.myname, b.myname);
     EXPECT_EQ(a.myrole, b.myrole);

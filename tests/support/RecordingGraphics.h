@@ -10,7 +10,7 @@
 // Records every call for tests to read. Its text metrics are fixed and documented: a text is
 // 0.5 × size points wide per character, a line is 1.2 × size points high, and its letters reach
 // 0.8 × size above the baseline and 0.2 × size below it.
-class RecordingGraphics : public Graphics
+class RecordingGraphics : public platform::Graphics
 {
 public:
     enum class Kind { Text, Line, NewPage };

@@ -8,7 +8,7 @@
 #include <sys/resource.h>
 
 // Records what the data-file routines asked of the windows.
-class RecordingHooks : public StoreHooks
+class RecordingHooks : public store::StoreHooks
 {
 public:
     void popup() override { calls.append(QStringLiteral("popup")); }
@@ -24,8 +24,8 @@ public:
 class StoreTest : public AppTest
 {
 protected:
-    StoreTest() { setStoreHooks(&hooks); }
-    ~StoreTest() override { setStoreHooks(nullptr); }
+    StoreTest() { store::setStoreHooks(&hooks); }
+    ~StoreTest() override { store::setStoreHooks(nullptr); }
 
     RecordingHooks hooks;
 };

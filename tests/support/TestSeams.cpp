@@ -2,7 +2,7 @@
 
 // The job is shared with the program: it uses the context and lets it go; the test reads it after.
 namespace {
-class SharedJob : public Graphics
+class SharedJob : public platform::Graphics
 {
 public:
     explicit SharedJob(std::shared_ptr<RecordingGraphics> job) : m_job(std::move(job)) {}
@@ -59,7 +59,7 @@ private:
 };
 } // namespace
 
-std::unique_ptr<Graphics> TestPrintService::newJob(const Request& request)
+std::unique_ptr<platform::Graphics> TestPrintService::newJob(const Request& request)
 {
     const bool letter = request.paper == QPageSize::Letter;
     auto job = std::make_shared<RecordingGraphics>(pageWidth.value_or((letter ? 612 : 595) - 36),
@@ -70,7 +70,7 @@ std::unique_ptr<Graphics> TestPrintService::newJob(const Request& request)
     return std::make_unique<SharedJob>(job);
 }
 
-std::unique_ptr<Graphics> TestPrintService::printDialog(const Request& request, bool* cancelled)
+std::unique_ptr<platform::Graphics> TestPrintService::printDialog(const Request& request, bool* cancelled)
 {
     ++dialogs;
     papers.push_back(request.paper);
@@ -82,7 +82,7 @@ std::unique_ptr<Graphics> TestPrintService::printDialog(const Request& request, 
     return newJob(request);
 }
 
-std::unique_ptr<Graphics> TestPrintService::openPrinter(const Request& request)
+std::unique_ptr<platform::Graphics> TestPrintService::openPrinter(const Request& request)
 {
     ++directOpens;
     papers.push_back(request.paper);
@@ -105,38 +105,38 @@ ScopedTestSeams::ScopedTestSeams()
 {
     auto m = std::make_unique<TestMessages>();
     messages = m.get();
-    install(std::move(m));
+    platform::install(std::move(m));
     auto c = std::make_unique<TestConfirmation>();
     confirmation = c.get();
-    install(std::move(c));
+    platform::install(std::move(c));
     auto f = std::make_unique<TestFileDialogs>();
     fileDialogs = f.get();
-    install(std::move(f));
+    platform::install(std::move(f));
     auto p = std::make_unique<TestPrintService>();
     printService = p.get();
-    install(std::move(p));
+    platform::install(std::move(p));
     auto k = std::make_unique<TestKeyState>();
     keyState = k.get();
-    install(std::move(k));
+    platform::install(std::move(k));
     auto r = std::make_unique<TestRandom>();
     random = r.get();
-    install(std::move(r));
+    platform::install(std::move(r));
     auto cl = std::make_unique<TestClock>();
     clock = cl.get();
-    install(std::move(cl));
+    platform::install(std::move(cl));
     auto w = std::make_unique<TestWebOpener>();
     web = w.get();
-    install(std::move(w));
+    platform::install(std::move(w));
 }
 
 ScopedTestSeams::~ScopedTestSeams()
 {
-    install(std::unique_ptr<Messages>());
-    install(std::unique_ptr<Confirmation>());
-    install(std::unique_ptr<FileDialogs>());
-    install(std::unique_ptr<PrintService>());
-    install(std::unique_ptr<KeyState>());
-    install(std::unique_ptr<RandomSource>());
-    install(std::unique_ptr<Clock>());
-    install(std::unique_ptr<WebOpener>());
+    platform::install(std::unique_ptr<platform::Messages>());
+    platform::install(std::unique_ptr<platform::Confirmation>());
+    platform::install(std::unique_ptr<platform::FileDialogs>());
+    platform::install(std::unique_ptr<platform::PrintService>());
+    platform::install(std::unique_ptr<platform::KeyState>());
+    platform::install(std::unique_ptr<platform::RandomSource>());
+    platform::install(std::unique_ptr<platform::Clock>());
+    platform::install(std::unique_ptr<platform::WebOpener>());
 }

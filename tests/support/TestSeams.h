@@ -14,7 +14,7 @@
 // Test implementations of the seams: they record what the program asked and answer from what
 // the test set up, never opening a window.
 
-class TestMessages : public Messages
+class TestMessages : public platform::Messages
 {
 public:
     void show(const QString& text) override
@@ -37,7 +37,7 @@ public:
     bool okCancelAnswer = false; // OK when true
 };
 
-class TestConfirmation : public Confirmation
+class TestConfirmation : public platform::Confirmation
 {
 public:
     bool ask(const QString& question) override
@@ -54,7 +54,7 @@ public:
     std::deque<bool> answers; // taken first, in order
 };
 
-class TestFileDialogs : public FileDialogs
+class TestFileDialogs : public platform::FileDialogs
 {
 public:
     QString openFile(const QString& fileTypeName, const QString& title) override
@@ -93,11 +93,11 @@ private:
 
 // Every job is a RecordingGraphics kept alive here after the program lets it go. Unless the test
 // sets a size, a job's printable area is that of its paper with 18-point margins.
-class TestPrintService : public PrintService
+class TestPrintService : public platform::PrintService
 {
 public:
-    std::unique_ptr<Graphics> printDialog(const Request& request, bool* cancelled) override;
-    std::unique_ptr<Graphics> openPrinter(const Request& request) override;
+    std::unique_ptr<platform::Graphics> printDialog(const Request& request, bool* cancelled) override;
+    std::unique_ptr<platform::Graphics> openPrinter(const Request& request) override;
     bool pageSetup(QString& settings) override;
 
     bool cancelDialog = false; // the print dialog is cancelled
@@ -115,11 +115,11 @@ public:
     std::vector<RecordingGraphics*> jobs; // owned through m_owned
 
 private:
-    std::unique_ptr<Graphics> newJob(const Request& request);
+    std::unique_ptr<platform::Graphics> newJob(const Request& request);
     std::vector<std::shared_ptr<RecordingGraphics>> m_owned;
 };
 
-class TestKeyState : public KeyState
+class TestKeyState : public platform::KeyState
 {
 public:
     bool keyDown(int macKeyCode) override { return down.count(macKeyCode) > 0; }
@@ -131,7 +131,7 @@ public:
     bool shift = false, option = false, command = false, control = false;
 };
 
-class TestRandom : public RandomSource
+class TestRandom : public platform::RandomSource
 {
 public:
     int inRange(int low, int high) override
@@ -148,14 +148,14 @@ public:
     std::vector<std::pair<int, int>> ranges;
 };
 
-class TestClock : public Clock
+class TestClock : public platform::Clock
 {
 public:
     QDate today() override { return date; }
     QDate date = QDate(2026, 12, 14);
 };
 
-class TestWebOpener : public WebOpener
+class TestWebOpener : public platform::WebOpener
 {
 public:
     void open(const QString& address) override { opened.append(address); }

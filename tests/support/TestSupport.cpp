@@ -7,14 +7,14 @@
 
 AppTest::AppTest()
 {
-    AppFolder::setPath(m_dir.path());
+    platform::AppFolder::setPath(m_dir.path());
     SVmodule::initialise();
     SVmodule::cr = QString(QChar(13));
 }
 
 AppTest::~AppTest()
 {
-    AppFolder::setPath({});
+    platform::AppFolder::setPath({});
 }
 
 QString AppTest::appPath(const QString& name) const

@@ -15,6 +15,6 @@ int main(int argc, char** argv)
     SVmodule::initialise();
     SVmodule::registerFileTypes();
     QApplication app(argc, argv);
-    installKeyTracker();
+    platform::installKeyTracker();
     return RUN_ALL_TESTS();
 }

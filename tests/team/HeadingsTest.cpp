@@ -13,19 +13,19 @@ protected:
     HeadingsTest() { setCards({{"Ann", "", "", "Alto", ""}}); }
 
     // The dialog as "Headings" shows it beside the rota window, in front.
-    static Headingswindow& dialog()
+    static team::Headingswindow& dialog()
     {
         click(rota().headingsbutt);
-        return shown(Headingswindow::get());
+        return shown(team::Headingswindow::get());
     }
-    static QStringList fieldTexts(const Headingswindow& h)
+    static QStringList fieldTexts(const team::Headingswindow& h)
     {
         QStringList texts;
         for (int k = 1; k <= 5; ++k)
             texts.append(h.headingField(k)->text());
         return texts;
     }
-    static void typeInto(Headingswindow& h, const QStringList& texts)
+    static void typeInto(team::Headingswindow& h, const QStringList& texts)
     {
         for (int k = 1; k <= 5; ++k) {
             QLineEdit* f = h.headingField(k);
@@ -40,7 +40,7 @@ protected:
 
 TEST_F(HeadingsTest, TheDialogAsLaidOut)
 {
-    Headingswindow& h = dialog();
+    team::Headingswindow& h = dialog();
     EXPECT_EQ(h.windowTitle(), QStringLiteral("Headings"));
     EXPECT_EQ(h.centralWidget()->size(), QSize(156, 183));
     EXPECT_EQ(h.minimumSize(), QSize(64, 64));
@@ -73,7 +73,7 @@ TEST_F(HeadingsTest, TheDialogAsLaidOut)
 
 TEST_F(HeadingsTest, EveryActivationFillsTheFieldsFromTheGrid)
 {
-    Headingswindow& h = dialog();
+    team::Headingswindow& h = dialog();
     EXPECT_EQ(fieldTexts(h), QStringList({"date 1", "date 2", "date 3", "date 4", "note"}));
 
     // What was typed and not kept gives way to the grid's headings when the dialog comes back.
@@ -100,7 +100,7 @@ TEST_F(HeadingsTest, KeepPutsTheFieldsIntoTheGridAndMarksThePreferences)
     for (const QStringList& typed : cases) {
         SCOPED_TRACE(typed.join(QLatin1Char('|')).toStdString());
         prefshavechanged = false;
-        Headingswindow& h = dialog();
+        team::Headingswindow& h = dialog();
         typeInto(h, typed);
         click(h.yesbutt);
         EXPECT_EQ(gridHeadings(rota()), QStringList({"Name", "inst"}) + typed);
@@ -113,19 +113,19 @@ TEST_F(HeadingsTest, KeepPutsTheFieldsIntoTheGridAndMarksThePreferences)
 
 TEST_F(HeadingsTest, CancelEscapeAndTheCloseBoxChangeNothing)
 {
-    const std::pair<const char*, std::function<void(Headingswindow&)>> ways[] = {
-        {"Cancel", [](Headingswindow& h) { click(h.nobutt); }},
-        {"Escape", [](Headingswindow& h) { QTest::keyClick(h.heading3field, Qt::Key_Escape); }},
-        {"close box", [](Headingswindow& h) { h.close(); }},
+    const std::pair<const char*, std::function<void(team::Headingswindow&)>> ways[] = {
+        {"Cancel", [](team::Headingswindow& h) { click(h.nobutt); }},
+        {"Escape", [](team::Headingswindow& h) { QTest::keyClick(h.heading3field, Qt::Key_Escape); }},
+        {"close box", [](team::Headingswindow& h) { h.close(); }},
     };
     for (const auto& [way, leave] : ways) {
         SCOPED_TRACE(way);
         prefshavechanged = false;
-        Headingswindow& h = dialog();
+        team::Headingswindow& h = dialog();
         typeInto(h, {"a", "b", "c", "d", "e"});
         leave(h);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_FALSE(Headingswindow::exists() && Headingswindow::get().isVisible());
+        EXPECT_FALSE(team::Headingswindow::exists() && team::Headingswindow::get().isVisible());
         EXPECT_EQ(gridHeadings(rota()),
                   QStringList({"Name", "inst", "date 1", "date 2", "date 3", "date 4", "note"}));
         EXPECT_FALSE(prefshavechanged);
@@ -135,23 +135,23 @@ TEST_F(HeadingsTest, CancelEscapeAndTheCloseBoxChangeNothing)
 
 TEST_F(HeadingsTest, KeptHeadingsOutliveTheRotaWindowsCloseBoxAndANewWindow)
 {
-    Headingswindow& h = dialog();
+    team::Headingswindow& h = dialog();
     const QStringList kept = {"Mon", "Tue", "Wed", "Thu", "Notes"};
     typeInto(h, kept);
     click(h.yesbutt);
 
-    RotaWindow& r = rota();
+    team::RotaWindow& r = rota();
     r.Box->setCell(0, 2, QStringLiteral("x"));
     r.close(); // the close box
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_TRUE(RotaWindow::exists());
+    ASSERT_TRUE(team::RotaWindow::exists());
     EXPECT_FALSE(r.isVisible());
     EXPECT_EQ(gridHeadings(rota()), QStringList({"Name", "inst"}) + kept);
     EXPECT_EQ(r.Box->cell(0, 2), QStringLiteral("x")); // the rota is kept as well
 
     // Should the window ever be made anew, it takes the user's headings, not the first ones, and
     // so does whatever reads them from it.
-    WindowAccessor<RotaWindow>::destroy();
+    shell::WindowAccessor<team::RotaWindow>::destroy();
     EXPECT_EQ(gridHeadings(rota()), QStringList({"Name", "inst"}) + kept);
     EXPECT_EQ(fieldTexts(dialog()), kept);
 }

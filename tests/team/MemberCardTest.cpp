@@ -27,7 +27,7 @@ protected:
 
     static QPlainTextEdit* address()
     {
-        return personelwindow::get().control<QPlainTextEdit>(QStringLiteral("address"));
+        return team::personelwindow::get().control<QPlainTextEdit>(QStringLiteral("address"));
     }
 
     // Drags the files over the address field and lets go, as a person would. Returns whether the
@@ -48,9 +48,9 @@ protected:
     }
 
     // The window on show with card 0 open for editing.
-    static personelwindow& editing()
+    static team::personelwindow& editing()
     {
-        personelwindow& m = members();
+        team::personelwindow& m = members();
         click(m.editbutt);
         return m;
     }
@@ -62,7 +62,7 @@ protected:
 
 TEST_F(MemberCardTest, TheAddressFieldLimitsTypingAndPastingTo255)
 {
-    LimitedPlainTextEdit* address = editing().address;
+    shell::LimitedPlainTextEdit* address = editing().address;
     address->setPlainText(QString(250, QLatin1Char('a')));
     address->moveCursor(QTextCursor::End);
     QTest::keyClicks(address, QStringLiteral("bcdefghij"));
@@ -83,7 +83,7 @@ TEST_F(MemberCardTest, TheAddressFieldLimitsTypingAndPastingTo255)
 // the members file keeps exactly what the field shows.
 TEST_F(MemberCardTest, APastedAddressKeepsWhatFitsAndTheMembersFileKeepsIt)
 {
-    personelwindow& m = editing();
+    team::personelwindow& m = editing();
     m.address->selectAll();
     QApplication::clipboard()->setText(QString(300, QChar(u'\u00e9')));
     m.address->paste();
@@ -94,7 +94,7 @@ TEST_F(MemberCardTest, APastedAddressKeepsWhatFitsAndTheMembersFileKeepsIt)
     const auto it = std::find_if(saved.begin(), saved.end(),
                                  [&](const QStringList& c) { return c[0] == m.name->text(); });
     ASSERT_NE(it, saved.end());
-    EXPECT_EQ((*it)[1], textcodec::fromWidget(m.address->toPlainText()));
+    EXPECT_EQ((*it)[1], platform::textcodec::fromWidget(m.address->toPlainText()));
 }
 
 TEST_F(MemberCardTest, ADroppedTextFileIsAppendedToTheAddress)
@@ -110,7 +110,7 @@ TEST_F(MemberCardTest, ADroppedTextFileIsAppendedToTheAddress)
 TEST_F(MemberCardTest, ADroppedAddressIsStoredOnlyWhileTheCardIsEdited)
 {
     writeFile(QStringLiteral("home.nfo"), QByteArray("Leeds"));
-    personelwindow& m = members();
+    team::personelwindow& m = members();
     EXPECT_TRUE(dropOnAddress({appPath(QStringLiteral("home.nfo"))}));
     EXPECT_EQ(m.address->toPlainText(), QStringLiteral("1 RoadLeeds\n"));
     EXPECT_EQ(card(0)[1], QStringLiteral("1 Road"));
@@ -143,14 +143,14 @@ TEST_F(MemberCardTest, ADroppedAddressIsCutToWhatTheFieldAndTheFileHold)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.result.size());
         writeFile(QStringLiteral("readme"), c.file);
-        personelwindow& m = editing();
+        team::personelwindow& m = editing();
         m.address->setPlainText(c.old);
         EXPECT_TRUE(dropOnAddress({appPath(QStringLiteral("readme"))}));
         const QString text = m.address->toPlainText();
         EXPECT_EQ(text, c.result);
         EXPECT_LE(text.size(), 255);
         EXPECT_LE(text.toUtf8().size(), 255);
-        EXPECT_EQ(card(0)[1], textcodec::fromWidget(text));
+        EXPECT_EQ(card(0)[1], platform::textcodec::fromWidget(text));
         click(m.confirmbutt);
     }
 }
@@ -158,7 +158,7 @@ TEST_F(MemberCardTest, ADroppedAddressIsCutToWhatTheFieldAndTheFileHold)
 TEST_F(MemberCardTest, OnlyReadablePlainTextDocumentsAreTakenByTheAddress)
 {
     QDir(m_dir.path()).mkdir(QStringLiteral("folder.nfo"));
-    writeFile(QStringLiteral("big.nfo"), QByteArray(int(files::kMaxDropBytes) + 1, 'x'));
+    writeFile(QStringLiteral("big.nfo"), QByteArray(int(platform::files::kMaxDropBytes) + 1, 'x'));
     writeFile(QStringLiteral("members.lst"), QByteArray("binary"));
     writeFile(QStringLiteral("notes.txt"), QByteArray("text"));
     writeFile(QStringLiteral("NOTES.NFO"), QByteArray("shouted"));
@@ -193,7 +193,7 @@ TEST_F(MemberCardTest, OnlyReadablePlainTextDocumentsAreTakenByTheAddress)
 
 TEST_F(MemberCardTest, ReturnEntersOnlyTheAddressAndLineBreaksNeverReachTheOneLineFields)
 {
-    personelwindow& m = editing();
+    team::personelwindow& m = editing();
     for (QLineEdit* f : {m.name, m.phone, m.email, m.role}) {
         SCOPED_TRACE(f->objectName().toStdString());
         f->setFocus();
@@ -221,20 +221,20 @@ TEST_F(MemberCardTest, LeavingAFieldPutsTheNameRoleAndAddressInTitleCase)
 {
     struct Case
     {
-        QLineEdit* personelwindow::*field;
+        QLineEdit* team::personelwindow::*field;
         int cardField;
         QString typed;
         QString stored;
     };
     const Case cases[] = {
-        {&personelwindow::name, 0, "pat sample", "Pat Sample"},
-        {&personelwindow::name, 0, "anne McDonald", "Anne McDonald"},
-        {&personelwindow::role, 3, "lead GUITAR", "Lead GUITAR"},
-        {&personelwindow::phone, 2, "ext one", "ext one"},
-        {&personelwindow::email, 4, "pat sample@x", "pat sample@x"},
+        {&team::personelwindow::name, 0, "pat sample", "Pat Sample"},
+        {&team::personelwindow::name, 0, "anne McDonald", "Anne McDonald"},
+        {&team::personelwindow::role, 3, "lead GUITAR", "Lead GUITAR"},
+        {&team::personelwindow::phone, 2, "ext one", "ext one"},
+        {&team::personelwindow::email, 4, "pat sample@x", "pat sample@x"},
     };
     for (const Case& c : cases) {
-        personelwindow& m = editing();
+        team::personelwindow& m = editing();
         QLineEdit* f = m.*c.field;
         SCOPED_TRACE(f->objectName().toStdString());
         QTest::mouseClick(f, Qt::LeftButton);
@@ -246,7 +246,7 @@ TEST_F(MemberCardTest, LeavingAFieldPutsTheNameRoleAndAddressInTitleCase)
         click(m.confirmbutt);
     }
 
-    personelwindow& m = editing();
+    team::personelwindow& m = editing();
     m.address->setFocus();
     m.address->setPlainText(QStringLiteral("12 high street\nold town SW1A 1AA"));
     QTest::keyClick(m.address, Qt::Key_Tab);
@@ -255,7 +255,7 @@ TEST_F(MemberCardTest, LeavingAFieldPutsTheNameRoleAndAddressInTitleCase)
 
     // Browsing, the title case is only shown.
     setCards({{"ann lee", "", "", "alto", ""}});
-    personelwindow& b = members();
+    team::personelwindow& b = members();
     b.name->setFocus();
     QTest::keyClick(b.name, Qt::Key_Tab);
     EXPECT_EQ(b.name->text(), QStringLiteral("Ann Lee"));
@@ -264,7 +264,7 @@ TEST_F(MemberCardTest, LeavingAFieldPutsTheNameRoleAndAddressInTitleCase)
 
 TEST_F(MemberCardTest, AnEmptyNameOrRoleBeepsButNeverBouncesTheFocusBetweenThem)
 {
-    personelwindow& m = members();
+    team::personelwindow& m = members();
     m.chooseMenuItem(QStringLiteral("membersaddnew")); // a card with an empty name and role
     ASSERT_EQ(QApplication::focusWidget(), m.name);
 
@@ -305,7 +305,7 @@ TEST_F(MemberCardTest, AnEmptyNameOrRoleBeepsButNeverBouncesTheFocusBetweenThem)
 TEST_F(MemberCardTest, ALockedEmptyNameBeepsButLetsTheProfileBeTyped)
 {
     setCards({{}, {"Bob", "", "", "Bass", ""}}); // the one card of a first start is empty
-    personelwindow& m = members();
+    team::personelwindow& m = members();
     ASSERT_EQ(QApplication::focusWidget(), m.name);
     QTest::mouseClick(m.myname, Qt::LeftButton);
     EXPECT_EQ(seams.messages->beeps, 1);
@@ -316,7 +316,7 @@ TEST_F(MemberCardTest, ALockedEmptyNameBeepsButLetsTheProfileBeTyped)
 
 TEST_F(MemberCardTest, AShiftClickEmptiesAFieldAndTheCardOnlyWhileEditing)
 {
-    personelwindow& m = members();
+    team::personelwindow& m = members();
     seams.keyState->shift = true;
     for (QLineEdit* f : {m.phone, m.email})
         shiftClick(f);
@@ -338,7 +338,7 @@ TEST_F(MemberCardTest, AShiftClickEmptiesAFieldAndTheCardOnlyWhileEditing)
 
 TEST_F(MemberCardTest, SelectAllSelectsTheFieldThatLastTookTheFocus)
 {
-    personelwindow& m = editing();
+    team::personelwindow& m = editing();
     struct Case
     {
         int code;

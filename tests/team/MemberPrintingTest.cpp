@@ -15,7 +15,7 @@ namespace {
 class MemberPrintingTest : public MembersTest
 {
 protected:
-    MemberPrintingTest() { userprofile::setProfile({{}, {}, QStringLiteral("Example Chapel")}); }
+    MemberPrintingTest() { store::userprofile::setProfile({{}, {}, QStringLiteral("Example Chapel")}); }
 
     // n cards: name Mi, address of two lines, phone, role and e-mail.
     static Cards cards(int n)
@@ -29,7 +29,7 @@ protected:
     }
     RecordingGraphics& printed(const char* item)
     {
-        return MembersTest::printed([&] { personelwindow::get().chooseMenuItem(QLatin1String(item)); });
+        return MembersTest::printed([&] { team::personelwindow::get().chooseMenuItem(QLatin1String(item)); });
     }
 };
 
@@ -38,7 +38,7 @@ protected:
 TEST_F(MemberPrintingTest, PrintVisibleMemberPrintsTheFieldsAsTheyStand)
 {
     setCards({{"Ann", "1 High St\rTown\rAA1 1AA", "555 1", "Alto", "ann@example.org"}});
-    personelwindow& m = members();
+    team::personelwindow& m = members();
     click(m.editbutt);
     m.phone->setText(QStringLiteral("555 9")); // typed, the card not yet kept
     RecordingGraphics& g = printed("print1");
@@ -77,11 +77,11 @@ TEST_F(MemberPrintingTest, PrintAllMembersPutsFifteenOnAnA4PageAndFourteenOnUsLe
     // A sixteenth card on A4 would put its address line at 772, across the footer's rule at 770.
     const struct
     {
-        Paper paper;
+        printing::Paper paper;
         int perPage;
         double footerRule;
         double footerY;
-    } papers[] = {{Paper::A4, 15, 770, 780}, {Paper::Letter, 14, 722, 730}};
+    } papers[] = {{printing::Paper::A4, 15, 770, 780}, {printing::Paper::Letter, 14, 722, 730}};
     for (const auto& p : papers) {
         SCOPED_TRACE(p.perPage);
         choosePaper(p.paper);
@@ -129,7 +129,7 @@ TEST_F(MemberPrintingTest, PrintAllMembersPutsFifteenOnAnA4PageAndFourteenOnUsLe
 
 TEST_F(MemberPrintingTest, ASingleCardPrintsOneEntryAndEmptyFieldsPrintNothing)
 {
-    userprofile::setProfile({});
+    store::userprofile::setProfile({});
     setCards({{"Ann", "", "", "", ""}});
     RecordingGraphics& g = printed("PrintAll");
     const std::vector<Op> texts = g.texts();
@@ -161,7 +161,7 @@ TEST_F(MemberPrintingTest, CancelSaysNothingAndOnlyAMissingPrinterOrRefusedJobIs
             seams.printService->cancelDialog = c.cancel;
             seams.printService->noPrinter = c.noPrinter;
             seams.printService->jobsRefused = c.refused;
-            personelwindow::get().chooseMenuItem(QLatin1String(item));
+            team::personelwindow::get().chooseMenuItem(QLatin1String(item));
             EXPECT_EQ(seams.messages->shown, c.shown);
             EXPECT_EQ(seams.messages->beeps, c.shown.size());
         }
@@ -172,9 +172,9 @@ TEST_F(MemberPrintingTest, CancelSaysNothingAndOnlyAMissingPrinterOrRefusedJobIs
 TEST_F(MemberPrintingTest, TheMemberListPrintsToPdfAboveTheFooter)
 {
     const QString path = appPath(QStringLiteral("members.pdf"));
-    install(std::make_unique<PdfPrintService>(path, QPageSize::A4));
+    platform::install(std::make_unique<PdfPrintService>(path, QPageSize::A4));
     setCards(cards(16));
-    personelwindow::get().chooseMenuItem(QStringLiteral("PrintAll"));
+    team::personelwindow::get().chooseMenuItem(QStringLiteral("PrintAll"));
 
     const QStringList pages = pdfPages(path);
     ASSERT_EQ(pages.size(), 2);

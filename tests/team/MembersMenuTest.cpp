@@ -26,7 +26,7 @@ class MembersMenuTest : public MembersTest
 protected:
     MembersMenuTest() { setCards(kFive); }
 
-    static void choose(const char* item) { personelwindow::get().chooseMenuItem(QLatin1String(item)); }
+    static void choose(const char* item) { team::personelwindow::get().chooseMenuItem(QLatin1String(item)); }
     // A backup file holding the cards, written as the program writes it.
     static void writeBackup(const Cards& cards)
     {
@@ -63,7 +63,7 @@ TEST_F(MembersMenuTest, TheMenuBarWithItsItemsShortcutsAndCommands)
         {"Print", "PrintAll", "Print All Members", ""},
         {"Help", "svHelp", "Selvane Help", "Ctrl+H"},
     };
-    personelwindow& m = members();
+    team::personelwindow& m = members();
     expectMenuRows(m, rows);
     for (const bool editing : {false, true}) {
         SCOPED_TRACE(editing ? "editing" : "browsing");
@@ -79,7 +79,7 @@ TEST_F(MembersMenuTest, TheMenuBarWithItsItemsShortcutsAndCommands)
 
 TEST_F(MembersMenuTest, TheShortcutsReachTheCommandsFromTheCardFields)
 {
-    personelwindow& m = members();
+    team::personelwindow& m = members();
     seams.confirmation->answer = false;
     QTest::keyClick(m.name, Qt::Key_D, Qt::ControlModifier);
     EXPECT_EQ(seams.confirmation->questions, QStringList({"Delete visible member?"}));
@@ -92,7 +92,7 @@ TEST_F(MembersMenuTest, TheShortcutsReachTheCommandsFromTheCardFields)
 
 TEST_F(MembersMenuTest, SaveMainFileAndSaveBackupFile)
 {
-    personelwindow& m = members();
+    team::personelwindow& m = members();
     TextHasChanged = true;
     choose("filesavemain");
     EXPECT_EQ(cardsInFile(QStringLiteral("members4.svd")), kFive);
@@ -113,7 +113,7 @@ TEST_F(MembersMenuTest, SaveMainFileAndSaveBackupFile)
 
 TEST_F(MembersMenuTest, ASaveThatFailsSaysSo)
 {
-    personelwindow& m = members();
+    team::personelwindow& m = members();
     const std::function<void()> saves[] = {
         [] { choose("filesavemain"); },
         [] { choose("filesavebackup"); },
@@ -130,7 +130,7 @@ TEST_F(MembersMenuTest, ASaveThatFailsSaysSo)
             ScopedFileSizeLimit limit(12);
             save();
         }
-        EXPECT_EQ(seams.messages->shown, QStringList({kNilObjectMessage}));
+        EXPECT_EQ(seams.messages->shown, QStringList({platform::kNilObjectMessage}));
         EXPECT_TRUE(TextHasChanged);
     }
     EXPECT_TRUE(m.isVisible()); // a close box whose save failed leaves the window on screen
@@ -144,26 +144,26 @@ TEST_F(MembersMenuTest, AFailedAutomaticBackupIsToldAndOnlyTheDeletionStops)
     struct Case
     {
         const char* what;
-        std::function<void(personelwindow&)> command;
+        std::function<void(team::personelwindow&)> command;
         int cardsAfter;
         bool opened;
     };
     const Case cases[] = {
-        {"Edit", [](personelwindow& m) { click(m.editbutt); }, 5, true},
-        {"Add New Member", [](personelwindow&) { choose("membersaddnew"); }, 6, true},
-        {"Delete Visible Member", [](personelwindow&) { choose("membersdelete"); }, 5, false},
+        {"Edit", [](team::personelwindow& m) { click(m.editbutt); }, 5, true},
+        {"Add New Member", [](team::personelwindow&) { choose("membersaddnew"); }, 6, true},
+        {"Delete Visible Member", [](team::personelwindow&) { choose("membersdelete"); }, 5, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         setCards(kFive);
-        personelwindow& m = members();
+        team::personelwindow& m = members();
         seams.messages->shown.clear();
         seams.confirmation->answer = true;
         {
             ScopedFileSizeLimit limit(12);
             c.command(m);
         }
-        EXPECT_EQ(seams.messages->shown, QStringList({kNilObjectMessage}));
+        EXPECT_EQ(seams.messages->shown, QStringList({platform::kNilObjectMessage}));
         // On screen the message is a box in front of the window, which comes back to the front
         // when the box is closed: that leaves the card as the command left it.
         {
@@ -203,7 +203,7 @@ TEST_F(MembersMenuTest, AFailedAutomaticBackupIsToldAndOnlyTheDeletionStops)
 TEST_F(MembersMenuTest, LoadBackupFileRebuildsTheListFromTheLoadedCards)
 {
     writeBackup({{"Zed", "9 Road", "555 9", "Zither", "zed@example.org"}, {"Yo", "8 Road", "", "Yodel", ""}});
-    personelwindow& m = members();
+    team::personelwindow& m = members();
     m.member->setListIndex(4); // Ed, past the backup's last card
     ASSERT_EQ(current, 4);
 
@@ -230,7 +230,7 @@ TEST_F(MembersMenuTest, LoadBackupFileRebuildsTheListFromTheLoadedCards)
 
 TEST_F(MembersMenuTest, LoadBackupFileWithoutABackupChangesNothing)
 {
-    personelwindow& m = members();
+    team::personelwindow& m = members();
     m.member->setListIndex(3);
     seams.confirmation->answer = true;
     choose("fileloadbackup");
@@ -271,7 +271,7 @@ TEST_F(MembersMenuTest, DeleteVisibleMember)
         seams.messages->shown.clear();
         QFile::remove(appPath(QStringLiteral("membak4.svd")));
         setCards(c.cards);
-        personelwindow& m = members();
+        team::personelwindow& m = members();
         m.member->setListIndex(c.shown);
         TextHasChanged = false;
         seams.confirmation->answer = c.answer;
@@ -297,7 +297,7 @@ TEST_F(MembersMenuTest, DeleteVisibleMember)
 
 TEST_F(MembersMenuTest, DeleteWithAutomaticBackupOffWritesNoBackup)
 {
-    personelwindow& m = members();
+    team::personelwindow& m = members();
     click(m.bakbutt);
     seams.confirmation->answer = true;
     choose("membersdelete");
@@ -307,7 +307,7 @@ TEST_F(MembersMenuTest, DeleteWithAutomaticBackupOffWritesNoBackup)
 
 TEST_F(MembersMenuTest, AddNewMemberOpensAnEmptyCardForTyping)
 {
-    personelwindow& m = members();
+    team::personelwindow& m = members();
     const QStringList rows = m.member->rows();
     choose("membersaddnew");
 
@@ -340,7 +340,7 @@ TEST_F(MembersMenuTest, AddNewMemberOpensAnEmptyCardForTyping)
 TEST_F(MembersMenuTest, TheCardOnShowIsAlwaysOneOfTheCards)
 {
     // The selection is shared with the song window, which may leave a song's index in it.
-    personelwindow& m = personelwindow::get();
+    team::personelwindow& m = team::personelwindow::get();
     current = 99;
     m.display();
     EXPECT_EQ(current, 4);
@@ -374,10 +374,10 @@ TEST_F(MembersMenuTest, PageSetupKeepsTheTextOnlyWhenConfirmed)
 
 TEST_F(MembersMenuTest, HelpShowsTheHelpViewerModally)
 {
-    const auto real = modalShow();
+    const auto real = shell::modalShow();
     QStringList shownModally;
-    modalShow() = [&](SvWindow& w) { shownModally.append(w.objectName()); };
+    shell::modalShow() = [&](shell::SvWindow& w) { shownModally.append(w.objectName()); };
     choose("svHelp");
-    modalShow() = real;
-    EXPECT_EQ(shownModally, QStringList({DMDisplayWindow::get().objectName()}));
+    shell::modalShow() = real;
+    EXPECT_EQ(shownModally, QStringList({shell::DMDisplayWindow::get().objectName()}));
 }

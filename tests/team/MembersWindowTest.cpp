@@ -31,7 +31,7 @@ protected:
 
 TEST_F(MembersWindowTest, TheMembersWindowAsBuilt)
 {
-    personelwindow& m = members();
+    team::personelwindow& m = members();
     EXPECT_EQ(m.windowTitle(), QStringLiteral("Selvane - Team Members"));
     EXPECT_EQ(m.centralWidget()->size(), QSize(792, 543));
     EXPECT_EQ(m.minimumSize(), QSize(64, 64));
@@ -99,7 +99,7 @@ TEST_F(MembersWindowTest, TheMembersWindowAsBuilt)
     EXPECT_EQ(m.label(10)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     for (const QLabel* text : {m.StaticText1, m.StaticText2}) {
         EXPECT_TRUE(text->font().italic());
-        EXPECT_EQ(widgets::textColour(text), QColor(0x02, 0xCB, 0xCB));
+        EXPECT_EQ(shell::widgets::textColour(text), QColor(0x02, 0xCB, 0xCB));
         EXPECT_EQ(text->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     }
     EXPECT_EQ(m.member->heading(0), QStringLiteral("Members"));
@@ -121,11 +121,11 @@ TEST_F(MembersWindowTest, TheMembersWindowAsBuilt)
 
 TEST_F(MembersWindowTest, ActivationListsEveryCardSortedByNameAndShowsTheFirst)
 {
-    userprofile::setProfile({{}, {}, QStringLiteral("Example Chapel")});
+    store::userprofile::setProfile({{}, {}, QStringLiteral("Example Chapel")});
     current = 3;
     TextHasChanged = false;
 
-    personelwindow& m = members();
+    team::personelwindow& m = members();
 
     EXPECT_EQ(m.member->rows(), QStringList({"0 ann Jones...Bass guitar and", "1 Carl...drums",
                                              "2 Gus...guitar", "3 Pat Sample...Lead guitar"}));
@@ -140,7 +140,7 @@ TEST_F(MembersWindowTest, ActivationListsEveryCardSortedByNameAndShowsTheFirst)
 
 TEST_F(MembersWindowTest, ChoosingARowShowsItsCard)
 {
-    personelwindow& m = members();
+    team::personelwindow& m = members();
     const QRect row = m.member->visualItemRect(m.member->topLevelItem(2));
     QTest::mouseClick(m.member->viewport(), Qt::LeftButton, {}, row.center());
     EXPECT_EQ(current, 2);
@@ -155,7 +155,7 @@ TEST_F(MembersWindowTest, TheCardsSortByNameOrByRoleWithTheirWholeCards)
         {"ann", "a3", "p3", "bass", "e3"},
         {"BOB", "a4", "p4", "Alto", "e4"},
     });
-    personelwindow& m = members();
+    team::personelwindow& m = members();
     EXPECT_EQ(allCards(), Cards({{"ann", "a3", "p3", "bass", "e3"},
                                  {"Bob", "a2", "p2", "", "e2"},
                                  {"bob", "a1", "p1", "Singer", "e1"},
@@ -180,7 +180,7 @@ TEST_F(MembersWindowTest, TypedKeysSearchTheListByRole)
         {"Di", "", "", "[odd]", ""},
         {"Ed", "", "", "", ""},
     });
-    personelwindow& m = members();
+    team::personelwindow& m = members();
     const QStringList full = m.member->rows();
     ASSERT_EQ(full.size(), 5);
     struct Case
@@ -226,53 +226,54 @@ TEST_F(MembersWindowTest, TypedKeysSearchTheListByRole)
 
 TEST_F(MembersWindowTest, WhileACardIsEditedKeysSearchNothingAndHelpStaysShut)
 {
-    personelwindow& m = members();
+    team::personelwindow& m = members();
     const QStringList full = m.member->rows();
-    seams.keyState->down.insert(mackey::Help);
+    seams.keyState->down.insert(platform::mackey::Help);
     click(m.editbutt);
     QTest::keyClick(&m, Qt::Key_G);
     QTest::keyClick(&m, Qt::Key_F1);
     EXPECT_EQ(m.member->rows(), full);
-    EXPECT_FALSE(DMDisplayWindow::exists());
+    EXPECT_FALSE(shell::DMDisplayWindow::exists());
 
     click(m.confirmbutt);
     QTest::keyClick(m.name, Qt::Key_F1);
-    ASSERT_TRUE(DMDisplayWindow::exists());
-    EXPECT_TRUE(DMDisplayWindow::get().isVisible());
-    EXPECT_FALSE(DMDisplayWindow::get().isShownModally());
+    ASSERT_TRUE(shell::DMDisplayWindow::exists());
+    EXPECT_TRUE(shell::DMDisplayWindow::get().isVisible());
+    EXPECT_FALSE(shell::DMDisplayWindow::get().isShownModally());
 }
 
 TEST_F(MembersWindowTest, TheButtonsLeadToTheOtherWindowsAndEscapePressesClose)
 {
-    const std::pair<const char*, WindowId> cases[] = {
-        {"Cancel", WindowId::Welcome}, {"meetingbutt", WindowId::Meetings}, {"songbutt", WindowId::Songs},
-        {"rotabutt", WindowId::Rota},  {"calbutt", WindowId::Calendar},
+    const std::pair<const char*, shell::WindowId> cases[] = {
+        {"Cancel", shell::WindowId::Welcome},   {"meetingbutt", shell::WindowId::Meetings},
+        {"songbutt", shell::WindowId::Songs},   {"rotabutt", shell::WindowId::Rota},
+        {"calbutt", shell::WindowId::Calendar},
     };
     for (const auto& [button, target] : cases) {
         SCOPED_TRACE(button);
-        personelwindow& m = members();
+        team::personelwindow& m = members();
         click(m.control<QPushButton>(QLatin1String(button)));
         EXPECT_FALSE(m.isVisible());
         EXPECT_TRUE(onShow(target));
-        navigation::window(target)->hide();
+        shell::navigation::window(target)->hide();
     }
 
-    personelwindow& m = members();
+    team::personelwindow& m = members();
     QTest::keyClick(m.name, Qt::Key_Escape);
     EXPECT_FALSE(m.isVisible());
-    EXPECT_TRUE(onShow(WindowId::Welcome));
+    EXPECT_TRUE(onShow(shell::WindowId::Welcome));
 
-    navigation::window(WindowId::Welcome)->hide();
+    shell::navigation::window(shell::WindowId::Welcome)->hide();
     members();
     click(m.editbutt);
     QTest::keyClick(m.name, Qt::Key_Escape);
     EXPECT_TRUE(m.isVisible());
-    EXPECT_FALSE(onShow(WindowId::Welcome));
+    EXPECT_FALSE(onShow(shell::WindowId::Welcome));
 }
 
 TEST_F(MembersWindowTest, EditLocksTheListAndButtonsUntilEditSafe)
 {
-    personelwindow& m = members();
+    team::personelwindow& m = members();
     const std::vector<QWidget*> locked = {m.member,   m.Cancel,  m.meetingbutt, m.songbutt,
                                           m.rotabutt, m.calbutt, m.bakbutt,     m.sortbutt};
     click(m.editbutt);
@@ -302,8 +303,8 @@ TEST_F(MembersWindowTest, EditLocksTheListAndButtonsUntilEditSafe)
 
 TEST_F(MembersWindowTest, AnEditedCardIsStoredAsTypedAndSortedByEditSafe)
 {
-    personelwindow& m = members(); // ann Jones, Carl, Gus, Pat Sample
-    m.member->setListIndex(2);     // Gus
+    team::personelwindow& m = members(); // ann Jones, Carl, Gus, Pat Sample
+    m.member->setListIndex(2);           // Gus
     click(m.editbutt);
     // Each field clicked into and typed over, as a person would.
     for (const auto& [field, text] : {std::pair<QLineEdit*, QString>{m.name, "aaron"},
@@ -335,7 +336,7 @@ TEST_F(MembersWindowTest, AnEditedCardIsStoredAsTypedAndSortedByEditSafe)
 
 TEST_F(MembersWindowTest, TypingIntoACardReachesTheMembersFileEvenAfterASave)
 {
-    personelwindow& m = members();
+    team::personelwindow& m = members();
     m.chooseMenuItem(QStringLiteral("filesavemain"));
     EXPECT_FALSE(TextHasChanged);
     click(m.editbutt);
@@ -349,10 +350,10 @@ TEST_F(MembersWindowTest, TypingIntoACardReachesTheMembersFileEvenAfterASave)
 
 TEST_F(MembersWindowTest, TheCloseBoxWritesTheMembersFileOnlyWhenTheCardsChanged)
 {
-    personelwindow& m = members();
+    team::personelwindow& m = members();
     m.close();
     EXPECT_FALSE(m.isVisible());
-    EXPECT_TRUE(personelwindow::exists()); // hidden, with what its controls hold
+    EXPECT_TRUE(team::personelwindow::exists()); // hidden, with what its controls hold
     EXPECT_EQ(cardsInFile(QStringLiteral("members4.svd")).size(), 4u);
 
     QFile::remove(appPath(QStringLiteral("members4.svd")));
@@ -364,13 +365,13 @@ TEST_F(MembersWindowTest, TheCloseBoxWritesTheMembersFileOnlyWhenTheCardsChanged
 TEST_F(MembersWindowTest, OneRowPerCardEvenForAnEmptyCard)
 {
     setCards({{}});
-    personelwindow& m = members();
+    team::personelwindow& m = members();
     EXPECT_EQ(m.member->rows(), QStringList({"0 ..."}));
 }
 
 TEST_F(MembersWindowTest, TheAutomaticBackupToggleDecidesWhetherEditWritesTheBackup)
 {
-    personelwindow& m = members();
+    team::personelwindow& m = members();
     const Cards before = allCards();
     const std::pair<QString, bool> steps[] = {
         {"Auto bakup ON", true},
@@ -384,7 +385,7 @@ TEST_F(MembersWindowTest, TheAutomaticBackupToggleDecidesWhetherEditWritesTheBac
             click(m.bakbutt);
         first = false;
         EXPECT_EQ(m.bakbutt->text(), caption);
-        EXPECT_EQ(storeHooks().membersAutoBackupOff(), !writes); // as the backup writer asks
+        EXPECT_EQ(store::storeHooks().membersAutoBackupOff(), !writes); // as the backup writer asks
         QFile::remove(appPath(QStringLiteral("membak4.svd")));
         click(m.editbutt);
         EXPECT_EQ(QFile::exists(appPath(QStringLiteral("membak4.svd"))), writes);
@@ -398,7 +399,7 @@ TEST_F(MembersWindowTest, TheAutomaticBackupToggleDecidesWhetherEditWritesTheBac
 TEST_F(MembersWindowTest, TheOneLineAddressJoinsItsLinesWithBlanks)
 {
     setCards({{"A", "1 Road\rTown\rCounty"}, {"B", "No breaks"}, {"C", "Line\nfeed\rkept"}});
-    personelwindow& m = personelwindow::get();
+    team::personelwindow& m = team::personelwindow::get();
     const QString expected[] = {"1 Road Town County", "No breaks", "Line\nfeed kept"};
     for (int i = 0; i < 3; ++i) {
         m.stripcr(i);
@@ -412,7 +413,7 @@ TEST_F(MembersWindowTest, EachActivationShowsAVersePickedAtRandom)
     for (int i = 0; i <= 6; ++i)
         SVmodule::scripture(i) = QStringLiteral("Verse %1").arg(i);
     seams.random->values = {3, 6};
-    personelwindow& m = personelwindow::get();
+    team::personelwindow& m = team::personelwindow::get();
     m.onActivate();
     EXPECT_EQ(m.StaticText1->text(), QStringLiteral("Verse 3"));
     m.onActivate();
@@ -422,9 +423,9 @@ TEST_F(MembersWindowTest, EachActivationShowsAVersePickedAtRandom)
 
 TEST_F(MembersWindowTest, CloseGoesBackToTheWelcomeWindow)
 {
-    personelwindow& m = personelwindow::get();
+    team::personelwindow& m = team::personelwindow::get();
     m.show();
     click(m.Cancel);
     EXPECT_FALSE(m.isVisible());
-    EXPECT_TRUE(onShow(WindowId::Welcome));
+    EXPECT_TRUE(onShow(shell::WindowId::Welcome));
 }

@@ -18,19 +18,19 @@ protected:
 
 struct ProfileField
 {
-    QLineEdit* personelwindow::*field;
+    QLineEdit* team::personelwindow::*field;
     const char* welcomeLabel; // nullptr: copied nowhere
 };
 const ProfileField kProfileFields[] = {
-    {&personelwindow::myname, "myname"},
-    {&personelwindow::myrole, nullptr},
-    {&personelwindow::mychurch, "mychurch"},
+    {&team::personelwindow::myname, "myname"},
+    {&team::personelwindow::myrole, nullptr},
+    {&team::personelwindow::mychurch, "mychurch"},
 };
 } // namespace
 
 TEST_F(ProfileTest, TheProfileFieldsLimitTypingButNotTheProgram)
 {
-    personelwindow& m = personelwindow::get();
+    team::personelwindow& m = team::personelwindow::get();
     const std::pair<QLineEdit*, int> fields[] = {{m.myname, 50}, {m.myrole, 50}, {m.mychurch, 38}};
     for (const auto& [field, limit] : fields) {
         QTest::keyClicks(field, QString(limit + 5, QLatin1Char('x')));
@@ -47,25 +47,25 @@ TEST_F(ProfileTest, TheProfileFieldsLimitTypingButNotTheProgram)
 
 TEST_F(ProfileTest, TheProfileAndBackupToggleAsOtherWindowsReadThem)
 {
-    EXPECT_EQ(userprofile::churchName(), QString());
-    EXPECT_FALSE(storeHooks().membersAutoBackupOff());
-    EXPECT_FALSE(personelwindow::exists()); // reading never makes the window
-    personelwindow& m = personelwindow::get();
+    EXPECT_EQ(store::userprofile::churchName(), QString());
+    EXPECT_FALSE(store::storeHooks().membersAutoBackupOff());
+    EXPECT_FALSE(team::personelwindow::exists()); // reading never makes the window
+    team::personelwindow& m = team::personelwindow::get();
     m.myname->setText(QStringLiteral("John Smith"));
     m.myrole->setText(QStringLiteral("Bass"));
     m.mychurch->setText(QStringLiteral("Example Chapel"));
     click(m.bakbutt);
-    EXPECT_EQ(userprofile::userName(), QStringLiteral("John Smith"));
-    EXPECT_EQ(userprofile::userRole(), QStringLiteral("Bass"));
-    EXPECT_EQ(userprofile::churchName(), QStringLiteral("Example Chapel"));
-    EXPECT_TRUE(storeHooks().membersAutoBackupOff());
+    EXPECT_EQ(store::userprofile::userName(), QStringLiteral("John Smith"));
+    EXPECT_EQ(store::userprofile::userRole(), QStringLiteral("Bass"));
+    EXPECT_EQ(store::userprofile::churchName(), QStringLiteral("Example Chapel"));
+    EXPECT_TRUE(store::storeHooks().membersAutoBackupOff());
     EXPECT_EQ(printing::printOptions().church, QStringLiteral("Example Chapel"));
-    EXPECT_EQ(printing::printOptions().paper, Paper::A4);
+    EXPECT_EQ(printing::printOptions().paper, printing::Paper::A4);
 }
 
 TEST_F(ProfileTest, TheNameAndChurchFollowTheTypingLetterByLetter)
 {
-    personelwindow& m = members();
+    team::personelwindow& m = members();
     QString typed;
     for (const QChar c : QStringLiteral("St Ann")) {
         QTest::keyClick(m.mychurch, c.toLatin1());
@@ -81,13 +81,13 @@ TEST_F(ProfileTest, TheNameAndChurchFollowTheTypingLetterByLetter)
     EXPECT_EQ(welcomeLabel("myname")->text(), QStringLiteral("Jo"));
     EXPECT_EQ(welcomeLabel("mychurch")->text(), QStringLiteral("St Ann"));
     EXPECT_EQ(m.label(10)->text(), QStringLiteral("St Ann"));
-    EXPECT_EQ(userprofile::profile().role, QStringLiteral("Bass"));
+    EXPECT_EQ(store::userprofile::profile().role, QStringLiteral("Bass"));
 }
 
 TEST_F(ProfileTest, LeavingAProfileFieldPutsItInTitleCase)
 {
     for (const ProfileField& p : kProfileFields) {
-        personelwindow& m = members();
+        team::personelwindow& m = members();
         QLineEdit* f = m.*p.field;
         SCOPED_TRACE(f->objectName().toStdString());
         QTest::mouseClick(f, Qt::LeftButton);
@@ -113,7 +113,7 @@ TEST_F(ProfileTest, LeavingAProfileFieldPutsItInTitleCase)
 
 TEST_F(ProfileTest, EveryKeyTypedInAProfileFieldMarksThePreferencesChanged)
 {
-    personelwindow& m = members();
+    team::personelwindow& m = members();
     click(m.editbutt); // the profile is edited the same while a card is open
     struct Key
     {
@@ -140,7 +140,7 @@ TEST_F(ProfileTest, EveryKeyTypedInAProfileFieldMarksThePreferencesChanged)
 
 TEST_F(ProfileTest, EveryChangeThePersonMakesMarksThePreferencesChanged)
 {
-    personelwindow& m = members();
+    team::personelwindow& m = members();
     struct Way
     {
         const char* what;
@@ -170,14 +170,14 @@ TEST_F(ProfileTest, EveryChangeThePersonMakesMarksThePreferencesChanged)
         QLineEdit* f = m.*p.field;
         for (const Way& w : ways) {
             SCOPED_TRACE(f->objectName().toStdString() + " " + w.what);
-            userprofile::setProfile(
+            store::userprofile::setProfile(
                 {QStringLiteral("St Ann"), QStringLiteral("St Ann"), QStringLiteral("St Ann")});
             QApplication::clipboard()->setText(QStringLiteral("Hope Hall"));
             prefshavechanged = false;
             w.change(f);
             EXPECT_EQ(f->text(), w.after);
             EXPECT_TRUE(prefshavechanged);
-            const userprofile::Profile& kept = userprofile::profile();
+            const store::userprofile::Profile& kept = store::userprofile::profile();
             EXPECT_EQ(kept.name + "|" + kept.role + "|" + kept.church,
                       m.myname->text() + "|" + m.myrole->text() + "|" + m.mychurch->text());
         }
@@ -186,8 +186,9 @@ TEST_F(ProfileTest, EveryChangeThePersonMakesMarksThePreferencesChanged)
 
 TEST_F(ProfileTest, AShiftClickEmptiesAProfileFieldAndMarksThePreferencesChanged)
 {
-    userprofile::setProfile({QStringLiteral("Jo Bloggs"), QStringLiteral("Bass"), QStringLiteral("St Ann")});
-    personelwindow& m = members();
+    store::userprofile::setProfile(
+        {QStringLiteral("Jo Bloggs"), QStringLiteral("Bass"), QStringLiteral("St Ann")});
+    team::personelwindow& m = members();
     seams.keyState->shift = true;
     for (const ProfileField& p : kProfileFields) {
         QLineEdit* f = m.*p.field;
@@ -206,28 +207,29 @@ TEST_F(ProfileTest, AShiftClickEmptiesAProfileFieldAndMarksThePreferencesChanged
         EXPECT_FALSE(prefshavechanged);
     }
     EXPECT_TRUE(m.label(10)->text().isEmpty());
-    EXPECT_EQ(userprofile::profile(), userprofile::Profile());
+    EXPECT_EQ(store::userprofile::profile(), store::userprofile::Profile());
 }
 
 TEST_F(ProfileTest, TheProfileOutlivesTheMembersWindow)
 {
-    personelwindow& m = members();
+    team::personelwindow& m = members();
     QTest::keyClicks(m.myname, QStringLiteral("Jo Bloggs"));
     QTest::keyClicks(m.myrole, QStringLiteral("Keys"));
     QTest::keyClicks(m.mychurch, QStringLiteral("St Ann"));
-    WindowAccessor<personelwindow>::destroy(); // the instance ends
-    EXPECT_EQ(userprofile::userName(), QStringLiteral("Jo Bloggs"));
-    EXPECT_EQ(userprofile::churchName(), QStringLiteral("St Ann"));
+    shell::WindowAccessor<team::personelwindow>::destroy(); // the instance ends
+    EXPECT_EQ(store::userprofile::userName(), QStringLiteral("Jo Bloggs"));
+    EXPECT_EQ(store::userprofile::churchName(), QStringLiteral("St Ann"));
     EXPECT_EQ(printing::printOptions().church, QStringLiteral("St Ann"));
 
-    personelwindow& again = members();
+    team::personelwindow& again = members();
     EXPECT_EQ(again.myname->text(), QStringLiteral("Jo Bloggs"));
     EXPECT_EQ(again.myrole->text(), QStringLiteral("Keys"));
     EXPECT_EQ(again.mychurch->text(), QStringLiteral("St Ann"));
     EXPECT_EQ(again.label(10)->text(), QStringLiteral("St Ann"));
 
     // Set from elsewhere (the preferences), the profile reaches the fields on show.
-    userprofile::setProfile({QStringLiteral("Al"), QStringLiteral("Drums"), QStringLiteral("Hope Hall")});
+    store::userprofile::setProfile(
+        {QStringLiteral("Al"), QStringLiteral("Drums"), QStringLiteral("Hope Hall")});
     EXPECT_EQ(again.myname->text(), QStringLiteral("Al"));
     EXPECT_EQ(again.mychurch->text(), QStringLiteral("Hope Hall"));
     EXPECT_EQ(welcomeLabel("mychurch")->text(), QStringLiteral("Hope Hall"));

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-using rotafile::Rota;
+using team::rotafile::Rota;
 
 namespace {
 
@@ -35,7 +35,7 @@ void expectSameRota(const Rota& actual, const Rota& expected)
 // The seven texts before the numbers, then the two numbers, then the given cells.
 QByteArray rotaBytes(float lastRow, float columns, int cells)
 {
-    BinaryWriter out;
+    platform::BinaryWriter out;
     for (int i = 0; i < 7; ++i)
         out.writeText(QStringLiteral("t%1").arg(i));
     out.writeSingle(lastRow);
@@ -50,18 +50,18 @@ QByteArray rotaBytes(float lastRow, float columns, int cells)
 TEST(RotaFileTest, TheHandMadeFileReadsAndIsWrittenBackByteForByte)
 {
     const QByteArray bytes = fixtureBytes(QStringLiteral("team/june.Rta"));
-    const std::optional<Rota> read = rotafile::decode(bytes);
+    const std::optional<Rota> read = team::rotafile::decode(bytes);
     ASSERT_TRUE(read.has_value());
     expectSameRota(*read, june());
-    EXPECT_EQ(rotafile::encode(june()), bytes);
+    EXPECT_EQ(team::rotafile::encode(june()), bytes);
 }
 
 TEST(RotaFileTest, ARotaOfTenRowsIsSevenTextsTwoNumbersAndSeventyCells)
 {
     Rota r = june();
     r.rows.assign(10, QStringList{"", "", "", "", "", "", ""});
-    const QByteArray bytes = rotafile::encode(r);
-    BinaryReader in(bytes);
+    const QByteArray bytes = team::rotafile::encode(r);
+    platform::BinaryReader in(bytes);
     for (int i = 0; i < 7; ++i)
         in.readText();
     EXPECT_EQ(in.readSingle(), 9.0f);
@@ -76,7 +76,7 @@ TEST(RotaFileTest, EmptyAndLongTextsComeBackAsWrittenOrCutAtACharacterBoundary)
     r.info = QString(100, QChar(0x20AC)); // three bytes each
     r.date = QString(90, QChar(0x20AC));
     r.rows = {{QString(200, QChar(0xE9)), "", "", "", "", "", QString(256, QLatin1Char('n'))}};
-    const std::optional<Rota> back = rotafile::decode(rotafile::encode(r));
+    const std::optional<Rota> back = team::rotafile::decode(team::rotafile::encode(r));
     ASSERT_TRUE(back.has_value());
     Rota expected = r;
     expected.headings[0] = QString(255, QLatin1Char('h'));
@@ -88,7 +88,7 @@ TEST(RotaFileTest, EmptyAndLongTextsComeBackAsWrittenOrCutAtACharacterBoundary)
 
     Rota none = june();
     none.rows.clear(); // a grid without rows has the last row -1
-    const std::optional<Rota> empty = rotafile::decode(rotafile::encode(none));
+    const std::optional<Rota> empty = team::rotafile::decode(team::rotafile::encode(none));
     ASSERT_TRUE(empty.has_value());
     EXPECT_TRUE(empty->rows.empty());
 }
@@ -122,8 +122,8 @@ TEST(RotaFileTest, WhatIsNoRotaFileIsRefused)
         {"a members file", fixtureBytes(QStringLiteral("members4-two.svd"))},
     };
     for (const auto& c : cases)
-        EXPECT_FALSE(rotafile::decode(c.bytes).has_value()) << c.what;
-    EXPECT_TRUE(rotafile::decode(rotaBytes(1, 7, 14)).has_value()); // the same forms, whole
+        EXPECT_FALSE(team::rotafile::decode(c.bytes).has_value()) << c.what;
+    EXPECT_TRUE(team::rotafile::decode(rotaBytes(1, 7, 14)).has_value()); // the same forms, whole
 }
 
 TEST(RotaFileTest, TheSuffixIsAddedUnlessTheNameEndsInItWhateverItsCase)
@@ -134,7 +134,7 @@ TEST(RotaFileTest, TheSuffixIsAddedUnlessTheNameEndsInItWhateverItsCase)
         {"/f/Sunday.lst", "/f/Sunday.lst.Rta"}, {"/f/Rta", "/f/Rta.Rta"},
     };
     for (const auto& [chosen, saved] : cases)
-        EXPECT_EQ(files::withExtension(QString::fromUtf8(chosen), rotafile::kExtension),
+        EXPECT_EQ(platform::files::withExtension(QString::fromUtf8(chosen), team::rotafile::kExtension),
                   QString::fromUtf8(saved))
             << chosen;
 }

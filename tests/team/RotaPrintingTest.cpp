@@ -23,13 +23,13 @@ const QString kDots = dotsFor(559);
 class RotaPrintingTest : public RotaTest
 {
 protected:
-    RotaPrintingTest() { userprofile::setProfile({{}, {}, QStringLiteral("Example Chapel")}); }
+    RotaPrintingTest() { store::userprofile::setProfile({{}, {}, QStringLiteral("Example Chapel")}); }
 
     // A grid of the given rows (name, role, four dates, note), as a loaded rota would show them.
-    static RotaWindow& rotaOf(const std::vector<QStringList>& rows)
+    static team::RotaWindow& rotaOf(const std::vector<QStringList>& rows)
     {
-        RotaWindow& r = rota();
-        rotafile::Rota shown = r.rota();
+        team::RotaWindow& r = rota();
+        team::rotafile::Rota shown = r.rota();
         shown.headings = {"Role", "Jun 1", "Jun 8", "Jun 15", "Jun 22"};
         shown.info = QStringLiteral("Morning worship");
         shown.date = QStringLiteral("01/06/25");
@@ -45,7 +45,7 @@ protected:
             out.push_back({QStringLiteral("M%1").arg(i), "", dated ? "x" : "", "", "", "", ""});
         return out;
     }
-    RecordingGraphics& printed(RotaWindow& r)
+    RecordingGraphics& printed(team::RotaWindow& r)
     {
         return MembersTest::printed([&] { click(r.PrintButt); });
     }
@@ -55,7 +55,7 @@ protected:
 
 TEST_F(RotaPrintingTest, TheFirstPageAsLaidOut)
 {
-    RotaWindow& r = rotaOf({
+    team::RotaWindow& r = rotaOf({
         {"Ann Long-Surname-Of-Many-Letters", "Alto", "x", "", "", "", "away"},
         {"Bob", "Bass", "", "", "", "", "note only"}, // no date entry: left out
         {"Cy", "Keys", "", "", "", "", ""},
@@ -117,11 +117,11 @@ TEST_F(RotaPrintingTest, PagesHoldWhatFitsAboveTheFooterOnEitherPaper)
 {
     const struct
     {
-        Paper paper;
+        printing::Paper paper;
         int perPage;
         double footerRule;
         double footerText;
-    } papers[] = {{Paper::A4, 38, 770, 780}, {Paper::Letter, 35, 722, 730}};
+    } papers[] = {{printing::Paper::A4, 38, 770, 780}, {printing::Paper::Letter, 35, 722, 730}};
     for (const auto& p : papers) {
         SCOPED_TRACE(p.perPage);
         choosePaper(p.paper);
@@ -129,7 +129,7 @@ TEST_F(RotaPrintingTest, PagesHoldWhatFitsAboveTheFooterOnEitherPaper)
         // One row more than a page holds begins a second page, numbered in its heading.
         RecordingGraphics& g = printed(rotaOf(rows(p.perPage + 1)));
         ASSERT_EQ(g.pageCount(), 2);
-        EXPECT_EQ(seams.printService->papers.back(), pageSizeOf(p.paper)); // the dialog's paper
+        EXPECT_EQ(seams.printService->papers.back(), printing::pageSizeOf(p.paper)); // the dialog's paper
         EXPECT_EQ(g.textsFrom(1, 10).size(), p.perPage);
         const double lastY = 90 + 18 * (p.perPage - 1);
         EXPECT_EQ(g.textAt(1, 10, lastY)->text, QStringLiteral("M%1").arg(p.perPage - 1));
@@ -176,7 +176,7 @@ TEST_F(RotaPrintingTest, ARotaWithoutDatesPrintsItsHeadingBlockAlone)
 
 TEST_F(RotaPrintingTest, CancelSaysNothingAndOnlyAMissingPrinterOrRefusedJobIsTold)
 {
-    RotaWindow& r = rotaOf(rows(2));
+    team::RotaWindow& r = rotaOf(rows(2));
     const Shown before = shownRota(r);
     const struct
     {
@@ -204,8 +204,8 @@ TEST_F(RotaPrintingTest, CancelSaysNothingAndOnlyAMissingPrinterOrRefusedJobIsTo
 
 TEST_F(RotaPrintingTest, EveryColumnAndItsTextStaysWithinThePrintableWidth)
 {
-    for (const Paper paper : {Paper::A4, Paper::Letter}) {
-        SCOPED_TRACE(paper == Paper::A4);
+    for (const printing::Paper paper : {printing::Paper::A4, printing::Paper::Letter}) {
+        SCOPED_TRACE(paper == printing::Paper::A4);
         choosePaper(paper);
         RecordingGraphics& g = printed(rotaOf({
             {"Ann", "Alto", "x", "x", "x", "Keyboards and vocals", "away until the end of June"},
@@ -224,8 +224,8 @@ TEST_F(RotaPrintingTest, EveryColumnAndItsTextStaysWithinThePrintableWidth)
 TEST_F(RotaPrintingTest, TheRotaPrintsToPdf)
 {
     const QString path = appPath(QStringLiteral("rota.pdf"));
-    install(std::make_unique<PdfPrintService>(path, QPageSize::Letter));
-    choosePaper(Paper::Letter);
+    platform::install(std::make_unique<PdfPrintService>(path, QPageSize::Letter));
+    choosePaper(printing::Paper::Letter);
     std::vector<QStringList> grid = rows(36);
     grid[0] = {"Ann", "Alto", "Keyboards", "", "", "", "holiday"};
     click(rotaOf(grid).PrintButt);

@@ -21,27 +21,27 @@ using namespace SVmodule;
 
 TEST_F(WindowTest, TheRotaGridAsBuilt)
 {
-    ListBox* box = RotaWindow::get().Box;
+    shell::ListBox* box = team::RotaWindow::get().Box;
     EXPECT_EQ(box->columnCount(), 7);
     QStringList h;
     for (int i = 0; i < 7; ++i)
         h.append(box->heading(i));
     EXPECT_EQ(h, QStringList({"Name", "inst", "date 1", "date 2", "date 3", "date 4", "note"}));
-    EXPECT_EQ(RotaWindow::get().menuItem(QStringLiteral("FilePrintsetup")) != nullptr, true);
+    EXPECT_EQ(team::RotaWindow::get().menuItem(QStringLiteral("FilePrintsetup")) != nullptr, true);
 }
 
 TEST_F(WindowTest, TheRotaExitGoesBackToTheWelcomeWindow)
 {
-    RotaWindow& rota = RotaWindow::get();
+    team::RotaWindow& rota = team::RotaWindow::get();
     rota.show();
     click(rota.ExitButt);
     EXPECT_FALSE(rota.isVisible());
-    EXPECT_TRUE(onShow(WindowId::Welcome));
+    EXPECT_TRUE(onShow(shell::WindowId::Welcome));
 }
 
 TEST_F(WindowTest, TheRotaResetReloadsThePreferencesOnlyOnAShiftClick)
 {
-    RotaWindow& rota = RotaWindow::get();
+    team::RotaWindow& rota = team::RotaWindow::get();
     click(rota.resetButt1);
     EXPECT_EQ(seams.messages->beeps, 1);
     EXPECT_EQ(seams.messages->shown, QStringList({QStringLiteral("You must Shift click.")}));
@@ -69,7 +69,7 @@ protected:
     RotaWindowTest() { setCards(kThree); }
 
     // The line editor open on a cell of the grid, if any.
-    static QLineEdit* cellEditor(const RotaWindow& r)
+    static QLineEdit* cellEditor(const team::RotaWindow& r)
     {
         for (QLineEdit* e : r.Box->viewport()->findChildren<QLineEdit*>())
             if (e->isVisible())
@@ -77,13 +77,13 @@ protected:
         return nullptr;
     }
     // F2 on a cell, as a person asks to edit it.
-    static QLineEdit* editCell(RotaWindow& r, int row, int column)
+    static QLineEdit* editCell(team::RotaWindow& r, int row, int column)
     {
         r.Box->setCurrentItem(r.Box->topLevelItem(row), column);
         QTest::keyClick(r.Box, Qt::Key_F2);
         return cellEditor(r);
     }
-    static void typeIntoCell(RotaWindow& r, int row, int column, const QString& text)
+    static void typeIntoCell(team::RotaWindow& r, int row, int column, const QString& text)
     {
         QLineEdit* e = editCell(r, row, column);
         ASSERT_NE(e, nullptr) << row << " " << column;
@@ -98,7 +98,7 @@ protected:
 
 TEST_F(RotaWindowTest, TheWindowAsLaidOut)
 {
-    RotaWindow& r = rota();
+    team::RotaWindow& r = rota();
     EXPECT_EQ(r.windowTitle(), QStringLiteral("Selvane - Rota Window"));
     EXPECT_EQ(r.centralWidget()->size(), QSize(792, 543));
     EXPECT_EQ(r.minimumSize(), QSize(64, 64));
@@ -153,7 +153,7 @@ TEST_F(RotaWindowTest, TheWindowAsLaidOut)
         }
     }
     EXPECT_EQ(r.label(0)->objectName(), QStringLiteral("label_0"));
-    EXPECT_THROW(r.label(2), OutOfBoundsError);
+    EXPECT_THROW(r.label(2), platform::OutOfBoundsError);
     EXPECT_EQ(r.Separator1->frameShape(), QFrame::HLine);
 
     // Typing limits: 55 characters of info, 8 of date.
@@ -176,7 +176,7 @@ TEST_F(RotaWindowTest, TheWindowAsLaidOut)
 
 TEST_F(RotaWindowTest, TheGridIsBuiltFromTheCardsAndFollowsThemOnlyOnAShiftReset)
 {
-    RotaWindow& r = rota();
+    team::RotaWindow& r = rota();
     EXPECT_EQ(gridRows(r), (std::vector<QStringList>{
                                {"Ann Long-Surname-Of-Many-Letters", "Alto", "", "", "", "", ""},
                                {"Bob", "Bass guitar", "", "", "", "", ""},
@@ -200,7 +200,7 @@ TEST_F(RotaWindowTest, TheGridIsBuiltFromTheCardsAndFollowsThemOnlyOnAShiftReset
 
     // New cards show no row until a Shift-press on Reset.
     setCards({kThree[0], kThree[1], kThree[2], {"Dee", "", "", "Drums", ""}});
-    navigation::show(WindowId::Welcome);
+    shell::navigation::show(shell::WindowId::Welcome);
     r.hide();
     rota();
     EXPECT_EQ(r.Box->rowCount(), 3);
@@ -209,7 +209,7 @@ TEST_F(RotaWindowTest, TheGridIsBuiltFromTheCardsAndFollowsThemOnlyOnAShiftReset
 
 TEST_F(RotaWindowTest, AShiftPressOnResetStartsTheRotaAfresh)
 {
-    RotaWindow& r = rota();
+    team::RotaWindow& r = rota();
     copyFixture(QStringLiteral("team/june.Rta"), QStringLiteral("june.Rta"));
     seams.fileDialogs->names = {appPath(QStringLiteral("june.Rta"))};
     click(r.LoadButt); // rows of its own, the roles editable
@@ -242,7 +242,7 @@ TEST_F(RotaWindowTest, AShiftPressOnResetStartsTheRotaAfresh)
 
 TEST_F(RotaWindowTest, AShiftPressEmptiesTheInfoOrDateFieldAndAPlainOneKeepsIt)
 {
-    RotaWindow& r = rota();
+    team::RotaWindow& r = rota();
     for (QLineEdit* field : {r.infofield, r.datefield}) {
         SCOPED_TRACE(field->objectName().toStdString());
         field->setText(QStringLiteral("1/2/25"));
@@ -256,41 +256,41 @@ TEST_F(RotaWindowTest, AShiftPressEmptiesTheInfoOrDateFieldAndAPlainOneKeepsIt)
 
 TEST_F(RotaWindowTest, TheButtonsLeadToTheOtherWindowsAndEscapePressesExit)
 {
-    const std::pair<const char*, WindowId> cases[] = {
-        {"ExitButt", WindowId::Welcome}, {"personelbutt", WindowId::Members},
-        {"songbutt", WindowId::Songs},   {"meetingbutt", WindowId::Meetings},
-        {"calbutt", WindowId::Calendar},
+    const std::pair<const char*, shell::WindowId> cases[] = {
+        {"ExitButt", shell::WindowId::Welcome}, {"personelbutt", shell::WindowId::Members},
+        {"songbutt", shell::WindowId::Songs},   {"meetingbutt", shell::WindowId::Meetings},
+        {"calbutt", shell::WindowId::Calendar},
     };
     for (const auto& [button, target] : cases) {
         SCOPED_TRACE(button);
-        RotaWindow& r = rota();
+        team::RotaWindow& r = rota();
         click(r.control<QPushButton>(QLatin1String(button)));
         EXPECT_FALSE(r.isVisible());
         EXPECT_TRUE(onShow(target));
-        navigation::window(target)->hide();
+        shell::navigation::window(target)->hide();
     }
-    RotaWindow& r = rota();
+    team::RotaWindow& r = rota();
     QTest::keyClick(&r, Qt::Key_Escape);
     EXPECT_FALSE(r.isVisible());
-    EXPECT_TRUE(onShow(WindowId::Welcome));
+    EXPECT_TRUE(onShow(shell::WindowId::Welcome));
 }
 
 TEST_F(RotaWindowTest, TheHelpKeyShowsTheHelpViewerAndHeadingsTheDialogBesideTheRota)
 {
-    RotaWindow& r = rota();
+    team::RotaWindow& r = rota();
     QTest::keyClick(&r, Qt::Key_A);
-    EXPECT_FALSE(DMDisplayWindow::exists());
-    seams.keyState->down.insert(mackey::Help);
+    EXPECT_FALSE(shell::DMDisplayWindow::exists());
+    seams.keyState->down.insert(platform::mackey::Help);
     QTest::keyClick(&r, Qt::Key_F1);
-    ASSERT_TRUE(DMDisplayWindow::exists());
-    EXPECT_TRUE(DMDisplayWindow::get().isVisible());
-    EXPECT_FALSE(DMDisplayWindow::get().isShownModally());
+    ASSERT_TRUE(shell::DMDisplayWindow::exists());
+    EXPECT_TRUE(shell::DMDisplayWindow::get().isVisible());
+    EXPECT_FALSE(shell::DMDisplayWindow::get().isShownModally());
     EXPECT_TRUE(r.isVisible());
 
     click(r.headingsbutt);
-    ASSERT_TRUE(Headingswindow::exists());
-    EXPECT_TRUE(Headingswindow::get().isVisible());
-    EXPECT_FALSE(Headingswindow::get().isShownModally());
+    ASSERT_TRUE(team::Headingswindow::exists());
+    EXPECT_TRUE(team::Headingswindow::get().isVisible());
+    EXPECT_FALSE(team::Headingswindow::get().isShownModally());
     EXPECT_TRUE(r.isVisible());
 }
 
@@ -299,7 +299,7 @@ TEST_F(RotaWindowTest, TheHelpKeyShowsTheHelpViewerAndHeadingsTheDialogBesideThe
 TEST_F(RotaWindowTest, LoadingTheHandMadeFileShowsItsRotaAndNameWithTheNoteHeadingKept)
 {
     team::setRotaHeadings({"a", "b", "c", "d", "Notes"});
-    RotaWindow& r = rota();
+    team::RotaWindow& r = rota();
     copyFixture(QStringLiteral("team/june.Rta"), QStringLiteral("june.Rta"));
     seams.fileDialogs->names = {appPath(QStringLiteral("june.Rta"))};
     click(r.LoadButt);
@@ -336,7 +336,7 @@ TEST_F(RotaWindowTest, AFileThatIsNoRotaIsRefusedWithEverythingOnShowKept)
         {"huge.Rta", lastRowHuge},
         {"sunday.lst", fixtureBytes(QStringLiteral("team/sunday.lst"))},
     };
-    RotaWindow& r = rota();
+    team::RotaWindow& r = rota();
     typeIntoCell(r, 0, 2, QStringLiteral("x"));
     r.infofield->setText(QStringLiteral("Evening"));
     const Shown before = shownRota(r);
@@ -359,14 +359,14 @@ TEST_F(RotaWindowTest, AFileThatIsNoRotaIsRefusedWithEverythingOnShowKept)
     {
         QFile large(appPath(QStringLiteral("large.Rta")));
         ASSERT_TRUE(large.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(large.resize(files::kMaxOpenedBytes + 1));
+        ASSERT_TRUE(large.resize(platform::files::kMaxOpenedBytes + 1));
     }
     for (const char* name : {"gone.Rta", "pipe.Rta", "zero.Rta", "large.Rta"}) {
         SCOPED_TRACE(name);
         seams.messages->shown.clear();
         seams.fileDialogs->names = {appPath(QLatin1String(name))};
         click(r.LoadButt);
-        EXPECT_EQ(seams.messages->shown, QStringList({kNilObjectMessage}));
+        EXPECT_EQ(seams.messages->shown, QStringList({platform::kNilObjectMessage}));
         EXPECT_EQ(shownRota(r), before);
     }
     // A cancelled dialog is nothing.
@@ -379,14 +379,14 @@ TEST_F(RotaWindowTest, AFileThatIsNoRotaIsRefusedWithEverythingOnShowKept)
     seams.fileDialogs->names = {appPath(QStringLiteral("cut.Rta"))};
     click(r.SaveButt);
     EXPECT_EQ(readFile(QStringLiteral("cut.Rta.unreadable")), june.left(june.size() - 3));
-    EXPECT_EQ(rotafile::decode(readFile(QStringLiteral("cut.Rta")))->info, QStringLiteral("Evening"));
+    EXPECT_EQ(team::rotafile::decode(readFile(QStringLiteral("cut.Rta")))->info, QStringLiteral("Evening"));
 }
 
 // A rota from the old Mac whose note grows past what a cell of the file holds as UTF-8: a save
 // over it keeps it as it was first, and says which text was shortened.
 TEST_F(RotaWindowTest, AnOldRotaIsKeptAsideBeforeASaveOverItShortensItsTexts)
 {
-    RotaWindow& r = rota();
+    team::RotaWindow& r = rota();
     copyFixture(QStringLiteral("team/oldmac.Rta"), QStringLiteral("oldmac.Rta"));
     seams.fileDialogs->names = {appPath(QStringLiteral("oldmac.Rta")), appPath(QStringLiteral("oldmac.Rta")),
                                 appPath(QStringLiteral("oldmac.Rta"))};
@@ -401,13 +401,13 @@ TEST_F(RotaWindowTest, AnOldRotaIsKeptAsideBeforeASaveOverItShortensItsTexts)
                     "it as \"oldmac.Rta.unshortened\"."});
     EXPECT_EQ(readFile(QStringLiteral("oldmac.Rta.unshortened")),
               fixtureBytes(QStringLiteral("team/oldmac.Rta")));
-    EXPECT_EQ(rotafile::decode(readFile(QStringLiteral("oldmac.Rta")))->rows.at(0).at(6),
+    EXPECT_EQ(team::rotafile::decode(readFile(QStringLiteral("oldmac.Rta")))->rows.at(0).at(6),
               QString(127, QChar(0xe9)));
 }
 
 TEST_F(RotaWindowTest, ASavedRotaLoadsBackWhole)
 {
-    RotaWindow& r = rota();
+    team::RotaWindow& r = rota();
     typeIntoCell(r, 0, 2, QStringLiteral("x"));
     typeIntoCell(r, 2, 5, QStringLiteral("Ü"));
     typeIntoCell(r, 1, 6, QStringLiteral("away"));
@@ -448,7 +448,7 @@ TEST_F(RotaWindowTest, ASavedRotaLoadsBackWhole)
 
 TEST_F(RotaWindowTest, AFileOfTheFinalNameIsNotReplacedWithoutAsking)
 {
-    RotaWindow& r = rota();
+    team::RotaWindow& r = rota();
     r.infofield->setText(QStringLiteral("New"));
     writeFile(QStringLiteral("June.Rta"), QByteArray("old rota"));
     // The dialog is told the extension, so it settles on the final name and asks about that name
@@ -463,8 +463,8 @@ TEST_F(RotaWindowTest, AFileOfTheFinalNameIsNotReplacedWithoutAsking)
         EXPECT_TRUE(seams.confirmation->questions.isEmpty());
         EXPECT_FALSE(QFile::exists(appPath(QStringLiteral("June"))));
     }
-    EXPECT_EQ(rotafile::decode(readFile(QStringLiteral("June.Rta")))->info, QStringLiteral("New"));
-    EXPECT_EQ(rotafile::decode(readFile(QStringLiteral("june.rta")))->info, QStringLiteral("New"));
+    EXPECT_EQ(team::rotafile::decode(readFile(QStringLiteral("June.Rta")))->info, QStringLiteral("New"));
+    EXPECT_EQ(team::rotafile::decode(readFile(QStringLiteral("june.rta")))->info, QStringLiteral("New"));
     // A cancelled dialog writes nothing.
     seams.fileDialogs->names.clear();
     click(r.SaveButt);
@@ -475,7 +475,7 @@ TEST_F(RotaWindowTest, AFileOfTheFinalNameIsNotReplacedWithoutAsking)
 // the person is told and the window keeps what it shows.
 TEST_F(RotaWindowTest, AFailedSaveKeepsTheOldFileAndTheWindow)
 {
-    RotaWindow& r = rota();
+    team::RotaWindow& r = rota();
     seams.fileDialogs->names = {appPath(QStringLiteral("July.Rta"))};
     click(r.SaveButt);
     const QByteArray oldFile = readFile(QStringLiteral("July.Rta"));
@@ -502,7 +502,7 @@ TEST_F(RotaWindowTest, AFailedSaveKeepsTheOldFileAndTheWindow)
 // is started afresh; new headings alone change no rota (the preferences keep them).
 TEST_F(RotaWindowTest, TheRotaIsChangedUntilSavedLoadedOrStartedAfresh)
 {
-    RotaWindow& r = rota();
+    team::RotaWindow& r = rota();
     copyFixture(QStringLiteral("team/june.Rta"), QStringLiteral("june.Rta"));
     const std::pair<const char*, std::function<void()>> steps[] = {
         {"new", [] {}},

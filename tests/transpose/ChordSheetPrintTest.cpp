@@ -41,20 +41,21 @@ protected:
                  crLines({"F   Bb  C", "Jesus, Name above all names"})),
             Song("No key", "H", {}, QString(), crLines({"A", "la"})),
         });
-        userprofile::setProfile({QString(), QString(), QStringLiteral("Example Church")});
+        store::userprofile::setProfile({QString(), QString(), QStringLiteral("Example Church")});
     }
-    ~ChordSheetPrintTest() override { userprofile::setProfile({}); }
+    ~ChordSheetPrintTest() override { store::userprofile::setProfile({}); }
 
     static void setLetterPaper(bool letter)
     {
-        (letter ? pwindow::get().usabutt : pwindow::get().ukbutt)->setChecked(true);
+        (letter ? printing::pwindow::get().usabutt : printing::pwindow::get().ukbutt)->setChecked(true);
     }
 
     // The song window's Transpose command on the song, an amount chosen from the menu.
-    static twindow& openAndMove(int song, int amount)
+    static transpose::twindow& openAndMove(int song, int amount)
     {
         current = song;
-        auto& t = static_cast<twindow&>(transpose::windowFor(lyrics(fTitle, song), lyrics(fKey, song)));
+        auto& t =
+            static_cast<transpose::twindow&>(transpose::windowFor(lyrics(fTitle, song), lyrics(fKey, song)));
         shown(t);
         while (t.tmenu->currentIndex() < amount)
             QTest::keyClick(t.tmenu, Qt::Key_Down);
@@ -62,10 +63,10 @@ protected:
     }
 
     // The new text replaced by one the person pasted in.
-    static void pasteNewText(twindow& t, const QString& text)
+    static void pasteNewText(transpose::twindow& t, const QString& text)
     {
         t.newfield->selectAll();
-        t.newfield->insertPlainText(textcodec::toWidget(text));
+        t.newfield->insertPlainText(platform::textcodec::toWidget(text));
     }
 
     const std::vector<RecordingGraphics*>& jobs() const { return seams.printService->jobs; }
@@ -149,8 +150,8 @@ TEST_F(ChordSheetPrintTest, PrintsTheNewTextUnderTheTitleAndNewKeyOnOnePage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.song);
         setLetterPaper(c.letter);
-        userprofile::setProfile({QString(), QString(), c.church});
-        twindow& t = openAndMove(c.song, 2);
+        store::userprofile::setProfile({QString(), QString(), c.church});
+        transpose::twindow& t = openAndMove(c.song, 2);
         QTest::keyClick(t.newfield, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClicks(t.newfield, QStringLiteral("Bridge"));
         const QStringList before = testlib::record(c.song);
@@ -166,7 +167,8 @@ TEST_F(ChordSheetPrintTest, PrintsTheNewTextUnderTheTitleAndNewKeyOnOnePage)
         EXPECT_EQ(drawnOn(*jobs()[0]), c.page);
         EXPECT_EQ(drawnOn(*jobs()[1]), c.page); // printing again prints the same sheet
         EXPECT_EQ(jobs()[0]->pageCount(), 1);
-        const std::vector<PrintService::Paper> papers(2, c.letter ? QPageSize::Letter : QPageSize::A4);
+        const std::vector<platform::PrintService::Paper> papers(2,
+                                                                c.letter ? QPageSize::Letter : QPageSize::A4);
         EXPECT_EQ(seams.printService->papers, papers);
         // Printing keeps nothing and leaves the window as it was.
         EXPECT_TRUE(t.isVisible());
@@ -194,7 +196,7 @@ TEST_P(ChordSheetSizeTest, FollowsTheLineEndsOfTheNewTextAndStaysAboveTheCopyrig
 {
     const SizeCase& c = GetParam();
     setLetterPaper(c.letter);
-    twindow& t = openAndMove(0, 2);
+    transpose::twindow& t = openAndMove(0, 2);
     const QString text = c.lineEnds == 0 ? QStringLiteral("L1") : numberedLines(c.lineEnds) + kCr;
     pasteNewText(t, text);
     click(t.printbutt);
@@ -243,7 +245,7 @@ TEST_F(ChordSheetPrintTest, CountsOnlyLineEnds)
         {kCr + numberedLines(14), 21},                         // a leading line end counts once
         {numberedLines(14) + kCr + kCr, 20},                   // blank lines at the end count
     };
-    twindow& t = openAndMove(0, 2);
+    transpose::twindow& t = openAndMove(0, 2);
     for (const Case& c : cases) {
         pasteNewText(t, c.text);
         click(t.printbutt);
@@ -253,7 +255,7 @@ TEST_F(ChordSheetPrintTest, CountsOnlyLineEnds)
 
 TEST_F(ChordSheetPrintTest, CancelSaysNothingAndOnlyAMissingPrinterOrRefusedJobIsTold)
 {
-    twindow& t = openAndMove(0, 2);
+    transpose::twindow& t = openAndMove(0, 2);
     pasteNewText(t, numberedLines(14) + kCr);
     const QString newText = t.newfield->toPlainText();
     const struct
@@ -293,9 +295,9 @@ TEST_F(ChordSheetPrintTest, PrintsToPaperAsOnePageAboveTheCopyrightLine)
     lyrics(fChords, 0) = crLines(old);
     setLetterPaper(true);
     const QString path = appPath(QStringLiteral("chords.pdf"));
-    install(std::make_unique<PdfPrintService>(path, QPageSize::A4));
+    platform::install(std::make_unique<PdfPrintService>(path, QPageSize::A4));
 
-    twindow& t = openAndMove(0, 2);
+    transpose::twindow& t = openAndMove(0, 2);
     click(t.printbutt); // 40 line ends: size 17, too large for paper
 
     const QStringList pages = pdfPages(path);

@@ -19,43 +19,43 @@ namespace {
 class TipsWindowTest : public WindowTest
 {
 protected:
-    TipsWindowTest() : m_realShow(modalShow())
+    TipsWindowTest() : m_realShow(shell::modalShow())
     {
         testlib::setLibrary(
             {testlib::Song("Shine", "F", {}, "Author Unknown", testlib::crLines({"F", "la"}))});
-        modalShow() = [this](SvWindow& w) {
+        shell::modalShow() = [this](shell::SvWindow& w) {
             shownModally.append(w.objectName());
             shown(w);
         };
     }
-    ~TipsWindowTest() override { modalShow() = m_realShow; }
+    ~TipsWindowTest() override { shell::modalShow() = m_realShow; }
 
-    static twindow& transposeWindow()
+    static transpose::twindow& transposeWindow()
     {
         SVmodule::current = 0;
-        return shown(
-            static_cast<twindow&>(transpose::windowFor(QStringLiteral("Shine"), QStringLiteral("F"))));
+        return shown(static_cast<transpose::twindow&>(
+            transpose::windowFor(QStringLiteral("Shine"), QStringLiteral("F"))));
     }
 
     // A click on the note icon; the tips window it showed.
-    infowindow& clickNote(twindow& t)
+    transpose::infowindow& clickNote(transpose::twindow& t)
     {
         click(t.Canvas1);
-        EXPECT_TRUE(infowindow::exists());
-        return infowindow::get();
+        EXPECT_TRUE(transpose::infowindow::exists());
+        return transpose::infowindow::get();
     }
 
     QStringList shownModally;
 
 private:
-    std::function<void(SvWindow&)> m_realShow;
+    std::function<void(shell::SvWindow&)> m_realShow;
 };
 
 } // namespace
 
 TEST_F(TipsWindowTest, TheWindowIsLaidOutAsDesignedAndStaysSoWhenResized)
 {
-    infowindow& w = infowindow::get();
+    transpose::infowindow& w = transpose::infowindow::get();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Info Window"));
     EXPECT_EQ(w.size(), QSize(336, 248));
     EXPECT_EQ(w.minimumSize(), QSize(64, 64));
@@ -64,7 +64,7 @@ TEST_F(TipsWindowTest, TheWindowIsLaidOutAsDesignedAndStaysSoWhenResized)
     EXPECT_FALSE(w.closebutt->autoDefault());
 
     QPlainTextEdit* text = w.EditField1;
-    EXPECT_EQ(text->font().family(), fonts::family(QStringLiteral("Times CE")));
+    EXPECT_EQ(text->font().family(), platform::fonts::family(QStringLiteral("Times CE")));
     EXPECT_EQ(text->font().pixelSize(), 12);
     EXPECT_EQ(text->frameShape(), QFrame::NoFrame);
     EXPECT_EQ(text->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
@@ -85,7 +85,8 @@ TEST_F(TipsWindowTest, TheWindowIsLaidOutAsDesignedAndStaysSoWhenResized)
 
 TEST_F(TipsWindowTest, TheTipsAreEightParagraphsApart)
 {
-    const QStringList paragraphs = infowindow::get().EditField1->toPlainText().split(QStringLiteral("\n\n"));
+    const QStringList paragraphs =
+        transpose::infowindow::get().EditField1->toPlainText().split(QStringLiteral("\n\n"));
     ASSERT_EQ(paragraphs.size(), 8);
     for (const QString& p : paragraphs) {
         EXPECT_FALSE(p.isEmpty());
@@ -112,12 +113,12 @@ TEST_F(TipsWindowTest, TheTipsAreEightParagraphsApart)
 
 TEST_F(TipsWindowTest, TheNoteIconShowsTheTipsModallyOverTheTransposeWindow)
 {
-    twindow& t = transposeWindow();
+    transpose::twindow& t = transposeWindow();
     t.move(200, 120);
-    infowindow& tips = clickNote(t);
+    transpose::infowindow& tips = clickNote(t);
     EXPECT_EQ(shownModally, QStringList{QStringLiteral("infowindow")});
     EXPECT_TRUE(tips.isVisible());
-    EXPECT_EQ(tips.EditField1->toPlainText(), infowindow::get().EditField1->toPlainText());
+    EXPECT_EQ(tips.EditField1->toPlainText(), transpose::infowindow::get().EditField1->toPlainText());
     // Over the window that showed it, its middle on the transpose window's middle.
     EXPECT_EQ(tips.pos() + QPoint(336 / 2, 248 / 2), t.pos() + QPoint(791 / 2, 577 / 2));
     EXPECT_TRUE(t.isVisible());
@@ -126,15 +127,17 @@ TEST_F(TipsWindowTest, TheNoteIconShowsTheTipsModallyOverTheTransposeWindow)
 // "Close" and Escape hide the window and keep what was typed into the tips; the close box ends it.
 TEST_F(TipsWindowTest, CloseAndEscapeKeepTheTypedTextTheCloseBoxDoesNot)
 {
-    const std::pair<const char*, std::function<void(infowindow&)>> ways[] = {
-        {"Close", [](infowindow& w) { click(w.closebutt); }},
-        {"Escape in the text", [](infowindow& w) { QTest::keyClick(w.EditField1, Qt::Key_Escape); }},
-        {"Escape on the button", [](infowindow& w) { QTest::keyClick(w.closebutt, Qt::Key_Escape); }},
+    const std::pair<const char*, std::function<void(transpose::infowindow&)>> ways[] = {
+        {"Close", [](transpose::infowindow& w) { click(w.closebutt); }},
+        {"Escape in the text",
+         [](transpose::infowindow& w) { QTest::keyClick(w.EditField1, Qt::Key_Escape); }},
+        {"Escape on the button",
+         [](transpose::infowindow& w) { QTest::keyClick(w.closebutt, Qt::Key_Escape); }},
     };
-    twindow& t = transposeWindow();
+    transpose::twindow& t = transposeWindow();
     const QString tips = clickNote(t).EditField1->toPlainText();
     for (const auto& [way, leave] : ways) {
-        infowindow& w = clickNote(t);
+        transpose::infowindow& w = clickNote(t);
         QTest::keyClick(w.EditField1, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClicks(w.EditField1, QStringLiteral("!"));
         const QString typed = w.EditField1->toPlainText();
@@ -142,13 +145,13 @@ TEST_F(TipsWindowTest, CloseAndEscapeKeepTheTypedTextTheCloseBoxDoesNot)
         EXPECT_FALSE(w.isVisible()) << way;
         EXPECT_TRUE(t.isVisible()) << way;
 
-        infowindow& again = clickNote(t);
+        transpose::infowindow& again = clickNote(t);
         EXPECT_EQ(&again, &w) << way;
         EXPECT_EQ(again.EditField1->toPlainText(), typed) << way;
     }
     EXPECT_TRUE(t.isVisible());
 
-    QPointer<infowindow> gone(&infowindow::get());
+    QPointer<transpose::infowindow> gone(&transpose::infowindow::get());
     gone->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(gone.isNull());

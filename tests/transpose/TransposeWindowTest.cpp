@@ -34,15 +34,16 @@ protected:
     }
 
     // What the song window's Transpose command does, then the window on show and activated.
-    static twindow& open(int song)
+    static transpose::twindow& open(int song)
     {
         current = song;
-        auto& t = static_cast<twindow&>(transpose::windowFor(lyrics(fTitle, song), lyrics(fKey, song)));
+        auto& t =
+            static_cast<transpose::twindow&>(transpose::windowFor(lyrics(fTitle, song), lyrics(fKey, song)));
         return shown(t);
     }
 
     // An amount chosen from the menu with the keyboard, a step at a time.
-    static void chooseAmount(twindow& t, int amount)
+    static void chooseAmount(transpose::twindow& t, int amount)
     {
         while (t.tmenu->currentIndex() < amount)
             QTest::keyClick(t.tmenu, Qt::Key_Down);
@@ -106,7 +107,7 @@ TEST_F(TransposeWindowTest, TheWindowIsLaidOutAsDesignedAndStaysSoWhenResized)
         {"Canvas1", {740, 16, 35, 50}, "", "", 0, false, {}},
         {"keep2butt", {111, 536, 150, 25}, "Keep these changes", "", 0, false, {}},
     };
-    twindow& t = twindow::get();
+    transpose::twindow& t = transpose::twindow::get();
     EXPECT_EQ(t.windowTitle(), QStringLiteral("Transpose"));
     EXPECT_EQ(t.size(), QSize(791, 577));
     EXPECT_EQ(t.minimumSize(), QSize(64, 64));
@@ -123,7 +124,7 @@ TEST_F(TransposeWindowTest, TheWindowIsLaidOutAsDesignedAndStaysSoWhenResized)
                 text = label->text();
                 EXPECT_EQ(label->textFormat(), Qt::PlainText) << c.name;
                 EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, c.align) << c.name;
-                EXPECT_EQ(widgets::textColour(label), QColor(0x02, 0x02, 0x01)) << c.name;
+                EXPECT_EQ(shell::widgets::textColour(label), QColor(0x02, 0x02, 0x01)) << c.name;
             } else if (auto* button = qobject_cast<const QPushButton*>(w)) {
                 text = button->text();
             } else if (auto* menu = qobject_cast<const QComboBox*>(w)) {
@@ -136,7 +137,7 @@ TEST_F(TransposeWindowTest, TheWindowIsLaidOutAsDesignedAndStaysSoWhenResized)
             }
             EXPECT_EQ(text, QLatin1String(c.text)) << c.name;
             if (c.size > 0) {
-                EXPECT_EQ(w->font().family(), fonts::family(QLatin1String(c.font))) << c.name;
+                EXPECT_EQ(w->font().family(), platform::fonts::family(QLatin1String(c.font))) << c.name;
                 EXPECT_EQ(w->font().pixelSize(), c.size) << c.name;
                 EXPECT_EQ(w->font().bold(), c.bold) << c.name;
             }
@@ -170,9 +171,9 @@ TEST_F(TransposeWindowTest, TheTransposeWindowWorksOnTheCurrentSong)
     SVmodule::current = 1;
     SVmodule::lyrics(SVmodule::fKey, 1) = QStringLiteral("G");
     SVmodule::lyrics(SVmodule::fChords, 1) = QStringLiteral("G") + SVmodule::cr + QStringLiteral("Line");
-    SvWindow* songWindow = navigation::window(WindowId::Songs);
+    shell::SvWindow* songWindow = shell::navigation::window(shell::WindowId::Songs);
     songWindow->move(songWindow->x(), 77);
-    twindow& t = twindow::get();
+    transpose::twindow& t = transpose::twindow::get();
     QStringList rows;
     for (int i = 0; i < t.tmenu->count(); ++i)
         rows.append(t.tmenu->itemText(i));
@@ -212,10 +213,10 @@ TEST_F(TransposeWindowTest, TheTransposeWindowWorksOnTheCurrentSong)
 
 TEST_F(WindowTest, TheSongWindowHandsOverTitleAndKeyWithNoAmountAndNoResult)
 {
-    twindow& t = twindow::get();
+    transpose::twindow& t = transpose::twindow::get();
     t.tmenu->setCurrentIndex(3);
     t.newfield->setPlainText(QStringLiteral("old result"));
-    SvWindow& w = transpose::windowFor(QStringLiteral("Amazing Grace"), QStringLiteral("G"));
+    shell::SvWindow& w = transpose::windowFor(QStringLiteral("Amazing Grace"), QStringLiteral("G"));
     EXPECT_EQ(&w, &t);
     EXPECT_EQ(t.tfield->text(), QStringLiteral("Amazing Grace"));
     EXPECT_EQ(t.kfield->text(), QStringLiteral("G"));
@@ -229,19 +230,21 @@ TEST_F(TransposeWindowTest, EveryOpeningShowsItsOwnSongWithNothingToKeepYet)
     struct Step
     {
         int song;
-        QPushButton* twindow::*leaveBy;
+        QPushButton* transpose::twindow::*leaveBy;
         const char* title;
         const char* key;
         QString oldText;
     };
     const Step steps[] = {
-        {0, &twindow::keepbutt, "Shine", "F", widgetLines({"F   Bb  C", "Jesus, Name above all names"})},
-        {1, &twindow::closebutt, "Minor", "Am", widgetLines({"Am  E7/G#", "la", "", "Dm", "la"})},
+        {0, &transpose::twindow::keepbutt, "Shine", "F",
+         widgetLines({"F   Bb  C", "Jesus, Name above all names"})},
+        {1, &transpose::twindow::closebutt, "Minor", "Am", widgetLines({"Am  E7/G#", "la", "", "Dm", "la"})},
         // The song kept first comes back with its kept key and text.
-        {0, &twindow::closebutt, "Shine", "G", widgetLines({"G   C   D", "Jesus, Name above all names"})},
+        {0, &transpose::twindow::closebutt, "Shine", "G",
+         widgetLines({"G   C   D", "Jesus, Name above all names"})},
     };
     for (const Step& s : steps) {
-        twindow& t = open(s.song);
+        transpose::twindow& t = open(s.song);
         EXPECT_EQ(t.tfield->text(), QLatin1String(s.title));
         EXPECT_EQ(t.kfield->text(), QLatin1String(s.key));
         EXPECT_EQ(t.tmenu->currentIndex(), 0);
@@ -287,7 +290,7 @@ TEST_F(TransposeWindowTest, AnAmountNamesTheNewKeyAndShowsTheMovedChords)
         {3, 1, "C#", true, widgetLines(longNew + QStringList({""}))},
     };
     for (const Case& c : cases) {
-        twindow& t = open(c.song);
+        transpose::twindow& t = open(c.song);
         chooseAmount(t, c.amount); // every amount on the way replaces the text before it
         EXPECT_EQ(t.nkfield->text(), QLatin1String(c.newKey));
         EXPECT_EQ(t.sharpkey, c.sharpkey) << c.newKey;
@@ -315,11 +318,11 @@ TEST_F(TransposeWindowTest, AnUnrecognisedKeyKeepsTheSpellingAndTheSongsKey)
         const char* moved;
     };
     for (const Case& c : {Case{2, "A#"}, Case{3, "Bb"}}) {
-        twindow& before = open(1);
+        transpose::twindow& before = open(1);
         chooseAmount(before, c.amountBefore);
         click(before.closebutt);
 
-        twindow& t = open(2);
+        transpose::twindow& t = open(2);
         chooseAmount(t, 1);
         EXPECT_EQ(t.nkfield->text(), QString());
         EXPECT_EQ(shownText(t.newfield), widgetLines({QLatin1String(c.moved), "la", ""}));
@@ -334,7 +337,7 @@ TEST_F(TransposeWindowTest, AnUnrecognisedKeyKeepsTheSpellingAndTheSongsKey)
 
 TEST_F(TransposeWindowTest, EditingTheOldTextMovesItAgainUnderTheSameKey)
 {
-    twindow& t = open(0);
+    transpose::twindow& t = open(0);
     chooseAmount(t, 2);
     typeAtEnd(t.viewfield, QStringLiteral("\rE  Bb"));
     EXPECT_TRUE(t.isVisible()); // Return typed in the text breaks the line there
@@ -375,7 +378,7 @@ TEST_F(TransposeWindowTest, KeepStoresTheNewTextLessOneLineEndAndTheNewKey)
         lyrics(fChords, 0) = oldChords;
         lyrics(fKey, 0) = QStringLiteral("F");
         SongHasChanged = false;
-        twindow& t = open(0);
+        transpose::twindow& t = open(0);
         chooseAmount(t, 2);
         typeAtEnd(t.newfield, c.edit); // a backspace character erases one
         click(t.keepbutt);
@@ -393,39 +396,39 @@ TEST_F(TransposeWindowTest, KeepStoresTheNewTextLessOneLineEndAndTheNewKey)
 TEST_F(TransposeWindowTest, KeepStoresTheKeyOfTheChordsItKeeps)
 {
     const QString shine = lyrics(fChords, 0);
-    const auto emptyOld = [](twindow& t) {
+    const auto emptyOld = [](transpose::twindow& t) {
         t.viewfield->selectAll();
         QTest::keyClick(t.viewfield, Qt::Key_Delete);
     };
     struct Case
     {
         const char* steps;
-        std::function<void(twindow&)> before; // then back to the front, and Keep
+        std::function<void(transpose::twindow&)> before; // then back to the front, and Keep
         const char* key;
         QString chords;
     };
     const Case cases[] = {
         {"up 2, the old text emptied",
-         [&](twindow& t) {
+         [&](transpose::twindow& t) {
              chooseAmount(t, 2);
              emptyOld(t);
          },
          "G", crLines({"G   C   D", "Jesus, Name above all names"})},
         {"the old text emptied, up 2",
-         [&](twindow& t) {
+         [&](transpose::twindow& t) {
              emptyOld(t);
              chooseAmount(t, 2);
          },
          "G", crLines({"G   C   D", "Jesus, Name above all names"})},
         {"up 3, the old text emptied, up 1",
-         [&](twindow& t) {
+         [&](transpose::twindow& t) {
              chooseAmount(t, 3);
              emptyOld(t);
              chooseAmount(t, 1);
          },
          "F#", crLines({"F#  B   C#", "Jesus, Name above all names"})},
         {"up 1, the old text emptied, up 3",
-         [&](twindow& t) {
+         [&](transpose::twindow& t) {
              chooseAmount(t, 1);
              emptyOld(t);
              chooseAmount(t, 3);
@@ -435,7 +438,7 @@ TEST_F(TransposeWindowTest, KeepStoresTheKeyOfTheChordsItKeeps)
     for (const Case& c : cases) {
         lyrics(fChords, 0) = shine;
         lyrics(fKey, 0) = QStringLiteral("F");
-        twindow& t = open(0);
+        transpose::twindow& t = open(0);
         c.before(t);
         t.onActivate(); // back in front
         EXPECT_EQ(t.nkfield->text(), QLatin1String(c.key)) << c.steps;
@@ -447,7 +450,7 @@ TEST_F(TransposeWindowTest, KeepStoresTheKeyOfTheChordsItKeeps)
     // With "none" chosen the reloaded song has nothing to keep and no new key yet.
     lyrics(fChords, 0) = shine;
     lyrics(fKey, 0) = QStringLiteral("F");
-    twindow& t = open(0);
+    transpose::twindow& t = open(0);
     chooseAmount(t, 2);
     chooseAmount(t, 0);
     emptyOld(t);
@@ -459,7 +462,7 @@ TEST_F(TransposeWindowTest, KeepStoresTheKeyOfTheChordsItKeeps)
 
 TEST_F(TransposeWindowTest, TheOldTextsKeepStoresItAsItStandsAndTheWindowStays)
 {
-    twindow& t = open(0);
+    transpose::twindow& t = open(0);
     chooseAmount(t, 2);
     typeAtEnd(t.viewfield, QStringLiteral("\r\r"));
     SongHasChanged = false;
@@ -479,16 +482,18 @@ TEST_F(TransposeWindowTest, TheOldTextsKeepStoresItAsItStandsAndTheWindowStays)
 TEST_F(TransposeWindowTest, CloseAbortStoresNothingWhicheverWayItIsPressed)
 {
     const QStringList before = testlib::record(0);
-    const std::pair<const char*, std::function<void(twindow&)>> ways[] = {
-        {"click", [](twindow& t) { click(t.closebutt); }},
-        {"Return", [](twindow& t) { QTest::keyClick(&t, Qt::Key_Return); }},
-        {"Enter on the amount", [](twindow& t) { QTest::keyClick(t.tmenu, Qt::Key_Enter); }},
-        {"Escape in the old text", [](twindow& t) { QTest::keyClick(t.viewfield, Qt::Key_Escape); }},
-        {"Escape in the new text", [](twindow& t) { QTest::keyClick(t.newfield, Qt::Key_Escape); }},
+    const std::pair<const char*, std::function<void(transpose::twindow&)>> ways[] = {
+        {"click", [](transpose::twindow& t) { click(t.closebutt); }},
+        {"Return", [](transpose::twindow& t) { QTest::keyClick(&t, Qt::Key_Return); }},
+        {"Enter on the amount", [](transpose::twindow& t) { QTest::keyClick(t.tmenu, Qt::Key_Enter); }},
+        {"Escape in the old text",
+         [](transpose::twindow& t) { QTest::keyClick(t.viewfield, Qt::Key_Escape); }},
+        {"Escape in the new text",
+         [](transpose::twindow& t) { QTest::keyClick(t.newfield, Qt::Key_Escape); }},
     };
     for (const auto& [way, press] : ways) {
         SongHasChanged = false;
-        twindow& t = open(0);
+        transpose::twindow& t = open(0);
         chooseAmount(t, 2);
         press(t);
         EXPECT_FALSE(t.isVisible()) << way;
@@ -504,7 +509,7 @@ TEST_F(TransposeWindowTest, TheArrowsStepTheTextSizeFrom14AfterEveryChange)
     for (int i = 0; i < 80; ++i)
         lines << QStringLiteral("G") << QStringLiteral("line %1").arg(i);
     lyrics(fChords, 0) = crLines(lines);
-    twindow& t = open(0);
+    transpose::twindow& t = open(0);
     auto sizes = [&t] { return std::pair(t.viewfield->font().pixelSize(), t.newfield->font().pixelSize()); };
     EXPECT_EQ(sizes(), std::pair(12, 12)); // loading the old text sets the step's start only
     EXPECT_EQ(t.textsize, 14);
@@ -539,17 +544,17 @@ TEST_F(TransposeWindowTest, TheArrowsStepTheTextSizeFrom14AfterEveryChange)
 TEST_F(TransposeWindowTest, TheCloseBoxDiscardsTheWindowAndStoresNothing)
 {
     const QStringList before = testlib::record(1);
-    twindow& t = open(1);
+    transpose::twindow& t = open(1);
     chooseAmount(t, 2); // Bm: sharps
     click(t.upArrow);
     ASSERT_TRUE(t.sharpkey);
-    QPointer<twindow> gone(&t);
+    QPointer<transpose::twindow> gone(&t);
     t.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(gone.isNull());
     EXPECT_EQ(testlib::record(1), before);
 
-    twindow& fresh = open(1);
+    transpose::twindow& fresh = open(1);
     EXPECT_EQ(fresh.viewfield->font().pixelSize(), 12);
     EXPECT_FALSE(fresh.sharpkey);
     EXPECT_EQ(shownText(fresh.viewfield), widgetLines({"Am  E7/G#", "la", "", "Dm", "la"}));

@@ -8,24 +8,24 @@
 ProgramTest::ProgramTest()
 {
     destroyAllWindows();
-    prefs::forgetLoaded();
+    app::prefs::forgetLoaded();
     app::resetDataSavers();
     app::setProgramEnder([this] { ++programEnds; });
-    setTopHooks(&topWiring);
+    shell::setTopHooks(&topWiring);
 }
 
 ProgramTest::~ProgramTest()
 {
     destroyAllWindows();
-    setTopHooks(nullptr);
+    shell::setTopHooks(nullptr);
     app::setProgramEnder(nullptr);
     app::resetDataSavers();
-    prefs::forgetLoaded();
+    app::prefs::forgetLoaded();
 }
 
 void ProgramTest::destroyAllWindows()
 {
-    windowregistry::destroyAll();
+    shell::windowregistry::destroyAll();
 }
 
 void ProgramTest::copyFixtureFolder(const QString& folder)

@@ -18,5 +18,5 @@ protected:
     void copyFixtureFolder(const QString& folder); // every file of tests/data/shell/<folder>
 
     int programEnds = 0;
-    AppTopHooks topWiring;
+    app::AppTopHooks topWiring;
 };

@@ -26,7 +26,7 @@ class CalendarTest : public WindowTest
 protected:
     CalendarTest()
     {
-        top.real[WindowId::Calendar] = realWindow<cwindow>();
+        top.real[shell::WindowId::Calendar] = realWindow<calendar::cwindow>();
         seams.clock->date = QDate(2025, 2, 14);
     }
 
@@ -36,7 +36,7 @@ protected:
         SVmodule::loadcalendar();
     }
 
-    static cwindow& window() { return shown(cwindow::get()); }
+    static calendar::cwindow& window() { return shown(calendar::cwindow::get()); }
 
     // A click with Shift or Option held, as the keyboard tells it.
     void shiftClick(QWidget* w)
@@ -56,7 +56,7 @@ protected:
     // is entry 12 d + m.
     QStringList storedEntries(const QString& name) const
     {
-        BinaryReader in(readFile(name));
+        platform::BinaryReader in(readFile(name));
         QStringList entries;
         while (!in.atEnd())
             entries.append(in.readText());

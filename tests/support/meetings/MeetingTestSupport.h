@@ -24,8 +24,8 @@ class MeetingTest : public WindowTest
 protected:
     MeetingTest()
     {
-        top.real[WindowId::Meetings] = realWindow<meetingwindow>();
-        top.real[WindowId::Desk] = realWindow<Pjwindow>();
+        top.real[shell::WindowId::Meetings] = realWindow<meetings::meetingwindow>();
+        top.real[shell::WindowId::Desk] = realWindow<projector::Pjwindow>();
         testlib::setLibrary(library());
     }
 
@@ -63,31 +63,31 @@ protected:
     }
 
     // The planner on show and in front, its library list filled as each activation fills it.
-    static meetingwindow& planner() { return shown(meetingwindow::get()); }
+    static meetings::meetingwindow& planner() { return shown(meetings::meetingwindow::get()); }
     // The planner ended (its close box only hides it): the next use builds it with an empty plan.
-    static void endPlanner() { WindowAccessor<meetingwindow>::destroy(); }
+    static void endPlanner() { shell::WindowAccessor<meetings::meetingwindow>::destroy(); }
 
     // Presses on the library list's row and moves away with the button held, as a person starts
     // a drag. Returns a copy of what the list gave the drag to carry, or nothing when no drag began.
     // `meanwhile` runs between the press and the moves.
-    static std::unique_ptr<QMimeData> dragOf(meetingwindow& w, int row,
+    static std::unique_ptr<QMimeData> dragOf(meetings::meetingwindow& w, int row,
                                              const std::function<void()>& meanwhile = {})
     {
         return dragdrop::dragOf(w.box, row, meanwhile);
     }
 
-    static bool dropOnto(meetingwindow& w, QWidget* onto, const QMimeData& data)
+    static bool dropOnto(meetings::meetingwindow& w, QWidget* onto, const QMimeData& data)
     {
         return dragdrop::dropOnto(&w, onto, data);
     }
 
-    static bool dropText(meetingwindow& w, QWidget* onto, const QString& text)
+    static bool dropText(meetings::meetingwindow& w, QWidget* onto, const QString& text)
     {
         return dragdrop::dropText(&w, onto, text);
     }
 
     // Drags the library list's row onto the title of the slot.
-    static void dragRow(meetingwindow& w, int row, int slot)
+    static void dragRow(meetings::meetingwindow& w, int row, int slot)
     {
         const auto data = dragOf(w, row);
         ASSERT_NE(data, nullptr);
@@ -95,14 +95,14 @@ protected:
     }
 
     // Keys typed where the keyboard focus is: in a field, or in the window while no control has it.
-    static void type(meetingwindow& w, const QString& keys)
+    static void type(meetings::meetingwindow& w, const QString& keys)
     {
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClicks(focus ? focus : static_cast<QWidget*>(&w), keys);
     }
 
     // No control holds the keyboard focus: typed keys reach the window's searches.
-    static bool keysGoToTheSearches(const meetingwindow& w)
+    static bool keysGoToTheSearches(const meetings::meetingwindow& w)
     {
         QWidget* focus = QApplication::focusWidget();
         return !focus || focus == &w;
@@ -116,7 +116,7 @@ protected:
     }
 
     // What slot i shows: title, key, comment and count.
-    static QStringList slotTexts(const meetingwindow& w, int i)
+    static QStringList slotTexts(const meetings::meetingwindow& w, int i)
     {
         return {w.titledisplay(i)->text(), w.keydisplay(i)->text(), w.coments(i)->text(), w.sung(i)->text()};
     }

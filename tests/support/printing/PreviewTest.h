@@ -59,20 +59,20 @@ inline void threeSongs()
 class PreviewTest : public WindowTest
 {
 protected:
-    PreviewTest() { top.real[WindowId::Preview] = realWindow<pwindow>(); }
+    PreviewTest() { top.real[shell::WindowId::Preview] = realWindow<printing::pwindow>(); }
 
     // The window on show with the song loaded in the mode.
-    static pwindow& loaded(int song, bool chords = false)
+    static printing::pwindow& loaded(int song, bool chords = false)
     {
         SVmodule::current = song;
-        pwindow& p = pwindow::get();
+        printing::pwindow& p = printing::pwindow::get();
         p.chordbutt->setChecked(chords);
         p.EditField1->clear();
         p.show();
         p.onActivate();
         return p;
     }
-    static QString editor(const pwindow& p) { return p.EditField1->toPlainText(); }
+    static QString editor(const printing::pwindow& p) { return p.EditField1->toPlainText(); }
 };
 
 } // namespace previewtest

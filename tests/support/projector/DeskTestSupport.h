@@ -23,8 +23,8 @@ class DeskTest : public WindowTest
 protected:
     DeskTest()
     {
-        top.real[WindowId::Desk] = realWindow<Pjwindow>();
-        top.real[WindowId::Output] = realWindow<Words>();
+        top.real[shell::WindowId::Desk] = realWindow<projector::Pjwindow>();
+        top.real[shell::WindowId::Output] = realWindow<projector::Words>();
         testlib::setLibrary(library());
     }
 
@@ -60,15 +60,15 @@ protected:
     // The desk on show and in front, its library list filled as each activation fills it. (The
     // headless platform makes every window it shows the active one, the output window too, which a
     // desktop never does: so the output window is on show before the desk comes to the front.)
-    static Pjwindow& desk()
+    static projector::Pjwindow& desk()
     {
-        Words::get().show();
+        projector::Words::get().show();
         QCoreApplication::processEvents();
-        return shown(Pjwindow::get());
+        return shown(projector::Pjwindow::get());
     }
 
     // Keys typed where the keyboard focus is: in a control, or in the desk while none has it.
-    static void type(Pjwindow& d, Qt::Key key, const QString& text = {})
+    static void type(projector::Pjwindow& d, Qt::Key key, const QString& text = {})
     {
         QWidget* focus = QApplication::focusWidget();
         QWidget* to = focus ? focus : static_cast<QWidget*>(&d);
@@ -81,7 +81,7 @@ protected:
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
         QApplication::sendEvent(to, &release);
     }
-    static void type(Pjwindow& d, const QString& keys)
+    static void type(projector::Pjwindow& d, const QString& keys)
     {
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClicks(focus ? focus : static_cast<QWidget*>(&d), keys);
@@ -97,7 +97,7 @@ protected:
     }
 
     // What the eight parts hold, in the program's text.
-    static QStringList partTexts(const Pjwindow& d)
+    static QStringList partTexts(const projector::Pjwindow& d)
     {
         QStringList texts;
         for (int i = 0; i < projector::kParts; ++i)

@@ -14,20 +14,20 @@ namespace songtest {
 // The print preview's paper choice.
 inline void setPaper(bool a4)
 {
-    pwindow& w = pwindow::get();
+    printing::pwindow& w = printing::pwindow::get();
     (a4 ? w.ukbutt : w.usabutt)->setChecked(true);
 }
 
 // The profile's church, which ends the printed headings.
 inline void setChurch(const QString& name)
 {
-    userprofile::setProfile({{}, {}, name});
+    store::userprofile::setProfile({{}, {}, name});
 }
 
 // The song window's chord toggle: down while the chord version is on show.
 inline void setChordsShown(bool down)
 {
-    Songwindow::get().chordButt->setChecked(down);
+    songs::Songwindow::get().chordButt->setChecked(down);
 }
 
 } // namespace songtest

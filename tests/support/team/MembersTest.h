@@ -31,21 +31,21 @@ public:
 protected:
     MembersTest()
     {
-        setStoreHooks(&m_hooks);
-        userprofile::setProfile({});
-        SvWindow* welcome = navigation::window(WindowId::Welcome);
+        store::setStoreHooks(&m_hooks);
+        store::userprofile::setProfile({});
+        shell::SvWindow* welcome = shell::navigation::window(shell::WindowId::Welcome);
         for (const char* name : {"myname", "mychurch"}) {
             auto* label = new QLabel(QStringLiteral("?"), welcome);
             label->setObjectName(QLatin1String(name));
         }
     }
-    ~MembersTest() override { setStoreHooks(nullptr); }
+    ~MembersTest() override { store::setStoreHooks(nullptr); }
 
     // The card table as the members file would leave it: name, address, phone, role, e-mail.
     static void setCards(const Cards& cards)
     {
         const int last = int(cards.size()) - 1;
-        SVmodule::personel = TextTable2(SVmodule::kMemberFields - 1, last);
+        SVmodule::personel = platform::TextTable2(SVmodule::kMemberFields - 1, last);
         SVmodule::records = float(last);
         for (int i = 0; i <= last; ++i)
             for (int f = 0; f < cards[size_t(i)].size(); ++f)
@@ -68,7 +68,7 @@ protected:
     // The cards a members file or backup holds.
     Cards cardsInFile(const QString& name) const
     {
-        BinaryReader in(readFile(name));
+        platform::BinaryReader in(readFile(name));
         const int last = int(in.readSingle());
         Cards cards;
         for (int i = 0; i <= last; ++i) {
@@ -81,18 +81,19 @@ protected:
     }
 
     // The window on show after its activation.
-    static personelwindow& members() { return shown(personelwindow::get()); }
+    static team::personelwindow& members() { return shown(team::personelwindow::get()); }
 
     // What the five card fields show, in the card's field order.
-    static QStringList shownCard(const personelwindow& m)
+    static QStringList shownCard(const team::personelwindow& m)
     {
-        return {m.name->text(), textcodec::fromWidget(m.address->toPlainText()), m.phone->text(),
+        return {m.name->text(), platform::textcodec::fromWidget(m.address->toPlainText()), m.phone->text(),
                 m.role->text(), m.email->text()};
     }
     // The paper chosen on the print preview, as the printouts read it.
-    static void choosePaper(Paper paper)
+    static void choosePaper(printing::Paper paper)
     {
-        (paper == Paper::A4 ? pwindow::get().ukbutt : pwindow::get().usabutt)->setChecked(true);
+        (paper == printing::Paper::A4 ? printing::pwindow::get().ukbutt : printing::pwindow::get().usabutt)
+            ->setChecked(true);
     }
     // The one job the print dialog gave, after the members window's command or a click.
     RecordingGraphics& printed(const std::function<void()>& command)
@@ -105,22 +106,22 @@ protected:
 
     static QLabel* welcomeLabel(const char* name)
     {
-        return navigation::window(WindowId::Welcome)->control<QLabel>(QLatin1String(name));
+        return shell::navigation::window(shell::WindowId::Welcome)->control<QLabel>(QLatin1String(name));
     }
 
 private:
     // The data store asks the members window, as the program's top wires it.
-    class Hooks : public StoreHooks
+    class Hooks : public store::StoreHooks
     {
     public:
         void showProfile() override
         {
-            if (personelwindow* members = WindowAccessor<personelwindow>::ifExists())
-                members->showProfile(userprofile::profile());
+            if (team::personelwindow* members = shell::WindowAccessor<team::personelwindow>::ifExists())
+                members->showProfile(store::userprofile::profile());
         }
         bool membersAutoBackupOff() override
         {
-            const personelwindow* members = WindowAccessor<personelwindow>::ifExists();
+            const team::personelwindow* members = shell::WindowAccessor<team::personelwindow>::ifExists();
             return members && members->bakbuttValue();
         }
     };

@@ -17,19 +17,19 @@ protected:
     RotaTest()
     {
         team::setRotaHeadings(team::defaultRotaHeadings());
-        top.real[WindowId::Rota] = realWindow<RotaWindow>();
+        top.real[shell::WindowId::Rota] = realWindow<team::RotaWindow>();
     }
     ~RotaTest() override { team::setRotaHeadings(team::defaultRotaHeadings()); }
 
-    static RotaWindow& rota()
+    static team::RotaWindow& rota()
     {
-        RotaWindow& r = RotaWindow::get();
+        team::RotaWindow& r = team::RotaWindow::get();
         r.show();
         return r;
     }
 
     // Every cell of the grid, row by row.
-    static std::vector<QStringList> gridRows(const RotaWindow& r)
+    static std::vector<QStringList> gridRows(const team::RotaWindow& r)
     {
         std::vector<QStringList> rows;
         for (int row = 0; row < r.Box->rowCount(); ++row) {
@@ -40,7 +40,7 @@ protected:
         }
         return rows;
     }
-    static QStringList gridHeadings(const RotaWindow& r)
+    static QStringList gridHeadings(const team::RotaWindow& r)
     {
         QStringList h;
         for (int col = 0; col < r.Box->columnCount(); ++col)
@@ -56,7 +56,7 @@ protected:
         std::vector<QStringList> rows;
         bool operator==(const Shown&) const = default;
     };
-    static Shown shownRota(const RotaWindow& r)
+    static Shown shownRota(const team::RotaWindow& r)
     {
         return {gridHeadings(r), r.infofield->text(), r.datefield->text(), gridRows(r)};
     }

@@ -2,7 +2,7 @@
 
 #include <QFontMetrics>
 
-::testing::AssertionResult lettersInside(const LinesLayout& layout, const QStringList& lines,
+::testing::AssertionResult lettersInside(const shell::LinesLayout& layout, const QStringList& lines,
                                          const QSize& size)
 {
     if (layout.origins.size() != lines.size())
@@ -27,11 +27,11 @@
 
 ::testing::AssertionResult lettersInside(const QLabel* label)
 {
-    const auto* fitted = qobject_cast<const FittedLabel*>(label);
+    const auto* fitted = qobject_cast<const shell::FittedLabel*>(label);
     if (!fitted)
         return ::testing::AssertionFailure()
                << label->objectName().toStdString() << " draws its lines at the font's own line height";
-    const std::optional<LinesLayout> layout = fitted->linesLayout();
+    const std::optional<shell::LinesLayout> layout = fitted->linesLayout();
     if (!layout)
         return ::testing::AssertionFailure()
                << label->objectName().toStdString() << " finds no size that fits";

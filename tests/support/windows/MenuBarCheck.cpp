@@ -7,7 +7,7 @@
 #include <QMenuBar>
 #include <gtest/gtest.h>
 
-void expectMenuRows(const SvWindow& w, const std::vector<MenuRow>& rows)
+void expectMenuRows(const shell::SvWindow& w, const std::vector<MenuRow>& rows)
 {
     auto* bar = qobject_cast<QMenuBar*>(w.menuWidget());
     ASSERT_NE(bar, nullptr);
@@ -32,7 +32,7 @@ void expectMenuRows(const SvWindow& w, const std::vector<MenuRow>& rows)
     }
 }
 
-void expectCommandsOffered(SvWindow& w, const std::vector<MenuRow>& rows,
+void expectCommandsOffered(shell::SvWindow& w, const std::vector<MenuRow>& rows,
                            const std::function<bool(const QString& name)>& fieldCommand)
 {
     w.updateMenuItems();

@@ -4,7 +4,9 @@
 #include <functional>
 #include <vector>
 
+namespace shell {
 class SvWindow;
+}
 
 // One row of a window's menu bar as a person sees it: the menu's caption, the item's name, its
 // text (empty for a separator) and its shortcut.
@@ -18,9 +20,9 @@ struct MenuRow
 
 // The window's bar holds exactly these rows, menu by menu and in order, each with its text and
 // shortcut.
-void expectMenuRows(const SvWindow& w, const std::vector<MenuRow>& rows);
+void expectMenuRows(const shell::SvWindow& w, const std::vector<MenuRow>& rows);
 
 // Every row that is a command (not a separator, and not one `fieldCommand` names: the text fields'
 // own edit commands, enabled as the field in front allows) is enabled and runs a handler.
-void expectCommandsOffered(SvWindow& w, const std::vector<MenuRow>& rows,
+void expectCommandsOffered(shell::SvWindow& w, const std::vector<MenuRow>& rows,
                            const std::function<bool(const QString& name)>& fieldCommand = {});

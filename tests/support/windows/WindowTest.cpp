@@ -6,59 +6,59 @@ StubTopHooks::~StubTopHooks()
         delete stub.data();
 }
 
-QString windowName(WindowId id)
+QString windowName(shell::WindowId id)
 {
     switch (id) {
-    case WindowId::Welcome:
+    case shell::WindowId::Welcome:
         return QStringLiteral("mainwindow");
-    case WindowId::Songs:
+    case shell::WindowId::Songs:
         return QStringLiteral("Songwindow");
-    case WindowId::Filters:
+    case shell::WindowId::Filters:
         return QStringLiteral("Filters");
-    case WindowId::Preview:
+    case shell::WindowId::Preview:
         return QStringLiteral("pwindow");
-    case WindowId::Meetings:
+    case shell::WindowId::Meetings:
         return QStringLiteral("meetingwindow");
-    case WindowId::Desk:
+    case shell::WindowId::Desk:
         return QStringLiteral("Pjwindow");
-    case WindowId::Output:
+    case shell::WindowId::Output:
         return QStringLiteral("Words");
-    case WindowId::Transpose:
+    case shell::WindowId::Transpose:
         return QStringLiteral("twindow");
-    case WindowId::Members:
+    case shell::WindowId::Members:
         return QStringLiteral("personelwindow");
-    case WindowId::Rota:
+    case shell::WindowId::Rota:
         return QStringLiteral("RotaWindow");
-    case WindowId::Calendar:
+    case shell::WindowId::Calendar:
         return QStringLiteral("cwindow");
     }
     return {};
 }
 
-SvWindow* StubTopHooks::window(WindowId id, bool create)
+shell::SvWindow* StubTopHooks::window(shell::WindowId id, bool create)
 {
     if (const auto it = real.find(id); it != real.end())
         return it->second(create);
-    QPointer<SvWindow>& stub = m_stubs[id];
+    QPointer<shell::SvWindow>& stub = m_stubs[id];
     if (!stub && create)
-        stub = new SvWindow(windowName(id));
+        stub = new shell::SvWindow(windowName(id));
     return stub.data();
 }
 
 WindowTest::WindowTest()
 {
-    windowregistry::destroyAll();
-    setTopHooks(&top);
+    shell::windowregistry::destroyAll();
+    shell::setTopHooks(&top);
 }
 
 WindowTest::~WindowTest()
 {
-    windowregistry::destroyAll();
-    setTopHooks(nullptr);
+    shell::windowregistry::destroyAll();
+    shell::setTopHooks(nullptr);
 }
 
-bool WindowTest::onShow(WindowId id)
+bool WindowTest::onShow(shell::WindowId id)
 {
-    const SvWindow* w = navigation::ifExists(id);
+    const shell::SvWindow* w = shell::navigation::ifExists(id);
     return w && w->isVisible();
 }

@@ -19,7 +19,7 @@
 
 namespace {
 // Messages go to the error stream: nothing may wait for a person here.
-class StderrMessages : public Messages
+class StderrMessages : public platform::Messages
 {
 public:
     void show(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
@@ -39,17 +39,17 @@ int main(int argc, char* argv[])
     SVmodule::initialise();
     SVmodule::registerFileTypes();
     QApplication qapp(argc, argv);
-    AppFolder::setPath(QString::fromLocal8Bit(argv[1]));
-    install(std::make_unique<StderrMessages>());
+    platform::AppFolder::setPath(QString::fromLocal8Bit(argv[1]));
+    platform::install(std::make_unique<StderrMessages>());
     const QString name = QString::fromLocal8Bit(argv[2]);
-    App app;
+    app::App app;
     app.endOnSignals();
-    mainwindow::get().show();
+    app::mainwindow::get().show();
     QTimer::singleShot(0, &app, [&app, name] {
         app.Event_Open();
-        personelwindow::get().myname->setText(name);
+        team::personelwindow::get().myname->setText(name);
         SVmodule::prefshavechanged = true;
-        Songwindow& songs = Songwindow::get();
+        songs::Songwindow& songs = songs::Songwindow::get();
         songs.show();
         songs.Titles->setListIndex(0);
         songs.editbutt->click();
