@@ -22,12 +22,6 @@ class PreviewPrintTest : public PreviewTest
 {
 protected:
     PreviewPrintTest() { threeSongs(); }
-
-    RecordingGraphics& onlyJob()
-    {
-        EXPECT_EQ(seams.printService->jobs.size(), 1u);
-        return *seams.printService->jobs.at(0);
-    }
 };
 
 // Where the lowest letters of a text end on the recording context: each line 1.2 × its size
@@ -313,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(Papers, PreviewFitTest,
 TEST_F(PreviewPrintTest, PrintOneAndPrintAllPrintToPdf)
 {
     const QString path = appPath(QStringLiteral("preview.pdf"));
-    install(std::make_unique<PdfPrintService>(path, QPageSize::A4));
+    printToPdf(path);
     pwindow& p = loaded(0, true);
     click(p.usabutt);
     click(p.print1butt);

@@ -3,7 +3,16 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <algorithm>
+#include <memory>
 #include <gtest/gtest.h>
+
+PdfPrintService& printToPdf(const QString& path, QPageSize::PageSizeId paper)
+{
+    auto service = std::make_unique<PdfPrintService>(path, paper);
+    PdfPrintService& installed = *service;
+    install(std::move(service));
+    return installed;
+}
 
 QStringList pdfPages(const QString& path)
 {
