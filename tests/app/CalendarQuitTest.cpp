@@ -46,11 +46,7 @@ TEST_F(CalendarQuitTest, WhatTheDiaryWindowChangedIsInCalendarSvdAfterQuit)
         {"a day typed", [](cwindow& c) { QTest::keyClicks(c.textfield(2), QStringLiteral("Rehearsal")); }, 2,
          "Rehearsal"},
         {"a filled day emptied by a Shift-click",
-         [this](cwindow& c) {
-             seams.keyState->shift = true;
-             QTest::mouseClick(c.textfield(1), Qt::LeftButton, Qt::ShiftModifier);
-             seams.keyState->shift = false;
-         },
+         [](cwindow& c) { shiftClick(c.textfield(1)); },
          1, ""},
         {"the backup loaded",
          [this](cwindow& c) {

@@ -152,7 +152,7 @@ TEST_F(PreviewPrintTest, ACancelledPrintDialogPrintsNothingAndSaysNothing)
     EXPECT_EQ(count, 0);
     EXPECT_EQ(seams.messages->beeps, 0);
     EXPECT_TRUE(seams.messages->shown.isEmpty());
-    EXPECT_EQ(editor(p), QStringLiteral("Amazing grace\nhow sweet the sound"));
+    EXPECT_EQ(shownText(p.EditField1), QStringLiteral("Amazing grace\nhow sweet the sound"));
 }
 
 TEST_F(PreviewPrintTest, PrintAllAsksFirstInTheWordsOfTheMode)

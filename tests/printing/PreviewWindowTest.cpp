@@ -43,10 +43,6 @@ protected:
 
     static QWidget* frame(pwindow& p) { return p.control<QGroupBox>(QStringLiteral("GroupBox1")); }
     static QWidget* page(pwindow& p) { return p.control<QWidget>(QStringLiteral("Canvas1")); }
-    static QString editor(pwindow& p)
-    {
-        return p.control<QPlainTextEdit>(QStringLiteral("EditField1"))->toPlainText();
-    }
 };
 
 } // namespace
@@ -80,13 +76,13 @@ TEST_F(PreviewWindowTest, ActivationLoadsTheCurrentSongIntoAnEmptyEditor)
     SVmodule::current = 1;
     pwindow& p = pwindow::get();
     p.onActivate();
-    EXPECT_EQ(editor(p), QStringLiteral("Be thou my vision\n")); // the words exactly as stored
+    EXPECT_EQ(shownText(p.EditField1), QStringLiteral("Be thou my vision\n")); // the words exactly as stored
     EXPECT_EQ(SVmodule::lyrics(SVmodule::fWords, 1), QStringLiteral("Be thou my vision") + CR);
 
     SVmodule::current = 0;
     p.EditField1->clear();
     p.onActivate();
-    EXPECT_EQ(editor(p), QStringLiteral("Amazing grace\nhow sweet"));
+    EXPECT_EQ(shownText(p.EditField1), QStringLiteral("Amazing grace\nhow sweet"));
 }
 
 TEST_F(PreviewWindowTest, TextInTheEditorSurvivesAnActivation)
@@ -97,7 +93,7 @@ TEST_F(PreviewWindowTest, TextInTheEditorSurvivesAnActivation)
     p.EditField1->setPlainText(QStringLiteral("typed before a print dialog"));
     SVmodule::current = 2;
     p.onActivate();
-    EXPECT_EQ(editor(p), QStringLiteral("typed before a print dialog"));
+    EXPECT_EQ(shownText(p.EditField1), QStringLiteral("typed before a print dialog"));
 }
 
 TEST_F(PreviewWindowTest, ActivationLoadsNothingWhenNoSongIsCurrent)
@@ -123,7 +119,7 @@ TEST_F(PreviewWindowTest, ActivationLoadsNothingWhenNoSongIsCurrent)
         SVmodule::current = c.current;
         pwindow& p = pwindow::get();
         p.onActivate();
-        EXPECT_TRUE(editor(p).isEmpty()) << c.what;
+        EXPECT_TRUE(shownText(p.EditField1).isEmpty()) << c.what;
         EXPECT_TRUE(seams.messages->shown.isEmpty()) << c.what;
     }
 }
@@ -136,12 +132,12 @@ TEST_F(PreviewWindowTest, CloseEmptiesTheEditorSoTheNextShowingLoadsAfresh)
     p.onActivate();
     p.EditField1->setPlainText(QStringLiteral("edits not kept"));
     click(p.control<QPushButton>(QStringLiteral("closeButt")));
-    EXPECT_TRUE(editor(p).isEmpty());
+    EXPECT_TRUE(shownText(p.EditField1).isEmpty());
     EXPECT_FALSE(p.isVisible());
 
     SVmodule::current = 2;
     p.onActivate();
-    EXPECT_EQ(editor(p), QStringLiteral("Come thou fount"));
+    EXPECT_EQ(shownText(p.EditField1), QStringLiteral("Come thou fount"));
 }
 
 TEST_F(PreviewWindowTest, TheEditorTextOfEachMode)
@@ -397,7 +393,7 @@ TEST_F(KeepChangesTest, StoresTheEditorsTextWritesTheSongFileThenTells)
         EXPECT_EQ(seams.messages->shown, QStringList{QStringLiteral("Changes written to lyrics file.")});
         EXPECT_FALSE(SVmodule::SongHasChanged);
         EXPECT_TRUE(p.isVisible());
-        EXPECT_EQ(editor(p), c.typed); // the window stays as it is
+        EXPECT_EQ(shownText(p.EditField1), c.typed); // the window stays as it is
 
         // What the song file now holds is what was kept.
         const QStringList kept = testlib::record(1);
@@ -432,13 +428,13 @@ TEST_F(PreviewWindowLayoutTest, TheCloseBoxActsAsCloseAndKeepsTheChoices)
     p.close();
     EXPECT_TRUE(pwindow::exists()); // hidden, not made afresh
     EXPECT_FALSE(p.isVisible());
-    EXPECT_TRUE(editor(p).isEmpty());
+    EXPECT_TRUE(shownText(p.EditField1).isEmpty());
 
     // The next showing loads the song then on show; the choices are those the person made.
     SVmodule::current = 2;
     p.show();
     p.onActivate();
-    EXPECT_EQ(editor(p), textcodec::toWidget(previewText(2, true)));
+    EXPECT_EQ(shownText(p.EditField1), textcodec::toWidget(previewText(2, true)));
     EXPECT_TRUE(p.usabutt->isChecked());
     EXPECT_TRUE(p.boldoffbutt->isChecked());
     EXPECT_TRUE(p.greenbutt->isChecked());
@@ -453,7 +449,7 @@ TEST_F(PreviewWindowLayoutTest, EscapePressesClose)
     pwindow& p = loaded(0);
     QTest::keyClick(&p, Qt::Key_Escape);
     EXPECT_FALSE(p.isVisible());
-    EXPECT_TRUE(editor(p).isEmpty());
+    EXPECT_TRUE(shownText(p.EditField1).isEmpty());
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 #include "platform/AppFolder.h"
 #include "platform/Graphics.h"
 
-#include "TestSupport.h"
+#include "WindowTest.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -73,7 +73,6 @@ protected:
     }
 
     DMDisplayWindow& viewer() { return DMDisplayWindow::get(); }
-    QString shownText() { return viewer().EditField1()->toPlainText(); }
     QStringList topics()
     {
         QStringList rows;
@@ -107,7 +106,7 @@ TEST_F(HelpViewerTest, OpensOnTheFirstTopicOfTheTopicList)
                                      QStringLiteral("sub/inner"), QStringLiteral("."), QStringLiteral(".."),
                                      QStringLiteral("Rich"), QStringLiteral("Old Rtf")}));
     EXPECT_EQ(w.PopupMenu1()->currentIndex(), 0);
-    EXPECT_EQ(shownText(), QStringLiteral("Welcome to the test help.\nA second line.\n"));
+    EXPECT_EQ(shownText(viewer().EditField1()), QStringLiteral("Welcome to the test help.\nA second line.\n"));
     EXPECT_EQ(w.EditField1()->geometry(), QRect(15, 40, 540, 307));
     EXPECT_FALSE(w.Canvas2()->isVisibleTo(&w));
     EXPECT_TRUE(w.EditField1()->isReadOnly());
@@ -118,7 +117,7 @@ TEST_F(HelpViewerTest, ATopicWithAPictureShowsItLeftOfTheText)
 {
     DMDisplayWindow& w = viewer();
     choose(QStringLiteral("With Picture"));
-    EXPECT_EQ(shownText(), QStringLiteral("A topic with a picture beside it.\n"));
+    EXPECT_EQ(shownText(viewer().EditField1()), QStringLiteral("A topic with a picture beside it.\n"));
     EXPECT_EQ(w.thePicture().size(), QSize(4, 6));
     EXPECT_EQ(w.destW(), 4);
     EXPECT_EQ(w.destH(), 6);
@@ -162,7 +161,7 @@ TEST_F(HelpViewerTest, APictureFileThatIsNoPictureIsNotDrawnButTheTextStillMoves
     EXPECT_FALSE(w.thePicture().isNull());
     choose(QStringLiteral("Broken"));
     EXPECT_TRUE(w.thePicture().isNull());
-    EXPECT_EQ(shownText(), QStringLiteral("Its picture is damaged."));
+    EXPECT_EQ(shownText(viewer().EditField1()), QStringLiteral("Its picture is damaged."));
     EXPECT_EQ(w.EditField1()->x(), 230);
     EXPECT_TRUE(w.Canvas2()->isVisibleTo(&w));
     EXPECT_TRUE(seams.messages->shown.isEmpty());
@@ -171,7 +170,7 @@ TEST_F(HelpViewerTest, APictureFileThatIsNoPictureIsNotDrawnButTheTextStillMoves
 TEST_F(HelpViewerTest, AMissingTopicFileShowsNothing)
 {
     choose(QStringLiteral("Missing Topic"));
-    EXPECT_TRUE(shownText().isEmpty());
+    EXPECT_TRUE(shownText(viewer().EditField1()).isEmpty());
     EXPECT_TRUE(seams.messages->shown.isEmpty());
 }
 
@@ -190,7 +189,7 @@ TEST_F(HelpViewerTest, TopicNamesThatWouldReadOutsideTheHelpFolderShowNothing)
     ASSERT_EQ(w.PopupMenu1()->count(), 7);
     for (int row = 1; row < 7; ++row) {
         w.PopupMenu1()->setCurrentIndex(row);
-        EXPECT_TRUE(shownText().isEmpty()) << w.PopupMenu1()->itemText(row).toStdString();
+        EXPECT_TRUE(shownText(viewer().EditField1()).isEmpty()) << w.PopupMenu1()->itemText(row).toStdString();
         EXPECT_FALSE(w.Canvas2()->isVisibleTo(&w)) << row;
         EXPECT_EQ(w.EditField1()->x(), 15) << row;
     }
@@ -200,10 +199,10 @@ TEST_F(HelpViewerTest, TopicNamesThatWouldReadOutsideTheHelpFolderShowNothing)
 TEST_F(HelpViewerTest, StyledTopicsShowTheirTextAndLoadNothingFromElsewhere)
 {
     choose(QStringLiteral("Rich"));
-    EXPECT_TRUE(shownText().startsWith(QStringLiteral("Rich topic\nSome bold words.")));
+    EXPECT_TRUE(shownText(viewer().EditField1()).startsWith(QStringLiteral("Rich topic\nSome bold words.")));
 
     choose(QStringLiteral("Old Rtf"));
-    EXPECT_EQ(shownText(), QStringLiteral("An old styled topic\nCaf\u00e9 {braces}"));
+    EXPECT_EQ(shownText(viewer().EditField1()), QStringLiteral("An old styled topic\nCaf\u00e9 {braces}"));
 
     // A picture named by a styled topic is not read from the disk.
     QImage blue(3, 3, QImage::Format_RGB32);
@@ -350,14 +349,14 @@ TEST_F(HelpViewerTest, AnEmptyTopicListGivesOneEmptyRow)
 {
     writeHelp(QStringLiteral("Topic List"), "");
     EXPECT_EQ(topics(), QStringList{QString()});
-    EXPECT_TRUE(shownText().isEmpty());
+    EXPECT_TRUE(shownText(viewer().EditField1()).isEmpty());
 }
 
 TEST_F(HelpViewerTest, WithoutATopicListThePopupStaysEmpty)
 {
     QFile::remove(helpPath(QStringLiteral("Topic List")));
     EXPECT_EQ(viewer().PopupMenu1()->count(), 0);
-    EXPECT_TRUE(shownText().isEmpty());
+    EXPECT_TRUE(shownText(viewer().EditField1()).isEmpty());
     EXPECT_TRUE(seams.messages->shown.isEmpty());
 }
 
@@ -367,7 +366,7 @@ TEST_F(HelpViewerTest, WithoutAHelpFolderTheViewerIsEmptyAndSaysNothing)
     DMDisplayWindow& w = viewer();
     EXPECT_TRUE(w.projectFolder().isEmpty());
     EXPECT_EQ(w.PopupMenu1()->count(), 0);
-    EXPECT_TRUE(shownText().isEmpty());
+    EXPECT_TRUE(shownText(viewer().EditField1()).isEmpty());
     EXPECT_TRUE(seams.messages->shown.isEmpty());
     w.PushButton2()->click(); // the dialog still opens; the job is empty
     ASSERT_EQ(seams.printService->jobs.size(), 1u);

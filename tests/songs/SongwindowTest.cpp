@@ -63,20 +63,6 @@ protected:
         return ::shown(w);
     }
 
-    static void clickRow(Songwindow& w, int row)
-    {
-        QTreeWidgetItem* item = w.Titles->topLevelItem(row);
-        ASSERT_NE(item, nullptr);
-        QTest::mouseClick(w.Titles->viewport(), Qt::LeftButton, {}, w.Titles->visualItemRect(item).center());
-    }
-
-    void shiftClick(QWidget* w)
-    {
-        seams.keyState->shift = true;
-        click(w);
-        seams.keyState->shift = false;
-    }
-
     static QString lyricsText(Songwindow& w) { return w.fieldText(w.LyricsField); }
 
     // Drags the file over the lyrics field and lets go, as a person would. Returns whether the
@@ -227,11 +213,11 @@ TEST_F(SongwindowTest, ListsOneRowPerSongAndShowsTheChosenSong)
     EXPECT_EQ(w.Titles->listIndex(), -1);
     EXPECT_EQ(w.titlefield->text(), QStringLiteral("Shine")); // song 0 while no row is chosen
 
-    clickRow(w, 2);
+    clickRow(w.Titles, 2);
     EXPECT_EQ(current, 2);
     EXPECT_EQ(w.titlefield->text(), QStringLiteral("100 Years"));
     EXPECT_EQ(w.keyfield->text(), QStringLiteral("C"));
-    clickRow(w, 1);
+    clickRow(w.Titles, 1);
     EXPECT_EQ(current, 1);
     EXPECT_EQ(w.titlefield->text(), QString());
     EXPECT_EQ(lyricsText(w), QStringLiteral("w1"));
@@ -262,7 +248,7 @@ TEST_F(SongwindowTest, DisplayPutsEveryFieldOfTheSongOnShow)
 TEST_F(SongwindowTest, ChordToggleShowsAndEditsTheChordVersion)
 {
     Songwindow& w = shown();
-    clickRow(w, 1);
+    clickRow(w.Titles, 1);
     click(w.chordButt);
     EXPECT_TRUE(w.chordButt->isChecked());
     EXPECT_EQ(w.chordButt->text(), QStringLiteral("Hide Chords"));
@@ -359,7 +345,7 @@ TEST_F(SongwindowTest, EveryWayOutOfAnEditMarksTheSongForSaving)
     };
     for (const Case& c : cases) {
         Songwindow& w = shown();
-        clickRow(w, 2);
+        clickRow(w.Titles, 2);
         click(w.editbutt);
         wroteBackup();
         SongHasChanged = false;
@@ -448,7 +434,7 @@ TEST_F(SongwindowTest, AutoBackupButtonTurnsTheBackupOff)
 TEST_F(SongwindowTest, TypingInEachFieldStoresIntoTheSongOnShow)
 {
     Songwindow& w = shown();
-    clickRow(w, 2);
+    clickRow(w.Titles, 2);
     click(w.editbutt);
 
     struct Case
@@ -576,7 +562,7 @@ TEST_F(SongwindowTest, ShiftClickEmptiesAField)
 TEST_F(SongwindowTest, TimesSungStartsAfreshWithAKeyTypedWhileShiftIsHeld)
 {
     Songwindow& w = shown();
-    clickRow(w, 3);
+    clickRow(w.Titles, 3);
     click(w.editbutt);
     w.sungfield->setFocus();
     w.sungfield->end(false);
@@ -591,7 +577,7 @@ TEST_F(SongwindowTest, TimesSungStartsAfreshWithAKeyTypedWhileShiftIsHeld)
 TEST_F(SongwindowTest, LeavingAFieldPutsItInTitleCase)
 {
     Songwindow& w = shown();
-    clickRow(w, 1);
+    clickRow(w.Titles, 1);
     click(w.editbutt);
     EXPECT_EQ(QApplication::focusWidget(), w.titlefield);
     QTest::keyClick(w.titlefield, Qt::Key_Tab); // on to the key field
@@ -625,7 +611,7 @@ TEST_F(SongwindowTest, LeavingAFieldPutsItInTitleCase)
 TEST_F(SongwindowTest, SafeModeWithAChangedTitleResortsTheLibrary)
 {
     Songwindow& w = shown();
-    clickRow(w, 0); // "Shine Jesus Shine"
+    clickRow(w.Titles, 0); // "Shine Jesus Shine"
     click(w.editbutt);
     w.titlefield->selectAll();
     QTest::keyClicks(w.titlefield, "Ancient Words");
@@ -661,7 +647,7 @@ TEST_F(SongwindowTest, SafeModeWithAChangedTitleResortsTheLibrary)
 TEST_F(SongwindowTest, SafeModeBuildsTheChordVersionOfASongWithoutOne)
 {
     Songwindow& w = shown();
-    clickRow(w, 2); // "Be Still": no chord version
+    clickRow(w.Titles, 2); // "Be Still": no chord version
     click(w.editbutt);
     w.LyricsField->moveCursor(QTextCursor::End);
     QTest::keyClick(w.LyricsField, Qt::Key_Return);
@@ -672,7 +658,7 @@ TEST_F(SongwindowTest, SafeModeBuildsTheChordVersionOfASongWithoutOne)
     EXPECT_EQ(w.Titles->rows().first(), QStringLiteral("0 Shine Jesus Shine")); // no title typed: no sort
 
     // A chord version of three characters or more is kept.
-    clickRow(w, 1);
+    clickRow(w.Titles, 1);
     const QString chords = lyrics(fChords, 1);
     click(w.editbutt);
     click(w.confirmbutt);
@@ -682,7 +668,7 @@ TEST_F(SongwindowTest, SafeModeBuildsTheChordVersionOfASongWithoutOne)
 TEST_F(SongwindowTest, DroppedTextFileIsAppendedToTheLyrics)
 {
     Songwindow& w = shown();
-    clickRow(w, 2);
+    clickRow(w.Titles, 2);
     click(w.editbutt);
     dropFile(w, fixturePath(QStringLiteral("songs/verse2.nfo")));
     EXPECT_EQ(lyrics(fWords, 2), QStringLiteral("Be stillVerse 2\rNo\u00ebl, grace\r\r"));
@@ -832,10 +818,10 @@ TEST_F(SongwindowTest, CurrentNamingNoSongShowsEmptyFields)
 TEST_F(SongwindowTest, RefillingOrClearingTheListKeepsTheSongOnShow)
 {
     Songwindow& w = shown();
-    clickRow(w, 2);
+    clickRow(w.Titles, 2);
     w.popup();
     EXPECT_EQ(current, 2);
-    clickRow(w, 3);
+    clickRow(w.Titles, 3);
     w.Titles->deleteAllRows();
     EXPECT_EQ(current, 3);
     EXPECT_EQ(w.titlefield->text(), QStringLiteral("10,000 Reasons"));
@@ -851,7 +837,7 @@ TEST_F(SongwindowTest, ShowingASongStoresNothingBack)
     lyrics(fWords, 1) = QStringLiteral("line one\nline two\r\nline three");
     lyrics(fKey, 1) = QStringLiteral("Gsus4");
     Songwindow& w = shown();
-    clickRow(w, 0);
+    clickRow(w.Titles, 0);
     click(w.editbutt);
     current = 1;
     w.display();

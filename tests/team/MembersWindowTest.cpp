@@ -141,8 +141,7 @@ TEST_F(MembersWindowTest, ActivationListsEveryCardSortedByNameAndShowsTheFirst)
 TEST_F(MembersWindowTest, ChoosingARowShowsItsCard)
 {
     personelwindow& m = members();
-    const QRect row = m.member->visualItemRect(m.member->topLevelItem(2));
-    QTest::mouseClick(m.member->viewport(), Qt::LeftButton, {}, row.center());
+    clickRow(m.member, 2);
     EXPECT_EQ(current, 2);
     EXPECT_EQ(shownCard(m), QStringList({"Gus", "4 Road", "555 4", "guitar", "gus@example.org"}));
 }

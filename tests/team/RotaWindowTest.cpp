@@ -47,8 +47,7 @@ TEST_F(WindowTest, TheRotaResetReloadsThePreferencesOnlyOnAShiftClick)
     EXPECT_EQ(seams.messages->shown, QStringList({QStringLiteral("You must Shift click.")}));
     EXPECT_EQ(top.prefsLoads, 0);
 
-    seams.keyState->shift = true;
-    click(rota.resetButt1);
+    shiftClick(rota.resetButt1);
     EXPECT_EQ(top.prefsLoads, 1);
     EXPECT_TRUE(rota.isVisible());
 }
@@ -424,9 +423,7 @@ TEST_F(RotaWindowTest, ASavedRotaLoadsBackWhole)
     EXPECT_TRUE(filename.isEmpty()); // saving never sets it
     EXPECT_TRUE(seams.confirmation->questions.isEmpty());
 
-    seams.keyState->shift = true; // everything afresh
-    click(r.resetButt1);
-    seams.keyState->shift = false;
+    shiftClick(r.resetButt1); // everything afresh
     team::setRotaHeadings(team::defaultRotaHeadings());
     ASSERT_NE(shownRota(r), saved);
 

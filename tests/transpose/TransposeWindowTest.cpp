@@ -56,8 +56,6 @@ protected:
         QTest::keyClick(field, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClicks(field, text);
     }
-
-    static QString shownText(const QPlainTextEdit* field) { return field->toPlainText(); }
 };
 
 QString widgetLines(const QStringList& lines)

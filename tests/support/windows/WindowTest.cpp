@@ -1,5 +1,17 @@
 #include "WindowTest.h"
 
+#include "shell/Controls.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTreeWidget>
+
 StubTopHooks::~StubTopHooks()
 {
     for (auto& [id, stub] : m_stubs)
@@ -61,4 +73,51 @@ bool WindowTest::onShow(WindowId id)
 {
     const SvWindow* w = navigation::ifExists(id);
     return w && w->isVisible();
+}
+
+void shiftClick(QWidget* w)
+{
+    auto* keys = dynamic_cast<TestKeyState*>(&keyState());
+    ASSERT_NE(keys, nullptr) << "no test key state installed";
+    const bool held = keys->shift;
+    keys->shift = true;
+    QTest::mouseClick(w, Qt::LeftButton, Qt::ShiftModifier);
+    keys->shift = held;
+}
+
+QString shownText(const QWidget* control)
+{
+    if (const auto* l = qobject_cast<const QLabel*>(control))
+        return l->text();
+    if (const auto* b = qobject_cast<const QAbstractButton*>(control))
+        return b->text();
+    if (const auto* e = qobject_cast<const QLineEdit*>(control))
+        return e->text();
+    if (const auto* t = qobject_cast<const QPlainTextEdit*>(control))
+        return t->toPlainText();
+    if (const auto* t = qobject_cast<const QTextEdit*>(control))
+        return t->toPlainText();
+    if (const auto* g = qobject_cast<const QGroupBox*>(control))
+        return g->title();
+    if (const auto* c = qobject_cast<const QComboBox*>(control))
+        return c->currentText();
+    if (const auto* l = qobject_cast<const ListBox*>(control))
+        return l->heading(0);
+    return {};
+}
+
+QString shownText(const QAbstractItemView* list, int row, int column)
+{
+    return list->model()->data(list->model()->index(row, column)).toString();
+}
+
+QPoint rowCentre(const QTreeWidget* list, int row)
+{
+    return list->visualItemRect(list->topLevelItem(row)).center();
+}
+
+void clickRow(QTreeWidget* list, int row, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    ASSERT_NE(list->topLevelItem(row), nullptr) << row;
+    QTest::mouseClick(list->viewport(), button, modifiers, rowCentre(list, row));
 }

@@ -10,6 +10,9 @@
 #include <functional>
 #include <map>
 
+class QAbstractItemView;
+class QTreeWidget;
+
 // The top of the program as a layer's tests see it: the layer's own windows where the test names
 // them, and for every other window a plain stand-in window under the real one's name, so a test
 // can see which window a button showed. The preferences calls are counted.
@@ -70,3 +73,21 @@ inline void click(QWidget* w)
 {
     QTest::mouseClick(w, Qt::LeftButton);
 }
+
+// A click with Shift held, however the control reads Shift: the test key state says it is down
+// at the press, and the click carries the Shift modifier.
+void shiftClick(QWidget* w);
+
+// The text a control shows: a label's, a button's, a field's, a group box's title, a menu's chosen
+// row, a list box's heading; empty for any other control.
+QString shownText(const QWidget* control);
+
+// The text a list shows in a row and column: what its model holds there.
+QString shownText(const QAbstractItemView* list, int row, int column = 0);
+
+// The middle of a list's row, in its viewport.
+QPoint rowCentre(const QTreeWidget* list, int row);
+
+// A click on a list's row as a person makes it: a plain one, a right-click or a click with keys held.
+void clickRow(QTreeWidget* list, int row, Qt::MouseButton button = Qt::LeftButton,
+              Qt::KeyboardModifiers modifiers = {});
