@@ -73,13 +73,7 @@ protected:
     }
 
     DMDisplayWindow& viewer() { return DMDisplayWindow::get(); }
-    QStringList topics()
-    {
-        QStringList rows;
-        for (int i = 0; i < viewer().PopupMenu1()->count(); ++i)
-            rows.append(viewer().PopupMenu1()->itemText(i));
-        return rows;
-    }
+    QStringList topics() { return menuRows(viewer().PopupMenu1()); }
     // As a person choosing the row from the popup.
     void choose(const QString& topic)
     {

@@ -9,7 +9,6 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
-#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -97,13 +96,7 @@ TEST_F(SongwindowTest, IsBuiltWithItsControlsInPlace)
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(w.hideOnClose());
 
-    struct Control
-    {
-        const char* name;
-        QRect at;
-        QString text;
-    };
-    const std::vector<Control> controls = {
+    const std::vector<ExpectedControl> controls = {
         {"titlefield", {17, 36, 322, 22}, ""},
         {"keyfield", {355, 36, 50, 22}, ""},
         {"LyricsField", {16, 81, 389, 378}, ""},
@@ -126,7 +119,7 @@ TEST_F(SongwindowTest, IsBuiltWithItsControlsInPlace)
         {"typebutt", {664, 30, 99, 22}, "Select Type"},
         {"GroupBox1", {414, 73, 120, 89}, "Editing"},
         {"GroupBox2", {546, 11, 226, 48}, "Library Filter"},
-        {"Titles", {546, 65, 226, 425}, ""},
+        {"Titles", {546, 65, 226, 425}, "Library"},
         {"Report", {414, 371, 120, 120}, "Reports"},
         {"GroupBox3", {414, 166, 120, 89}, "Filter Settings"},
         {"GroupBox4", {414, 260, 120, 99}, "CCLi Info"},
@@ -143,27 +136,10 @@ TEST_F(SongwindowTest, IsBuiltWithItsControlsInPlace)
         {"label_13", {417, 282, 70, 20}, "Sung count:"},
         {"label_14", {424, 37, 68, 20}, "OHP split at"},
     };
-    for (const Control& c : controls) {
-        QWidget* widget = w.control(QLatin1String(c.name));
-        ASSERT_NE(widget, nullptr) << c.name;
-        EXPECT_EQ(widget->geometry(), c.at) << c.name;
-        QString text;
-        if (auto* line = qobject_cast<QLineEdit*>(widget))
-            text = line->text();
-        else if (auto* button = qobject_cast<QPushButton*>(widget))
-            text = button->text();
-        else if (auto* label = qobject_cast<QLabel*>(widget))
-            text = label->text();
-        else if (auto* group = qobject_cast<QGroupBox*>(widget))
-            text = group->title();
-        else if (auto* edit = qobject_cast<QPlainTextEdit*>(widget))
-            text = edit->toPlainText();
-        EXPECT_EQ(text, c.text) << c.name;
-    }
+    expectControls(w, controls);
     for (int missing : {0, 1, 7, 8, 9})
         EXPECT_EQ(w.label(missing), nullptr);
     EXPECT_EQ(w.label(6)->textFormat(), Qt::PlainText);
-    EXPECT_EQ(w.Titles->heading(0), QStringLiteral("Library"));
     EXPECT_EQ(w.Titles->rowCount(), 0);
     for (ContextMenu* menu : {w.listCM, w.typeCM, w.listfieldCM, w.typefieldCM})
         EXPECT_EQ(menu->rowCount(), 0);
