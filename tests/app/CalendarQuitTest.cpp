@@ -46,13 +46,8 @@ TEST_F(CalendarQuitTest, WhatTheDiaryWindowChangedIsInCalendarSvdAfterQuit)
         {"a day typed",
          [](calendar::cwindow& c) { QTest::keyClicks(c.textfield(2), QStringLiteral("Rehearsal")); }, 2,
          "Rehearsal"},
-        {"a filled day emptied by a Shift-click",
-         [this](calendar::cwindow& c) {
-             seams.keyState->shift = true;
-             QTest::mouseClick(c.textfield(1), Qt::LeftButton, Qt::ShiftModifier);
-             seams.keyState->shift = false;
-         },
-         1, ""},
+        {"a filled day emptied by a Shift-click", [](calendar::cwindow& c) { shiftClick(c.textfield(1)); }, 1,
+         ""},
         {"the backup loaded",
          [this](calendar::cwindow& c) {
              platform::BinaryWriter backup;

@@ -277,8 +277,7 @@ TEST_F(PrefsTest, TheRotaResetWantsAShiftClick)
     EXPECT_EQ(seams.messages->shown, QStringList({QStringLiteral("You must Shift click.")}));
     EXPECT_EQ(rota.Box->heading(2), QStringLiteral("Sunday"));
 
-    seams.keyState->shift = true;
-    click(rota.resetButt1);
+    shiftClick(rota.resetButt1);
     EXPECT_EQ(rota.Box->heading(2), QStringLiteral("date 1"));
     EXPECT_TRUE(rota.isVisible());
     EXPECT_FALSE(team::personelwindow::get().isVisible());

@@ -21,12 +21,6 @@ class CalendarPrintingTest : public CalendarTest
 protected:
     CalendarPrintingTest() { loadFixture(); }
 
-    RecordingGraphics& onlyJob()
-    {
-        EXPECT_EQ(seams.printService->jobs.size(), 1u);
-        return *seams.printService->jobs.at(0);
-    }
-
     static std::vector<Op> textsOn(const RecordingGraphics& g, int page)
     {
         std::vector<Op> out;
@@ -168,7 +162,7 @@ TEST_F(CalendarPrintingTest, NoPrinterSaysNothingButAJobThatCannotStartIsAMissin
 TEST_F(CalendarPrintingTest, TheYearPrintsToPdf)
 {
     const QString path = appPath(QStringLiteral("year.pdf"));
-    platform::install(std::make_unique<PdfPrintService>(path, QPageSize::A4));
+    printToPdf(path);
     click(window().printbutt(1));
 
     const QStringList pages = pdfPages(path);

@@ -30,7 +30,6 @@ TEST_F(WindowTest, SaveFileOnTheCalendarWritesTheCalendar)
 #include "CalendarTest.h"
 
 #include "platform/Errors.h"
-#include "platform/Fonts.h"
 #include "shell/DMDisplayWindow.h"
 
 #include <QApplication>
@@ -50,41 +49,23 @@ TEST_F(CalendarTest, TheWindowAsBuilt)
     EXPECT_NE(c.menuItem(QStringLiteral("FileSave")), nullptr); // the main bar
     EXPECT_NE(c.menuItem(QStringLiteral("EditCut")), nullptr);
 
-    QStringList items;
-    for (int i = 0; i < c.month->count(); ++i)
-        items.append(c.month->itemText(i));
-    EXPECT_EQ(items, kMonthNames);
+    EXPECT_EQ(menuRows(c.month), kMonthNames);
     EXPECT_EQ(c.month->geometry(), QRect(34, 14, 156, 20));
 
-    struct Control
-    {
-        QWidget* widget;
-        const char* name;
-        const char* caption;
-        QRect at;
+    const std::vector<ExpectedControl> controls = {
+        {{c.printbutt(0), "printbutt_0"}, {520, 14, 90, 20}, "Print Month"},
+        {{c.printbutt(1), "printbutt_1"}, {660, 14, 90, 20}, "Print Year"},
+        {{c.loadbakbutt, "loadbakbutt"}, {431, 457, 104, 20}, "Load bakup"},
+        {{c.savebutt, "savebutt"}, {571, 457, 69, 20}, "Save"},
+        {{c.exitbutt, "exitbutt"}, {712, 457, 69, 20}, "Exit"},
+        {{c.delbutt(0), "delbutt_0"}, {36, 503, 109, 20}, "Deletet Month"},
+        {{c.delbutt(1), "delbutt_1"}, {163, 503, 100, 20}, "Deletet Year"},
+        {{c.personelbutt, "personelbutt"}, {520, 502, 45, 22}, "&P", "times", 12},
+        {{c.songbutt, "songbutt"}, {581, 502, 45, 22}, "&S", "times", 12},
+        {{c.rotabutt, "rotabutt"}, {643, 502, 45, 22}, "&R", "times", 12},
+        {{c.meetingbutt, "meetingbutt"}, {705, 502, 45, 22}, "&M", "times", 12},
     };
-    const Control controls[] = {
-        {c.printbutt(0), "printbutt_0", "Print Month", {520, 14, 90, 20}},
-        {c.printbutt(1), "printbutt_1", "Print Year", {660, 14, 90, 20}},
-        {c.loadbakbutt, "loadbakbutt", "Load bakup", {431, 457, 104, 20}},
-        {c.savebutt, "savebutt", "Save", {571, 457, 69, 20}},
-        {c.exitbutt, "exitbutt", "Exit", {712, 457, 69, 20}},
-        {c.delbutt(0), "delbutt_0", "Deletet Month", {36, 503, 109, 20}},
-        {c.delbutt(1), "delbutt_1", "Deletet Year", {163, 503, 100, 20}},
-        {c.personelbutt, "personelbutt", "&P", {520, 502, 45, 22}},
-        {c.songbutt, "songbutt", "&S", {581, 502, 45, 22}},
-        {c.rotabutt, "rotabutt", "&R", {643, 502, 45, 22}},
-        {c.meetingbutt, "meetingbutt", "&M", {705, 502, 45, 22}},
-    };
-    for (const Control& k : controls) {
-        EXPECT_EQ(k.widget->objectName(), QLatin1String(k.name));
-        EXPECT_EQ(static_cast<QPushButton*>(k.widget)->text(), QLatin1String(k.caption)) << k.name;
-        EXPECT_EQ(k.widget->geometry(), k.at) << k.name;
-    }
-    for (QPushButton* b : {c.personelbutt, c.songbutt, c.rotabutt, c.meetingbutt}) {
-        EXPECT_EQ(b->font().family(), platform::fonts::family(QStringLiteral("times")));
-        EXPECT_EQ(b->font().pixelSize(), 12);
-    }
+    expectControls(c, controls);
     EXPECT_TRUE(c.exitbutt->isDefault());
 
     // Days 1 to 16 down the left, 17 to 31 down the right, each number a point below its field.

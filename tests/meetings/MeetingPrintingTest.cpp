@@ -97,17 +97,6 @@ protected:
             dragRow(w, song, slot);
         return w;
     }
-
-    RecordingGraphics& onlyJob()
-    {
-        EXPECT_EQ(seams.printService->jobs.size(), 1u);
-        return *seams.printService->jobs.at(0);
-    }
-
-    void printToPdf(const QString& path)
-    {
-        platform::install(std::make_unique<PdfPrintService>(path, QPageSize::A4));
-    }
 };
 
 } // namespace

@@ -1,13 +1,11 @@
 #include "MeetingTestSupport.h"
 
-#include "platform/Fonts.h"
 #include "shell/Controls.h"
 #include "shell/Widgets.h"
 #include "store/SVmodule.h"
 #include "store/SongFile.h"
 
 #include <QFile>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QPushButton>
@@ -25,22 +23,6 @@ const int kRowTop[20] = {44,  67,  91,  115, 139, 163, 187, 211, 235, 259,
                          284, 307, 331, 355, 379, 403, 427, 451, 475, 499};
 
 using MeetingWindowTest = MeetingTest;
-
-QString textOf(const QWidget* widget)
-{
-    if (const auto* l = qobject_cast<const QLabel*>(widget))
-        return l->text();
-    if (const auto* e = qobject_cast<const QLineEdit*>(widget))
-        return e->text();
-    if (const auto* b = qobject_cast<const QPushButton*>(widget))
-        return b->text();
-    if (const auto* g = qobject_cast<const QGroupBox*>(widget))
-        return g->title();
-    if (const auto* list = qobject_cast<const shell::ListBox*>(widget))
-        return list->heading(0);
-    return {};
-}
-
 } // namespace
 
 TEST_F(WindowTest, TheMeetingPlannerExitGoesBackToTheWelcomeWindow)
@@ -65,17 +47,8 @@ TEST_F(MeetingWindowTest, IsBuiltWithEveryControlInPlace)
     EXPECT_EQ(w.minimumSize(), QSize(64, 64));
     EXPECT_EQ(w.clicked, 0);
 
-    struct Control
-    {
-        const char* name;
-        QRect at;
-        QString text;
-        const char* font;
-        int size;
-        bool bold = false;
-    };
-    const std::vector<Control> controls = {
-        {"infolabel", {5, 15, 50, 20}, "Info:", "times", 12},
+    const std::vector<ExpectedControl> controls = {
+        {"infolabel", {5, 15, 50, 20}, "Info:", "times", 12, {}, Qt::AlignRight},
         {"info", {62, 14, 312, 22}, "Type meeting info here, date, time etc.", "times", 14},
         {"ExitButt", {520, 12, 55, 22}, "Exit", "system", 12},
         {"resetButt", {603, 12, 55, 22}, "Reset", "system", 12},
@@ -88,15 +61,7 @@ TEST_F(MeetingWindowTest, IsBuiltWithEveryControlInPlace)
         {"rotabutt", {658, 502, 45, 22}, "&R", "times", 12},
         {"calbutt", {727, 502, 45, 22}, "&C", "times", 12},
     };
-    for (const Control& c : controls) {
-        const QWidget* widget = w.control(QLatin1String(c.name));
-        ASSERT_NE(widget, nullptr) << c.name;
-        EXPECT_EQ(widget->geometry(), c.at) << c.name;
-        EXPECT_EQ(textOf(widget), c.text) << c.name;
-        EXPECT_EQ(widget->font().family(), platform::fonts::family(QLatin1String(c.font))) << c.name;
-        EXPECT_EQ(widget->font().pixelSize(), c.size) << c.name;
-    }
-    EXPECT_EQ(w.infolabel->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    expectControls(w, controls);
     EXPECT_EQ(shell::widgets::textColour(w.infolabel), kNearBlack);
     EXPECT_TRUE(w.info->isEnabled());
     EXPECT_TRUE(w.info->hasFrame());
@@ -115,33 +80,25 @@ TEST_F(MeetingWindowTest, IsBuiltWithEveryControlInPlace)
         const int y = kRowTop[i];
         const int ty = (i == 0 || i == 10) ? y - 1 : y;
         SCOPED_TRACE(i);
-        struct Member
-        {
-            QWidget* widget;
-            QString name;
-            QRect at;
-            QString text;
-            int size;
-            bool enabled;
+        const QString n = QString::number(i);
+        const QString song = QStringLiteral("Song %1").arg(i + 1);
+        const Qt::Alignment left = Qt::AlignLeft;
+        const std::vector<ExpectedControl> slot = {
+            {{w.label(i), "label_" + n}, {15, y, 40, 20}, song, {}, 12, {}, left},
+            {{w.titledisplay(i), "titledisplay_" + n}, {62, ty, 150, 20}, kEmptyTitle, {}, 12, {}, left},
+            {{w.coments(i), "coments_" + n}, {224, ty, 150, 20}, kQ, {}, 12},
+            {{w.keydisplay(i), "keydisplay_" + n}, {403, y, 30, 20}, kQ, {}, 14, {}, left},
+            {{w.sung(i), "sung_" + n}, {461, y, 30, 20}, kQ, {}, 14, {}, left},
         };
-        const Member members[] = {
-            {w.label(i), "label", {15, y, 40, 20}, QStringLiteral("Song %1").arg(i + 1), 12, true},
-            {w.titledisplay(i), "titledisplay", {62, ty, 150, 20}, kEmptyTitle, 12, true},
-            {w.coments(i), "coments", {224, ty, 150, 20}, kQ, 12, false},
-            {w.keydisplay(i), "keydisplay", {403, y, 30, 20}, kQ, 14, true},
-            {w.sung(i), "sung", {461, y, 30, 20}, kQ, 14, false},
-        };
-        for (const Member& m : members) {
-            EXPECT_EQ(m.widget->objectName(), m.name + QLatin1Char('_') + QString::number(i));
-            EXPECT_EQ(m.widget->geometry(), m.at) << m.name.toStdString();
-            EXPECT_EQ(textOf(m.widget), m.text) << m.name.toStdString();
-            EXPECT_EQ(m.widget->font().pixelSize(), m.size) << m.name.toStdString();
-            EXPECT_EQ(m.widget->isEnabled(), m.enabled) << m.name.toStdString();
-            if (const auto* l = qobject_cast<const QLabel*>(m.widget)) {
-                EXPECT_EQ(l->textFormat(), Qt::PlainText) << m.name.toStdString();
-                EXPECT_EQ(l->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft) << m.name.toStdString();
+        expectControls(w, slot, [](const QWidget& c) {
+            if (const auto* l = qobject_cast<const QLabel*>(&c)) {
+                EXPECT_EQ(l->textFormat(), Qt::PlainText);
             }
-        }
+        });
+        for (const QWidget* on : QWidgetList{w.label(i), w.titledisplay(i), w.keydisplay(i)})
+            EXPECT_TRUE(on->isEnabled()) << on->objectName().toStdString();
+        for (const QWidget* off : QWidgetList{w.coments(i), w.sung(i)})
+            EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
         EXPECT_TRUE(w.titledisplay(i)->font().bold());
         EXPECT_EQ(shell::widgets::textColour(w.titledisplay(i)), QColor(Qt::black));
         for (QLabel* l : {w.label(i), w.keydisplay(i), w.sung(i)})

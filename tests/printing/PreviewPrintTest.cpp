@@ -22,12 +22,6 @@ class PreviewPrintTest : public PreviewTest
 {
 protected:
     PreviewPrintTest() { threeSongs(); }
-
-    RecordingGraphics& onlyJob()
-    {
-        EXPECT_EQ(seams.printService->jobs.size(), 1u);
-        return *seams.printService->jobs.at(0);
-    }
 };
 
 // Where the lowest letters of a text end on the recording context: each line 1.2 × its size
@@ -158,7 +152,7 @@ TEST_F(PreviewPrintTest, ACancelledPrintDialogPrintsNothingAndSaysNothing)
     EXPECT_EQ(count, 0);
     EXPECT_EQ(seams.messages->beeps, 0);
     EXPECT_TRUE(seams.messages->shown.isEmpty());
-    EXPECT_EQ(editor(p), QStringLiteral("Amazing grace\nhow sweet the sound"));
+    EXPECT_EQ(shownText(p.EditField1), QStringLiteral("Amazing grace\nhow sweet the sound"));
 }
 
 TEST_F(PreviewPrintTest, PrintAllAsksFirstInTheWordsOfTheMode)
@@ -313,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(Papers, PreviewFitTest,
 TEST_F(PreviewPrintTest, PrintOneAndPrintAllPrintToPdf)
 {
     const QString path = appPath(QStringLiteral("preview.pdf"));
-    platform::install(std::make_unique<PdfPrintService>(path, QPageSize::A4));
+    printToPdf(path);
     printing::pwindow& p = loaded(0, true);
     click(p.usabutt);
     click(p.print1butt);

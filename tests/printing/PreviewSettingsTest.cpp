@@ -65,7 +65,8 @@ TEST_P(TriangleTest, StepsTheSettingWithinItsRangeAndReloads)
                                                       : p.storedtopmarginfield->text();
         EXPECT_EQ(stored, QLatin1String(c.after));
         EXPECT_EQ(SongHasChanged, QLatin1String(c.after) != QLatin1String(c.before));
-        EXPECT_NE(editor(p), QStringLiteral("typed, not kept")); // reloaded even when nothing changed
+        EXPECT_NE(shownText(p.EditField1),
+                  QStringLiteral("typed, not kept")); // reloaded even when nothing changed
     }
 }
 
@@ -119,7 +120,7 @@ TEST_P(SliderTest, ADragSetsTheValueFromThePointerAndTheReleaseRunsItsStep)
     EXPECT_TRUE(SongHasChanged);
     QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(c.x, 8));
     EXPECT_FALSE(p.edit());
-    EXPECT_EQ(editor(p) == QStringLiteral("typed, not kept"), !c.reloads);
+    EXPECT_EQ(shownText(p.EditField1) == QStringLiteral("typed, not kept"), !c.reloads);
     EXPECT_EQ(lyrics(c.field, 0), QLatin1String(c.value));
 }
 
@@ -181,12 +182,12 @@ TEST_F(PreviewSettingsTest, TheFontListStoresTheChosenRowOfTheModeOnly)
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(p.fontselect, &leave);
     EXPECT_FALSE(p.edit());
-    EXPECT_NE(editor(p), QStringLiteral("typed")); // leaving after a press reloads
+    EXPECT_NE(shownText(p.EditField1), QStringLiteral("typed")); // leaving after a press reloads
     EXPECT_EQ(p.fontselect->currentText(), QStringLiteral("Geneva"));
 
     p.EditField1->setPlainText(QStringLiteral("typed"));
     QApplication::sendEvent(p.fontselect, &leave);
-    EXPECT_EQ(editor(p), QStringLiteral("typed")); // without a press leaving does nothing
+    EXPECT_EQ(shownText(p.EditField1), QStringLiteral("typed")); // without a press leaving does nothing
 
     click(p.chordbutt);
     EXPECT_EQ(p.fontselect->count(), 2);
@@ -201,7 +202,7 @@ TEST_F(PreviewSettingsTest, TheModeToggleLoadsTheOtherModesTextAndSettings)
     printing::pwindow& p = loaded(0);
     EXPECT_EQ(p.chordbutt->text(), QStringLiteral("Text"));
     EXPECT_EQ(p.storedfontfield->text(), QStringLiteral("13"));
-    EXPECT_EQ(editor(p), QStringLiteral("Amazing grace\nhow sweet the sound"));
+    EXPECT_EQ(shownText(p.EditField1), QStringLiteral("Amazing grace\nhow sweet the sound"));
     EXPECT_EQ(p.songid->text(), QStringLiteral("Song id: 0"));
 
     click(p.chordbutt);
@@ -209,7 +210,7 @@ TEST_F(PreviewSettingsTest, TheModeToggleLoadsTheOtherModesTextAndSettings)
     EXPECT_EQ(p.chordbutt->text(), QStringLiteral("Chords"));
     EXPECT_EQ(p.GroupBox2->title(), QStringLiteral("Coloured Chords"));
     EXPECT_EQ(p.storedfontfield->text(), QStringLiteral("11"));
-    EXPECT_EQ(editor(p), QStringLiteral("G     C\nAmazing grace\nD7\nhow sweet the sound\n"));
+    EXPECT_EQ(shownText(p.EditField1), QStringLiteral("G     C\nAmazing grace\nD7\nhow sweet the sound\n"));
     EXPECT_EQ(lyrics(fChords, 0).right(5), QStringLiteral("sound")); // the record is not changed
 
     click(p.chordbutt);
@@ -261,7 +262,7 @@ TEST_F(PreviewSettingsTest, PreviousAndNextWrapAroundTheLibrary)
         EXPECT_EQ(current, c.to);
         EXPECT_EQ(p.songid->text(), QStringLiteral("Song id: %1").arg(c.to));
         EXPECT_TRUE(p.chordbutt->isChecked()); // the mode stays
-        EXPECT_EQ(editor(p), platform::textcodec::toWidget(printing::previewText(c.to, true)));
+        EXPECT_EQ(shownText(p.EditField1), platform::textcodec::toWidget(printing::previewText(c.to, true)));
     }
     setSongs({testlib::Song(QStringLiteral("Only"))});
     printing::pwindow& p = loaded(0);
@@ -283,7 +284,7 @@ TEST_F(PreviewSettingsTest, WithAnEmptyLibraryNothingLoadsAndNothingFails)
     RecordingGraphics g;
     p.Canvas1_Paint(g);
     EXPECT_TRUE(g.ops().empty());
-    EXPECT_TRUE(editor(p).isEmpty());
+    EXPECT_TRUE(shownText(p.EditField1).isEmpty());
     EXPECT_EQ(current, 0);
     EXPECT_TRUE(seams.messages->shown.isEmpty());
     EXPECT_EQ(lastSong(), -1);

@@ -2,7 +2,6 @@
 #include "StoreTest.h"
 
 #include "platform/Errors.h"
-#include "platform/Fonts.h"
 #include "platform/TextCodec.h"
 #include "store/SongFile.h"
 
@@ -14,7 +13,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -43,10 +41,6 @@ protected:
 
     static QWidget* frame(printing::pwindow& p) { return p.control<QGroupBox>(QStringLiteral("GroupBox1")); }
     static QWidget* page(printing::pwindow& p) { return p.control<QWidget>(QStringLiteral("Canvas1")); }
-    static QString editor(printing::pwindow& p)
-    {
-        return p.control<QPlainTextEdit>(QStringLiteral("EditField1"))->toPlainText();
-    }
 };
 
 } // namespace
@@ -80,13 +74,13 @@ TEST_F(PreviewWindowTest, ActivationLoadsTheCurrentSongIntoAnEmptyEditor)
     SVmodule::current = 1;
     printing::pwindow& p = printing::pwindow::get();
     p.onActivate();
-    EXPECT_EQ(editor(p), QStringLiteral("Be thou my vision\n")); // the words exactly as stored
+    EXPECT_EQ(shownText(p.EditField1), QStringLiteral("Be thou my vision\n")); // the words exactly as stored
     EXPECT_EQ(SVmodule::lyrics(SVmodule::fWords, 1), QStringLiteral("Be thou my vision") + CR);
 
     SVmodule::current = 0;
     p.EditField1->clear();
     p.onActivate();
-    EXPECT_EQ(editor(p), QStringLiteral("Amazing grace\nhow sweet"));
+    EXPECT_EQ(shownText(p.EditField1), QStringLiteral("Amazing grace\nhow sweet"));
 }
 
 TEST_F(PreviewWindowTest, TextInTheEditorSurvivesAnActivation)
@@ -97,7 +91,7 @@ TEST_F(PreviewWindowTest, TextInTheEditorSurvivesAnActivation)
     p.EditField1->setPlainText(QStringLiteral("typed before a print dialog"));
     SVmodule::current = 2;
     p.onActivate();
-    EXPECT_EQ(editor(p), QStringLiteral("typed before a print dialog"));
+    EXPECT_EQ(shownText(p.EditField1), QStringLiteral("typed before a print dialog"));
 }
 
 TEST_F(PreviewWindowTest, ActivationLoadsNothingWhenNoSongIsCurrent)
@@ -123,7 +117,7 @@ TEST_F(PreviewWindowTest, ActivationLoadsNothingWhenNoSongIsCurrent)
         SVmodule::current = c.current;
         printing::pwindow& p = printing::pwindow::get();
         p.onActivate();
-        EXPECT_TRUE(editor(p).isEmpty()) << c.what;
+        EXPECT_TRUE(shownText(p.EditField1).isEmpty()) << c.what;
         EXPECT_TRUE(seams.messages->shown.isEmpty()) << c.what;
     }
 }
@@ -136,12 +130,12 @@ TEST_F(PreviewWindowTest, CloseEmptiesTheEditorSoTheNextShowingLoadsAfresh)
     p.onActivate();
     p.EditField1->setPlainText(QStringLiteral("edits not kept"));
     click(p.control<QPushButton>(QStringLiteral("closeButt")));
-    EXPECT_TRUE(editor(p).isEmpty());
+    EXPECT_TRUE(shownText(p.EditField1).isEmpty());
     EXPECT_FALSE(p.isVisible());
 
     SVmodule::current = 2;
     p.onActivate();
-    EXPECT_EQ(editor(p), QStringLiteral("Come thou fount"));
+    EXPECT_EQ(shownText(p.EditField1), QStringLiteral("Come thou fount"));
 }
 
 TEST_F(PreviewWindowTest, TheEditorTextOfEachMode)
@@ -205,103 +199,71 @@ class PreviewWindowLayoutTest : public PreviewTest
 {
 };
 
-// The caption or text a control shows.
-QString captionOf(QWidget* w)
-{
-    if (auto* b = qobject_cast<QAbstractButton*>(w))
-        return b->text();
-    if (auto* g = qobject_cast<QGroupBox*>(w))
-        return g->title();
-    if (auto* l = qobject_cast<QLabel*>(w))
-        return l->text();
-    return {};
-}
-
 TEST_F(PreviewWindowLayoutTest, EveryControlStandsWhereTheWindowPlacesIt)
 {
-    struct Control
-    {
-        const char* name;
-        const char* caption;
-        QRect at;
-        const char* font; // empty: the application's
-        int size;
-    };
-    const Control controls[] = {
-        {"Canvas1", "", {17, 32, 245, 400}, "", 0},
-        {"closeButt", "Close", {337, 451, 100, 30}, "", 0},
-        {"print1butt", "Print 1", {162, 451, 100, 30}, "", 0},
-        {"GroupBox1", "It will look something like this!", {12, 13, 255, 422}, "System", 12},
-        {"boldonbutt", "on", {404, 33, 35, 20}, "times", 12},
-        {"boldoffbutt", "off", {452, 33, 35, 20}, "times", 12},
-        {"GroupBox2", "Coloured Chords", {396, 13, 108, 45}, "System", 12},
-        {"copywrightonbutt", "on", {404, 85, 35, 20}, "times", 12},
-        {"copywrightoffbutt", "off", {452, 85, 35, 20}, "times", 12},
-        {"GroupBox3", "Copywright", {396, 65, 108, 45}, "System", 12},
-        {"titleonbutt", "on", {285, 33, 35, 20}, "times", 12},
-        {"titleoffbutt", "off", {333, 33, 35, 20}, "times", 12},
-        {"GroupBox4", "Title && Key", {277, 13, 108, 45}, "System", 12},
-        {"GroupBox5", "CCLi", {278, 64, 108, 45}, "System", 12},
-        {"cclionbutt", "on", {286, 84, 35, 20}, "times", 12},
-        {"cclioffbutt", "off", {334, 84, 35, 20}, "times", 12},
-        {"printfootbutt", "Print footer", {278, 397, 80, 20}, "times", 12},
-        {"GroupBox6", "Text Size", {278, 114, 226, 45}, "System", 12},
-        {"GroupBox7", "Left Margin", {278, 166, 226, 45}, "System", 12},
-        {"GroupBox8", "Top Margin", {278, 218, 226, 45}, "System", 12},
-        {"GroupBox9", "Paper size", {278, 271, 226, 45}, "System", 12},
-        {"ukbutt", "UK A4", {286, 291, 83, 20}, "times", 12},
-        {"usabutt", "USA letter", {399, 291, 80, 20}, "times", 12},
-        {"EditField1", "", {516, 29, 263, 402}, "courier", 10},
-        {"keepbutt", "Keep changes", {629, 451, 150, 30}, "", 0},
-        {"Slider1", "", {382, 359, 100, 16}, "", 0},
-        {"GroupBox10", "Text Size-->", {360, 336, 144, 45}, "System", 12},
-        {"fontslider", "", {298, 137, 100, 16}, "", 0},
-        {"lmslider", "", {298, 189, 150, 16}, "", 0},
-        {"tmslider", "", {298, 241, 150, 16}, "", 0},
-        {"fontdec", "", {284, 138, 10, 10}, "", 0},
-        {"fontinc", "", {405, 138, 10, 10}, "", 0},
-        {"lmdec", "", {284, 190, 10, 10}, "", 0},
-        {"lminc", "", {455, 190, 10, 10}, "", 0},
-        {"tmdec", "", {284, 242, 10, 10}, "", 0},
-        {"tminc", "", {455, 242, 10, 10}, "", 0},
-        {"tsdec", "", {368, 360, 10, 10}, "", 0},
-        {"tsinc", "", {488, 360, 10, 10}, "", 0},
+    const std::vector<ExpectedControl> controls = {
+        {"Canvas1", {17, 32, 245, 400}, ""},
+        {"closeButt", {337, 451, 100, 30}, "Close"},
+        {"print1butt", {162, 451, 100, 30}, "Print 1"},
+        {"GroupBox1", {12, 13, 255, 422}, "It will look something like this!", "System", 12},
+        {"boldonbutt", {404, 33, 35, 20}, "on", "times", 12},
+        {"boldoffbutt", {452, 33, 35, 20}, "off", "times", 12},
+        {"GroupBox2", {396, 13, 108, 45}, "Coloured Chords", "System", 12},
+        {"copywrightonbutt", {404, 85, 35, 20}, "on", "times", 12},
+        {"copywrightoffbutt", {452, 85, 35, 20}, "off", "times", 12},
+        {"GroupBox3", {396, 65, 108, 45}, "Copywright", "System", 12},
+        {"titleonbutt", {285, 33, 35, 20}, "on", "times", 12},
+        {"titleoffbutt", {333, 33, 35, 20}, "off", "times", 12},
+        {"GroupBox4", {277, 13, 108, 45}, "Title && Key", "System", 12},
+        {"GroupBox5", {278, 64, 108, 45}, "CCLi", "System", 12},
+        {"cclionbutt", {286, 84, 35, 20}, "on", "times", 12},
+        {"cclioffbutt", {334, 84, 35, 20}, "off", "times", 12},
+        {"printfootbutt", {278, 397, 80, 20}, "Print footer", "times", 12},
+        {"GroupBox6", {278, 114, 226, 45}, "Text Size", "System", 12},
+        {"GroupBox7", {278, 166, 226, 45}, "Left Margin", "System", 12},
+        {"GroupBox8", {278, 218, 226, 45}, "Top Margin", "System", 12},
+        {"GroupBox9", {278, 271, 226, 45}, "Paper size", "System", 12},
+        {"ukbutt", {286, 291, 83, 20}, "UK A4", "times", 12},
+        {"usabutt", {399, 291, 80, 20}, "USA letter", "times", 12},
+        {"EditField1", {516, 29, 263, 402}, "", "courier", 10},
+        {"keepbutt", {629, 451, 150, 30}, "Keep changes"},
+        {"Slider1", {382, 359, 100, 16}, ""},
+        {"GroupBox10", {360, 336, 144, 45}, "Text Size-->", "System", 12},
+        {"fontslider", {298, 137, 100, 16}, ""},
+        {"lmslider", {298, 189, 150, 16}, ""},
+        {"tmslider", {298, 241, 150, 16}, ""},
+        {"fontdec", {284, 138, 10, 10}, ""},
+        {"fontinc", {405, 138, 10, 10}, ""},
+        {"lmdec", {284, 190, 10, 10}, ""},
+        {"lminc", {455, 190, 10, 10}, ""},
+        {"tmdec", {284, 242, 10, 10}, ""},
+        {"tminc", {455, 242, 10, 10}, ""},
+        {"tsdec", {368, 360, 10, 10}, ""},
+        {"tsinc", {488, 360, 10, 10}, ""},
         {"StaticText1",
-         "Click the triangles for steps of one. Control click for steps of 5.",
          {269, 502, 510, 32},
+         "Click the triangles for steps of one. Control click for steps of 5.",
          "System",
          12},
-        {"prevbutt", "<<", {516, 451, 40, 30}, "System", 14},
-        {"nextbutt", ">>", {565, 451, 40, 30}, "System", 14},
-        {"storedfontfield", "", {467, 133, 30, 22}, "System", 12},
-        {"storedleftmarginfield", "", {467, 185, 30, 22}, "System", 12},
-        {"storedtopmarginfield", "", {467, 237, 30, 22}, "System", 12},
-        {"printallbutt", "Print all", {17, 451, 100, 30}, "", 0},
-        {"chordbutt", "Text", {279, 354, 69, 22}, "System", 12},
-        {"songid", "Song:", {520, 11, 242, 15}, "System", 12},
-        {"fontselect", "", {406, 397, 100, 22}, "", 0},
-        {"GroupBox11", "Chord colours", {17, 489, 250, 45}, "System", 12},
-        {"redbutt", "red", {25, 510, 62, 20}, "System", 12},
-        {"bluebutt", "blue", {114, 510, 55, 20}, "System", 12},
-        {"greenbutt", "green", {202, 510, 55, 20}, "System", 12},
+        {"prevbutt", {516, 451, 40, 30}, "<<", "System", 14},
+        {"nextbutt", {565, 451, 40, 30}, ">>", "System", 14},
+        {"storedfontfield", {467, 133, 30, 22}, "", "System", 12},
+        {"storedleftmarginfield", {467, 185, 30, 22}, "", "System", 12},
+        {"storedtopmarginfield", {467, 237, 30, 22}, "", "System", 12},
+        {"printallbutt", {17, 451, 100, 30}, "Print all"},
+        {"chordbutt", {279, 354, 69, 22}, "Text", "System", 12},
+        {"songid", {520, 11, 242, 15}, "Song:", "System", 12},
+        {"fontselect", {406, 397, 100, 22}, "Courier"},
+        {"GroupBox11", {17, 489, 250, 45}, "Chord colours", "System", 12},
+        {"redbutt", {25, 510, 62, 20}, "red", "System", 12},
+        {"bluebutt", {114, 510, 55, 20}, "blue", "System", 12},
+        {"greenbutt", {202, 510, 55, 20}, "green", "System", 12},
     };
     printing::pwindow& p = printing::pwindow::get();
     EXPECT_EQ(p.windowTitle(), QStringLiteral("Print Preview - Selvane"));
     EXPECT_EQ(p.minimumSize(), QSize(64, 64));
     EXPECT_FALSE(p.isVisible()); // until the song window's Preview shows it
-    for (const Control& c : controls) {
-        SCOPED_TRACE(c.name);
-        QWidget* w = p.control<QWidget>(QLatin1String(c.name));
-        ASSERT_NE(w, nullptr);
-        EXPECT_EQ(captionOf(w), QString::fromUtf8(c.caption));
-        EXPECT_EQ(w->geometry(), c.at);
-        EXPECT_TRUE(w->isEnabled());
-        if (*c.font) {
-            const QFont expected = platform::fonts::widgetFont(QLatin1String(c.font), c.size);
-            EXPECT_EQ(w->font().family(), expected.family());
-            EXPECT_EQ(w->font().pixelSize(), c.size);
-        }
-    }
+    expectControls(p, controls, [](const QWidget& w) { EXPECT_TRUE(w.isEnabled()); });
     // The initial state: Text mode, every option on, red chords, the footer ticked, A4.
     for (const char* on : {"boldonbutt", "copywrightonbutt", "titleonbutt", "cclionbutt", "ukbutt", "redbutt",
                            "printfootbutt"})
@@ -397,7 +359,7 @@ TEST_F(KeepChangesTest, StoresTheEditorsTextWritesTheSongFileThenTells)
         EXPECT_EQ(seams.messages->shown, QStringList{QStringLiteral("Changes written to lyrics file.")});
         EXPECT_FALSE(SVmodule::SongHasChanged);
         EXPECT_TRUE(p.isVisible());
-        EXPECT_EQ(editor(p), c.typed); // the window stays as it is
+        EXPECT_EQ(shownText(p.EditField1), c.typed); // the window stays as it is
 
         // What the song file now holds is what was kept.
         const QStringList kept = testlib::record(1);
@@ -432,13 +394,13 @@ TEST_F(PreviewWindowLayoutTest, TheCloseBoxActsAsCloseAndKeepsTheChoices)
     p.close();
     EXPECT_TRUE(printing::pwindow::exists()); // hidden, not made afresh
     EXPECT_FALSE(p.isVisible());
-    EXPECT_TRUE(editor(p).isEmpty());
+    EXPECT_TRUE(shownText(p.EditField1).isEmpty());
 
     // The next showing loads the song then on show; the choices are those the person made.
     SVmodule::current = 2;
     p.show();
     p.onActivate();
-    EXPECT_EQ(editor(p), platform::textcodec::toWidget(printing::previewText(2, true)));
+    EXPECT_EQ(shownText(p.EditField1), platform::textcodec::toWidget(printing::previewText(2, true)));
     EXPECT_TRUE(p.usabutt->isChecked());
     EXPECT_TRUE(p.boldoffbutt->isChecked());
     EXPECT_TRUE(p.greenbutt->isChecked());
@@ -453,7 +415,7 @@ TEST_F(PreviewWindowLayoutTest, EscapePressesClose)
     printing::pwindow& p = loaded(0);
     QTest::keyClick(&p, Qt::Key_Escape);
     EXPECT_FALSE(p.isVisible());
-    EXPECT_TRUE(editor(p).isEmpty());
+    EXPECT_TRUE(shownText(p.EditField1).isEmpty());
 }
 
 } // namespace

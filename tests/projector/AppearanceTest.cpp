@@ -92,10 +92,7 @@ TEST_F(AppearanceTest, EveryInstalledFontCanBeChosenAsWellAsTheDesksOwnFour)
     ASSERT_FALSE(installed.isEmpty());
     SVmodule::getfonts();
     projector::Pjwindow& d = desk();
-    QStringList rows;
-    for (int i = 0; i < d.fontpopup->count(); ++i)
-        rows.append(d.fontpopup->itemText(i));
-    EXPECT_EQ(rows, QStringList({"times", "helvetica", "geneva", "courier"}) + installed);
+    EXPECT_EQ(menuRows(d.fontpopup), QStringList({"times", "helvetica", "geneva", "courier"}) + installed);
 
     const struct
     {

@@ -34,14 +34,6 @@ protected:
     }
 
     static bool pictureOnShow() { return !projector::Words::get().Canvas1->backdrop().isNull(); }
-
-    static QStringList rows(const QComboBox* list)
-    {
-        QStringList r;
-        for (int i = 0; i < list->count(); ++i)
-            r.append(list->itemText(i));
-        return r;
-    }
 };
 } // namespace
 
@@ -51,7 +43,8 @@ TEST_F(BackdropTest, LoadImagesListsEveryItemOfTheFolderAndHidesBothWindows)
     projector::Words::get();
     SVmodule::loadimages();
     projector::Pjwindow& d = projector::Pjwindow::get();
-    EXPECT_EQ(rows(d.backdrops), QStringList({"Select image", "notes.png", "Old pictures", "Stripes.png"}));
+    EXPECT_EQ(menuRows(d.backdrops),
+              QStringList({"Select image", "notes.png", "Old pictures", "Stripes.png"}));
     EXPECT_EQ(d.backdrops->currentIndex(), 0);
     EXPECT_FALSE(d.isVisible());
     EXPECT_FALSE(projector::Words::get().isVisible());
@@ -63,7 +56,7 @@ TEST_F(BackdropTest, AnEmptyFolderListsNothingButStillHidesBothWindows)
     QDir(m_dir.path()).mkdir(QStringLiteral("Images"));
     projector::Words::get();
     SVmodule::loadimages();
-    EXPECT_EQ(rows(projector::Pjwindow::get().backdrops), QStringList{"Select image"});
+    EXPECT_EQ(menuRows(projector::Pjwindow::get().backdrops), QStringList{"Select image"});
     EXPECT_FALSE(projector::Pjwindow::get().isVisible());
     EXPECT_FALSE(projector::Words::get().isVisible());
 }
@@ -138,7 +131,7 @@ TEST_F(BackdropTest, AnItemNamedSelectImageIsShownByTheFirstRowButNeverOverAPres
     copyFixture(QStringLiteral("projector/stripes.png"), QStringLiteral("Images/Select image"));
     SVmodule::loadimages();
     projector::Pjwindow& d = desk();
-    EXPECT_EQ(rows(d.backdrops),
+    EXPECT_EQ(menuRows(d.backdrops),
               QStringList({"Select image", "notes.png", "Old pictures", "Select image", "Stripes.png"}));
     for (int row : {3, 0}) {
         click(d.yonbbutt);

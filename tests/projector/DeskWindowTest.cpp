@@ -1,51 +1,18 @@
 #include "DeskTestSupport.h"
 #include "LabelCheck.h"
 
-#include "platform/Fonts.h"
 #include "shell/Widgets.h"
 
-#include <QAbstractButton>
 #include <QComboBox>
 #include <QFrame>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 
 using DeskWindowTest = DeskTest;
-
-namespace {
-// A control's place in the desk's content area, whatever container holds it.
-QRect placed(const projector::Pjwindow& d, const QWidget* w)
-{
-    return QRect(w->mapTo(d.centralWidget(), QPoint(0, 0)), w->size());
-}
-
-QString captionOf(const QWidget* w)
-{
-    if (const auto* l = qobject_cast<const QLabel*>(w))
-        return l->text();
-    if (const auto* b = qobject_cast<const QAbstractButton*>(w))
-        return b->text();
-    if (const auto* g = qobject_cast<const QGroupBox*>(w))
-        return g->title();
-    if (const auto* t = qobject_cast<const QPlainTextEdit*>(w))
-        return t->toPlainText();
-    if (const auto* c = qobject_cast<const QComboBox*>(w)) {
-        QStringList rows;
-        for (int i = 0; i < c->count(); ++i)
-            rows.append(c->itemText(i));
-        return rows.join(QLatin1Char('|')) + QLatin1Char('@') + c->currentText();
-    }
-    if (const auto* l = qobject_cast<const shell::ListBox*>(w))
-        return l->heading(0);
-    return {};
-}
-} // namespace
 
 TEST_F(DeskWindowTest, EveryControlStandsWhereTheLayoutPutsItWithItsCaptionAndFont)
 {
@@ -55,86 +22,72 @@ TEST_F(DeskWindowTest, EveryControlStandsWhereTheLayoutPutsItWithItsCaptionAndFo
     EXPECT_EQ(d.centralWidget()->palette().color(QPalette::Window), QColor(0x42, 0x42, 0x42));
     EXPECT_EQ(d.menuItem(QStringLiteral("FileLoadBackup"))->text(), QStringLiteral("Load songs back up"));
 
-    struct Case
-    {
-        const char* name;
-        QRect at;
-        const char* caption;
-        const char* font; // the family the original font maps to; "" for none checked
-        bool bold;
-    };
-    const Case cases[] = {
-        {"Rectangle4", {6, 6, 350, 330}, "", "", false},
-        {"Rectangle2", {363, 6, 440, 107}, "", "", false},
-        {"Rectangle3", {363, 124, 440, 500}, "", "", false},
-        {"Rectangle1", {6, 342, 350, 185}, "", "", false},
-        {"StaticText2", {7, 11, 154, 20}, "Meeting page selection", "times", true},
-        {"ListBox1", {9, 56, 165, 272}, "Selection", "times", true},
-        {"StaticText3", {7, 39, 154, 12}, "Click title to show parts", "times", false},
-        {"Separator1", {179, 7, 3, 330}, "", "", false},
+    const std::vector<ExpectedControl> controls = {
+        {"Rectangle4", {6, 6, 350, 330}, ""},
+        {"Rectangle2", {363, 6, 440, 107}, ""},
+        {"Rectangle3", {363, 124, 440, 500}, ""},
+        {"Rectangle1", {6, 342, 350, 185}, ""},
+        {"StaticText2", {7, 11, 154, 20}, "Meeting page selection", "times", 12, true},
+        {"ListBox1", {9, 56, 165, 272}, "Selection", "times", 12, true},
+        {"StaticText3", {7, 39, 154, 12}, "Click title to show parts", "times", 12, false},
+        {"Separator1", {179, 7, 3, 330}, ""},
         {"StaticText1",
          {177, 11, 177, 25},
          "Press any letter key to\nfind songs. Space for all",
          "times",
+         12,
          true},
-        {"found", {187, 56, 165, 272}, "Library", "times", false},
-        {"StaticText4", {179, 39, 174, 12}, "Control click to add to selection", "times", false},
-        {"clearmainbutt", {411, 14, 134, 20}, "Clear Main Screen", "System", false},
-        {"clearpartsbutt", {614, 14, 134, 20}, "Clear Parts", "System", false},
-        {"leftbutt", {411, 49, 100, 20}, "Left Text", "System", false},
-        {"centbutt", {529, 49, 100, 20}, "Centre Text", "System", false},
-        {"PushButton2", {648, 49, 100, 20}, "Right Text", "System", false},
-        {"closeallbutt", {411, 84, 134, 20}, "Close All", "System", false},
-        {"PushButton1", {614, 84, 134, 20}, "Find Proj Screen", "System", false},
-        {"Line1", {367, 118, 435, 1}, "", "", false},
+        {"found", {187, 56, 165, 272}, "Library", "times", 12, false},
+        {"StaticText4", {179, 39, 174, 12}, "Control click to add to selection", "times", 12, false},
+        {"clearmainbutt", {411, 14, 134, 20}, "Clear Main Screen", "System", 12, false},
+        {"clearpartsbutt", {614, 14, 134, 20}, "Clear Parts", "System", 12, false},
+        {"leftbutt", {411, 49, 100, 20}, "Left Text", "System", 12, false},
+        {"centbutt", {529, 49, 100, 20}, "Centre Text", "System", 12, false},
+        {"PushButton2", {648, 49, 100, 20}, "Right Text", "System", 12, false},
+        {"closeallbutt", {411, 84, 134, 20}, "Close All", "System", 12, false},
+        {"PushButton1", {614, 84, 134, 20}, "Find Proj Screen", "System", 12, false},
+        {"Line1", {367, 118, 435, 1}, ""},
         {"StaticText8",
          {365, 132, 412, 16},
          "Song parts - Click to send  or press number key",
          "times",
+         12,
          true},
-        {"Separator3", {368, 264, 433, 4}, "", "", false},
-        {"Separator4", {368, 377, 433, 4}, "", "", false},
-        {"Separator5", {368, 490, 433, 4}, "", "", false},
-        {"Separator6", {579, 153, 4, 450}, "", "", false},
-        {"part_0", {375, 160, 200, 100}, "", "times", false},
-        {"part_3", {375, 499, 200, 100}, "", "times", false},
-        {"part_4", {601, 160, 200, 100}, "", "times", false},
-        {"part_7", {601, 499, 200, 100}, "", "times", false},
-        {"StaticText5", {364, 155, 10, 20}, "1", "System", true},
-        {"StaticText9", {364, 494, 10, 20}, "4", "System", true},
-        {"StaticText10", {584, 155, 10, 20}, "5", "System", true},
-        {"StaticText13", {584, 494, 10, 20}, "8", "System", true},
-        {"GroupBox1", {14, 346, 151, 122}, "Text colour presets", "times", false},
-        {"bonwbutt", {32, 370, 114, 20}, "Black on White", "System", false},
-        {"wonbbutt", {32, 393, 114, 20}, "White on Black", "System", false},
-        {"yonbbutt", {32, 416, 114, 20}, "Yellow on Blue", "System", false},
-        {"yonrbutt", {32, 439, 114, 20}, "Yellow on Red", "System", false},
-        {"StaticText16", {197, 342, 120, 20}, "Projector text colour", "times", false},
-        {"ptcolour", {197, 364, 120, 23}, "black|white|red|yellow|green@black", "times", false},
-        {"StaticText15", {197, 385, 120, 20}, "Projector font", "times", false},
-        {"fontpopup", {197, 407, 120, 23}, "times|helvetica|geneva|courier@helvetica", "times", false},
-        {"StaticText14", {197, 428, 120, 20}, "Back drop images", "times", false},
-        {"backdrops", {197, 451, 120, 23}, "Select image@Select image", "times", false},
-        {"fontsizetext", {83, 479, 151, 16}, "Font size:30", "times", false},
-        {"PushButton3", {35, 498, 30, 20}, "-", "System", true},
-        {"Slider1", {83, 503, 151, 16}, "", "", false},
-        {"PushButton4", {254, 499, 30, 20}, "+", "System", true},
-        {"messagefield", {6, 534, 350, 50}, "Type messages here...", "System", false},
-        {"sendmessbutt", {6, 596, 211, 20}, "Send This Message To Projector", "System", false},
-        {"clearmessbutt", {225, 596, 134, 20}, "Clear Message", "System", false},
+        {"Separator3", {368, 264, 433, 4}, ""},
+        {"Separator4", {368, 377, 433, 4}, ""},
+        {"Separator5", {368, 490, 433, 4}, ""},
+        {"Separator6", {579, 153, 4, 450}, ""},
+        {"part_0", {375, 160, 200, 100}, "", "times", 12, false},
+        {"part_3", {375, 499, 200, 100}, "", "times", 12, false},
+        {"part_4", {601, 160, 200, 100}, "", "times", 12, false},
+        {"part_7", {601, 499, 200, 100}, "", "times", 12, false},
+        {"StaticText5", {364, 155, 10, 20}, "1", "System", 12, true},
+        {"StaticText9", {364, 494, 10, 20}, "4", "System", 12, true},
+        {"StaticText10", {584, 155, 10, 20}, "5", "System", 12, true},
+        {"StaticText13", {584, 494, 10, 20}, "8", "System", 12, true},
+        {"GroupBox1", {14, 346, 151, 122}, "Text colour presets", "times", 12, false},
+        {"bonwbutt", {32, 370, 114, 20}, "Black on White", "System", 12, false},
+        {"wonbbutt", {32, 393, 114, 20}, "White on Black", "System", 12, false},
+        {"yonbbutt", {32, 416, 114, 20}, "Yellow on Blue", "System", 12, false},
+        {"yonrbutt", {32, 439, 114, 20}, "Yellow on Red", "System", 12, false},
+        {"StaticText16", {197, 342, 120, 20}, "Projector text colour", "times", 12, false},
+        {"ptcolour", {197, 364, 120, 23}, "black", "times", 12, false},
+        {"StaticText15", {197, 385, 120, 20}, "Projector font", "times", 12, false},
+        {"fontpopup", {197, 407, 120, 23}, "helvetica", "times", 12, false},
+        {"StaticText14", {197, 428, 120, 20}, "Back drop images", "times", 12, false},
+        {"backdrops", {197, 451, 120, 23}, "Select image", "times", 12, false},
+        {"fontsizetext", {83, 479, 151, 16}, "Font size:30", "times", 12, false},
+        {"PushButton3", {35, 498, 30, 20}, "-", "System", 12, true},
+        {"Slider1", {83, 503, 151, 16}, ""},
+        {"PushButton4", {254, 499, 30, 20}, "+", "System", 12, true},
+        {"messagefield", {6, 534, 350, 50}, "Type messages here...", "System", 12, false},
+        {"sendmessbutt", {6, 596, 211, 20}, "Send This Message To Projector", "System", 12, false},
+        {"clearmessbutt", {225, 596, 134, 20}, "Clear Message", "System", 12, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QWidget* w = d.control(QLatin1String(c.name));
-        ASSERT_NE(w, nullptr);
-        EXPECT_EQ(placed(d, w), c.at);
-        EXPECT_EQ(captionOf(w), QString::fromUtf8(c.caption));
-        if (*c.font) {
-            EXPECT_EQ(w->font().family(), platform::fonts::family(QLatin1String(c.font)));
-            EXPECT_EQ(w->font().pixelSize(), 12);
-            EXPECT_EQ(w->font().bold(), c.bold);
-        }
-    }
+    expectControls(d, controls);
+    EXPECT_EQ(menuRows(d.ptcolour), QStringList({"black", "white", "red", "yellow", "green"}));
+    EXPECT_EQ(menuRows(d.fontpopup), QStringList({"times", "helvetica", "geneva", "courier"}));
+    EXPECT_EQ(menuRows(d.backdrops), QStringList({"Select image"}));
     EXPECT_TRUE(d.StaticText8->font().underline());
     EXPECT_EQ(d.Rectangle4->palette().color(QPalette::Window), QColor(0x87, 0x97, 0xB7));
     EXPECT_EQ(d.Rectangle3->palette().color(QPalette::Window), QColor(0xB4, 0xB8, 0xC2));

@@ -2,7 +2,7 @@
 #include "platform/AppFolder.h"
 #include "platform/Graphics.h"
 
-#include "TestSupport.h"
+#include "WindowTest.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -74,14 +74,7 @@ protected:
     }
 
     shell::DMDisplayWindow& viewer() { return shell::DMDisplayWindow::get(); }
-    QString shownText() { return viewer().EditField1()->toPlainText(); }
-    QStringList topics()
-    {
-        QStringList rows;
-        for (int i = 0; i < viewer().PopupMenu1()->count(); ++i)
-            rows.append(viewer().PopupMenu1()->itemText(i));
-        return rows;
-    }
+    QStringList topics() { return menuRows(viewer().PopupMenu1()); }
     // As a person choosing the row from the popup.
     void choose(const QString& topic)
     {
@@ -108,7 +101,8 @@ TEST_F(HelpViewerTest, OpensOnTheFirstTopicOfTheTopicList)
                                      QStringLiteral("sub/inner"), QStringLiteral("."), QStringLiteral(".."),
                                      QStringLiteral("Rich"), QStringLiteral("Old Rtf")}));
     EXPECT_EQ(w.PopupMenu1()->currentIndex(), 0);
-    EXPECT_EQ(shownText(), QStringLiteral("Welcome to the test help.\nA second line.\n"));
+    EXPECT_EQ(shownText(viewer().EditField1()),
+              QStringLiteral("Welcome to the test help.\nA second line.\n"));
     EXPECT_EQ(w.EditField1()->geometry(), QRect(15, 40, 540, 307));
     EXPECT_FALSE(w.Canvas2()->isVisibleTo(&w));
     EXPECT_TRUE(w.EditField1()->isReadOnly());
@@ -119,7 +113,7 @@ TEST_F(HelpViewerTest, ATopicWithAPictureShowsItLeftOfTheText)
 {
     shell::DMDisplayWindow& w = viewer();
     choose(QStringLiteral("With Picture"));
-    EXPECT_EQ(shownText(), QStringLiteral("A topic with a picture beside it.\n"));
+    EXPECT_EQ(shownText(viewer().EditField1()), QStringLiteral("A topic with a picture beside it.\n"));
     EXPECT_EQ(w.thePicture().size(), QSize(4, 6));
     EXPECT_EQ(w.destW(), 4);
     EXPECT_EQ(w.destH(), 6);
@@ -163,7 +157,7 @@ TEST_F(HelpViewerTest, APictureFileThatIsNoPictureIsNotDrawnButTheTextStillMoves
     EXPECT_FALSE(w.thePicture().isNull());
     choose(QStringLiteral("Broken"));
     EXPECT_TRUE(w.thePicture().isNull());
-    EXPECT_EQ(shownText(), QStringLiteral("Its picture is damaged."));
+    EXPECT_EQ(shownText(viewer().EditField1()), QStringLiteral("Its picture is damaged."));
     EXPECT_EQ(w.EditField1()->x(), 230);
     EXPECT_TRUE(w.Canvas2()->isVisibleTo(&w));
     EXPECT_TRUE(seams.messages->shown.isEmpty());
@@ -179,10 +173,10 @@ TEST_F(HelpViewerTest, HelpFilesThatAreNoRegularFilesShowNothingAndNeverWait)
         ASSERT_EQ(::mkfifo(QFile::encodeName(helpPath(QLatin1String(name))).constData(), 0600), 0);
 
     shell::DMDisplayWindow& w = viewer();
-    EXPECT_TRUE(shownText().isEmpty());
+    EXPECT_TRUE(shownText(w.EditField1()).isEmpty());
     choose(QStringLiteral("Piped Picture"));
     EXPECT_TRUE(w.thePicture().isNull());
-    EXPECT_EQ(shownText(), QStringLiteral("Its picture is a pipe."));
+    EXPECT_EQ(shownText(w.EditField1()), QStringLiteral("Its picture is a pipe."));
 
     shell::WindowAccessor<shell::DMDisplayWindow>::destroy();
     QFile::remove(helpPath(QStringLiteral("Topic List")));
@@ -194,7 +188,7 @@ TEST_F(HelpViewerTest, HelpFilesThatAreNoRegularFilesShowNothingAndNeverWait)
 TEST_F(HelpViewerTest, AMissingTopicFileShowsNothing)
 {
     choose(QStringLiteral("Missing Topic"));
-    EXPECT_TRUE(shownText().isEmpty());
+    EXPECT_TRUE(shownText(viewer().EditField1()).isEmpty());
     EXPECT_TRUE(seams.messages->shown.isEmpty());
 }
 
@@ -213,7 +207,8 @@ TEST_F(HelpViewerTest, TopicNamesThatWouldReadOutsideTheHelpFolderShowNothing)
     ASSERT_EQ(w.PopupMenu1()->count(), 7);
     for (int row = 1; row < 7; ++row) {
         w.PopupMenu1()->setCurrentIndex(row);
-        EXPECT_TRUE(shownText().isEmpty()) << w.PopupMenu1()->itemText(row).toStdString();
+        EXPECT_TRUE(shownText(viewer().EditField1()).isEmpty())
+            << w.PopupMenu1()->itemText(row).toStdString();
         EXPECT_FALSE(w.Canvas2()->isVisibleTo(&w)) << row;
         EXPECT_EQ(w.EditField1()->x(), 15) << row;
     }
@@ -223,10 +218,10 @@ TEST_F(HelpViewerTest, TopicNamesThatWouldReadOutsideTheHelpFolderShowNothing)
 TEST_F(HelpViewerTest, StyledTopicsShowTheirTextAndLoadNothingFromElsewhere)
 {
     choose(QStringLiteral("Rich"));
-    EXPECT_TRUE(shownText().startsWith(QStringLiteral("Rich topic\nSome bold words.")));
+    EXPECT_TRUE(shownText(viewer().EditField1()).startsWith(QStringLiteral("Rich topic\nSome bold words.")));
 
     choose(QStringLiteral("Old Rtf"));
-    EXPECT_EQ(shownText(), QStringLiteral("An old styled topic\nCaf\u00e9 {braces}"));
+    EXPECT_EQ(shownText(viewer().EditField1()), QStringLiteral("An old styled topic\nCaf\u00e9 {braces}"));
 
     // A picture named by a styled topic is not read from the disk.
     QImage blue(3, 3, QImage::Format_RGB32);
@@ -373,14 +368,14 @@ TEST_F(HelpViewerTest, AnEmptyTopicListGivesOneEmptyRow)
 {
     writeHelp(QStringLiteral("Topic List"), "");
     EXPECT_EQ(topics(), QStringList{QString()});
-    EXPECT_TRUE(shownText().isEmpty());
+    EXPECT_TRUE(shownText(viewer().EditField1()).isEmpty());
 }
 
 TEST_F(HelpViewerTest, WithoutATopicListThePopupStaysEmpty)
 {
     QFile::remove(helpPath(QStringLiteral("Topic List")));
     EXPECT_EQ(viewer().PopupMenu1()->count(), 0);
-    EXPECT_TRUE(shownText().isEmpty());
+    EXPECT_TRUE(shownText(viewer().EditField1()).isEmpty());
     EXPECT_TRUE(seams.messages->shown.isEmpty());
 }
 
@@ -390,7 +385,7 @@ TEST_F(HelpViewerTest, WithoutAHelpFolderTheViewerIsEmptyAndSaysNothing)
     shell::DMDisplayWindow& w = viewer();
     EXPECT_TRUE(w.projectFolder().isEmpty());
     EXPECT_EQ(w.PopupMenu1()->count(), 0);
-    EXPECT_TRUE(shownText().isEmpty());
+    EXPECT_TRUE(shownText(viewer().EditField1()).isEmpty());
     EXPECT_TRUE(seams.messages->shown.isEmpty());
     w.PushButton2()->click(); // the dialog still opens; the job is empty
     ASSERT_EQ(seams.printService->jobs.size(), 1u);

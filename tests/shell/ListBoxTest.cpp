@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "WindowTest.h"
 
 #include "shell/Controls.h"
 
@@ -7,14 +7,6 @@
 #include <thread>
 #include <tuple>
 #include <vector>
-
-namespace {
-// The text the list's view shows in a row: what its model holds.
-QString shownText(const shell::ListBox& box, int row, int column = 0)
-{
-    return box.model()->data(box.model()->index(row, column)).toString();
-}
-} // namespace
 
 // Rows filled at once or one by one read back, and show, as they were given; a row changed by the
 // program or by the person editing it shows its new text and tells the view so.
@@ -27,7 +19,7 @@ TEST(ListBoxTest, RowsShowAsGivenAndAsChanged)
     const QStringList given = {"1 One", "1a", "2 Two", "3 Three", "4 Four"};
     EXPECT_EQ(box.rows(), given);
     for (int row = 0; row < box.rowCount(); ++row) {
-        EXPECT_EQ(shownText(box, row), given[row]);
+        EXPECT_EQ(shownText(&box, row), given[row]);
         EXPECT_FALSE(box.topLevelItem(row)->flags() & Qt::ItemIsDropEnabled); // rows are not drop targets
     }
 
@@ -44,7 +36,7 @@ TEST(ListBoxTest, RowsShowAsGivenAndAsChanged)
         changed.clear();
         change();
         EXPECT_EQ(box.cell(row, column), text);
-        EXPECT_EQ(shownText(box, row, column), text);
+        EXPECT_EQ(shownText(&box, row, column), text);
         EXPECT_EQ(changed.count(), 1);
     }
     EXPECT_EQ(box.cell(3), QStringLiteral("3 Three"));
@@ -77,7 +69,7 @@ TEST(ListBoxTest, LargeListsRefilledKeepTheirRows)
     QStringList expected = numbered(QStringLiteral("c"), 5000).mid(100);
     expected.prepend(QStringLiteral("top"));
     EXPECT_EQ(first.rows(), expected);
-    EXPECT_EQ(shownText(first, 4899), QStringLiteral("c4998"));
+    EXPECT_EQ(shownText(&first, 4899), QStringLiteral("c4998"));
     EXPECT_EQ(second.rows(), QStringList{QStringLiteral("only")});
 }
 

@@ -55,11 +55,6 @@ void typeText(QWidget* w, const QString& text)
         pressKey(w, Qt::Key_unknown, QString(c));
 }
 
-QPoint rowCentre(shell::ListBox* list, int row)
-{
-    return list->visualItemRect(list->topLevelItem(row)).center();
-}
-
 class FiltersTest : public WindowTest
 {
 protected:
@@ -151,11 +146,11 @@ TEST_F(FiltersTest, PlusIsEnabledOnlyWhileItsListHasTheFocus)
 {
     songs::Filters& f = open();
     ASSERT_TRUE(f.isActiveWindow()) << "offscreen activation failed";
-    click(f.songtypes->viewport(), rowCentre(f.songtypes, 1));
+    clickRow(f.songtypes, 1);
     EXPECT_TRUE(f.addtypebutt->isEnabled());
     EXPECT_FALSE(f.addlistbutt->isEnabled());
 
-    click(f.Listnames->viewport(), rowCentre(f.Listnames, 1));
+    clickRow(f.Listnames, 1);
     EXPECT_FALSE(f.addtypebutt->isEnabled());
     EXPECT_TRUE(f.addlistbutt->isEnabled());
 
@@ -171,7 +166,7 @@ TEST_F(FiltersTest, AddedRowCanBeRenamedInPlace)
 {
     songs::Filters& f = open();
     ASSERT_TRUE(f.isActiveWindow()) << "offscreen activation failed";
-    click(f.songtypes->viewport(), rowCentre(f.songtypes, 0));
+    clickRow(f.songtypes, 0);
     click(f.addtypebutt, {15, 10});
     ASSERT_EQ(f.songtypes->rowCount(), 7);
     rename(f.songtypes, 6, "Gospel");
@@ -234,7 +229,7 @@ TEST_F(FiltersTest, CancelPutsBackTheListsAsShown)
 {
     songs::Filters& f = open();
     ASSERT_TRUE(f.isActiveWindow()) << "offscreen activation failed";
-    click(f.songtypes->viewport(), rowCentre(f.songtypes, 0));
+    clickRow(f.songtypes, 0);
     click(f.addtypebutt, {15, 10});
     rename(f.songtypes, 0, "Every type");
     f.Listnames->setListIndex(1);
@@ -275,7 +270,7 @@ TEST_F(FiltersTest, KeepRefillsTheSongWindowMenusAndMarksThePreferences)
 {
     songs::Filters& f = open();
     ASSERT_TRUE(f.isActiveWindow()) << "offscreen activation failed";
-    click(f.songtypes->viewport(), rowCentre(f.songtypes, 0));
+    clickRow(f.songtypes, 0);
     click(f.addtypebutt, {15, 10});
     rename(f.songtypes, 6, "Gospel");
     f.Listnames->setListIndex(2);

@@ -32,17 +32,6 @@ protected:
         setChurch(QStringLiteral("Example Church"));
         setChordsShown(false);
     }
-    RecordingGraphics& onlyJob()
-    {
-        EXPECT_EQ(seams.printService->jobs.size(), 1u);
-        return *seams.printService->jobs.at(0);
-    }
-
-    // Every print job from here on is a PDF file at the path.
-    void printToPdf(const QString& path, QPageSize::PageSizeId paper = QPageSize::A4)
-    {
-        platform::install(std::make_unique<PdfPrintService>(path, paper));
-    }
 };
 
 std::vector<Op> textsOnPage(const RecordingGraphics& g, int page)
@@ -563,11 +552,10 @@ TEST_F(SongPrintingTest, PrintingToAFileMakesTheCopiesInTheOrderTheDialogAsked)
     for (const CopiesCase& c : cases) {
         SCOPED_TRACE(c.order.join(QLatin1Char(' ')).toStdString());
         const QString path = appPath(QStringLiteral("copies.pdf"));
-        auto service = std::make_unique<PdfPrintService>(path, QPageSize::A4);
-        service->copies = c.copies;
-        service->collate = c.collate;
-        service->reverse = c.reverse;
-        platform::install(std::move(service));
+        PdfPrintService& service = printToPdf(path);
+        service.copies = c.copies;
+        service.collate = c.collate;
+        service.reverse = c.reverse;
         SVmodule::printall_Action();
         QStringList titles;
         for (const PdfWord& word : pdfWords(path))

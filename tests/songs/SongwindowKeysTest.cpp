@@ -32,13 +32,6 @@ protected:
         return w;
     }
 
-    static void clickRow(songs::Songwindow& w, int row)
-    {
-        QTreeWidgetItem* item = w.Titles->topLevelItem(row);
-        ASSERT_NE(item, nullptr);
-        QTest::mouseClick(w.Titles->viewport(), Qt::LeftButton, {}, w.Titles->visualItemRect(item).center());
-    }
-
     // Where the keyboard sends a key: the control with the focus, or else the window.
     static QWidget* keyTarget(songs::Songwindow& w)
     {
@@ -93,7 +86,7 @@ TEST_F(SongwindowKeysTest, PageKeysStepThroughTheWholeLibrary)
     };
     songs::Songwindow& w = shown();
     for (const Step& s : steps) {
-        clickRow(w, s.from);
+        clickRow(w.Titles, s.from);
         ASSERT_EQ(current, s.from);
         pressKey(w, s.key.key, s.key.macCode);
         EXPECT_EQ(current, s.to) << s.key.name << " from " << s.from;
@@ -135,7 +128,7 @@ TEST_F(SongwindowKeysTest, PageKeyInASearchResultKeepsTheSelectionOffOtherSongs)
     songs::Songwindow& w = shown();
     type(w, QStringLiteral("G")); // songs 0 and 6
     ASSERT_EQ(w.Titles->rows(), QStringList({"0 Amazing Grace", "6 10,000 Reasons"}));
-    clickRow(w, 0);
+    clickRow(w.Titles, 0);
     ASSERT_EQ(current, 0);
 
     // Song 1 has no row here: the selection stays on song 0's row, and song 1 is shown.
@@ -165,7 +158,7 @@ TEST_F(SongwindowKeysTest, PageKeyInASearchResultKeepsTheSelectionOffOtherSongs)
 TEST_F(SongwindowKeysTest, TypedKeysSearchTheTitleList)
 {
     songs::Songwindow& w = shown();
-    clickRow(w, 2);
+    clickRow(w.Titles, 2);
 
     typeKey(w, 'a');
     EXPECT_EQ(w.Titles->heading(0), QStringLiteral("Songs beginning with a"));
@@ -201,7 +194,7 @@ TEST_F(SongwindowKeysTest, TypedKeysSearchTheTitleList)
 
     // A row of a search result shows its own song.
     typeKey(w, 'b');
-    clickRow(w, 0);
+    clickRow(w.Titles, 0);
     EXPECT_EQ(current, 2);
     EXPECT_EQ(w.titlefield->text(), title(2));
 }
@@ -247,7 +240,7 @@ TEST_F(SongwindowKeysTest, WhileAListIsChosenOnlyThePageKeysAndHelpAct)
 TEST_F(SongwindowKeysTest, NoKeyActsWhileASongIsEdited)
 {
     songs::Songwindow& w = shown();
-    clickRow(w, 2);
+    clickRow(w.Titles, 2);
     QTest::mouseClick(w.editbutt, Qt::LeftButton);
     ASSERT_TRUE(w.confirmbutt->isEnabled());
     w.titlefield->clearFocus();

@@ -9,7 +9,6 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
-#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -63,20 +62,6 @@ protected:
         return ::shown(w);
     }
 
-    static void clickRow(songs::Songwindow& w, int row)
-    {
-        QTreeWidgetItem* item = w.Titles->topLevelItem(row);
-        ASSERT_NE(item, nullptr);
-        QTest::mouseClick(w.Titles->viewport(), Qt::LeftButton, {}, w.Titles->visualItemRect(item).center());
-    }
-
-    void shiftClick(QWidget* w)
-    {
-        seams.keyState->shift = true;
-        click(w);
-        seams.keyState->shift = false;
-    }
-
     static QString lyricsText(songs::Songwindow& w) { return w.fieldText(w.LyricsField); }
 
     // Drags the file over the lyrics field and lets go, as a person would. Returns whether the
@@ -111,13 +96,7 @@ TEST_F(SongwindowTest, IsBuiltWithItsControlsInPlace)
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(w.hideOnClose());
 
-    struct Control
-    {
-        const char* name;
-        QRect at;
-        QString text;
-    };
-    const std::vector<Control> controls = {
+    const std::vector<ExpectedControl> controls = {
         {"titlefield", {17, 36, 322, 22}, ""},
         {"keyfield", {355, 36, 50, 22}, ""},
         {"LyricsField", {16, 81, 389, 378}, ""},
@@ -140,7 +119,7 @@ TEST_F(SongwindowTest, IsBuiltWithItsControlsInPlace)
         {"typebutt", {664, 30, 99, 22}, "Select Type"},
         {"GroupBox1", {414, 73, 120, 89}, "Editing"},
         {"GroupBox2", {546, 11, 226, 48}, "Library Filter"},
-        {"Titles", {546, 65, 226, 425}, ""},
+        {"Titles", {546, 65, 226, 425}, "Library"},
         {"Report", {414, 371, 120, 120}, "Reports"},
         {"GroupBox3", {414, 166, 120, 89}, "Filter Settings"},
         {"GroupBox4", {414, 260, 120, 99}, "CCLi Info"},
@@ -157,27 +136,10 @@ TEST_F(SongwindowTest, IsBuiltWithItsControlsInPlace)
         {"label_13", {417, 282, 70, 20}, "Sung count:"},
         {"label_14", {424, 37, 68, 20}, "OHP split at"},
     };
-    for (const Control& c : controls) {
-        QWidget* widget = w.control(QLatin1String(c.name));
-        ASSERT_NE(widget, nullptr) << c.name;
-        EXPECT_EQ(widget->geometry(), c.at) << c.name;
-        QString text;
-        if (auto* line = qobject_cast<QLineEdit*>(widget))
-            text = line->text();
-        else if (auto* button = qobject_cast<QPushButton*>(widget))
-            text = button->text();
-        else if (auto* label = qobject_cast<QLabel*>(widget))
-            text = label->text();
-        else if (auto* group = qobject_cast<QGroupBox*>(widget))
-            text = group->title();
-        else if (auto* edit = qobject_cast<QPlainTextEdit*>(widget))
-            text = edit->toPlainText();
-        EXPECT_EQ(text, c.text) << c.name;
-    }
+    expectControls(w, controls);
     for (int missing : {0, 1, 7, 8, 9})
         EXPECT_EQ(w.label(missing), nullptr);
     EXPECT_EQ(w.label(6)->textFormat(), Qt::PlainText);
-    EXPECT_EQ(w.Titles->heading(0), QStringLiteral("Library"));
     EXPECT_EQ(w.Titles->rowCount(), 0);
     for (shell::ContextMenu* menu : {w.listCM, w.typeCM, w.listfieldCM, w.typefieldCM})
         EXPECT_EQ(menu->rowCount(), 0);
@@ -227,11 +189,11 @@ TEST_F(SongwindowTest, ListsOneRowPerSongAndShowsTheChosenSong)
     EXPECT_EQ(w.Titles->listIndex(), -1);
     EXPECT_EQ(w.titlefield->text(), QStringLiteral("Shine")); // song 0 while no row is chosen
 
-    clickRow(w, 2);
+    clickRow(w.Titles, 2);
     EXPECT_EQ(current, 2);
     EXPECT_EQ(w.titlefield->text(), QStringLiteral("100 Years"));
     EXPECT_EQ(w.keyfield->text(), QStringLiteral("C"));
-    clickRow(w, 1);
+    clickRow(w.Titles, 1);
     EXPECT_EQ(current, 1);
     EXPECT_EQ(w.titlefield->text(), QString());
     EXPECT_EQ(lyricsText(w), QStringLiteral("w1"));
@@ -262,7 +224,7 @@ TEST_F(SongwindowTest, DisplayPutsEveryFieldOfTheSongOnShow)
 TEST_F(SongwindowTest, ChordToggleShowsAndEditsTheChordVersion)
 {
     songs::Songwindow& w = shown();
-    clickRow(w, 1);
+    clickRow(w.Titles, 1);
     click(w.chordButt);
     EXPECT_TRUE(w.chordButt->isChecked());
     EXPECT_EQ(w.chordButt->text(), QStringLiteral("Hide Chords"));
@@ -359,7 +321,7 @@ TEST_F(SongwindowTest, EveryWayOutOfAnEditMarksTheSongForSaving)
     };
     for (const Case& c : cases) {
         songs::Songwindow& w = shown();
-        clickRow(w, 2);
+        clickRow(w.Titles, 2);
         click(w.editbutt);
         wroteBackup();
         SongHasChanged = false;
@@ -448,7 +410,7 @@ TEST_F(SongwindowTest, AutoBackupButtonTurnsTheBackupOff)
 TEST_F(SongwindowTest, TypingInEachFieldStoresIntoTheSongOnShow)
 {
     songs::Songwindow& w = shown();
-    clickRow(w, 2);
+    clickRow(w.Titles, 2);
     click(w.editbutt);
 
     struct Case
@@ -576,7 +538,7 @@ TEST_F(SongwindowTest, ShiftClickEmptiesAField)
 TEST_F(SongwindowTest, TimesSungStartsAfreshWithAKeyTypedWhileShiftIsHeld)
 {
     songs::Songwindow& w = shown();
-    clickRow(w, 3);
+    clickRow(w.Titles, 3);
     click(w.editbutt);
     w.sungfield->setFocus();
     w.sungfield->end(false);
@@ -591,7 +553,7 @@ TEST_F(SongwindowTest, TimesSungStartsAfreshWithAKeyTypedWhileShiftIsHeld)
 TEST_F(SongwindowTest, LeavingAFieldPutsItInTitleCase)
 {
     songs::Songwindow& w = shown();
-    clickRow(w, 1);
+    clickRow(w.Titles, 1);
     click(w.editbutt);
     EXPECT_EQ(QApplication::focusWidget(), w.titlefield);
     QTest::keyClick(w.titlefield, Qt::Key_Tab); // on to the key field
@@ -625,7 +587,7 @@ TEST_F(SongwindowTest, LeavingAFieldPutsItInTitleCase)
 TEST_F(SongwindowTest, SafeModeWithAChangedTitleResortsTheLibrary)
 {
     songs::Songwindow& w = shown();
-    clickRow(w, 0); // "Shine Jesus Shine"
+    clickRow(w.Titles, 0); // "Shine Jesus Shine"
     click(w.editbutt);
     w.titlefield->selectAll();
     QTest::keyClicks(w.titlefield, "Ancient Words");
@@ -661,7 +623,7 @@ TEST_F(SongwindowTest, SafeModeWithAChangedTitleResortsTheLibrary)
 TEST_F(SongwindowTest, SafeModeBuildsTheChordVersionOfASongWithoutOne)
 {
     songs::Songwindow& w = shown();
-    clickRow(w, 2); // "Be Still": no chord version
+    clickRow(w.Titles, 2); // "Be Still": no chord version
     click(w.editbutt);
     w.LyricsField->moveCursor(QTextCursor::End);
     QTest::keyClick(w.LyricsField, Qt::Key_Return);
@@ -672,7 +634,7 @@ TEST_F(SongwindowTest, SafeModeBuildsTheChordVersionOfASongWithoutOne)
     EXPECT_EQ(w.Titles->rows().first(), QStringLiteral("0 Shine Jesus Shine")); // no title typed: no sort
 
     // A chord version of three characters or more is kept.
-    clickRow(w, 1);
+    clickRow(w.Titles, 1);
     const QString chords = lyrics(fChords, 1);
     click(w.editbutt);
     click(w.confirmbutt);
@@ -682,7 +644,7 @@ TEST_F(SongwindowTest, SafeModeBuildsTheChordVersionOfASongWithoutOne)
 TEST_F(SongwindowTest, DroppedTextFileIsAppendedToTheLyrics)
 {
     songs::Songwindow& w = shown();
-    clickRow(w, 2);
+    clickRow(w.Titles, 2);
     click(w.editbutt);
     dropFile(w, fixturePath(QStringLiteral("songs/verse2.nfo")));
     EXPECT_EQ(lyrics(fWords, 2), QStringLiteral("Be stillVerse 2\rNo\u00ebl, grace\r\r"));
@@ -832,10 +794,10 @@ TEST_F(SongwindowTest, CurrentNamingNoSongShowsEmptyFields)
 TEST_F(SongwindowTest, RefillingOrClearingTheListKeepsTheSongOnShow)
 {
     songs::Songwindow& w = shown();
-    clickRow(w, 2);
+    clickRow(w.Titles, 2);
     w.popup();
     EXPECT_EQ(current, 2);
-    clickRow(w, 3);
+    clickRow(w.Titles, 3);
     w.Titles->deleteAllRows();
     EXPECT_EQ(current, 3);
     EXPECT_EQ(w.titlefield->text(), QStringLiteral("10,000 Reasons"));
@@ -851,7 +813,7 @@ TEST_F(SongwindowTest, ShowingASongStoresNothingBack)
     lyrics(fWords, 1) = QStringLiteral("line one\nline two\r\nline three");
     lyrics(fKey, 1) = QStringLiteral("Gsus4");
     songs::Songwindow& w = shown();
-    clickRow(w, 0);
+    clickRow(w.Titles, 0);
     click(w.editbutt);
     current = 1;
     w.display();

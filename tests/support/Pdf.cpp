@@ -4,6 +4,15 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
+
+PdfPrintService& printToPdf(const QString& path, QPageSize::PageSizeId paper)
+{
+    auto service = std::make_unique<PdfPrintService>(path, paper);
+    PdfPrintService& installed = *service;
+    platform::install(std::move(service));
+    return installed;
+}
 
 QStringList pdfPages(const QString& path)
 {

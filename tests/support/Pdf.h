@@ -42,6 +42,10 @@ private:
     QPageSize::PageSizeId m_paper;
 };
 
+// Every print job from here on is a PDF file at the path; the service, for the test to set what the
+// person chooses in the print dialog.
+PdfPrintService& printToPdf(const QString& path, QPageSize::PageSizeId paper = QPageSize::A4);
+
 // The text of each page of a PDF file, by pdftotext (-layout).
 QStringList pdfPages(const QString& path);
 

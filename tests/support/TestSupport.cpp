@@ -42,6 +42,12 @@ void AppTest::copyFixture(const QString& fixture, const QString& asName) const
     writeFile(asName.isEmpty() ? fixture : asName, fixtureBytes(fixture));
 }
 
+RecordingGraphics& AppTest::onlyJob()
+{
+    EXPECT_EQ(seams.printService->jobs.size(), 1u);
+    return *seams.printService->jobs.at(0);
+}
+
 QString fixturePath(const QString& name)
 {
     return QStringLiteral(SELVANE_TEST_DATA "/") + name;

@@ -20,6 +20,10 @@ protected:
     QByteArray readFile(const QString& name) const;
     void copyFixture(const QString& fixture, const QString& asName = {}) const; // from tests/data
 
+    // The one print job the recording print service was given; a failure of the test when it was
+    // given none or more than one.
+    RecordingGraphics& onlyJob();
+
     QTemporaryDir m_dir;
     ScopedTestSeams seams;
 };

@@ -54,8 +54,6 @@ protected:
         click(m.editbutt);
         return m;
     }
-
-    static void shiftClick(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, Qt::ShiftModifier); }
 };
 
 } // namespace
@@ -317,19 +315,16 @@ TEST_F(MemberCardTest, ALockedEmptyNameBeepsButLetsTheProfileBeTyped)
 TEST_F(MemberCardTest, AShiftClickEmptiesAFieldAndTheCardOnlyWhileEditing)
 {
     team::personelwindow& m = members();
-    seams.keyState->shift = true;
     for (QLineEdit* f : {m.phone, m.email})
         shiftClick(f);
     shiftClick(m.address->viewport());
     EXPECT_TRUE(m.phone->text().isEmpty() && m.email->text().isEmpty() && m.address->toPlainText().isEmpty());
     EXPECT_EQ(card(0), QStringList({"Ann", "1 Road", "555 1", "Alto", "ann@example.org"}));
-    seams.keyState->shift = false;
     m.member->setListIndex(1);
     m.member->setListIndex(0);
     EXPECT_EQ(m.phone->text(), QStringLiteral("555 1"));
 
     click(m.editbutt);
-    seams.keyState->shift = true;
     for (QLineEdit* f : {m.phone, m.email})
         shiftClick(f);
     shiftClick(m.address->viewport());

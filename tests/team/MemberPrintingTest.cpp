@@ -172,7 +172,7 @@ TEST_F(MemberPrintingTest, CancelSaysNothingAndOnlyAMissingPrinterOrRefusedJobIs
 TEST_F(MemberPrintingTest, TheMemberListPrintsToPdfAboveTheFooter)
 {
     const QString path = appPath(QStringLiteral("members.pdf"));
-    platform::install(std::make_unique<PdfPrintService>(path, QPageSize::A4));
+    printToPdf(path);
     setCards(cards(16));
     team::personelwindow::get().chooseMenuItem(QStringLiteral("PrintAll"));
 

@@ -39,59 +39,40 @@ TEST_F(MembersWindowTest, TheMembersWindowAsBuilt)
     EXPECT_TRUE(m.acceptDrops());
     EXPECT_EQ(m.menuWidget()->objectName(), QStringLiteral("MembersMenu"));
 
-    struct Control
-    {
-        const char* name;
-        QRect at;
-        QString caption; // a button's or label's text
-        int fontSize;    // 0: not checked
+    const std::vector<ExpectedControl> controls = {
+        {"name", {22, 92, 300, 22}, {}, {}, 14},
+        {"address", {22, 137, 300, 98}, {}, {}, 14},
+        {"phone", {22, 258, 300, 22}, {}, {}, 14},
+        {"email", {22, 303, 300, 22}, {}, {}, 14},
+        {"role", {22, 347, 300, 22}, {}, {}, 14},
+        {"label_1", {-8, 74, 60, 20}, "Name:", {}, 12},
+        {"label_2", {4, 119, 60, 20}, "Address:", {}, 12},
+        {"label_3", {-5, 239, 60, 20}, "Phone:", {}, 12},
+        {"label_4", {11, 329, 175, 20}, "Role-Function-Instrument Played:", {}, 12},
+        {"confirmbutt", {344, 194, 150, 40}, "Edit Safe"},
+        {"editbutt", {345, 137, 150, 40}, "Edit"},
+        {"Cancel", {344, 347, 150, 22}, "Close"},
+        {"meetingbutt", {520, 502, 45, 22}, "&M", {}, 12},
+        {"songbutt", {588, 502, 45, 22}, "&S", {}, 12},
+        {"rotabutt", {656, 502, 45, 22}, "&R", {}, 12},
+        {"Separator2", {22, 376, 300, 5}},
+        {"label_6", {22, 381, 300, 20}, "About you... enter your details here.", {}, 12},
+        {"myname", {22, 417, 300, 22}, {}, {}, 14},
+        {"myrole", {22, 460, 300, 22}, {}, {}, 14},
+        {"mychurch", {22, 502, 300, 22}, {}, {}, 14},
+        {"label_7", {-27, 399, 80, 20}, "Name:", {}, 12},
+        {"label_8", {-33, 443, 80, 20}, "Role:", {}, 12},
+        {"label_9", {-1, 485, 90, 20}, "Church name:", {}, 12},
+        {"label_10", {22, 8, 748, 59}, {}, {}, 32},
+        {"bakbutt", {345, 258, 150, 22}, "Auto bakup ON", {}, 12},
+        {"calbutt", {725, 502, 45, 22}, "&C", {}, 12},
+        {"sortbutt", {345, 303, 150, 22}, "Sort by name", {}, 12},
+        {"member", {520, 79, 252, 403}, {}, {}, 12},
+        {"label_0", {-3, 284, 60, 20}, "E-mail:", {}, 12},
+        {"StaticText1", {346, 387, 148, 137}, {}, {}, 12},
+        {"StaticText2", {346, 94, 143, 26}},
     };
-    const Control controls[] = {
-        {"name", {22, 92, 300, 22}, {}, 14},
-        {"address", {22, 137, 300, 98}, {}, 14},
-        {"phone", {22, 258, 300, 22}, {}, 14},
-        {"email", {22, 303, 300, 22}, {}, 14},
-        {"role", {22, 347, 300, 22}, {}, 14},
-        {"label_1", {-8, 74, 60, 20}, "Name:", 12},
-        {"label_2", {4, 119, 60, 20}, "Address:", 12},
-        {"label_3", {-5, 239, 60, 20}, "Phone:", 12},
-        {"label_4", {11, 329, 175, 20}, "Role-Function-Instrument Played:", 12},
-        {"confirmbutt", {344, 194, 150, 40}, "Edit Safe", 0},
-        {"editbutt", {345, 137, 150, 40}, "Edit", 0},
-        {"Cancel", {344, 347, 150, 22}, "Close", 0},
-        {"meetingbutt", {520, 502, 45, 22}, "&M", 12},
-        {"songbutt", {588, 502, 45, 22}, "&S", 12},
-        {"rotabutt", {656, 502, 45, 22}, "&R", 12},
-        {"Separator2", {22, 376, 300, 5}, {}, 0},
-        {"label_6", {22, 381, 300, 20}, "About you... enter your details here.", 12},
-        {"myname", {22, 417, 300, 22}, {}, 14},
-        {"myrole", {22, 460, 300, 22}, {}, 14},
-        {"mychurch", {22, 502, 300, 22}, {}, 14},
-        {"label_7", {-27, 399, 80, 20}, "Name:", 12},
-        {"label_8", {-33, 443, 80, 20}, "Role:", 12},
-        {"label_9", {-1, 485, 90, 20}, "Church name:", 12},
-        {"label_10", {22, 8, 748, 59}, {}, 32},
-        {"bakbutt", {345, 258, 150, 22}, "Auto bakup ON", 12},
-        {"calbutt", {725, 502, 45, 22}, "&C", 12},
-        {"sortbutt", {345, 303, 150, 22}, "Sort by name", 12},
-        {"member", {520, 79, 252, 403}, {}, 12},
-        {"label_0", {-3, 284, 60, 20}, "E-mail:", 12},
-        {"StaticText1", {346, 387, 148, 137}, {}, 12},
-        {"StaticText2", {346, 94, 143, 26}, {}, 0},
-    };
-    for (const Control& c : controls) {
-        SCOPED_TRACE(c.name);
-        const QWidget* w = m.control(QLatin1String(c.name));
-        ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->geometry(), c.at);
-        if (!c.caption.isEmpty()) {
-            const auto* b = qobject_cast<const QPushButton*>(w);
-            EXPECT_EQ(b ? b->text() : qobject_cast<const QLabel*>(w)->text(), c.caption);
-        }
-        if (c.fontSize) {
-            EXPECT_EQ(w->font().pixelSize(), c.fontSize);
-        }
-    }
+    expectControls(m, controls);
     EXPECT_EQ(m.label(5), nullptr);
     EXPECT_EQ(m.label(1)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     EXPECT_TRUE(m.label(6)->font().underline());
@@ -141,8 +122,7 @@ TEST_F(MembersWindowTest, ActivationListsEveryCardSortedByNameAndShowsTheFirst)
 TEST_F(MembersWindowTest, ChoosingARowShowsItsCard)
 {
     team::personelwindow& m = members();
-    const QRect row = m.member->visualItemRect(m.member->topLevelItem(2));
-    QTest::mouseClick(m.member->viewport(), Qt::LeftButton, {}, row.center());
+    clickRow(m.member, 2);
     EXPECT_EQ(current, 2);
     EXPECT_EQ(shownCard(m), QStringList({"Gus", "4 Road", "555 4", "guitar", "gus@example.org"}));
 }

@@ -189,12 +189,11 @@ TEST_F(ProfileTest, AShiftClickEmptiesAProfileFieldAndMarksThePreferencesChanged
     store::userprofile::setProfile(
         {QStringLiteral("Jo Bloggs"), QStringLiteral("Bass"), QStringLiteral("St Ann")});
     team::personelwindow& m = members();
-    seams.keyState->shift = true;
     for (const ProfileField& p : kProfileFields) {
         QLineEdit* f = m.*p.field;
         SCOPED_TRACE(f->objectName().toStdString());
         prefshavechanged = false;
-        QTest::mouseClick(f, Qt::LeftButton, Qt::ShiftModifier);
+        shiftClick(f);
         EXPECT_TRUE(f->text().isEmpty());
         EXPECT_TRUE(prefshavechanged); // or the next preferences write would keep the old text
         if (p.welcomeLabel) {
@@ -203,7 +202,7 @@ TEST_F(ProfileTest, AShiftClickEmptiesAProfileFieldAndMarksThePreferencesChanged
 
         // An empty field emptied again changes nothing.
         prefshavechanged = false;
-        QTest::mouseClick(f, Qt::LeftButton, Qt::ShiftModifier);
+        shiftClick(f);
         EXPECT_FALSE(prefshavechanged);
     }
     EXPECT_TRUE(m.label(10)->text().isEmpty());

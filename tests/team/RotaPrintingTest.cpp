@@ -224,7 +224,7 @@ TEST_F(RotaPrintingTest, EveryColumnAndItsTextStaysWithinThePrintableWidth)
 TEST_F(RotaPrintingTest, TheRotaPrintsToPdf)
 {
     const QString path = appPath(QStringLiteral("rota.pdf"));
-    platform::install(std::make_unique<PdfPrintService>(path, QPageSize::Letter));
+    printToPdf(path, QPageSize::Letter);
     choosePaper(printing::Paper::Letter);
     std::vector<QStringList> grid = rows(36);
     grid[0] = {"Ann", "Alto", "Keyboards", "", "", "", "holiday"};

@@ -47,8 +47,7 @@ TEST_F(WindowTest, TheRotaResetReloadsThePreferencesOnlyOnAShiftClick)
     EXPECT_EQ(seams.messages->shown, QStringList({QStringLiteral("You must Shift click.")}));
     EXPECT_EQ(top.prefsLoads, 0);
 
-    seams.keyState->shift = true;
-    click(rota.resetButt1);
+    shiftClick(rota.resetButt1);
     EXPECT_EQ(top.prefsLoads, 1);
     EXPECT_TRUE(rota.isVisible());
 }
@@ -104,54 +103,30 @@ TEST_F(RotaWindowTest, TheWindowAsLaidOut)
     EXPECT_EQ(r.minimumSize(), QSize(64, 64));
     EXPECT_EQ(r.y(), 46);
 
-    struct Control
-    {
-        const char* name;
-        QRect at;
-        QString caption;
-        QString family; // of the font: empty for the application's own
-        int fontSize;
-    };
-    const QString times = QStringLiteral("Liberation Serif");
-    const QString app = QApplication::font().family();
-    const Control controls[] = {
+    const Qt::Alignment right = Qt::AlignRight;
+    const std::vector<ExpectedControl> controls = {
         {"infofield", {132, 13, 431, 22}, {}, {}, 12},
         {"datefield", {616, 13, 64, 22}, {}, {}, 12},
         {"Box", {29, 51, 740, 427}, {}, {}, 12},
-        {"ExitButt", {700, 13, 69, 22}, "Exit", app, 0},
-        {"PrintButt", {432, 502, 75, 22}, "P&rint", app, 0},
-        {"SaveButt", {121, 502, 100, 22}, "&Save Rota", app, 0},
-        {"LoadButt", {230, 502, 100, 22}, "&Load a Rota", app, 0},
-        {"personelbutt", {520, 502, 45, 22}, "&P", times, 12},
-        {"songbutt", {581, 502, 45, 22}, "&S", times, 12},
-        {"meetingbutt", {643, 502, 45, 22}, "&M", times, 12},
-        {"label_0", {27, 14, 100, 21}, "General info:", times, 12},
-        {"resetButt1", {29, 502, 84, 22}, "&Reset", app, 0},
-        {"Separator1", {29, 488, 740, 4}, {}, {}, 0},
-        {"label_1", {568, 14, 43, 21}, "Date:", times, 12},
-        {"headingsbutt", {340, 502, 82, 22}, "&Headings", app, 0},
-        {"calbutt", {704, 502, 45, 22}, "&C", times, 12},
+        {"ExitButt", {700, 13, 69, 22}, "Exit", "System"},
+        {"PrintButt", {432, 502, 75, 22}, "P&rint", "System"},
+        {"SaveButt", {121, 502, 100, 22}, "&Save Rota", "System"},
+        {"LoadButt", {230, 502, 100, 22}, "&Load a Rota", "System"},
+        {"personelbutt", {520, 502, 45, 22}, "&P", "times", 12},
+        {"songbutt", {581, 502, 45, 22}, "&S", "times", 12},
+        {"meetingbutt", {643, 502, 45, 22}, "&M", "times", 12},
+        {"label_0", {27, 14, 100, 21}, "General info:", "times", 12, {}, right},
+        {"resetButt1", {29, 502, 84, 22}, "&Reset", "System"},
+        {"Separator1", {29, 488, 740, 4}},
+        {"label_1", {568, 14, 43, 21}, "Date:", "times", 12, {}, right},
+        {"headingsbutt", {340, 502, 82, 22}, "&Headings", "System"},
+        {"calbutt", {704, 502, 45, 22}, "&C", "times", 12},
     };
-    for (const Control& c : controls) {
-        SCOPED_TRACE(c.name);
-        const QWidget* w = r.control(QLatin1String(c.name));
-        ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->geometry(), c.at);
-        if (const auto* b = qobject_cast<const QPushButton*>(w)) {
-            EXPECT_EQ(b->text(), c.caption);
+    expectControls(r, controls, [](const QWidget& w) {
+        if (const auto* b = qobject_cast<const QPushButton*>(&w)) {
             EXPECT_FALSE(b->isDefault() || b->autoDefault());
         }
-        if (const auto* l = qobject_cast<const QLabel*>(w)) {
-            EXPECT_EQ(l->text(), c.caption);
-            EXPECT_EQ(l->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
-        }
-        if (!c.family.isEmpty()) {
-            EXPECT_EQ(w->font().family(), c.family);
-        }
-        if (c.fontSize) {
-            EXPECT_EQ(w->font().pixelSize(), c.fontSize);
-        }
-    }
+    });
     EXPECT_EQ(r.label(0)->objectName(), QStringLiteral("label_0"));
     EXPECT_THROW(r.label(2), platform::OutOfBoundsError);
     EXPECT_EQ(r.Separator1->frameShape(), QFrame::HLine);
@@ -424,9 +399,7 @@ TEST_F(RotaWindowTest, ASavedRotaLoadsBackWhole)
     EXPECT_TRUE(filename.isEmpty()); // saving never sets it
     EXPECT_TRUE(seams.confirmation->questions.isEmpty());
 
-    seams.keyState->shift = true; // everything afresh
-    click(r.resetButt1);
-    seams.keyState->shift = false;
+    shiftClick(r.resetButt1); // everything afresh
     team::setRotaHeadings(team::defaultRotaHeadings());
     ASSERT_NE(shownRota(r), saved);
 

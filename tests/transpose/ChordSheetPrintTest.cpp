@@ -295,7 +295,7 @@ TEST_F(ChordSheetPrintTest, PrintsToPaperAsOnePageAboveTheCopyrightLine)
     lyrics(fChords, 0) = crLines(old);
     setLetterPaper(true);
     const QString path = appPath(QStringLiteral("chords.pdf"));
-    platform::install(std::make_unique<PdfPrintService>(path, QPageSize::A4));
+    printToPdf(path);
 
     transpose::twindow& t = openAndMove(0, 2);
     click(t.printbutt); // 40 line ends: size 17, too large for paper

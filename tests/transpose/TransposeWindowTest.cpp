@@ -1,7 +1,6 @@
 #include "Library.h"
 #include "WindowTest.h"
 
-#include "platform/Fonts.h"
 #include "shell/Widgets.h"
 #include "store/SVmodule.h"
 #include "transpose/TransposeServices.h"
@@ -57,8 +56,6 @@ protected:
         QTest::keyClick(field, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClicks(field, text);
     }
-
-    static QString shownText(const QPlainTextEdit* field) { return field->toPlainText(); }
 };
 
 QString widgetLines(const QStringList& lines)
@@ -70,26 +67,16 @@ QString widgetLines(const QStringList& lines)
 
 TEST_F(TransposeWindowTest, TheWindowIsLaidOutAsDesignedAndStaysSoWhenResized)
 {
-    struct Control
-    {
-        const char* name;
-        QRect at;
-        const char* text;
-        const char* font; // the program's font name; empty for the application font
-        int size;
-        bool bold;
-        Qt::Alignment align;
-    };
     const Qt::Alignment left = Qt::AlignLeft, right = Qt::AlignRight, centre = Qt::AlignHCenter;
-    const Control controls[] = {
+    const std::vector<ExpectedControl> controls = {
         {"tfield", {15, 16, 224, 20}, "tfield", "times", 14, true, left},
         {"kfield", {333, 16, 115, 20}, "kfield", "times", 14, true, left},
         {"StaticText1", {251, 16, 76, 20}, "Current Key:", "times", 14, false, left},
         {"StaticText2", {202, 44, 123, 20}, "Transpose Amount:", "times", 14, false, right},
-        {"closebutt", {15, 83, 170, 25}, "Close - Abort", "", 0, false, {}},
-        {"tmenu", {333, 44, 115, 20}, "none", "System", 12, false, {}},
-        {"viewfield", {15, 152, 375, 376}, "", "courier", 12, false, {}},
-        {"newfield", {400, 151, 375, 376}, "", "courier", 12, false, {}},
+        {"closebutt", {15, 83, 170, 25}, "Close - Abort"},
+        {"tmenu", {333, 44, 115, 20}, "none", "System", 12, false},
+        {"viewfield", {15, 152, 375, 376}, "", "courier", 12, false},
+        {"newfield", {400, 151, 375, 376}, "", "courier", 12, false},
         {"StaticText3", {148, 120, 76, 20}, "Old Key...", "times", 14, false, centre},
         {"StaticText4",
          {430, 120, 300, 20},
@@ -98,14 +85,14 @@ TEST_F(TransposeWindowTest, TheWindowIsLaidOutAsDesignedAndStaysSoWhenResized)
          14,
          false,
          centre},
-        {"keepbutt", {525, 536, 150, 25}, "Keep these changes", "", 0, false, {}},
+        {"keepbutt", {525, 536, 150, 25}, "Keep these changes"},
         {"nkfield", {542, 44, 94, 20}, "?", "times", 14, true, left},
         {"StaticText6", {460, 44, 76, 20}, "New Key:", "times", 14, false, right},
-        {"LittleArrows1", {388, 117, 13, 23}, "", "", 0, false, {}},
+        {"LittleArrows1", {388, 117, 13, 23}, ""},
         {"StaticText5", {305, 120, 76, 20}, "Text size...", "times", 14, false, centre},
-        {"printbutt", {567, 85, 69, 20}, "Print", "", 0, false, {}},
-        {"Canvas1", {740, 16, 35, 50}, "", "", 0, false, {}},
-        {"keep2butt", {111, 536, 150, 25}, "Keep these changes", "", 0, false, {}},
+        {"printbutt", {567, 85, 69, 20}, "Print"},
+        {"Canvas1", {740, 16, 35, 50}, ""},
+        {"keep2butt", {111, 536, 150, 25}, "Keep these changes"},
     };
     transpose::twindow& t = transpose::twindow::get();
     EXPECT_EQ(t.windowTitle(), QStringLiteral("Transpose"));
@@ -113,35 +100,19 @@ TEST_F(TransposeWindowTest, TheWindowIsLaidOutAsDesignedAndStaysSoWhenResized)
     EXPECT_EQ(t.minimumSize(), QSize(64, 64));
     EXPECT_EQ(t.maximumSize(), QSize(32000, 32000));
     for (const QSize size : {QSize(791, 577), QSize(300, 200), QSize(1200, 900)}) {
+        SCOPED_TRACE(size.width());
         t.resize(size);
-        for (const Control& c : controls) {
-            const QWidget* w = t.control(QLatin1String(c.name));
-            ASSERT_NE(w, nullptr) << c.name;
-            EXPECT_EQ(w->geometry(), c.at) << c.name;
-            EXPECT_TRUE(w->isVisibleTo(&t)) << c.name;
-            QString text;
-            if (auto* label = qobject_cast<const QLabel*>(w)) {
-                text = label->text();
-                EXPECT_EQ(label->textFormat(), Qt::PlainText) << c.name;
-                EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, c.align) << c.name;
-                EXPECT_EQ(shell::widgets::textColour(label), QColor(0x02, 0x02, 0x01)) << c.name;
-            } else if (auto* button = qobject_cast<const QPushButton*>(w)) {
-                text = button->text();
-            } else if (auto* menu = qobject_cast<const QComboBox*>(w)) {
-                text = menu->currentText();
-            } else if (auto* field = qobject_cast<const QPlainTextEdit*>(w)) {
-                text = field->toPlainText();
-                EXPECT_FALSE(field->isReadOnly()) << c.name;
-                EXPECT_TRUE(field->tabChangesFocus()) << c.name;
-                EXPECT_EQ(field->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff) << c.name;
+        expectControls(t, controls, [&t](const QWidget& w) {
+            EXPECT_TRUE(w.isVisibleTo(&t));
+            if (const auto* label = qobject_cast<const QLabel*>(&w)) {
+                EXPECT_EQ(label->textFormat(), Qt::PlainText);
+                EXPECT_EQ(shell::widgets::textColour(label), QColor(0x02, 0x02, 0x01));
+            } else if (const auto* field = qobject_cast<const QPlainTextEdit*>(&w)) {
+                EXPECT_FALSE(field->isReadOnly());
+                EXPECT_TRUE(field->tabChangesFocus());
+                EXPECT_EQ(field->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
             }
-            EXPECT_EQ(text, QLatin1String(c.text)) << c.name;
-            if (c.size > 0) {
-                EXPECT_EQ(w->font().family(), platform::fonts::family(QLatin1String(c.font))) << c.name;
-                EXPECT_EQ(w->font().pixelSize(), c.size) << c.name;
-                EXPECT_EQ(w->font().bold(), c.bold) << c.name;
-            }
-        }
+        });
     }
     EXPECT_EQ(t.Canvas1->focusPolicy(), Qt::NoFocus);
     EXPECT_TRUE(t.closebutt->isDefault());
@@ -174,11 +145,8 @@ TEST_F(TransposeWindowTest, TheTransposeWindowWorksOnTheCurrentSong)
     shell::SvWindow* songWindow = shell::navigation::window(shell::WindowId::Songs);
     songWindow->move(songWindow->x(), 77);
     transpose::twindow& t = transpose::twindow::get();
-    QStringList rows;
-    for (int i = 0; i < t.tmenu->count(); ++i)
-        rows.append(t.tmenu->itemText(i));
-    EXPECT_EQ(rows, QStringList({"none", "up 1", "up 2", "up 3", "up 4", "up 5", "up 6", "up 7", "up 8",
-                                 "up 9", "up 10", "up 11"}));
+    EXPECT_EQ(menuRows(t.tmenu), QStringList({"none", "up 1", "up 2", "up 3", "up 4", "up 5", "up 6", "up 7",
+                                              "up 8", "up 9", "up 10", "up 11"}));
     EXPECT_EQ(t.y(), 77); // the song window's top
 
     t.nkfield->setText(QStringLiteral("Ab"));

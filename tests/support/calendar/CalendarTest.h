@@ -38,13 +38,7 @@ protected:
 
     static calendar::cwindow& window() { return shown(calendar::cwindow::get()); }
 
-    // A click with Shift or Option held, as the keyboard tells it.
-    void shiftClick(QWidget* w)
-    {
-        seams.keyState->shift = true;
-        QTest::mouseClick(w, Qt::LeftButton, Qt::ShiftModifier);
-        seams.keyState->shift = false;
-    }
+    // A click with Option held, as the keyboard tells it.
     void optionClick(QWidget* w)
     {
         seams.keyState->option = true;

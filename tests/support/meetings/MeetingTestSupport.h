@@ -108,13 +108,6 @@ protected:
         return !focus || focus == &w;
     }
 
-    void shiftClick(QWidget* widget)
-    {
-        seams.keyState->shift = true;
-        click(widget);
-        seams.keyState->shift = false;
-    }
-
     // What slot i shows: title, key, comment and count.
     static QStringList slotTexts(const meetings::meetingwindow& w, int i)
     {

@@ -72,7 +72,6 @@ protected:
         p.onActivate();
         return p;
     }
-    static QString editor(const printing::pwindow& p) { return p.EditField1->toPlainText(); }
 };
 
 } // namespace previewtest

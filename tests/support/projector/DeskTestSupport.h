@@ -87,15 +87,6 @@ protected:
         QTest::keyClicks(focus ? focus : static_cast<QWidget*>(&d), keys);
     }
 
-    // A click on a list's row: a plain one, a right-click or a Ctrl-click.
-    static void clickRow(QTreeWidget* list, int row, Qt::MouseButton button = Qt::LeftButton,
-                         Qt::KeyboardModifiers modifiers = {})
-    {
-        QTreeWidgetItem* item = list->topLevelItem(row);
-        ASSERT_NE(item, nullptr) << row;
-        QTest::mouseClick(list->viewport(), button, modifiers, list->visualItemRect(item).center());
-    }
-
     // What the eight parts hold, in the program's text.
     static QStringList partTexts(const projector::Pjwindow& d)
     {

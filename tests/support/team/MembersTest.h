@@ -100,8 +100,7 @@ protected:
     {
         seams.printService->jobs.clear();
         command();
-        EXPECT_EQ(seams.printService->jobs.size(), 1u);
-        return *seams.printService->jobs.at(0);
+        return onlyJob();
     }
 
     static QLabel* welcomeLabel(const char* name)

@@ -61,14 +61,6 @@ protected:
         return {gridHeadings(r), r.infofield->text(), r.datefield->text(), gridRows(r)};
     }
 
-    // A press with Shift held, as the keyboard tells it.
-    void shiftClick(QWidget* w)
-    {
-        seams.keyState->shift = true;
-        QTest::mouseClick(w, Qt::LeftButton, Qt::ShiftModifier);
-        seams.keyState->shift = false;
-    }
-
     // What the fixture "team/june.Rta" holds, row by row.
     static std::vector<QStringList> juneRows()
     {

@@ -6,9 +6,16 @@
 #include "shell/TopHooks.h"
 
 #include <QPointer>
+#include <QRect>
 #include <QTest>
 #include <functional>
 #include <map>
+#include <optional>
+#include <vector>
+
+class QAbstractItemView;
+class QComboBox;
+class QTreeWidget;
 
 // The top of the program as a layer's tests see it: the layer's own windows where the test names
 // them, and for every other window a plain stand-in window under the real one's name, so a test
@@ -72,3 +79,56 @@ inline void click(QWidget* w)
 {
     QTest::mouseClick(w, Qt::LeftButton);
 }
+
+// A click with Shift held, however the control reads Shift: the test key state says it is down
+// at the press, and the click carries the Shift modifier.
+void shiftClick(QWidget* w);
+
+// The text a control shows: a label's, a button's, a field's, a group box's title, a menu's chosen
+// row, a list box's heading; empty for any other control.
+QString shownText(const QWidget* control);
+
+// The text a list shows in a row and column: what its model holds there.
+QString shownText(const QAbstractItemView* list, int row, int column = 0);
+
+// The rows a popup menu offers, in order.
+QStringList menuRows(const QComboBox* menu);
+
+// The middle of a list's row, in its viewport.
+QPoint rowCentre(const QTreeWidget* list, int row);
+
+// A click on a list's row as a person makes it: a plain one, a right-click or a click with keys held.
+void clickRow(QTreeWidget* list, int row, Qt::MouseButton button = Qt::LeftButton,
+              Qt::KeyboardModifiers modifiers = {});
+
+// The control a row of a layout table is about: the one of that name in the window, or the
+// window's own handle on a control, which must carry that name.
+struct ControlName
+{
+    ControlName(const char* name) : name(QString::fromUtf8(name)) {}
+    ControlName(QString name) : name(std::move(name)) {}
+    ControlName(const QWidget* handle, QString name) : name(std::move(name)), handle(handle) {}
+
+    QString name;
+    const QWidget* handle = nullptr;
+};
+
+// Where a control stands in the window's content area, whatever container holds it.
+QRect placed(const QWidget& window, const QWidget* control);
+
+// A control as the window's layout makes it. A column left empty is not checked.
+struct ExpectedControl
+{
+    ControlName control;
+    QRect at;                                // its place in the window's content area
+    std::optional<QString> text = {};        // what it shows, as shownText reads it
+    std::optional<QString> font = {};        // the program's name for its font ("System": the application's)
+    int size = 0;                            // the font's pixel size; 0: not checked
+    std::optional<bool> bold = {};           // whether its font is bold
+    std::optional<Qt::Alignment> align = {}; // its horizontal alignment, for a label
+};
+
+// Checks every control of the table in the window, each failure under the control's name; `also`
+// runs on each control found, for the checks that are one window's own.
+void expectControls(const QWidget& window, const std::vector<ExpectedControl>& table,
+                    const std::function<void(const QWidget&)>& also = {});
