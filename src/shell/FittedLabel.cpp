@@ -40,8 +40,13 @@ std::optional<QList<QPoint>> placeLines(const QFontMetrics& fm, const QStringLis
         if (pitch < closest)
             return std::nullopt;
     }
+    // The last line sits where the font's descenders would still fit, when the box allows it, so
+    // that neighbouring labels with and without descenders share one baseline.
+    const int descender = fm.tightBoundingRect(QStringLiteral("gjpqy")).bottom() + 1;
     const int highest = up.first();
-    const int lowest = size.height() - down.last() - (n - 1) * pitch;
+    int lowest = size.height() - std::max(down.last(), descender) - (n - 1) * pitch;
+    if (highest > lowest)
+        lowest = size.height() - down.last() - (n - 1) * pitch;
     if (highest > lowest)
         return std::nullopt;
     const int first = std::clamp(fm.ascent(), highest, lowest); // where the font itself would start

@@ -10,6 +10,7 @@
 #include "platform/Fonts.h"
 #include "projector/Pjwindow.h"
 #include "shell/DMDisplayWindow.h"
+#include "shell/FittedLabel.h"
 #include "shell/StaticTextButton.h"
 #include "shell/Widgets.h"
 #include "songs/Songwindow.h"
@@ -104,6 +105,15 @@ TEST_F(WelcomeTest, EveryLauncherShowsEachLetterWholeInItsBox)
         EXPECT_EQ(launcher->height(), 20);
         EXPECT_TRUE(lettersInside(launcher));
     }
+    // They read as one row: every caption stands on the same baseline, descenders or none.
+    QList<int> baselines;
+    for (QLabel* launcher : {w.personel, w.rota, w.songs, w.meeting, w.calendar, w.StaticText7}) {
+        const std::optional<shell::LinesLayout> layout =
+            static_cast<shell::FittedLabel*>(launcher)->linesLayout();
+        ASSERT_TRUE(layout) << launcher->text().toStdString();
+        baselines.append(layout->origins.first().y());
+    }
+    EXPECT_EQ(baselines, QList<int>(6, baselines.first()));
 }
 
 TEST_F(WelcomeTest, EachLauncherHidesTheWelcomeWindowAndShowsItsWindow)
