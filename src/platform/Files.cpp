@@ -275,7 +275,8 @@ QSet<QString>& toldShortened()
 // At most this many shortened texts are named in one message.
 constexpr int kNamedShortened = 10;
 
-QString shortenedMessage(const QString& path, const QStringList& what, const QString& keptAs)
+QString shortenedMessage(const QString& path, const QStringList& what, const QString& keptAs,
+                         const QString& sourceKeptAs)
 {
     QString text = QStringLiteral("Some texts were longer than the file %1 can hold, and were shortened "
                                   "when it was saved:")
@@ -287,6 +288,9 @@ QString shortenedMessage(const QString& path, const QStringList& what, const QSt
     if (!keptAs.isEmpty())
         text += QStringLiteral("\nThe file as it was is kept beside it as \"%1\".")
                     .arg(QFileInfo(keptAs).fileName());
+    if (!sourceKeptAs.isEmpty())
+        text += QStringLiteral("\nThe file they were read from is kept as \"%1\".")
+                    .arg(QFileInfo(sourceKeptAs).fileName());
     return text;
 }
 } // namespace
@@ -309,22 +313,26 @@ void forgetNotes()
 }
 
 void commitShortening(const QString& path, const QStringList& shortened, bool keepOld,
-                      const std::function<void()>& commit)
+                      const std::function<void()>& commit, const QString& readFrom)
 {
     if (shortened.isEmpty()) {
         commit();
         return;
     }
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    QString keptAs;
-    if (keepOld && !keptShortened().contains(absolute)) {
-        keptAs = keepAside(path, kShortenedSuffix);
+    const auto keepOnce = [](const QString& file) {
+        const QString absolute = QFileInfo(file).absoluteFilePath();
+        if (keptShortened().contains(absolute))
+            return QString();
         keptShortened().insert(absolute);
-    }
+        return keepAside(file, kShortenedSuffix);
+    };
+    const QString keptAs = keepOld ? keepOnce(path) : QString();
+    const QString sourceKeptAs = readFrom.isEmpty() ? QString() : keepOnce(readFrom);
+    const QString absolute = QFileInfo(path).absoluteFilePath();
     commit();
     if (!toldShortened().contains(absolute)) {
         toldShortened().insert(absolute);
-        messages().show(shortenedMessage(path, shortened, keptAs));
+        messages().show(shortenedMessage(path, shortened, keptAs, sourceKeptAs));
     }
 }
 

@@ -81,11 +81,12 @@ private:
 // Puts a save in place (`commit`) that had to shorten texts to fit its layout, each named in
 // plain words ("the note of 12 March"): texts read from an older file (Mac Roman grows as UTF-8)
 // may be longer than a text of a binary file holds. Unless `keepOld` is false, the file replaced
-// is first kept beside it as "NAME.unshortened" (keepAside), once in a run; after the save the
-// person is told once which texts were shortened. Without shortened texts it only commits.
+// is first kept beside it as "NAME.unshortened" (keepAside), and so is `readFrom`, the other file
+// the texts were read from (the older format's file of a set), each once in a run; after the save
+// the person is told once which texts were shortened. Without shortened texts it only commits.
 inline const QString kShortenedSuffix = QStringLiteral(".unshortened");
 void commitShortening(const QString& path, const QStringList& shortened, bool keepOld,
-                      const std::function<void()>& commit);
+                      const std::function<void()>& commit, const QString& readFrom = {});
 
 // A text as such a message names it: in quotes, its first characters, on one line.
 QString quoted(const QString& text);

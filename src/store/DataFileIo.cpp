@@ -38,8 +38,9 @@ QByteArray read(const QString& name)
     return platform::files::readAll(platform::AppFolder::child(name));
 }
 
-FileWriter::FileWriter(const QString& name)
+FileWriter::FileWriter(const QString& name, const QString& readFrom)
     : m_name(name), m_path(platform::AppFolder::child(name)),
+      m_readFrom(readFrom.isEmpty() || readFrom == name ? QString() : platform::AppFolder::child(readFrom)),
       m_wasUnreadable(platform::files::isNotedUnreadable(m_path)), m_file(m_path)
 {
     m_buffer.resize(kChunk);
@@ -80,12 +81,14 @@ void FileWriter::commit()
 {
     flush();
     // A file that could not be read was kept aside already, and lent no texts.
-    platform::files::commitShortening(m_path, m_shortened, !m_wasUnreadable, [this] { m_file.commit(); });
+    platform::files::commitShortening(
+        m_path, m_shortened, !m_wasUnreadable, [this] { m_file.commit(); }, m_readFrom);
 }
 
-void write(const QString& name, const QByteArray& bytes, const QStringList& shortened)
+void write(const QString& name, const QByteArray& bytes, const QStringList& shortened,
+           const QString& readFrom)
 {
-    FileWriter out(name);
+    FileWriter out(name, readFrom);
     out.append(bytes);
     for (const QString& what : shortened)
         out.noteShortened(what);

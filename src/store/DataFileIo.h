@@ -89,7 +89,9 @@ void forEachLine(const QString& name, const std::function<void(QByteArrayView)>&
 class FileWriter
 {
 public:
-    explicit FileWriter(const QString& name);
+    // `readFrom`: the file of the application's folder the texts written were read from, when it
+    // is not `name` itself (the older file of a set); a save that shortens texts keeps that one aside too.
+    explicit FileWriter(const QString& name, const QString& readFrom = {});
     ~FileWriter();
     FileWriter(const FileWriter&) = delete;
     FileWriter& operator=(const FileWriter&) = delete;
@@ -117,6 +119,7 @@ private:
     void flush();
     QString m_name;
     QString m_path;
+    QString m_readFrom; // a path; empty when the texts came from m_path
     bool m_wasUnreadable;
     QStringList m_shortened;
     platform::files::AtomicFile m_file;
@@ -125,7 +128,8 @@ private:
 };
 
 // The whole file at once, as FileWriter does it, with the texts it shortened.
-void write(const QString& name, const QByteArray& bytes, const QStringList& shortened = {});
+void write(const QString& name, const QByteArray& bytes, const QStringList& shortened = {},
+           const QString& readFrom = {});
 
 // The lines of a text file's bytes, without their line ends: a line ends at LF, a CR just
 // before it belonging to the line end; only bytes with no LF at all have their lines end at CR.

@@ -38,7 +38,15 @@ struct Cards
 {
     platform::TextTable2 table{kMemberFields - 1, 0};
     float last = 0;
+    QString readFrom; // the file's name
 };
+
+// The file the cards in memory were read from: a save that must shorten their texts keeps it aside.
+QString& cardsReadFrom()
+{
+    static QString name;
+    return name;
+}
 
 // Reads the cards into a table of their own, so that a damaged file changes nothing.
 Cards parseMembers(const QString& name, const QByteArray& bytes, int fields)
@@ -75,15 +83,19 @@ std::optional<Cards> readMemberFiles(const MemberFileNames& names)
     const QString& name = current ? names.current : names.older;
     if (!current && !platform::AppFolder::exists(name))
         return std::nullopt;
-    return store::datafiles::readWith(name, [&](const QByteArray& bytes) {
+    std::optional<Cards> cards = store::datafiles::readWith(name, [&](const QByteArray& bytes) {
         return parseMembers(name, bytes, current ? kMemberFields : kOlderFields);
     });
+    if (cards)
+        cards->readFrom = name;
+    return cards;
 }
 
 void commit(Cards& cards)
 {
     records = cards.last;
     personel = std::move(cards.table);
+    cardsReadFrom() = cards.readFrom;
 }
 
 // A card's field in plain words, for the message about texts too long for the file.
@@ -114,7 +126,7 @@ std::pair<QByteArray, QStringList> encodeMembers()
 void writeMembers(const QString& name)
 {
     const auto [bytes, shortened] = encodeMembers();
-    store::datafiles::write(name, bytes, shortened);
+    store::datafiles::write(name, bytes, shortened, cardsReadFrom());
 }
 
 } // namespace

@@ -262,6 +262,44 @@ TEST_F(MembersFileTest, AnOldMacRomanCardIsKeptAsideBeforeTheSaveThatShortensIt)
               fixtureBytes(QStringLiteral("members4-macroman.svd")));
 }
 
+// A card of the older layout whose Mac Roman name grows past what the newer file holds: the save
+// writes the newer file, so the older one the name was read from is what is kept aside, and named.
+TEST_F(MembersFileTest, TheOlderFileAShortenedTextCameFromIsKeptAside)
+{
+    const QByteArray older =
+        single(0) + QByteArray(1, char(200)) + QByteArray(200, char(0x8e)) + texts({"1", "2", "3"});
+    struct Set
+    {
+        const char* older;
+        const char* written;
+        void (*load)();
+        void (*save)();
+    };
+    const Set sets[] = {
+        {"members.svd", "members4.svd", loadmembers, SaveMembers},
+        {"membak.svd", "membak4.svd", Loadmembak, BakupMembers},
+    };
+    hooks.autoBackupOff = false;
+    for (const Set& set : sets) {
+        SCOPED_TRACE(set.older);
+        const QString olderName = QLatin1String(set.older);
+        writeFile(olderName, older);
+        set.load();
+        ASSERT_EQ(personel(0, 0), QString(200, QChar(0xe9)));
+        seams.messages->shown.clear();
+
+        set.save();
+        EXPECT_EQ(
+            seams.messages->shown,
+            QStringList{QStringLiteral("Some texts were longer than the file %1 can hold, and were shortened "
+                                       "when it was saved:\nthe name on card 1\nThe file they were read "
+                                       "from is kept as \"%2.unshortened\".")
+                            .arg(QLatin1String(set.written), olderName)});
+        EXPECT_EQ(readFile(olderName + QStringLiteral(".unshortened")), older);
+        EXPECT_EQ(readFile(olderName), older); // the older file itself is never written
+    }
+}
+
 TEST_F(MembersFileTest, FailedWriteKeepsTheOldFileAndTheFlag)
 {
     setCards({{"Old"}});
