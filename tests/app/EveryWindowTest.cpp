@@ -12,6 +12,7 @@
 #include "shell/Controls.h"
 #include "shell/DMDisplayWindow.h"
 #include "shell/SureWindow.h"
+#include "shell/Widgets.h"
 #include "songs/Filters.h"
 #include "songs/Songwindow.h"
 #include "store/SVmodule.h"
@@ -202,7 +203,7 @@ TEST_F(EveryWindowTest, EveryWindowReadsUnderADarkTheme)
             open(w);
             for (QWidget* control : controls(w))
                 if (const auto colours = textColours(control))
-                    light[control] = contrastRatio(colours->text, colours->back);
+                    light[control] = shell::widgets::contrast(colours->text, colours->back);
             w.hide();
         }
         ScopedPalette theme(darkPalette());
@@ -213,7 +214,7 @@ TEST_F(EveryWindowTest, EveryWindowReadsUnderADarkTheme)
             if (!colours || !light.count(control))
                 continue;
             ++checked;
-            const double dark = contrastRatio(colours->text, colours->back);
+            const double dark = shell::widgets::contrast(colours->text, colours->back);
             EXPECT_GE(dark, std::min(3.0, light[control]) - 0.01)
                 << control->metaObject()->className() << " " << control->objectName().toStdString() << ": "
                 << colours->text.name().toStdString() << " on " << colours->back.name().toStdString();

@@ -61,7 +61,7 @@ struct ThemedWindow : shell::SvWindow
             if (!w->isVisibleTo(this))
                 continue;
             const auto colours = textColours(w);
-            if (colours && contrastRatio(colours->text, colours->back) < 3.0)
+            if (colours && shell::widgets::contrast(colours->text, colours->back) < 3.0)
                 out.append(w->metaObject()->className() + QStringLiteral(" ") + w->objectName());
         }
         return out;
@@ -83,6 +83,17 @@ struct ThemedWindow : shell::SvWindow
 
 // Where a layout fixes one colour of a pair (a field's background, a label's text, a panel's back
 // colour), the other is fixed with it, so that a dark desktop theme leaves every text readable.
+// The measure every readability check leans on: black on white is the most, a colour on itself none,
+// whichever way round.
+TEST(ReadableTest, ContrastRunsFromOneToTwentyOne)
+{
+    using shell::widgets::contrast;
+    EXPECT_DOUBLE_EQ(contrast(Qt::black, Qt::white), 21.0);
+    EXPECT_DOUBLE_EQ(contrast(Qt::white, Qt::black), 21.0);
+    EXPECT_DOUBLE_EQ(contrast(QColor(0x80, 0x20, 0x40), QColor(0x80, 0x20, 0x40)), 1.0);
+    EXPECT_NEAR(contrast(QColor(0x77, 0x77, 0x77), Qt::white), 4.48, 0.01);
+}
+
 TEST(ReadableTest, AFixedColourTakesItsPartnerUnderADarkTheme)
 {
     struct Case
@@ -143,6 +154,7 @@ TEST(ReadableTest, UnderTheLightThemeEveryTextReadsAsBefore)
     });
     w.show();
     EXPECT_EQ(w.unreadable(), QStringList());
-    EXPECT_LT(contrastRatio(w.palette().color(QPalette::Window), lightPalette().color(QPalette::Window)),
-              1.1);
+    EXPECT_LT(
+        shell::widgets::contrast(w.palette().color(QPalette::Window), lightPalette().color(QPalette::Window)),
+        1.1);
 }

@@ -13,7 +13,6 @@
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QToolButton>
-#include <cmath>
 
 QPalette darkPalette()
 {
@@ -88,15 +87,6 @@ QColor backBehind(const QWidget* w)
     }
 }
 
-double luminance(const QColor& c)
-{
-    const auto channel = [](double v) {
-        v /= 255.0;
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
-}
-
 } // namespace
 
 std::optional<TextColours> textColours(const QWidget* w)
@@ -132,11 +122,4 @@ std::optional<TextColours> textColours(const QWidget* w)
         qobject_cast<const QComboBox*>(w))
         return TextColours{colour(w, QPalette::Text), colour(w, QPalette::Base)};
     return std::nullopt;
-}
-
-double contrastRatio(const QColor& a, const QColor& b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }

@@ -34,6 +34,3 @@ struct TextColours
     QColor back;
 };
 std::optional<TextColours> textColours(const QWidget* w);
-
-// How well one colour reads on another: 1 (not at all) to 21 (black on white).
-double contrastRatio(const QColor& a, const QColor& b);
