@@ -140,3 +140,8 @@ ScopedTestSeams::~ScopedTestSeams()
     platform::install(std::unique_ptr<platform::Clock>());
     platform::install(std::unique_ptr<platform::WebOpener>());
 }
+
+std::vector<PrintFailure> printFailures(const QString& message)
+{
+    return {{true, false, false, {}}, {false, true, false, {message}}, {false, false, true, {message}}};
+}

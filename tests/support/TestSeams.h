@@ -93,9 +93,26 @@ private:
 
 // Every job is a RecordingGraphics kept alive here after the program lets it go. Unless the test
 // sets a size, a job's printable area is that of its paper with 18-point margins.
+// One of the three ways a print dialog gives no job, and what the person is told of it.
+struct PrintFailure
+{
+    bool cancel, noPrinter, refused;
+    QStringList shown;
+};
+// Cancel says nothing; no printer and a refused job each tell the window's own `message`.
+std::vector<PrintFailure> printFailures(const QString& message);
+
 class TestPrintService : public platform::PrintService
 {
 public:
+    // The next dialogs and jobs fail as `failure` says.
+    void failAs(const PrintFailure& failure)
+    {
+        cancelDialog = failure.cancel;
+        noPrinter = failure.noPrinter;
+        jobsRefused = failure.refused;
+    }
+
     std::unique_ptr<platform::Graphics> printDialog(const Request& request, bool* cancelled) override;
     std::unique_ptr<platform::Graphics> openPrinter(const Request& request) override;
     bool pageSetup(QString& settings) override;

@@ -144,23 +144,13 @@ TEST_F(MemberPrintingTest, CancelSaysNothingAndOnlyAMissingPrinterOrRefusedJobIs
 {
     setCards(cards(2));
     members();
-    const struct
-    {
-        bool cancel, noPrinter, refused;
-        QStringList shown;
-    } cases[] = {
-        {true, false, false, {}},
-        {false, true, false, {QStringLiteral("Sorry, can't find the printer")}}, // no full stop
-        {false, false, true, {QStringLiteral("Sorry, can't find the printer")}},
-    };
-    for (const auto& c : cases) {
+    for (const PrintFailure& c :
+         printFailures(QStringLiteral("Sorry, can't find the printer"))) { // no full stop
         for (const char* item : {"print1", "PrintAll"}) {
             SCOPED_TRACE(item);
             seams.messages->shown.clear();
             seams.messages->beeps = 0;
-            seams.printService->cancelDialog = c.cancel;
-            seams.printService->noPrinter = c.noPrinter;
-            seams.printService->jobsRefused = c.refused;
+            seams.printService->failAs(c);
             team::personelwindow::get().chooseMenuItem(QLatin1String(item));
             EXPECT_EQ(seams.messages->shown, c.shown);
             EXPECT_EQ(seams.messages->beeps, c.shown.size());

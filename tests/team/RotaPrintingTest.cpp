@@ -178,21 +178,11 @@ TEST_F(RotaPrintingTest, CancelSaysNothingAndOnlyAMissingPrinterOrRefusedJobIsTo
 {
     team::RotaWindow& r = rotaOf(rows(2));
     const Shown before = shownRota(r);
-    const struct
-    {
-        bool cancel, noPrinter, refused;
-        QStringList shown;
-    } cases[] = {
-        {true, false, false, {}},
-        {false, true, false, {QStringLiteral("Sorry, can't find the printer")}}, // no full stop
-        {false, false, true, {QStringLiteral("Sorry, can't find the printer")}},
-    };
-    for (const auto& c : cases) {
+    for (const PrintFailure& c :
+         printFailures(QStringLiteral("Sorry, can't find the printer"))) { // no full stop
         seams.messages->shown.clear();
         seams.messages->beeps = 0;
-        seams.printService->cancelDialog = c.cancel;
-        seams.printService->noPrinter = c.noPrinter;
-        seams.printService->jobsRefused = c.refused;
+        seams.printService->failAs(c);
         click(r.PrintButt);
         EXPECT_EQ(seams.messages->shown, c.shown);
         EXPECT_EQ(seams.messages->beeps, c.shown.size());

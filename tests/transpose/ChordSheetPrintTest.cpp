@@ -258,22 +258,11 @@ TEST_F(ChordSheetPrintTest, CancelSaysNothingAndOnlyAMissingPrinterOrRefusedJobI
     transpose::twindow& t = openAndMove(0, 2);
     pasteNewText(t, numberedLines(14) + kCr);
     const QString newText = t.newfield->toPlainText();
-    const struct
-    {
-        bool cancel, noPrinter, refused;
-        QStringList shown;
-    } cases[] = {
-        {true, false, false, {}},
-        {false, true, false, {QStringLiteral("Sorry can't find the printer!")}},
-        {false, false, true, {QStringLiteral("Sorry can't find the printer!")}},
-    };
-    for (const auto& c : cases) {
+    for (const PrintFailure& c : printFailures(QStringLiteral("Sorry can't find the printer!"))) {
         seams.messages->shown.clear();
         seams.messages->beeps = 0;
         pointsize = 0;
-        seams.printService->cancelDialog = c.cancel;
-        seams.printService->noPrinter = c.noPrinter;
-        seams.printService->jobsRefused = c.refused;
+        seams.printService->failAs(c);
         click(t.printbutt);
         EXPECT_EQ(seams.messages->shown, c.shown);
         EXPECT_EQ(seams.messages->beeps, c.shown.size());
