@@ -322,7 +322,8 @@ TEST_F(QuitTest, AChangedRotaIsOfferedForSavingBeforeTheProgramEnds)
         EXPECT_FALSE(QFile::exists(appPath(QStringLiteral("Unsaved rota.Rta"))));
         EXPECT_EQ(app::rotaChanged(), c.typed != Nothing && !c.ends);
         if (!c.ends) { // nothing lost: the rota is as it was typed
-            EXPECT_EQ(c.typed == Info ? rota.infofield->text() : rota.Box->cell(1, 2), QStringLiteral("Easter"));
+            EXPECT_EQ(c.typed == Info ? rota.infofield->text() : rota.Box->cell(1, 2),
+                      QStringLiteral("Easter"));
         }
     }
 }

@@ -163,7 +163,8 @@ TEST_F(MembersWindowTest, TheSortOrderFollowsTheButtonHoweverItIsToggled)
              QAccessibleInterface* button = QAccessible::queryAccessibleInterface(b);
              ASSERT_NE(button, nullptr);
              ASSERT_NE(button->actionInterface(), nullptr);
-             ASSERT_TRUE(button->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+             ASSERT_TRUE(button->actionInterface()->actionNames().contains(
+                 QAccessibleActionInterface::toggleAction()));
              button->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
          }},
         {"set from the program", [](QPushButton* b) { b->setChecked(!b->isChecked()); }},

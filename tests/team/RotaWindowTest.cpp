@@ -549,8 +549,12 @@ TEST_F(RotaWindowTest, LoadingOverAChangedRotaOffersItForSavingFirst)
         {"saved first", Info, SaveAnswer::Save, QStringLiteral("Evening.Rta"), {save, open}, true},
         {"save dialog cancelled", Info, SaveAnswer::Save, {}, {save}, false},
         {"a cell still being typed, cancelled", OpenCell, SaveAnswer::Cancel, {}, {}, false},
-        {"a cell still being typed, saved first", OpenCell, SaveAnswer::Save, QStringLiteral("Evening.Rta"),
-         {save, open}, true},
+        {"a cell still being typed, saved first",
+         OpenCell,
+         SaveAnswer::Save,
+         QStringLiteral("Evening.Rta"),
+         {save, open},
+         true},
     };
     copyFixture(QStringLiteral("team/june.Rta"), QStringLiteral("june.Rta"));
     for (const Case& c : cases) {
@@ -573,10 +577,11 @@ TEST_F(RotaWindowTest, LoadingOverAChangedRotaOffersItForSavingFirst)
 
         r.LoadButt_Action(); // as a click would, but leaving the keyboard focus in an open cell
 
-        EXPECT_EQ(saving.question->questions,
-                  c.typed == Nothing
-                      ? QStringList()
-                      : QStringList({QStringLiteral("Save the changes to the rota before loading another?")}));
+        EXPECT_EQ(
+            saving.question->questions,
+            c.typed == Nothing
+                ? QStringList()
+                : QStringList({QStringLiteral("Save the changes to the rota before loading another?")}));
         EXPECT_EQ(seams.fileDialogs->requests, c.dialogs);
         if (c.loads) {
             EXPECT_EQ(gridRows(r), juneRows());
