@@ -217,7 +217,14 @@ void SvWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    m_closing = true;
+    // A close box never leaves the program out of reach. A message the close showed (a save that
+    // shortened texts, say) ran its own event loop while the window was still on screen: only once
+    // the close is over can it be seen whether a window is left. The welcome window's own close is
+    // the program's end, and so is the program's quit closing every window, which is over before
+    // this runs.
+    if (navigation::ifExists(WindowId::Welcome) != this)
+        QTimer::singleShot(0, qApp,
+                           [] { platform::runHandler([] { navigation::showWelcomeIfNothingOnShow(); }); });
     if (m_hideOnClose) {
         event->ignore();
         hide();
@@ -254,7 +261,6 @@ void SvWindow::showEvent(QShowEvent* event)
     keepFocusOffButtons();
     m_leftWhileHidden = false;
     m_leftForDialog = false;
-    m_closing = false;
     // Some window managers never activate a window the program shows. What a window does on
     // activation (fill its fields, take fresh copies) must happen all the same, once it is clear
     // that no activation is coming.
@@ -340,12 +346,6 @@ void SvWindow::hideEvent(QHideEvent* event)
     QMainWindow::hideEvent(event);
     if (!event->spontaneous())
         emit hidden();
-    // A close box never leaves the program out of reach. A message the close showed (a save that
-    // shortened texts, say) ran its own event loop while the window was still on screen: only now
-    // that it is gone can it be seen whether a window is left. The welcome window's own close is
-    // the program's end.
-    if (std::exchange(m_closing, false) && navigation::ifExists(WindowId::Welcome) != this)
-        platform::runHandler([] { navigation::showWelcomeIfNothingOnShow(); });
 }
 
 void SvWindow::showModal()

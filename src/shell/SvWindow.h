@@ -99,7 +99,6 @@ private:
     bool m_activatedSinceShown = false;
     bool m_leftWhileHidden = false; // the deactivation handler ran while the window was hidden
     bool m_activating = false;
-    bool m_closing = false;        // the close box was used: the hide that follows is its
     bool m_leftForDialog = false;  // the front went to a dialog of the program's own
     bool m_backFromDialog = false; // ... and is coming back from it
     bool m_dialog = false;

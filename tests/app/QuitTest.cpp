@@ -9,6 +9,7 @@
 #include "calendar/cwindow.h"
 #include "meetings/meetingwindow.h"
 #include "platform/Errors.h"
+#include "projector/Words.h"
 #include "songs/Filters.h"
 #include "store/PrefsFile.h"
 #include "store/SVmodule.h"
@@ -240,6 +241,20 @@ TEST_F(QuitTest, OnlyTheWelcomeWindowsCloseBoxEndsTheProgramAndOnlyWithNothingEl
     EXPECT_EQ(programEnds, 1);
     EXPECT_FALSE(app::goodbye::exists());
     EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
+}
+
+// The goodbye window's end closes every window on show; the output window, which only hides on its
+// close box, does not bring the welcome window back on the way out, which would refuse the end and
+// leave the program running.
+TEST_F(QuitTest, TheEndIsNotRefusedByAWindowThatHidesOnItsCloseBox)
+{
+    app::mainwindow::get().hide(); // as the goodbye window leaves it
+    projector::Words::get().show();
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(qApp, &quit);
+    EXPECT_TRUE(quit.isAccepted());
+    EXPECT_FALSE(app::mainwindow::get().isVisible());
+    EXPECT_FALSE(projector::Words::get().isVisible());
 }
 
 // A rota changed since it was last saved or loaded is never discarded unasked: quitting by the Quit
