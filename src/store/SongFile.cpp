@@ -7,6 +7,7 @@
 #include "platform/Seams.h"
 #include "platform/TextCodec.h"
 #include "store/DataFileIo.h"
+#include "store/HeldFiles.h"
 #include "store/SVmodule.h"
 #include "store/SongLibrary.h"
 #include "store/StoreHooks.h"
@@ -448,9 +449,8 @@ std::optional<ReadAhead>& readAhead()
 
 // The library read ahead, when it was read from the very file chosen now, as that file still is;
 // otherwise nothing, and the file is read again (once the read ahead has finished).
-std::optional<ParsedLibrary> takeReadAhead(const SongFileChoice& choice)
+std::optional<ParsedLibrary> takeReadAhead(std::optional<ReadAhead> ahead, const SongFileChoice& choice)
 {
-    std::optional<ReadAhead> ahead = std::exchange(readAhead(), std::nullopt);
     if (!ahead || ahead->choice.name != choice.name || ahead->choice.layout != choice.layout ||
         store::datafiles::identityOf(choice.name) != ahead->identity)
         return std::nullopt;
@@ -464,28 +464,31 @@ struct ReadResult
 };
 
 // Finds and reads the newest song file of a set: nothing when none of the three exists. `coded`
-// is set as the choice of file says; the library and the rest are left to the caller.
-std::optional<ReadResult> readSongFiles(const SongFileNames& names, bool atStartUp)
+// is set as the choice of file says; the library and the rest are left to the caller. `savedTo`:
+// the files the library read is written to, held with the file read when that fails for want of
+// memory or by an error (heldfiles::HeldFileError).
+std::optional<ReadResult> readSongFiles(const SongFileNames& names, const QStringList& savedTo, bool atStartUp)
 {
+    // Taken whatever follows, so that a read ahead is never left for a later read.
+    std::optional<ReadAhead> ahead = atStartUp ? std::exchange(readAhead(), std::nullopt) : std::nullopt;
     const std::optional<SongFileChoice> choice = chooseSongFile(names);
     coded = choice && choice->layout == Layout::Current;
     if (!choice)
         return std::nullopt;
-    // Whatever stops the read (a damaged file, one that cannot be read, no memory to hold it), the
-    // person is told, and the file is kept aside before anything writes over it.
+    // A damaged file, or one that cannot be opened, is told with the nil-object message and kept
+    // aside before anything writes over it.
     try {
-        std::optional<ParsedLibrary> lib = atStartUp ? takeReadAhead(*choice) : std::nullopt;
-        if (!lib) {
-            store::datafiles::ReadFile file(platform::AppFolder::child(choice->name));
-            lib = readSongFile(file, choice->name, choice->layout, atStartUp);
-        }
-        return ReadResult{std::move(*lib), choice->layout};
+        return store::heldfiles::read(choice->name, savedTo, [&] {
+            std::optional<ParsedLibrary> lib = takeReadAhead(std::move(ahead), *choice);
+            if (!lib) {
+                store::datafiles::ReadFile file(platform::AppFolder::child(choice->name));
+                lib = readSongFile(file, choice->name, choice->layout, atStartUp);
+            }
+            return ReadResult{std::move(*lib), choice->layout};
+        });
     } catch (const platform::NilObjectError&) {
         store::datafiles::noteUnreadable(choice->name);
         throw;
-    } catch (...) {
-        store::datafiles::noteUnreadable(choice->name);
-        throw platform::NilObjectError(QStringLiteral("cannot read ") + choice->name);
     }
 }
 
@@ -537,7 +540,12 @@ void loadsongs()
     const bool wasCoded = coded;
     std::optional<ReadResult> result;
     try {
-        result = readSongFiles(mainFiles(), true);
+        result = readSongFiles(mainFiles(), {mainFiles().current, backupFiles().current}, true);
+    } catch (const store::heldfiles::HeldFileError& held) {
+        coded = wasCoded;
+        platform::messages().show(held.message());
+        store::storeHooks().hideSongWindow();
+        return;
     } catch (...) {
         coded = wasCoded; // a damaged file changes nothing
         // The library in memory is not the one the folder holds, so the song backup, perhaps the
@@ -571,14 +579,20 @@ void loadsongs()
     store::storeHooks().hideSongWindow();
 }
 
+// A song file left as it is after a failed read is never written over: the writer says so instead
+// and leaves SongHasChanged as it was.
 void saveLyrics()
 {
+    if (!store::heldfiles::mayWrite(mainFiles().current))
+        return;
     writeSongFile(mainFiles().current);
     SongHasChanged = false;
 }
 
 void BakupLyrics()
 {
+    if (!store::heldfiles::mayWrite(backupFiles().current))
+        return;
     // A backup is not the song file: what the user changed still has to reach it.
     writeSongFile(backupFiles().current);
 }
@@ -588,7 +602,11 @@ void LoadLybak()
     const bool wasCoded = coded;
     std::optional<ReadResult> result;
     try {
-        result = readSongFiles(backupFiles(), false);
+        result = readSongFiles(backupFiles(), {backupFiles().current}, false);
+    } catch (const store::heldfiles::HeldFileError& held) {
+        coded = wasCoded;
+        platform::messages().show(held.message());
+        return;
     } catch (...) {
         coded = wasCoded;
         throw;
