@@ -6,8 +6,8 @@
 
 #include "BenchLibrary.h"
 #include "platform/Seams.h"
-#include "shell/SvWindow.h"
 #include "platform/TextRules.h"
+#include "shell/SvWindow.h"
 #include "songs/SongLogic.h"
 #include "songs/SongSearch.h"
 #include "songs/Songwindow.h"
@@ -231,7 +231,8 @@ void BM_SortLibrary(benchmark::State& state)
     platform::TextTable2 unsorted(SVmodule::kSongFields - 1, kSongs - 1);
     for (int s = 0; s < kSongs; ++s) {
         const int n = int(random() % 3000);
-        unsorted(SVmodule::fTitle, s) = (n % 2 ? QStringLiteral("Song %1") : QStringLiteral("SONG %1")).arg(n / 2);
+        unsorted(SVmodule::fTitle, s) =
+            (n % 2 ? QStringLiteral("Song %1") : QStringLiteral("SONG %1")).arg(n / 2);
         for (int f = 1; f < SVmodule::kSongFields; ++f)
             unsorted(f, s) = QString::number(s);
     }

@@ -2,9 +2,9 @@
 
 #include "platform/AppFolder.h"
 #include "platform/BinaryStream.h"
+#include "platform/Seams.h"
 #include "store/DataFileIo.h"
 #include "store/HeldFiles.h"
-#include "platform/Seams.h"
 #include "store/SVmodule.h"
 
 namespace SVmodule {
@@ -27,12 +27,12 @@ constexpr int kLastDay = 30;
 constexpr int kLastMonth = 11;
 
 // Day-major: the twelve 1sts, then the twelve 2nds, and so on to the 31st of December. The texts
-// too long for the file are named, by day and month, to the writer. False, with the person told,
-// when the file is left as it is after a failed read.
-bool writeCalendar(const QString& name)
+// too long for the file are named, by day and month, to the writer. Nothing, with the person told
+// why, when the file is left as it is after a failed read.
+void writeCalendar(const QString& name)
 {
     if (!store::heldfiles::mayWrite(name))
-        return false;
+        return;
     static const char* const kMonths[kLastMonth + 1] = {"January",   "February", "March",    "April",
                                                         "May",       "June",     "July",     "August",
                                                         "September", "October",  "November", "December"};
@@ -44,7 +44,6 @@ bool writeCalendar(const QString& name)
                 shortened.append(
                     QStringLiteral("the note of %1 %2").arg(d + 1).arg(QLatin1String(kMonths[m])));
     store::datafiles::write(name, out.bytes(), shortened);
-    return true;
 }
 
 // A file that ends between two entries reads the entries after it as empty; an entry that the
@@ -78,10 +77,12 @@ bool readCalendar(const QString& name, const QStringList& savedTo)
 
 } // namespace
 
+// A calendar file left as it is after a failed read: told, and the flag cleared as after a save, as
+// for the song file.
 void savecalendar()
 {
-    if (writeCalendar(calendarFile()))
-        calhaschanged = false;
+    writeCalendar(calendarFile());
+    calhaschanged = false;
 }
 
 // A backup is not the calendar file: what the user changed still has to reach it.

@@ -17,8 +17,8 @@ namespace {
 
 struct Held
 {
-    QString readFile; // the file whose reading failed
-    QString reason;   // why, in plain words
+    QString readFile;  // the file whose reading failed
+    QString reason;    // why, in plain words
     QStringList names; // every file held with it, the read one first
 };
 
@@ -63,7 +63,8 @@ QString namesOf(const QStringList& names)
 
 } // namespace
 
-HeldFileError::HeldFileError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message)
+HeldFileError::HeldFileError(const QString& message)
+    : std::runtime_error(message.toStdString()), m_message(message)
 {
 }
 
@@ -75,10 +76,11 @@ void hold(const QString& name, const QStringList& savedTo, std::exception_ptr fa
             h.names.append(other);
     for (const QString& file : h.names)
         held().insert(keyOf(file), h);
-    throw HeldFileError(QStringLiteral("\"%1\" could not be read: %2.\nIt is left as it is: until Selvane starts "
-                                       "again it writes nothing to %3, so nothing in it is lost. Close other "
-                                       "programs, then quit Selvane and start it again.")
-                            .arg(name, h.reason, namesOf(h.names)));
+    throw HeldFileError(
+        QStringLiteral("\"%1\" could not be read: %2.\nIt is left as it is: until Selvane starts "
+                       "again it writes nothing to %3, so nothing in it is lost. Close other "
+                       "programs, then quit Selvane and start it again.")
+            .arg(name, h.reason, namesOf(h.names)));
 }
 
 void readStarts(const QString& name)
@@ -105,10 +107,11 @@ bool mayWrite(const QString& name)
     const Held& h = *found;
     const QString what =
         h.readFile == name ? QStringLiteral("it") : QLatin1Char('"') + h.readFile + QLatin1Char('"');
-    platform::messages().show(QStringLiteral("Nothing was saved to \"%1\": %2 could not be read (%3), so until "
-                                             "Selvane starts again it writes nothing to %4. Quit Selvane and "
-                                             "start it again to read it.")
-                                  .arg(name, what, h.reason, namesOf(h.names)));
+    platform::messages().show(
+        QStringLiteral("Nothing was saved to \"%1\": %2 could not be read (%3), so until "
+                       "Selvane starts again it writes nothing to %4. Quit Selvane and "
+                       "start it again to read it.")
+            .arg(name, what, h.reason, namesOf(h.names)));
     return false;
 }
 

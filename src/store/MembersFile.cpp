@@ -127,14 +127,13 @@ std::pair<QByteArray, QStringList> encodeMembers()
     return {out.bytes(), shortened};
 }
 
-// False, with the person told, when the file is left as it is after a failed read.
-bool writeMembers(const QString& name)
+// Nothing, with the person told why, when the file is left as it is after a failed read.
+void writeMembers(const QString& name)
 {
     if (!store::heldfiles::mayWrite(name))
-        return false;
+        return;
     const auto [bytes, shortened] = encodeMembers();
     store::datafiles::write(name, bytes, shortened, cardsReadFrom());
-    return true;
 }
 
 // The cards of a set read, or the person told why they are not: nothing when the read held its
@@ -169,10 +168,12 @@ void loadmembers()
     store::storeHooks().createAndHideRotaWindow();
 }
 
+// A members file left as it is after a failed read: told, and the flag cleared as after a save, as
+// for the song file.
 void SaveMembers()
 {
-    if (writeMembers(mainFiles().current))
-        TextHasChanged = false;
+    writeMembers(mainFiles().current);
+    TextHasChanged = false;
 }
 
 void BakupMembers()

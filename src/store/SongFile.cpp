@@ -467,7 +467,8 @@ struct ReadResult
 // is set as the choice of file says; the library and the rest are left to the caller. `savedTo`:
 // the files the library read is written to, held with the file read when that fails for want of
 // memory or by an error (heldfiles::HeldFileError).
-std::optional<ReadResult> readSongFiles(const SongFileNames& names, const QStringList& savedTo, bool atStartUp)
+std::optional<ReadResult> readSongFiles(const SongFileNames& names, const QStringList& savedTo,
+                                        bool atStartUp)
 {
     // Taken whatever follows, so that a read ahead is never left for a later read.
     std::optional<ReadAhead> ahead = atStartUp ? std::exchange(readAhead(), std::nullopt) : std::nullopt;
@@ -579,13 +580,13 @@ void loadsongs()
     store::storeHooks().hideSongWindow();
 }
 
-// A song file left as it is after a failed read is never written over: the writer says so instead
-// and leaves SongHasChanged as it was.
+// A song file left as it is after a failed read is never written over: the writer says so instead.
+// The person now knows that this run's changes cannot reach the file, so the flag is cleared too:
+// the saves that follow it (closing, deactivating, the end of the program) would only say it again.
 void saveLyrics()
 {
-    if (!store::heldfiles::mayWrite(mainFiles().current))
-        return;
-    writeSongFile(mainFiles().current);
+    if (store::heldfiles::mayWrite(mainFiles().current))
+        writeSongFile(mainFiles().current);
     SongHasChanged = false;
 }
 

@@ -55,11 +55,11 @@ void writeEverything()
 struct Case
 {
     const char* name;
-    QString failing;                        // the file whose reading fails
-    std::function<void()> read;             // the reader that reads it
-    std::function<QString()> data;          // a look at what it fills, to see it unchanged
-    QStringList held;                       // the files nothing may write
-    std::function<bool()> changed;          // the main file's change flag; empty for a backup
+    QString failing;               // the file whose reading fails
+    std::function<void()> read;    // the reader that reads it
+    std::function<QString()> data; // a look at what it fills, to see it unchanged
+    QStringList held;              // the files nothing may write
+    std::function<bool()> changed; // the main file's change flag; empty for a backup
 };
 
 QString songsData()
@@ -81,20 +81,45 @@ std::vector<Case> cases()
 {
     const std::function<bool()> noFlag; // a backup's reader: no flag of its own
     return {
-        {"songs", "lyrics6.svd", loadsongs, songsData, {"lyrics6.svd", "lybak6.svd"}, [] { return SongHasChanged; }},
-        {"songs of the previous format", "lyrics5.svd", loadsongs, songsData,
-         {"lyrics5.svd", "lyrics6.svd", "lybak6.svd"}, [] { return SongHasChanged; }},
+        {"songs",
+         "lyrics6.svd",
+         loadsongs,
+         songsData,
+         {"lyrics6.svd", "lybak6.svd"},
+         [] { return SongHasChanged; }},
+        {"songs of the previous format",
+         "lyrics5.svd",
+         loadsongs,
+         songsData,
+         {"lyrics5.svd", "lyrics6.svd", "lybak6.svd"},
+         [] { return SongHasChanged; }},
         {"song backup", "lybak6.svd", LoadLybak, songsData, {"lybak6.svd"}, noFlag},
-        {"members", "members4.svd", loadmembers, membersData, {"members4.svd", "membak4.svd"},
+        {"members",
+         "members4.svd",
+         loadmembers,
+         membersData,
+         {"members4.svd", "membak4.svd"},
          [] { return TextHasChanged; }},
-        {"members of the older layout", "members.svd", loadmembers, membersData,
-         {"members.svd", "members4.svd", "membak4.svd"}, [] { return TextHasChanged; }},
+        {"members of the older layout",
+         "members.svd",
+         loadmembers,
+         membersData,
+         {"members.svd", "members4.svd", "membak4.svd"},
+         [] { return TextHasChanged; }},
         {"members backup", "membak4.svd", Loadmembak, membersData, {"membak4.svd"}, noFlag},
-        {"calendar", "calendar.svd", loadcalendar, calendarData, {"calendar.svd", "calendarbak.svd"},
+        {"calendar",
+         "calendar.svd",
+         loadcalendar,
+         calendarData,
+         {"calendar.svd", "calendarbak.svd"},
          [] { return calhaschanged; }},
         {"calendar backup", "calendarbak.svd", loadcalendarbak, calendarData, {"calendarbak.svd"}, noFlag},
-        {"preferences", "prefs2.svd", [] { (void)store::readPrefsFile(); }, [] { return QString(); },
-         {"prefs2.svd"}, noFlag},
+        {"preferences",
+         "prefs2.svd",
+         [] { (void)store::readPrefsFile(); },
+         [] { return QString(); },
+         {"prefs2.svd"},
+         noFlag},
     };
 }
 
@@ -108,7 +133,7 @@ protected:
         QDir(m_dir.path()).removeRecursively();
         QDir().mkpath(m_dir.path());
         const std::map<QString, QString> files = {
-            {"lyrics6.svd", "lyrics6-two.svd"}, {"lybak6.svd", "lyrics6-two.svd"},
+            {"lyrics6.svd", "lyrics6-two.svd"},   {"lybak6.svd", "lyrics6-two.svd"},
             {"members4.svd", "members4-two.svd"}, {"membak4.svd", "members4-two.svd"},
             {"calendar.svd", "calendar.svd"},     {"calendarbak.svd", "calendar.svd"},
             {"prefs2.svd", "prefs2.svd"}};
@@ -163,10 +188,10 @@ TEST_F(HeldFilesTest, AFileNotReadForWantOfMemoryOrByAnErrorIsNeverWrittenOverAn
                 } else {
                     EXPECT_NO_THROW(c.read());
                     ASSERT_EQ(seams.messages->shown.size(), 1);
-                    EXPECT_TRUE(seams.messages->shown[0].startsWith("\"" + c.failing + "\" could not be read: " +
-                                                                    (how == std::string("no memory")
-                                                                         ? "there was not enough memory"
-                                                                         : "an error stopped the reading")))
+                    EXPECT_TRUE(seams.messages->shown[0].startsWith(
+                        "\"" + c.failing + "\" could not be read: " +
+                        (how == std::string("no memory") ? "there was not enough memory"
+                                                         : "an error stopped the reading")))
                         << seams.messages->shown[0].toStdString();
                 }
             }
@@ -174,15 +199,16 @@ TEST_F(HeldFilesTest, AFileNotReadForWantOfMemoryOrByAnErrorIsNeverWrittenOverAn
             for (const QString& name : c.held)
                 EXPECT_TRUE(store::heldfiles::isHeld(name)) << name.toStdString();
 
-            // Every save of the run: the held files stay as they were, each refusal is told, and
-            // the main file's change flag stays set.
+            // Every save of the run: the held files stay as they were and each refusal is told;
+            // the main file's change flag is cleared, so that the saves of closing and ending do
+            // not tell it again.
             SongHasChanged = TextHasChanged = calhaschanged = true;
             seams.messages->shown.clear();
             writeEverything();
             writeEverything();
             EXPECT_EQ(bytesOf(c.held), kept);
             EXPECT_TRUE(filesAside().isEmpty()) << filesAside().join(' ').toStdString();
-            const QStringList written = {"lyrics6.svd", "lybak6.svd", "members4.svd", "membak4.svd",
+            const QStringList written = {"lyrics6.svd",  "lybak6.svd",      "members4.svd", "membak4.svd",
                                          "calendar.svd", "calendarbak.svd", "prefs2.svd"};
             qsizetype refused = 0;
             for (const QString& name : written)
@@ -191,7 +217,7 @@ TEST_F(HeldFilesTest, AFileNotReadForWantOfMemoryOrByAnErrorIsNeverWrittenOverAn
             EXPECT_TRUE(seams.messages->shown[0].startsWith("Nothing was saved to \""))
                 << seams.messages->shown[0].toStdString();
             if (c.changed) {
-                EXPECT_TRUE(c.changed());
+                EXPECT_FALSE(c.changed());
             }
 
             // The next start, with memory enough, reads the file as it was.
@@ -234,8 +260,9 @@ TEST_F(HeldFilesTest, ARefusalIsNotToldAgainWhileItsMessageIsOnScreen)
     EXPECT_EQ(seams.messages->shown.size(), 1);
     saveLyrics(); // told again once that message is gone
     EXPECT_EQ(seams.messages->shown.size(), 2);
-    EXPECT_EQ(seams.messages->shown[1],
-              QStringLiteral("Nothing was saved to \"lyrics6.svd\": it could not be read (there was not enough "
-                             "memory to hold it), so until Selvane starts again it writes nothing to "
-                             "\"lyrics6.svd\" or \"lybak6.svd\". Quit Selvane and start it again to read it."));
+    EXPECT_EQ(
+        seams.messages->shown[1],
+        QStringLiteral("Nothing was saved to \"lyrics6.svd\": it could not be read (there was not enough "
+                       "memory to hold it), so until Selvane starts again it writes nothing to "
+                       "\"lyrics6.svd\" or \"lybak6.svd\". Quit Selvane and start it again to read it."));
 }

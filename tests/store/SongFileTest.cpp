@@ -673,11 +673,14 @@ TEST_F(SongFileTest, SongFileThatCannotBeHeldInMemoryIsLeftAsItIsUntilTheNextSta
             EXPECT_NO_THROW(backup ? LoadLybak() : loadsongs());
         }
         ASSERT_EQ(seams.messages->shown.size(), 1);
-        EXPECT_EQ(seams.messages->shown[0],
-                  "\"" + c.file + "\" could not be read: there was not enough memory to hold it.\nIt is left as it "
-                  "is: until Selvane starts again it writes nothing to " +
-                      (backup ? QStringLiteral("\"lybak6.svd\"") : QStringLiteral("\"lyrics6.svd\" or \"lybak6.svd\"")) +
-                      ", so nothing in it is lost. Close other programs, then quit Selvane and start it again.");
+        EXPECT_EQ(
+            seams.messages->shown[0],
+            "\"" + c.file +
+                "\" could not be read: there was not enough memory to hold it.\nIt is left as it "
+                "is: until Selvane starts again it writes nothing to " +
+                (backup ? QStringLiteral("\"lybak6.svd\"")
+                        : QStringLiteral("\"lyrics6.svd\" or \"lybak6.svd\"")) +
+                ", so nothing in it is lost. Close other programs, then quit Selvane and start it again.");
         EXPECT_EQ(songs, 0.0f);
         EXPECT_EQ(song(0), plainSong("Mine"));
         EXPECT_EQ(hooks.calls, backup ? QStringList() : QStringList{"hideSongWindow"});
@@ -694,7 +697,7 @@ TEST_F(SongFileTest, SongFileThatCannotBeHeldInMemoryIsLeftAsItIsUntilTheNextSta
         } else {
             EXPECT_EQ(readFile(QStringLiteral("lybak6.svd")), otherBackup);
             EXPECT_EQ(seams.messages->shown.size(), 2);
-            EXPECT_TRUE(SongHasChanged);
+            EXPECT_FALSE(SongHasChanged); // told once: closing and ending say nothing more
         }
         // The next start, with memory to hold it, reads it whole.
         initialise();
