@@ -2,7 +2,6 @@
 
 #include "platform/AppFolder.h"
 #include "platform/Base64.h"
-#include "platform/BulkMemory.h"
 #include "platform/Numbers.h"
 #include "platform/Seams.h"
 #include "platform/TextCodec.h"
@@ -199,20 +198,19 @@ struct ParsedLibrary
 std::atomic<std::size_t> g_memoryLimit{std::numeric_limits<std::size_t>::max()};
 
 // The block a library's fields are kept in, given back with the last table that uses it.
-struct BlockRelease
+struct Block
 {
-    size_t bytes;
-    void operator()(char* block) const { platform::bulk::give(block, bytes); }
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
 };
-using Block = std::unique_ptr<char, BlockRelease>;
 
-// Every byte the reader keeps of a library comes from here: from the ordinary heap for a small
-// file (so the sanitizers see each one), in large pages for a large one. Raises std::bad_alloc.
+// Every byte the reader keeps of a library comes from here, so that one limit stands for the memory
+// there is. Raises std::bad_alloc.
 Block takeBlock(std::size_t bytes)
 {
     if (bytes > g_memoryLimit.load())
         throw std::bad_alloc();
-    return Block(static_cast<char*>(platform::bulk::take(bytes)), BlockRelease{bytes});
+    return Block{std::make_unique_for_overwrite<char[]>(bytes), bytes};
 }
 
 struct KeptBytes
@@ -261,7 +259,6 @@ public:
 
     ParsedLibrary read(store::datafiles::ReadFile& file)
     {
-        // Pages of the block that are never written are never taken from the system.
         m_size = std::max<qint64>(file.identity().size, 0);
         m_block = takeBlock(size_t(m_size));
         store::datafiles::forEachLine(file, [this](QByteArrayView raw) { line(raw); });
@@ -357,7 +354,7 @@ private:
         }
         auto kept = std::make_shared<KeptBytes>();
         kept->block = std::move(m_block);
-        kept->bytes = QByteArray::fromRawData(kept->block.get(), m_used);
+        kept->bytes = QByteArray::fromRawData(kept->block.bytes.get(), m_used);
         lib.table.keepStored(std::shared_ptr<const QByteArray>(kept, &kept->bytes), std::move(cells));
         for (int i = 0; i <= m_last; ++i)
             for (int f = m_fields; f < kSongFields; ++f)
@@ -370,14 +367,14 @@ private:
     // room enough, unless the file grew while it was read.
     char* room(qsizetype n)
     {
-        const auto had = qint64(m_block.get_deleter().bytes);
+        const auto had = qint64(m_block.size);
         if (m_used + n > had) {
             Block block = takeBlock(size_t(std::max<qint64>(m_used + n, had * 2)));
             if (m_used > 0)
-                std::memcpy(block.get(), m_block.get(), size_t(m_used));
+                std::memcpy(block.bytes.get(), m_block.bytes.get(), size_t(m_used));
             m_block = std::move(block);
         }
-        return m_block.get() + m_used;
+        return m_block.bytes.get() + m_used;
     }
 
     QString m_name;
@@ -389,7 +386,7 @@ private:
     int m_last = -1;
     qint64 m_lineCount = 0; // after the count line
     int m_blankAfter = 0;
-    Block m_block{nullptr, BlockRelease{0}};
+    Block m_block;
     qsizetype m_used = 0;
     platform::StoredSlices m_lines; // one per line after the count line, in file order
     std::vector<Fault> m_faults;
@@ -529,6 +526,11 @@ void readSongsAhead()
         // Not read ahead (the file cannot be opened, or there is no thread to read on): loadsongs
         // reads the file in its place, and meets the same fault there.
     }
+}
+
+bool songFileHeld()
+{
+    return store::heldfiles::isHeld(mainFiles().current);
 }
 
 void limitSongMemory(std::size_t bytes)

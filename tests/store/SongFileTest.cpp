@@ -684,6 +684,7 @@ TEST_F(SongFileTest, SongFileThatCannotBeHeldInMemoryIsLeftAsItIsUntilTheNextSta
         EXPECT_EQ(songs, 0.0f);
         EXPECT_EQ(song(0), plainSong("Mine"));
         EXPECT_EQ(hooks.calls, backup ? QStringList() : QStringList{"hideSongWindow"});
+        EXPECT_EQ(songFileHeld(), !backup);
 
         SongHasChanged = true;
         seams.messages->shown.clear();
