@@ -17,6 +17,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QUrl>
@@ -59,6 +60,10 @@ public:
                         QMessageBox::Yes | QMessageBox::No, dialogOwner());
         box.setTextFormat(Qt::PlainText);
         return box.exec() == QMessageBox::Yes;
+    }
+    SaveAnswer askSave(const QString& question, const QString& detail) override
+    {
+        return askSaveInMessageBox(question, detail);
     }
 };
 
@@ -583,6 +588,25 @@ bool isModifierKey(int qtKey)
         return true;
     default:
         return false;
+    }
+}
+
+SaveAnswer askSaveInMessageBox(const QString& question, const QString& detail)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Selvane"), question,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, dialogOwner());
+    box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(detail);
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("Don't Save"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel); // and the close box
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return SaveAnswer::Save;
+    case QMessageBox::Discard:
+        return SaveAnswer::DontSave;
+    default:
+        return SaveAnswer::Cancel;
     }
 }
 

@@ -29,12 +29,21 @@ public:
     virtual bool stopOkCancel(const QString& text) = 0;
 };
 
+// The answers to a question about changed work that is about to be let go.
+enum class SaveAnswer { Save, DontSave, Cancel };
+
 class Confirmation
 {
 public:
     virtual ~Confirmation() = default;
     virtual bool ask(const QString& question) = 0; // true when the person confirmed
+    // Whether to save changed work before it is let go, in the desktop's usual form: "Save",
+    // "Don't Save" and "Cancel", which changes nothing. `detail` is the line under the question.
+    virtual SaveAnswer askSave(const QString& question, const QString& detail) = 0;
 };
+
+// The question about changed work as the desktop asks it: a message box over the window in front.
+SaveAnswer askSaveInMessageBox(const QString& question, const QString& detail);
 
 class FileDialogs
 {

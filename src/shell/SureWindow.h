@@ -38,6 +38,10 @@ class WindowConfirmation : public platform::Confirmation
 {
 public:
     bool ask(const QString& question) override;
+    platform::SaveAnswer askSave(const QString& question, const QString& detail) override
+    {
+        return platform::askSaveInMessageBox(question, detail);
+    }
 };
 
 } // namespace shell

@@ -243,12 +243,12 @@ bool RotaWindow::offerToSave(const QString& question)
     if (!rotaChanged())
         return true;
     const QString detail = QStringLiteral("If you don't save, your changes to the rota will be lost.");
-    switch (shell::saveQuestion().ask(question, detail)) {
-    case shell::SaveAnswer::Save:
+    switch (platform::confirmation().askSave(question, detail)) {
+    case platform::SaveAnswer::Save:
         return saveRota();
-    case shell::SaveAnswer::DontSave:
+    case platform::SaveAnswer::DontSave:
         return true;
-    case shell::SaveAnswer::Cancel:
+    case platform::SaveAnswer::Cancel:
         break;
     }
     return false;

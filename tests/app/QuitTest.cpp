@@ -1,5 +1,4 @@
 #include "ProgramTest.h"
-#include "TestSaveQuestion.h"
 
 #include "app/App.h"
 #include "app/Prefs.h"
@@ -67,7 +66,6 @@ protected:
     }
     QStringList saved;
     QString failing;
-    ScopedTestSaveQuestion saving;
 };
 } // namespace
 
@@ -264,7 +262,7 @@ TEST_F(QuitTest, TheEndIsNotRefusedByAWindowThatHidesOnItsCloseBox)
 // being edited (its window left by the close box, the keyboard focus still in the cell) counts.
 TEST_F(QuitTest, AChangedRotaIsOfferedForSavingBeforeTheProgramEnds)
 {
-    using shell::SaveAnswer;
+    using platform::SaveAnswer;
     enum Typed { Nothing, Info, OpenCell };
     struct Case
     {
@@ -297,8 +295,8 @@ TEST_F(QuitTest, AChangedRotaIsOfferedForSavingBeforeTheProgramEnds)
         app::App app;
         programEnds = 0;
         saved.clear();
-        saving.question->questions.clear();
-        saving.question->answer = c.answer;
+        seams.confirmation->saveQuestions.clear();
+        seams.confirmation->saveAnswer = c.answer;
         seams.fileDialogs->requests.clear();
         seams.fileDialogs->names = {c.chosen.isEmpty() ? QString() : appPath(c.chosen)};
         setFlags(false, true, false, false);
@@ -321,7 +319,7 @@ TEST_F(QuitTest, AChangedRotaIsOfferedForSavingBeforeTheProgramEnds)
                 app::goodbye::get().Timer1_Action();
         }
 
-        EXPECT_EQ(saving.question->questions,
+        EXPECT_EQ(seams.confirmation->saveQuestions,
                   c.typed != Nothing ? QStringList({app::kQuitRotaQuestion}) : QStringList());
         EXPECT_EQ(seams.fileDialogs->requests.size(), c.answer == SaveAnswer::Save ? 1 : 0);
         EXPECT_EQ(programEnds, c.ends ? 1 : 0);

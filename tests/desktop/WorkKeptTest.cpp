@@ -1,11 +1,14 @@
 #include "DesktopTest.h"
 
+#include "shell/SureWindow.h"
+
 #include "app/App.h"
 #include "app/goodbye.h"
 #include "app/mainwindow.h"
 #include "calendar/cwindow.h"
 #include "platform/Errors.h"
 #include "platform/Seams.h"
+#include "shell/SureWindow.h"
 #include "store/CalendarFile.h"
 #include "store/MembersFile.h"
 #include "store/SVmodule.h"
@@ -37,6 +40,8 @@ protected:
     {
         DesktopTest::SetUp();
         platform::install(std::unique_ptr<platform::Messages>()); // real message boxes
+        platform::install(
+            std::make_unique<shell::WindowConfirmation>()); // and questions, as the program asks them
     }
 
     // The window on screen with the keyboard, as after a click on its launcher.

@@ -49,9 +49,22 @@ public:
         answers.pop_front();
         return a;
     }
+    platform::SaveAnswer askSave(const QString& question, const QString&) override
+    {
+        saveQuestions.append(question);
+        if (saveAnswers.empty())
+            return saveAnswer;
+        const platform::SaveAnswer a = saveAnswers.front();
+        saveAnswers.pop_front();
+        return a;
+    }
     QStringList questions;
     bool answer = false;      // when no scripted answer is left
     std::deque<bool> answers; // taken first, in order
+    // The questions about changed work (Save, Don't Save, Cancel), answered the same way.
+    QStringList saveQuestions;
+    platform::SaveAnswer saveAnswer = platform::SaveAnswer::Cancel;
+    std::deque<platform::SaveAnswer> saveAnswers;
 };
 
 class TestFileDialogs : public platform::FileDialogs

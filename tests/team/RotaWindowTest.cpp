@@ -324,7 +324,7 @@ TEST_F(RotaWindowTest, AFileThatIsNoRotaIsRefusedWithEverythingOnShowKept)
     typeIntoCell(r, 0, 2, QStringLiteral("x"));
     r.infofield->setText(QStringLiteral("Evening"));
     const Shown before = shownRota(r);
-    saving.question->answer = shell::SaveAnswer::DontSave; // the rota on show may be let go
+    seams.confirmation->saveAnswer = platform::SaveAnswer::DontSave; // the rota on show may be let go
     for (const auto& [name, bytes] : files) {
         SCOPED_TRACE(name);
         seams.messages->shown.clear();
@@ -499,7 +499,7 @@ TEST_F(RotaWindowTest, TheRotaIsChangedUntilSavedLoadedOrStartedAfresh)
         {"save cancelled", [&] { click(r.SaveButt); }},
         {"loaded",
          [&] {
-             saving.question->answers = {shell::SaveAnswer::DontSave};
+             seams.confirmation->saveAnswers = {platform::SaveAnswer::DontSave};
              seams.fileDialogs->names = {appPath(QStringLiteral("june.Rta"))};
              click(r.LoadButt);
          }},
@@ -529,7 +529,7 @@ TEST_F(RotaWindowTest, TheRotaIsChangedUntilSavedLoadedOrStartedAfresh)
 // edited is a change, and is what is saved.
 TEST_F(RotaWindowTest, LoadingOverAChangedRotaOffersItForSavingFirst)
 {
-    using shell::SaveAnswer;
+    using platform::SaveAnswer;
     enum Typed { Nothing, Info, OpenCell };
     struct Case
     {
@@ -567,8 +567,8 @@ TEST_F(RotaWindowTest, LoadingOverAChangedRotaOffersItForSavingFirst)
             QTest::keyClicks(r.infofield, QStringLiteral("Evening"));
         else if (c.typed == OpenCell)
             typeIntoOpenCell(r, 1, 3, QStringLiteral("away"));
-        saving.question->questions.clear();
-        saving.question->answer = c.answer;
+        seams.confirmation->saveQuestions.clear();
+        seams.confirmation->saveAnswer = c.answer;
         seams.fileDialogs->requests.clear();
         seams.fileDialogs->names.clear();
         if (c.dialogs.contains(save))
@@ -578,7 +578,7 @@ TEST_F(RotaWindowTest, LoadingOverAChangedRotaOffersItForSavingFirst)
         r.LoadButt_Action(); // as a click would, but leaving the keyboard focus in an open cell
 
         EXPECT_EQ(
-            saving.question->questions,
+            seams.confirmation->saveQuestions,
             c.typed == Nothing
                 ? QStringList()
                 : QStringList({QStringLiteral("Save the changes to the rota before loading another?")}));

@@ -5,7 +5,6 @@
 // a fresh start, and the question about a changed rota answered by the test.
 
 #include "MembersTest.h"
-#include "TestSaveQuestion.h"
 
 #include "team/Headingswindow.h"
 #include "team/RotaWindow.h"
@@ -61,8 +60,6 @@ protected:
     {
         return {gridHeadings(r), r.infofield->text(), r.datefield->text(), gridRows(r)};
     }
-
-    ScopedTestSaveQuestion saving;
 
     // What the fixture "team/june.Rta" holds, row by row.
     static std::vector<QStringList> juneRows()
