@@ -172,7 +172,66 @@ App* App::instance()
     return g_app;
 }
 
+namespace {
+// While the program starts, the windows it makes stay off the screen: one that came on screen even
+// for a moment (the song, meeting and output windows are visible when made) would take the
+// activation from the welcome window on a desktop, and the keyboard with it. Such a window is held
+// off the screen while the steps run, as shown as its code wants, and hidden once they are done;
+// the next time it is shown it comes on screen as usual. Message boxes are not the program's
+// windows: they come as they always do.
+class OffScreenWhileStarting : public QObject
+{
+public:
+    OffScreenWhileStarting() { qApp->installEventFilter(this); }
+    ~OffScreenWhileStarting() override
+    {
+        qApp->removeEventFilter(this);
+        for (const QPointer<QWidget>& w : std::as_const(m_held)) {
+            if (!w)
+                continue;
+            w->hide();
+            w->setAttribute(Qt::WA_DontShowOnScreen, false);
+        }
+    }
+    OffScreenWhileStarting(const OffScreenWhileStarting&) = delete;
+    OffScreenWhileStarting& operator=(const OffScreenWhileStarting&) = delete;
+
+protected:
+    // The show event comes before the window is put on screen, so the window never gets there.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto* w = qobject_cast<shell::SvWindow*>(watched);
+            if (w && w->isWindow() && !qobject_cast<mainwindow*>(w) &&
+                !w->testAttribute(Qt::WA_DontShowOnScreen)) {
+                w->setAttribute(Qt::WA_DontShowOnScreen, true);
+                m_held.append(w);
+            }
+        }
+        return false;
+    }
+
+private:
+    QList<QPointer<QWidget>> m_held;
+};
+} // namespace
+
 void App::Event_Open()
+{
+    {
+        const OffScreenWhileStarting offScreen;
+        runOpenSteps();
+    }
+    // Start-up ends with the welcome window in front and holding the keyboard, whatever the
+    // messages on the way did with the activation.
+    if (mainwindow* welcome = shell::WindowAccessor<mainwindow>::ifExists();
+        welcome && welcome->isVisible()) {
+        welcome->raise();
+        welcome->activateWindow();
+    }
+}
+
+void App::runOpenSteps()
 {
     const auto step = [this](const QString& name, const std::function<void()>& body) {
         platform::runHandler([&] {

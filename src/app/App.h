@@ -51,6 +51,8 @@ public:
 
     // Loads every data file in order, creates the main windows hidden and fills the verses.
     // Each step runs under its own guard: one that fails reports its error and the rest still run.
+    // No window but the welcome window comes on screen meanwhile, and the welcome window is
+    // activated at the end, so that it has the keyboard.
     void Event_Open();
     // The error that left a handler: a message for the two kinds the program knows. Always true.
     static bool Event_UnhandledException(std::exception_ptr error);
@@ -73,6 +75,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void runOpenSteps();
     void showWelcomeIfNothingOnShow();
     void endIfNothingOnShow();
     static bool nothingOnShow(const QWidget* except = nullptr);
