@@ -5,7 +5,9 @@
 #include "app/mainwindow.h"
 #include "calendar/cwindow.h"
 #include "meetings/meetingwindow.h"
+#include "platform/AppFolder.h"
 #include "platform/Errors.h"
+#include "platform/Files.h"
 #include "platform/MainThread.h"
 #include "platform/Seams.h"
 #include "printing/pwindow.h"
@@ -18,6 +20,7 @@
 #include "songs/Songwindow.h"
 #include "store/CalendarFile.h"
 #include "store/MembersFile.h"
+#include "store/PrefsFile.h"
 #include "store/SVmodule.h"
 #include "store/SongFile.h"
 #include "store/UserProfile.h"
@@ -154,8 +157,17 @@ App::App() : m_previousStoreHooks(&store::storeHooks()), m_previousTopHooks(&she
     }
 }
 
+bool takeAppFolder()
+{
+    if (platform::AppFolder::lock() != platform::AppFolder::Lock::Taken)
+        return true; // without a lock file (a folder that cannot be written) it runs as it always did
+    platform::messages().show(kAlreadyRunning);
+    return false;
+}
+
 App::~App()
 {
+    platform::AppFolder::unlock();
     if (qApp)
         qApp->removeEventFilter(this);
     shell::appmenu::setHandler(QStringLiteral("FilePrintsetup"), nullptr);
@@ -218,6 +230,12 @@ private:
 
 void App::Event_Open()
 {
+    // A data file that is not there now, and that another program puts there while this one runs
+    // (copied in from a stick), is kept aside before a save writes over it, as a file changed
+    // since it was read is. The files that are there are remembered as they are read.
+    for (const QString& name : {QStringLiteral("lyrics6.svd"), QStringLiteral("members4.svd"),
+                                QStringLiteral("calendar.svd"), store::kPrefsFileName})
+        platform::files::noteAsFound(platform::AppFolder::child(name));
     {
         const OffScreenWhileStarting offScreen;
         runOpenSteps();

@@ -37,6 +37,15 @@ public:
     bool prefsLoading() override;
 };
 
+// Takes the application folder for this run (platform::AppFolder::lock), before anything could write
+// into it. When another copy of the program runs from the folder, the person is told so and false
+// is returned: the program then ends at once, having written nothing. The folder is let go when
+// the App ends, after the last save.
+bool takeAppFolder();
+inline const QString kAlreadyRunning =
+    QStringLiteral("Selvane is already running from this folder.\nUse the Selvane that is open, or quit it "
+                   "before you start Selvane again.");
+
 // The running program: its start-up, its own menu commands and enable handler, its page-setup
 // text, and the saves made however the program ends. One instance, made by main.
 class App : public QObject
