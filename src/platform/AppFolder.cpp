@@ -23,10 +23,10 @@ std::unique_ptr<QLockFile>& heldLock()
     return held;
 }
 
-// QLockFile keeps its file locked (flock) while its owner runs, and writes what it says of its
-// owner only once it holds that lock: a lock file that says who holds it but that no process holds
-// locked was copied (with the folder, a backup put back) or outlived its owner. When that cannot be
-// told (a file system without such locks), the lock file is believed.
+// QLockFile keeps its file locked (flock) while its owner runs: a lock file that no process holds
+// locked was copied (with the folder, a backup put back) or outlived its owner, even one that says
+// a running copy holds it, or one a power cut left empty. When that cannot be told (a file system
+// without such locks), the lock file is believed.
 bool heldByNoProcess(const QString& path)
 {
     const int fd =
@@ -48,13 +48,9 @@ AppFolder::Lock AppFolder::lock()
     auto file = std::make_unique<QLockFile>(child(kLockName));
     // Only a process that has ended lets its lock go, however long the program has been running.
     file->setStaleLockTime(0);
-    if (!file->tryLock(0) && file->error() == QLockFile::LockFailedError) {
-        qint64 pid = 0;
-        QString host, application;
-        if (file->getLockInfo(&pid, &host, &application) && heldByNoProcess(child(kLockName)) &&
-            file->removeStaleLockFile())
-            file->tryLock(0);
-    }
+    if (!file->tryLock(0) && file->error() == QLockFile::LockFailedError &&
+        heldByNoProcess(child(kLockName)) && file->removeStaleLockFile())
+        file->tryLock(0);
     switch (file->error()) {
     case QLockFile::NoError:
         heldLock() = std::move(file);

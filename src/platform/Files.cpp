@@ -208,10 +208,10 @@ void AtomicFile::commit()
         fail("cannot write");
     // The file replaced is looked at last, just before the new one takes its place. A file kept
     // aside already, as unreadable, is not kept again.
-    const std::optional<std::optional<FileIdentity>> read =
-        m_keptUnreadable ? std::nullopt : lastSeen(m_noted);
+    const std::optional<std::optional<FileIdentity>> read = lastSeen(m_noted);
     const std::optional<FileIdentity> now = identityOf(m_noted);
-    const QString keptAs = read && now && *read != now ? keepAside(m_noted, kChangedSuffix) : QString();
+    const QString keptAs =
+        read && !m_keptUnreadable && now && *read != now ? keepAside(m_noted, kChangedSuffix) : QString();
     const auto tell = [&] {
         if (!keptAs.isEmpty())
             messages().show(changedMessage(m_noted, keptAs));

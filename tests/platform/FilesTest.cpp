@@ -414,8 +414,10 @@ TEST_F(FilesTest, AnUnreadableFileChangedSinceIsKeptAsideOnce)
     platform::files::noteUnreadable(path);
     writeFile(QStringLiteral("data.svd"), "damaged, and longer");
     platform::files::writeAtomically(path, "saved");
+    platform::files::writeAtomically(path, "saved again"); // over the program's own file
     EXPECT_EQ(readFile(QStringLiteral("data.svd.unreadable")), QByteArray("damaged, and longer"));
     EXPECT_FALSE(QFile::exists(path + QStringLiteral(".changed")));
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".unreadable-2")));
 }
 
 namespace {
@@ -463,9 +465,9 @@ TEST_F(AppFolderLock, ALockARunningCopyHoldsKeepsASecondOut)
     EXPECT_EQ(readFile(platform::AppFolder::kLockName), held);
 }
 
-// A lock that no running copy holds is taken over: one whose process has ended (a crash, a kill,
-// a power cut), and one that says a running copy holds it but that none does (copied with the
-// folder while the program ran).
+// A lock that no running copy holds is taken over: one whose process has ended (a crash, a kill),
+// one that says a running copy holds it but that none does (copied with the folder while the
+// program ran), and one a power cut left empty.
 TEST_F(AppFolderLock, ALockNoRunningCopyHoldsIsTakenOver)
 {
     const pid_t child = ::fork();
@@ -476,7 +478,7 @@ TEST_F(AppFolderLock, ALockNoRunningCopyHoldsIsTakenOver)
     QByteArray ofAnEndedProcess = runningCopysLock();
     ofAnEndedProcess.replace(0, ofAnEndedProcess.indexOf('\n'), QByteArray::number(child));
 
-    for (const QByteArray& lock : {ofAnEndedProcess, runningCopysLock()}) {
+    for (const QByteArray& lock : {ofAnEndedProcess, runningCopysLock(), QByteArray()}) {
         SCOPED_TRACE(lock.toStdString());
         writeFile(platform::AppFolder::kLockName, lock);
         EXPECT_EQ(platform::AppFolder::lock(), platform::AppFolder::Lock::Held);
