@@ -5,7 +5,9 @@
 #include "app/mainwindow.h"
 #include "calendar/cwindow.h"
 #include "meetings/meetingwindow.h"
+#include "platform/AppFolder.h"
 #include "platform/Errors.h"
+#include "platform/Files.h"
 #include "platform/MainThread.h"
 #include "platform/Seams.h"
 #include "printing/pwindow.h"
@@ -18,6 +20,7 @@
 #include "songs/Songwindow.h"
 #include "store/CalendarFile.h"
 #include "store/MembersFile.h"
+#include "store/PrefsFile.h"
 #include "store/SVmodule.h"
 #include "store/SongFile.h"
 #include "store/UserProfile.h"
@@ -154,8 +157,17 @@ App::App() : m_previousStoreHooks(&store::storeHooks()), m_previousTopHooks(&she
     }
 }
 
+bool takeAppFolder()
+{
+    if (platform::AppFolder::lock() != platform::AppFolder::Lock::Taken)
+        return true; // without a lock file (a folder that cannot be written) it runs as it always did
+    platform::messages().show(kAlreadyRunning);
+    return false;
+}
+
 App::~App()
 {
+    platform::AppFolder::unlock();
     if (qApp)
         qApp->removeEventFilter(this);
     shell::appmenu::setHandler(QStringLiteral("FilePrintsetup"), nullptr);
@@ -172,7 +184,72 @@ App* App::instance()
     return g_app;
 }
 
+namespace {
+// While the program starts, the windows it makes stay off the screen: one that came on screen even
+// for a moment (the song, meeting and output windows are visible when made) would take the
+// activation from the welcome window on a desktop, and the keyboard with it. Such a window is held
+// off the screen while the steps run, as shown as its code wants, and hidden once they are done;
+// the next time it is shown it comes on screen as usual. Message boxes are not the program's
+// windows: they come as they always do.
+class OffScreenWhileStarting : public QObject
+{
+public:
+    OffScreenWhileStarting() { qApp->installEventFilter(this); }
+    ~OffScreenWhileStarting() override
+    {
+        qApp->removeEventFilter(this);
+        for (const QPointer<QWidget>& w : std::as_const(m_held)) {
+            if (!w)
+                continue;
+            w->hide();
+            w->setAttribute(Qt::WA_DontShowOnScreen, false);
+        }
+    }
+    OffScreenWhileStarting(const OffScreenWhileStarting&) = delete;
+    OffScreenWhileStarting& operator=(const OffScreenWhileStarting&) = delete;
+
+protected:
+    // The show event comes before the window is put on screen, so the window never gets there.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto* w = qobject_cast<shell::SvWindow*>(watched);
+            if (w && w->isWindow() && !qobject_cast<mainwindow*>(w) &&
+                !w->testAttribute(Qt::WA_DontShowOnScreen)) {
+                w->setAttribute(Qt::WA_DontShowOnScreen, true);
+                m_held.append(w);
+            }
+        }
+        return false;
+    }
+
+private:
+    QList<QPointer<QWidget>> m_held;
+};
+} // namespace
+
 void App::Event_Open()
+{
+    // A data file that is not there now, and that another program puts there while this one runs
+    // (copied in from a stick), is kept aside before a save writes over it, as a file changed
+    // since it was read is. The files that are there are remembered as they are read.
+    for (const QString& name : {QStringLiteral("lyrics6.svd"), QStringLiteral("members4.svd"),
+                                QStringLiteral("calendar.svd"), store::kPrefsFileName})
+        platform::files::noteAsFound(platform::AppFolder::child(name));
+    {
+        const OffScreenWhileStarting offScreen;
+        runOpenSteps();
+    }
+    // Start-up ends with the welcome window in front and holding the keyboard, whatever the
+    // messages on the way did with the activation.
+    if (mainwindow* welcome = shell::WindowAccessor<mainwindow>::ifExists();
+        welcome && welcome->isVisible()) {
+        welcome->raise();
+        welcome->activateWindow();
+    }
+}
+
+void App::runOpenSteps()
 {
     const auto step = [this](const QString& name, const std::function<void()>& body) {
         platform::runHandler([&] {

@@ -37,6 +37,15 @@ public:
     bool prefsLoading() override;
 };
 
+// Takes the application folder for this run (platform::AppFolder::lock), before anything could write
+// into it. When another copy of the program runs from the folder, the person is told so and false
+// is returned: the program then ends at once, having written nothing. The folder is let go when
+// the App ends, after the last save.
+bool takeAppFolder();
+inline const QString kAlreadyRunning =
+    QStringLiteral("Selvane is already running from this folder.\nUse the Selvane that is open, or quit it "
+                   "before you start Selvane again.");
+
 // The running program: its start-up, its own menu commands and enable handler, its page-setup
 // text, and the saves made however the program ends. One instance, made by main.
 class App : public QObject
@@ -51,6 +60,8 @@ public:
 
     // Loads every data file in order, creates the main windows hidden and fills the verses.
     // Each step runs under its own guard: one that fails reports its error and the rest still run.
+    // No window but the welcome window comes on screen meanwhile, and the welcome window is
+    // activated at the end, so that it has the keyboard.
     void Event_Open();
     // The error that left a handler: a message for the two kinds the program knows. Always true.
     static bool Event_UnhandledException(std::exception_ptr error);
@@ -73,6 +84,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void runOpenSteps();
     void showWelcomeIfNothingOnShow();
     void endIfNothingOnShow();
     static bool nothingOnShow(const QWidget* except = nullptr);

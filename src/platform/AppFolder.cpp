@@ -3,6 +3,11 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <fcntl.h>
+#include <memory>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -12,7 +17,55 @@ QString& overridePath()
     static QString p;
     return p;
 }
+std::unique_ptr<QLockFile>& heldLock()
+{
+    static std::unique_ptr<QLockFile> held;
+    return held;
+}
+
+// QLockFile keeps its file locked (flock) while its owner runs: a lock file that no process holds
+// locked was copied (with the folder, a backup put back) or outlived its owner, even one that says
+// a running copy holds it, or one a power cut left empty. When that cannot be told (a file system
+// without such locks), the lock file is believed.
+bool heldByNoProcess(const QString& path)
+{
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool free = ::flock(fd, LOCK_SH | LOCK_NB) == 0;
+    ::close(fd); // and with it the lock just taken
+    return free;
+}
 } // namespace
+
+const QString AppFolder::kLockName = QStringLiteral(".Selvane.lock");
+
+AppFolder::Lock AppFolder::lock()
+{
+    if (heldLock())
+        return Lock::Held;
+    auto file = std::make_unique<QLockFile>(child(kLockName));
+    // Only a process that has ended lets its lock go, however long the program has been running.
+    file->setStaleLockTime(0);
+    if (!file->tryLock(0) && file->error() == QLockFile::LockFailedError &&
+        heldByNoProcess(child(kLockName)) && file->removeStaleLockFile())
+        file->tryLock(0);
+    switch (file->error()) {
+    case QLockFile::NoError:
+        heldLock() = std::move(file);
+        return Lock::Held;
+    case QLockFile::LockFailedError:
+        return Lock::Taken;
+    default:
+        return Lock::Unusable;
+    }
+}
+
+void AppFolder::unlock()
+{
+    heldLock().reset();
+}
 
 QString AppFolder::path()
 {

@@ -16,6 +16,19 @@ public:
     static QString child(const QString& name); // full path of an item directly inside
     static bool exists(const QString& name);
     static void setPath(const QString& path); // empty restores the executable's folder
+
+    // The folder is held while the program runs, through the lock file kLockName in it, so that a
+    // second copy started on the same folder does not load the same data and write over the first
+    // one's saves. A lock left by a process that no longer runs (a crash, a kill, a power cut), or
+    // that no process holds (one copied with the folder), is taken over.
+    enum class Lock {
+        Held,     // by this process, now or already
+        Taken,    // by another copy of the program, which runs
+        Unusable, // the folder cannot take a lock file (it cannot be written): nothing is held
+    };
+    static Lock lock();
+    static void unlock(); // lets the folder go; nothing when it is not held
+    static const QString kLockName;
 };
 
 } // namespace platform

@@ -7,7 +7,10 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMimeData>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSet>
@@ -70,13 +73,78 @@ QSet<QString>& unreadable()
     return paths;
 }
 
+// Who each data file was when the program read or last wrote it, by full path; nothing for a file
+// that was not there.
+struct ReadNotes
+{
+    QMutex mutex; // the song file is opened where it is read ahead
+    QHash<QString, std::optional<FileIdentity>> files;
+};
+ReadNotes& readNotes()
+{
+    static ReadNotes notes;
+    return notes;
+}
+
+// Who the file was last seen as, when it is one the program read.
+std::optional<std::optional<FileIdentity>> lastSeen(const QString& path)
+{
+    ReadNotes& notes = readNotes();
+    const QMutexLocker locked(&notes.mutex);
+    const auto it = notes.files.constFind(path);
+    if (it == notes.files.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+QString changedMessage(const QString& path, const QString& keptAs)
+{
+    return QStringLiteral(
+               "The file %1 was changed outside Selvane while Selvane was running. So that neither "
+               "version is lost, the changed file is kept beside it as \"%2\", and Selvane's own "
+               "data is saved as %1.")
+        .arg(QFileInfo(path).fileName(), QFileInfo(keptAs).fileName());
+}
+
 } // namespace
 
-AtomicFile::AtomicFile(const QString& path)
+FileIdentity identityOf(const struct stat& st)
+{
+    return {quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
+            qint64(st.st_mtim.tv_sec) * 1000000000 + qint64(st.st_mtim.tv_nsec),
+            qint64(st.st_ctim.tv_sec) * 1000000000 + qint64(st.st_ctim.tv_nsec)};
+}
+
+std::optional<FileIdentity> identityOf(const QString& path)
+{
+    struct stat st = {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return identityOf(st);
+}
+
+void noteRead(const QString& path, const std::optional<FileIdentity>& identity)
+{
+    ReadNotes& notes = readNotes();
+    const QMutexLocker locked(&notes.mutex);
+    notes.files.insert(QFileInfo(path).absoluteFilePath(), identity);
+}
+
+void noteAsFound(const QString& path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    ReadNotes& notes = readNotes();
+    const QMutexLocker locked(&notes.mutex);
+    if (!notes.files.contains(absolute))
+        notes.files.insert(absolute, identityOf(absolute));
+}
+
+AtomicFile::AtomicFile(const QString& path) : m_noted(QFileInfo(path).absoluteFilePath())
 {
     if (isNotedUnreadable(path)) {
         keepAside(path, QStringLiteral(".unreadable"));
-        unreadable().remove(QFileInfo(path).absoluteFilePath());
+        unreadable().remove(m_noted);
+        m_keptUnreadable = true;
     }
     const QFileInfo target(finalPath(path));
     m_path = QFile::encodeName(target.filePath());
@@ -138,7 +206,30 @@ void AtomicFile::commit()
     m_fd = -1;
     if (fs.close(fd) != 0 && errno != EINTR)
         fail("cannot write");
-    if (fs.rename(m_temporary.constData(), m_path.constData()) != 0)
+    // The file replaced is looked at last, just before the new one takes its place. A file kept
+    // aside already, as unreadable, is not kept again.
+    const std::optional<std::optional<FileIdentity>> read = lastSeen(m_noted);
+    const std::optional<FileIdentity> now = identityOf(m_noted);
+    const QString keptAs =
+        read && !m_keptUnreadable && now && *read != now ? keepAside(m_noted, kChangedSuffix) : QString();
+    const auto tell = [&] {
+        if (!keptAs.isEmpty())
+            messages().show(changedMessage(m_noted, keptAs));
+    };
+    try {
+        replace();
+    } catch (...) {
+        tell();
+        throw;
+    }
+    if (read)
+        noteRead(m_noted, identityOf(m_noted)); // the program's own file
+    tell();
+}
+
+void AtomicFile::replace()
+{
+    if (fileSystemCalls().rename(m_temporary.constData(), m_path.constData()) != 0)
         fail("cannot replace");
     m_committed = true;
     syncFolder();
@@ -220,10 +311,12 @@ int openRegular(const QString& path, struct stat& st)
     throw NilObjectError(QStringLiteral("cannot open ") + path);
 }
 
-QByteArray readRegular(const QString& path, qint64 maxBytes)
+QByteArray readRegular(const QString& path, qint64 maxBytes, FileIdentity* opened)
 {
     struct stat st;
     const int fd = openRegular(path, st);
+    if (opened)
+        *opened = identityOf(st);
     const auto closing = qScopeGuard([fd] { ::close(fd); });
     if (st.st_size > maxBytes)
         throw NilObjectError(QStringLiteral("too large to read: ") + path);
@@ -308,6 +401,10 @@ QString quoted(const QString& text)
 void forgetNotes()
 {
     unreadable().clear();
+    {
+        const QMutexLocker locked(&readNotes().mutex);
+        readNotes().files.clear();
+    }
     keptShortened().clear();
     toldShortened().clear();
 }

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 #include <limits>
+#include <optional>
 
 class QDropEvent;
 class QMimeData;
@@ -15,6 +16,21 @@ namespace platform {
 // Whole-file reads and writes. Every failure raises NilObjectError.
 namespace files {
 
+// Who a file is: where it lies on the disk, its size, and when its contents and its attributes last
+// changed. A file replaced, written to, or copied over (even with its times kept) is another file
+// from then on; a file that is only read stays the same.
+struct FileIdentity
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modified = 0; // nanoseconds
+    qint64 changed = 0;  // of the attributes too, which no program can set back
+    bool operator==(const FileIdentity&) const = default;
+};
+FileIdentity identityOf(const struct stat& st);
+std::optional<FileIdentity> identityOf(const QString& path); // nothing when there is no such file
+
 // Every file the program reads is opened here: only a regular file, and without waiting. A pipe
 // (whose opening would wait for a writer for ever), a device (which may never end), a folder or
 // a socket raises NilObjectError, as a file that cannot be opened does. Returns the descriptor,
@@ -24,7 +40,9 @@ int openRegular(const QString& path, struct stat& st);
 // A regular file of at most maxBytes, whole; a larger one raises NilObjectError. Files a person
 // drops (kMaxDropBytes) or chooses in an open dialog (kMaxOpenedBytes) are read this way, so that
 // neither a pipe nor a link to an endless device nor a huge file can stall the program.
-QByteArray readRegular(const QString& path, qint64 maxBytes = std::numeric_limits<qint64>::max());
+// `opened`, when given, receives who the file was when it was opened (identityOf).
+QByteArray readRegular(const QString& path, qint64 maxBytes = std::numeric_limits<qint64>::max(),
+                       FileIdentity* opened = nullptr);
 // A regular file, whole.
 inline QByteArray readAll(const QString& path)
 {
@@ -36,9 +54,20 @@ inline QByteArray readAll(const QString& path)
 // Nothing the person had is lost because the program could not make sense of it.
 void noteUnreadable(const QString& path);
 bool isNotedUnreadable(const QString& path);
-// Every note of this run forgotten (files noted unreadable, kept aside and told of for shortened
-// texts), as when the program starts: a test harness runs many inputs in one folder.
+// Every note of this run forgotten (files noted unreadable, files read, files kept aside and told of
+// for shortened texts), as when the program starts: a test harness runs many inputs in one folder.
 void forgetNotes();
+
+// Remembers who a data file was when the program read it (nothing: there was none where it
+// looked). When a write (AtomicFile) comes to replace a remembered file that has become another
+// since (replaced, edited or copied in by another program), that one is first kept beside it as
+// "NAME.changed" (keepAside) and the person is told, so that neither version is lost; the file the
+// write puts in place is remembered in turn. Files never remembered are written over as they are.
+void noteRead(const QString& path, const std::optional<FileIdentity>& identity);
+// Remembers the file as it is now (or that there is none), unless it is remembered already: what
+// the program found in its place when it started, for a file it did not read.
+void noteAsFound(const QString& path);
+inline const QString kChangedSuffix = QStringLiteral(".changed");
 
 // Keeps a copy of the file beside it, named the file's name and the suffix (".unreadable"), or
 // that name and "-2", "-3" and so on when earlier copies are there: a copy kept once is never
@@ -52,7 +81,8 @@ QString keepAside(const QString& path, const QString& suffix);
 // The temporary file has no name until the rename where the file system allows; where it must
 // have one ("NAME.saving-XXXXXX"), one left by a save that was killed is removed at the next save of
 // the file. A symbolic link is followed, so it stays a link. A file noted unreadable is kept aside
-// before anything else is done. Every failure raises NilObjectError.
+// before anything else is done; a file changed since it was read (noteRead), just before the new one
+// takes its place. Every failure raises NilObjectError.
 class AtomicFile
 {
 public:
@@ -66,6 +96,7 @@ public:
 
 private:
     [[noreturn]] void fail(const char* what) const;
+    void replace();
     void removeStaleTemporaries() const;
     QByteArray newTemporaryName() const;
     void nameTemporary();
@@ -74,7 +105,9 @@ private:
     QByteArray m_folder;    // its folder
     QByteArray m_prefix;    // of its temporary files' names
     QByteArray m_temporary; // the temporary file's name, once it has one
+    QString m_noted;        // the file replaced as noteRead knows it
     int m_fd = -1;
+    bool m_keptUnreadable = false;
     bool m_committed = false;
 };
 

@@ -34,7 +34,11 @@ bool isNotedUnreadable(const QString& name)
 
 QByteArray read(const QString& name)
 {
-    return platform::files::readAll(platform::AppFolder::child(name));
+    const QString path = platform::AppFolder::child(name);
+    FileIdentity identity;
+    QByteArray bytes = platform::files::readRegular(path, std::numeric_limits<qint64>::max(), &identity);
+    platform::files::noteRead(path, identity);
+    return bytes;
 }
 
 FileWriter::FileWriter(const QString& name, const QString& readFrom)
@@ -116,27 +120,17 @@ std::vector<QByteArrayView> splitLines(const QByteArray& bytes)
     return lines;
 }
 
-namespace {
-FileIdentity identityFrom(const struct stat& st)
-{
-    return {quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
-            qint64(st.st_mtim.tv_sec) * 1000000000 + qint64(st.st_mtim.tv_nsec)};
-}
-} // namespace
-
 std::optional<FileIdentity> identityOf(const QString& name)
 {
-    struct stat st = {};
-    if (::stat(QFile::encodeName(platform::AppFolder::child(name)).constData(), &st) != 0)
-        return std::nullopt;
-    return identityFrom(st);
+    return platform::files::identityOf(platform::AppFolder::child(name));
 }
 
 ReadFile::ReadFile(const QString& path) : m_path(path)
 {
     struct stat st = {};
     m_fd = platform::files::openRegular(path, st);
-    m_identity = identityFrom(st);
+    m_identity = platform::files::identityOf(st);
+    platform::files::noteRead(path, m_identity);
 }
 
 ReadFile::~ReadFile()

@@ -25,7 +25,9 @@ namespace datafiles {
 void noteUnreadable(const QString& name);
 bool isNotedUnreadable(const QString& name);
 
-// The file's bytes; a file that cannot be opened or read raises NilObjectError.
+// The file's bytes; a file that cannot be opened or read raises NilObjectError. Who the file was
+// is remembered (files::noteRead), as for every data file read: a later write over it keeps it
+// aside first if another program has changed it since.
 QByteArray read(const QString& name);
 
 // Reads the file and hands its bytes to parse. Any NilObjectError on the way (the file cannot be
@@ -41,19 +43,13 @@ template <typename Parse> auto readWith(const QString& name, Parse parse)
 }
 
 // Who a file is: the same identity later means the same file, unchanged since.
-struct FileIdentity
-{
-    quint64 device = 0;
-    quint64 inode = 0;
-    qint64 size = 0;
-    qint64 modified = 0; // nanoseconds
-    bool operator==(const FileIdentity&) const = default;
-};
+using FileIdentity = platform::files::FileIdentity;
 
 // The identity of a file in the application's folder; nothing when there is no such file.
 std::optional<FileIdentity> identityOf(const QString& name);
 
-// A file opened for reading, by its full path, and who it was when it was opened.
+// A file opened for reading, by its full path, and who it was when it was opened (remembered, as
+// read() remembers it).
 class ReadFile
 {
 public:

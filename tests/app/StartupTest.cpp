@@ -1,4 +1,5 @@
 #include "ProgramTest.h"
+#include "ShownWindows.h"
 
 #include "app/App.h"
 #include "app/Quit.h"
@@ -10,6 +11,7 @@
 #include "projector/Pjwindow.h"
 #include "projector/ProjectorSetup.h"
 #include "projector/Words.h"
+#include "shell/TopHooks.h"
 #include "songs/Filters.h"
 #include "songs/Songwindow.h"
 #include "store/SVmodule.h"
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QWindow>
 #include <limits>
 
 namespace {
@@ -42,6 +45,46 @@ protected:
     static bool shown(QWidget* w) { return w && w->isVisible(); }
 };
 } // namespace
+
+// A window that came on screen while the program starts, even for a moment, would take the
+// activation from the welcome window on a desktop, and with it the keyboard. Every window made at
+// start-up is made hidden, whatever files the folder holds; the output window comes with the desk.
+TEST_F(StartupTest, NoWindowButTheWelcomeWindowComesOnScreenWhileTheProgramStarts)
+{
+    struct Case
+    {
+        const char* folder; // of tests/data/shell, or none
+        bool images;
+    };
+    for (const Case& c :
+         {Case{nullptr, false}, Case{"full", false}, Case{"full", true}, Case{"older", false}}) {
+        SCOPED_TRACE(std::string(c.folder ? c.folder : "no files") + (c.images ? " and Images" : ""));
+        destroyAllWindows();
+        for (const QString& name : QDir(m_dir.path()).entryList(QDir::Files))
+            QFile::remove(appPath(name));
+        if (c.folder)
+            copyFixtureFolder(QLatin1String(c.folder));
+        if (c.images)
+            QDir(m_dir.path()).mkdir(QStringLiteral("Images"));
+        app::App app;
+        ShownWindows shownWindows;
+        start(app);
+        EXPECT_EQ(shownWindows.names, QStringList{QStringLiteral("mainwindow")});
+        EXPECT_TRUE(songs::Songwindow::exists() && meetings::meetingwindow::exists() &&
+                    projector::Words::exists());
+
+        // Each comes on screen when it is shown after the start: the output window with the desk.
+        const auto onScreen = [](const QWidget& w) {
+            return w.windowHandle() && w.windowHandle()->isVisible();
+        };
+        app::mainwindow::get().hide();
+        shell::navigation::show(shell::WindowId::Songs);
+        EXPECT_TRUE(onScreen(songs::Songwindow::get()));
+        shell::navigation::show(shell::WindowId::Desk);
+        projector::Pjwindow::get().onActivate();
+        EXPECT_TRUE(onScreen(projector::Words::get()));
+    }
+}
 
 TEST_F(StartupTest, OpenRunsTheTwelveStepsInOrder)
 {
@@ -74,16 +117,15 @@ TEST_F(StartupTest, AFailingStepIsReportedAndTheLaterStepsStillRun)
     EXPECT_FALSE(projector::Pjwindow::get().isVisible());
 }
 
-TEST_F(StartupTest, WithoutAnyFileOnlyTheWelcomeAndOutputWindowsAreOnShow)
+TEST_F(StartupTest, WithoutAnyFileOnlyTheWelcomeWindowIsOnShow)
 {
     app::App app;
     start(app);
     EXPECT_TRUE(shown(&app::mainwindow::get()));
-    EXPECT_TRUE(shown(&projector::Words::get())); // no "Images" folder: nothing hides it
     for (QWidget* w : std::initializer_list<QWidget*>{
              &team::personelwindow::get(), &team::RotaWindow::get(), &songs::Songwindow::get(),
              &songs::Filters::get(), &printing::pwindow::get(), &calendar::cwindow::get(),
-             &projector::Pjwindow::get(), &meetings::meetingwindow::get()})
+             &projector::Pjwindow::get(), &meetings::meetingwindow::get(), &projector::Words::get()})
         EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
     EXPECT_EQ(SVmodule::scripture.ubound(), 6);
     EXPECT_EQ(team::personelwindow::get().mychurch->text(),

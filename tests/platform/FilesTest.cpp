@@ -8,11 +8,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -326,4 +328,168 @@ TEST(Files, TheSaveDialogSettlesOnTheFinalNameAndReplacesOnlyWhenAllowed)
         EXPECT_EQ(reshownWith, c.reshownWith);
     }
     EXPECT_TRUE(QFileInfo::exists(easter));
+}
+
+// A data file another program changed after the program read it is kept aside before a save
+// writes over it, and the person is told once, naming the copy; the file the save puts in place is
+// the program's own, and the next save replaces it without a word. A file the program never read
+// (a backup it only writes) is replaced as it is.
+TEST_F(FilesTest, AFileChangedSinceItWasReadIsKeptAsideBeforeASaveReplacesIt)
+{
+    struct Case
+    {
+        const char* name;
+        const char* before; // nullptr: no file when the program looked
+        bool read;
+        std::function<void(const QString& path)> meanwhile; // what another program does
+        const char* kept;                                   // as NAME.changed; nullptr: nothing
+    };
+    const auto replaceWith = [](const QByteArray& bytes) {
+        return [bytes](const QString& path) {
+            QFile other(path + QStringLiteral(".new"));
+            ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+            other.write(bytes);
+            other.close();
+            ASSERT_EQ(::rename(QFile::encodeName(other.fileName()).constData(),
+                               QFile::encodeName(path).constData()),
+                      0);
+        };
+    };
+    // Same size, written in place, its modification time put back: only the time of change tells.
+    const auto editInPlaceKeepingTimes = [](const QString& path) {
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.write("ORIGINAL");
+        f.close();
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    };
+    const Case cases[] = {
+        {"untouched.svd", "original", true, [](const QString&) {}, nullptr},
+        {"replaced.svd", "original", true, replaceWith("theirs"), "theirs"},
+        {"edited.svd", "original", true, editInPlaceKeepingTimes, "ORIGINAL"},
+        {"copied-in.svd", nullptr, true, replaceWith("from a stick"), "from a stick"},
+        {"removed.svd", "original", true, [](const QString& path) { QFile::remove(path); }, nullptr},
+        {"never-read.svd", "original", false, replaceWith("theirs"), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QLatin1String(c.name);
+        const QString path = appPath(name);
+        seams.messages->shown.clear();
+        if (c.before)
+            writeFile(name, c.before);
+        if (c.read)
+            platform::files::noteRead(path, platform::files::identityOf(path));
+        c.meanwhile(path);
+
+        platform::files::writeAtomically(path, "saved");
+        EXPECT_EQ(readFile(name), QByteArray("saved"));
+        if (c.kept) {
+            EXPECT_EQ(readFile(name + QStringLiteral(".changed")), QByteArray(c.kept));
+            ASSERT_EQ(seams.messages->shown.size(), 1);
+            EXPECT_TRUE(seams.messages->shown[0].contains(QStringLiteral("\"%1.changed\"").arg(name)))
+                << seams.messages->shown[0].toStdString();
+        } else {
+            EXPECT_FALSE(QFile::exists(path + QStringLiteral(".changed")));
+            EXPECT_TRUE(seams.messages->shown.isEmpty());
+        }
+
+        seams.messages->shown.clear();
+        platform::files::writeAtomically(path, "saved again");
+        EXPECT_EQ(readFile(name), QByteArray("saved again"));
+        EXPECT_FALSE(QFile::exists(path + QStringLiteral(".changed-2")));
+        EXPECT_TRUE(seams.messages->shown.isEmpty());
+    }
+}
+
+// A file noted unreadable and changed since is kept aside once, as unreadable.
+TEST_F(FilesTest, AnUnreadableFileChangedSinceIsKeptAsideOnce)
+{
+    const QString path = appPath(QStringLiteral("data.svd"));
+    writeFile(QStringLiteral("data.svd"), "damaged");
+    platform::files::noteRead(path, platform::files::identityOf(path));
+    platform::files::noteUnreadable(path);
+    writeFile(QStringLiteral("data.svd"), "damaged, and longer");
+    platform::files::writeAtomically(path, "saved");
+    platform::files::writeAtomically(path, "saved again"); // over the program's own file
+    EXPECT_EQ(readFile(QStringLiteral("data.svd.unreadable")), QByteArray("damaged, and longer"));
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".changed")));
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".unreadable-2")));
+}
+
+namespace {
+class AppFolderLock : public FilesTest
+{
+protected:
+    ~AppFolderLock() override { platform::AppFolder::unlock(); }
+    QString lockPath() const { return appPath(platform::AppFolder::kLockName); }
+    bool lockedByAProcess() const
+    {
+        const int fd = ::open(QFile::encodeName(lockPath()).constData(), O_RDONLY | O_CLOEXEC);
+        const bool locked = fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        if (fd >= 0)
+            ::close(fd);
+        return locked;
+    }
+    // What a copy of the program that runs writes into the lock file.
+    QByteArray runningCopysLock() const
+    {
+        QLockFile other(lockPath());
+        EXPECT_TRUE(other.tryLock(0));
+        return readFile(platform::AppFolder::kLockName);
+    }
+};
+} // namespace
+
+// The folder is held through its lock file while the program runs, and let go (the file removed)
+// when it ends.
+TEST_F(AppFolderLock, IsHeldUntilLetGo)
+{
+    EXPECT_EQ(platform::AppFolder::lock(), platform::AppFolder::Lock::Held);
+    EXPECT_TRUE(lockedByAProcess());
+    EXPECT_EQ(platform::AppFolder::lock(), platform::AppFolder::Lock::Held);
+    platform::AppFolder::unlock();
+    EXPECT_FALSE(QFile::exists(lockPath()));
+}
+
+// A lock that a running copy holds keeps this one out, and is left as it is.
+TEST_F(AppFolderLock, ALockARunningCopyHoldsKeepsASecondOut)
+{
+    QLockFile other(lockPath());
+    ASSERT_TRUE(other.tryLock(0));
+    const QByteArray held = readFile(platform::AppFolder::kLockName);
+    EXPECT_EQ(platform::AppFolder::lock(), platform::AppFolder::Lock::Taken);
+    EXPECT_EQ(readFile(platform::AppFolder::kLockName), held);
+}
+
+// A lock that no running copy holds is taken over: one whose process has ended (a crash, a kill),
+// one that says a running copy holds it but that none does (copied with the folder while the
+// program ran), and one a power cut left empty.
+TEST_F(AppFolderLock, ALockNoRunningCopyHoldsIsTakenOver)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    QByteArray ofAnEndedProcess = runningCopysLock();
+    ofAnEndedProcess.replace(0, ofAnEndedProcess.indexOf('\n'), QByteArray::number(child));
+
+    for (const QByteArray& lock : {ofAnEndedProcess, runningCopysLock(), QByteArray()}) {
+        SCOPED_TRACE(lock.toStdString());
+        writeFile(platform::AppFolder::kLockName, lock);
+        EXPECT_EQ(platform::AppFolder::lock(), platform::AppFolder::Lock::Held);
+        EXPECT_TRUE(lockedByAProcess());
+        platform::AppFolder::unlock();
+    }
+}
+
+// A folder that cannot take a lock file holds nothing, and keeps nothing out.
+TEST_F(AppFolderLock, AFolderThatTakesNoLockFileIsNotHeld)
+{
+    platform::AppFolder::setPath(appPath(QStringLiteral("missing")));
+    EXPECT_EQ(platform::AppFolder::lock(), platform::AppFolder::Lock::Unusable);
 }

@@ -1,6 +1,7 @@
 #include "StoreTest.h"
 
 #include "platform/Errors.h"
+#include "platform/Files.h"
 #include "platform/TextCodec.h"
 #include "store/CalendarFile.h"
 #include "store/DataFileIo.h"
@@ -117,4 +118,60 @@ TEST_F(DataFilesThatAreNoFiles, AreRefusedAtOnceAndMovedAsideAtTheFirstSave)
             QFile::remove(appPath(name + QStringLiteral(".unreadable")));
         }
     }
+}
+
+namespace {
+using DataFilesChangedOnDisk = StoreTest;
+
+struct ChangedCase
+{
+    const char* name;
+    const char* fixture;
+    std::function<void()> read;
+    std::function<void()> write;
+};
+} // namespace
+
+// Every data file the program read, backups included when it read them, is kept aside as
+// "NAME.changed" when another program replaced it before the program writes it again, and the
+// person is told which copy holds it. A backup the program only writes is written over as always.
+TEST_F(DataFilesChangedOnDisk, AreKeptAsideBeforeTheyAreWrittenAgain)
+{
+    std::optional<store::PrefsRecord> prefs;
+    const ChangedCase cases[] = {
+        {"lyrics6.svd", "lyrics6-two.svd", SVmodule::loadsongs, SVmodule::saveLyrics},
+        {"members4.svd", "members4-two.svd", SVmodule::loadmembers, SVmodule::SaveMembers},
+        {"calendar.svd", "calendar.svd", SVmodule::loadcalendar, SVmodule::savecalendar},
+        {"prefs2.svd", "prefs2.svd", [&] { prefs = store::readPrefsFile(); },
+         [&] { store::writePrefsFile(prefs.value()); }},
+        {"lybak6.svd", "lyrics6-two.svd", SVmodule::LoadLybak, SVmodule::BakupLyrics},
+        {"membak4.svd", "members4-two.svd", SVmodule::Loadmembak, SVmodule::BakupMembers},
+        {"calendarbak.svd", "calendar.svd", SVmodule::loadcalendarbak, SVmodule::savecalbak},
+    };
+    for (const ChangedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QLatin1String(c.name);
+        seams.messages->shown.clear();
+        copyFixture(QLatin1String(c.fixture), name);
+        c.read();
+        QFile::remove(appPath(name)); // another program puts its own file in its place
+        writeFile(name, "written by another program");
+
+        c.write();
+        EXPECT_EQ(readFile(name + QStringLiteral(".changed")), QByteArray("written by another program"));
+        EXPECT_NE(readFile(name), QByteArray("written by another program"));
+        ASSERT_EQ(seams.messages->shown.size(), 1);
+        EXPECT_TRUE(seams.messages->shown[0].contains(name + QStringLiteral(".changed")));
+
+        seams.messages->shown.clear();
+        c.write(); // over the program's own file
+        EXPECT_FALSE(QFile::exists(appPath(name + QStringLiteral(".changed-2"))));
+        EXPECT_TRUE(seams.messages->shown.isEmpty());
+    }
+
+    writeFile(QStringLiteral("lybak6.svd"), "written by another program");
+    QFile::remove(appPath(QStringLiteral("lybak6.svd.changed")));
+    platform::files::forgetNotes(); // a run that never read the backup
+    SVmodule::BakupLyrics();
+    EXPECT_FALSE(QFile::exists(appPath(QStringLiteral("lybak6.svd.changed"))));
 }

@@ -1,6 +1,7 @@
-// Runs the program's start-up in the folder given, changes the user's name as a person typing it
-// would, adds a line to the words of the first song in the song window's Edit Mode and leaves it
-// being edited, says "ready" and waits: the test then ends it with a signal.
+// Runs the program's start-up in the folder given (the folder taken first, as the program takes it),
+// changes the user's name as a person typing it would, adds a line to the words of the first song
+// in the song window's Edit Mode and leaves it being edited, says "ready" and waits: the test then
+// ends it with a signal. Messages go to the error stream.
 #include "app/App.h"
 #include "app/mainwindow.h"
 #include "platform/AppFolder.h"
@@ -42,6 +43,9 @@ int main(int argc, char* argv[])
     platform::AppFolder::setPath(QString::fromLocal8Bit(argv[1]));
     platform::install(std::make_unique<StderrMessages>());
     const QString name = QString::fromLocal8Bit(argv[2]);
+    // As the program does: a second copy on the folder ends here, having written nothing.
+    if (!app::takeAppFolder())
+        return 1;
     app::App app;
     app.endOnSignals();
     app::mainwindow::get().show();
