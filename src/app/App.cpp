@@ -329,8 +329,8 @@ void App::programEnding()
 bool App::eventFilter(QObject* watched, QEvent* event)
 {
     // Closing the welcome window with nothing else on show ends the program. Closing any other
-    // window never does: when it leaves nothing on screen the welcome window comes back, so the
-    // program is never left running out of reach.
+    // window never does: the window base brings the welcome window back when nothing is left on
+    // screen, so the program is never left running out of reach.
     if (event->type() == QEvent::Close) {
         auto* window = qobject_cast<shell::SvWindow*>(watched);
         if (window && window->isWindow()) {
@@ -340,7 +340,7 @@ bool App::eventFilter(QObject* watched, QEvent* event)
                 // the end: one that fails (told already) keeps the welcome window on screen, so
                 // that nothing is lost and Quit or the close box can try again.
                 bool ending = true;
-                if (nothingOnShow(window) && !platform::runHandler([&] {
+                if (shell::navigation::nothingOnShow(window) && !platform::runHandler([&] {
                         ending = app::askToSaveRota();
                         if (ending)
                             SVmodule::saveChangedData();
@@ -351,33 +351,16 @@ bool App::eventFilter(QObject* watched, QEvent* event)
                     return true;
                 }
                 QTimer::singleShot(0, this, [this] { endIfNothingOnShow(); });
-            } else {
-                QTimer::singleShot(0, this, [this] { showWelcomeIfNothingOnShow(); });
             }
         }
     }
     return QObject::eventFilter(watched, event);
 }
 
-bool App::nothingOnShow(const QWidget* except)
-{
-    const auto windows = QApplication::topLevelWidgets();
-    for (QWidget* w : windows)
-        if (w != except && w->isVisible() && qobject_cast<shell::SvWindow*>(w))
-            return false;
-    return true;
-}
-
 void App::endIfNothingOnShow()
 {
-    if (nothingOnShow())
+    if (shell::navigation::nothingOnShow())
         app::endProgram();
-}
-
-void App::showWelcomeIfNothingOnShow()
-{
-    if (nothingOnShow())
-        mainwindow::get().show();
 }
 } // namespace app
 

@@ -85,9 +85,7 @@ protected:
 
 private:
     void runOpenSteps();
-    void showWelcomeIfNothingOnShow();
     void endIfNothingOnShow();
-    static bool nothingOnShow(const QWidget* except = nullptr);
     void signalArrived();
     AppStoreHooks m_storeHooks;
     AppTopHooks m_topHooks;

@@ -46,10 +46,13 @@ void resetDataSavers()
 
 void endProgram()
 {
+    // Leaves the event loop without asking the windows: one that only hides on its close box (the
+    // output window, the desk) would refuse a quit that closes them, and the program would run on
+    // with nothing on screen. Everything to save has been saved by now.
     if (ender())
         ender()();
     else
-        QApplication::quit();
+        QCoreApplication::exit(0);
 }
 
 void setProgramEnder(std::function<void()> e)

@@ -47,8 +47,9 @@ bool rotaChanged();
 void keepUnsavedRota();
 inline const QString kUnsavedRotaName = QStringLiteral("Unsaved rota");
 
-// Ends the program (QApplication::quit); tests put something else in its place.
+// Ends the program (leaves the event loop, which no window can refuse); tests put something else in
+// its place.
 void endProgram();
-void setProgramEnder(std::function<void()> ender); // empty restores QApplication::quit
+void setProgramEnder(std::function<void()> ender); // empty restores the real end
 
 } // namespace app

@@ -16,6 +16,9 @@ int main(int argc, char* argv[])
     SVmodule::registerFileTypes();
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Selvane"));
+    // A second copy on the same folder ends here, before anything could write into it.
+    if (!app::takeAppFolder())
+        return 1;
     platform::installKeyTracker();
     platform::install(std::make_unique<shell::WindowConfirmation>());
 

@@ -255,6 +255,24 @@ TEST_F(QuitTest, TheEndIsNotRefusedByAWindowThatHidesOnItsCloseBox)
     EXPECT_FALSE(projector::Words::get().isVisible());
 }
 
+// The program's own end (the goodbye window's, the welcome window's close box) ends the event loop
+// whatever windows are on show: the output window on the projector with the desk beside it, both of
+// which only hide on their close boxes.
+TEST_F(QuitTest, TheProgramsEndLeavesTheEventLoopWithWindowsThatHideOnShow)
+{
+    app::setProgramEnder(nullptr);
+    app::mainwindow::get().hide();
+    projector::Words::get().show();
+    shell::navigation::show(shell::WindowId::Desk);
+    QEventLoop loop;
+    QTimer::singleShot(0, [] { app::endProgram(); });
+    QTimer hung;
+    hung.setSingleShot(true);
+    QObject::connect(&hung, &QTimer::timeout, &loop, [&] { loop.exit(1); });
+    hung.start(10000);
+    EXPECT_EQ(loop.exec(), 0) << "the end was refused and the program kept running";
+}
+
 // A rota changed since it was last saved or loaded is never discarded unasked: quitting by the Quit
 // button or by the welcome window's close box offers it for saving, with Save (the rota's save
 // dialog), Don't Save and Cancel. Cancel, or cancelling the save dialog, returns to the program

@@ -5,6 +5,7 @@
 #include "StoreTest.h"
 
 #include "platform/Errors.h"
+#include "platform/Files.h"
 #include "store/CalendarFile.h"
 #include "store/HeldFiles.h"
 #include "store/MembersFile.h"
@@ -176,6 +177,7 @@ TEST_F(HeldFilesTest, AFileNotReadForWantOfMemoryOrByAnErrorIsNeverWrittenOverAn
             SCOPED_TRACE(std::string(c.name) + ", " + how);
             fillFolder(c);
             initialise();
+            platform::files::forgetNotes(); // a fresh folder: as at a start of the program
             cr = QString(QChar(13));
             seams.messages->shown.clear();
             const QString before = c.data();
