@@ -23,8 +23,9 @@ constexpr std::array<char16_t, 128> kMacRoman = {
     0x0131, 0x02C6, 0x02DC, 0x00AF, 0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD, 0x02DB, 0x02C7,
 };
 
-// Where the line that starts at `from` ends: at its CR or LF, or at the end of the bytes.
-qsizetype lineEnd(QByteArrayView bytes, qsizetype from)
+// Where the run of bytes that starts at `from` ends: at its CR or LF, or at the end of the bytes.
+// Each such run is decoded on its own.
+qsizetype runEnd(QByteArrayView bytes, qsizetype from)
 {
     while (from < bytes.size() && bytes[from] != '\n' && bytes[from] != '\r')
         ++from;
@@ -118,7 +119,7 @@ QString decode(QByteArrayView bytes)
     out.reserve(bytes.size());
     qsizetype start = 0;
     for (;;) {
-        const qsizetype end = lineEnd(bytes, start);
+        const qsizetype end = runEnd(bytes, start);
         const QByteArrayView line = bytes.sliced(start, end - start);
         out += isValidUtf8(line) ? fromUtf8(line) : decodeMacRoman(line);
         if (end == bytes.size())
@@ -136,7 +137,7 @@ QByteArrayView withoutSignature(QByteArrayView bytes)
 QString decodeDocument(QByteArrayView bytes)
 {
     // The choice of Mac Roman looks at the first line as it is, mark and all.
-    if (isValidUtf8(bytes.first(lineEnd(bytes, 0))))
+    if (isValidUtf8(bytes.first(runEnd(bytes, 0))))
         return decode(withoutSignature(bytes));
     return decode(bytes);
 }
@@ -159,21 +160,7 @@ QByteArray cutUtf8(const QByteArray& utf8, int maxBytes)
 QStringList splitLines(const QString& text)
 {
     QStringList lines;
-    if (text.isEmpty())
-        return lines;
-    const QChar sep = text.contains(QChar(10)) ? QChar(10) : kCr;
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf(sep, start);
-        const bool last = end < 0;
-        if (last)
-            end = text.size();
-        qsizetype lineEnd = end;
-        if (!last && sep == QChar(10) && lineEnd > start && text[lineEnd - 1] == kCr)
-            --lineEnd;
-        lines.append(text.mid(start, lineEnd - start));
-        start = end + 1;
-    }
+    forEachLine(QStringView(text), [&lines](QStringView line) { lines.append(line.toString()); });
     return lines;
 }
 

@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <type_traits>
 
 namespace platform {
 
@@ -33,8 +35,46 @@ QByteArrayView withoutSignature(QByteArrayView bytes);
 // The first bytes of UTF-8 text, at most maxBytes, never cutting a character in two.
 QByteArray cutUtf8(const QByteArray& utf8, int maxBytes);
 
-// The lines of a text file. A line ends at LF (a CR just before it belongs to the line end);
+// The line ends of text files: a line ends at LF, a CR just before it belonging to the line end;
 // only text that holds no LF at all has its lines end at CR. A last line without an end counts.
+// LF and CR are single bytes in UTF-8 and Mac Roman alike, so bytes (QByteArrayView) split exactly
+// where their decoded text (QStringView) would.
+
+// CR or LF as an element of the view.
+template <typename View> constexpr auto lineBreak(char c)
+{
+    if constexpr (std::is_same_v<View, QStringView>)
+        return QChar(QLatin1Char(c));
+    else
+        return c;
+}
+
+// Where the text of a line that starts at `start` ends, its line end standing at `breakAt` (an LF,
+// or a CR in text without LF).
+template <typename View> qsizetype lineTextEnd(View text, qsizetype start, qsizetype breakAt)
+{
+    const bool crlf = breakAt > start && text[breakAt] == lineBreak<View>('\n') &&
+                      text[breakAt - 1] == lineBreak<View>('\r');
+    return crlf ? breakAt - 1 : breakAt;
+}
+
+// Hands each line of the text, without its line end, to onLine.
+template <typename View, typename OnLine> void forEachLine(View text, OnLine&& onLine)
+{
+    const auto sep = lineBreak<View>(text.contains(lineBreak<View>('\n')) ? '\n' : '\r');
+    qsizetype start = 0;
+    while (start < text.size()) {
+        const qsizetype at = text.indexOf(sep, start);
+        if (at < 0) {
+            onLine(text.sliced(start));
+            return;
+        }
+        onLine(text.sliced(start, lineTextEnd(text, start, at) - start));
+        start = at + 1;
+    }
+}
+
+// The lines of a text file, as forEachLine hands them.
 QStringList splitLines(const QString& text);
 
 // CR (and CRLF, LF) to "\n" for a widget, and a widget's text back to CR.

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace store {
 
@@ -98,28 +99,6 @@ void write(const QString& name, const QByteArray& bytes, const QStringList& shor
     out.commit();
 }
 
-std::vector<QByteArrayView> splitLines(const QByteArray& bytes)
-{
-    std::vector<QByteArrayView> lines;
-    const char* const data = bytes.constData();
-    const qsizetype size = bytes.size();
-    if (size == 0)
-        return lines;
-    const bool lf = std::memchr(data, '\n', size_t(size)) != nullptr;
-    const char sep = lf ? '\n' : '\r';
-    qsizetype start = 0;
-    while (start < size) {
-        const void* hit = std::memchr(data + start, sep, size_t(size - start));
-        const qsizetype end = hit ? static_cast<const char*>(hit) - data : size;
-        qsizetype lineEnd = end;
-        if (hit && lf && lineEnd > start && data[lineEnd - 1] == '\r')
-            --lineEnd;
-        lines.emplace_back(data + start, lineEnd - start);
-        start = end + 1;
-    }
-    return lines;
-}
-
 std::optional<FileIdentity> identityOf(const QString& name)
 {
     return platform::files::identityOf(platform::AppFolder::child(name));
@@ -161,31 +140,26 @@ void forEachLine(ReadFile& file, const std::function<void(QByteArrayView)>& onLi
         const qint64 got = file.read(buffer.data() + kept, piece);
         if (got == 0)
             break;
-        const char* const data = buffer.data();
-        const qsizetype size = kept + qsizetype(got);
+        const QByteArrayView bytes(buffer.data(), kept + qsizetype(got));
         qsizetype start = 0;
         qsizetype from = kept; // the kept bytes hold no LF
-        while (const void* hit = std::memchr(data + from, '\n', size_t(size - from))) {
+        qsizetype at;
+        while ((at = bytes.indexOf('\n', from)) >= 0) {
             lf = true;
-            const qsizetype end = static_cast<const char*>(hit) - data;
-            qsizetype lineEnd = end;
-            if (lineEnd > start && data[lineEnd - 1] == '\r')
-                --lineEnd;
-            onLine(QByteArrayView(data + start, lineEnd - start));
-            start = from = end + 1;
+            onLine(bytes.sliced(start, platform::textcodec::lineTextEnd(bytes, start, at) - start));
+            start = from = at + 1;
         }
-        kept = size - start;
+        kept = bytes.size() - start;
         if (start > 0 && kept > 0)
-            std::memmove(buffer.data(), data + start, size_t(kept));
+            std::memmove(buffer.data(), bytes.data() + start, size_t(kept));
     }
-    const QByteArray rest = QByteArray::fromRawData(buffer.data(), kept);
+    const QByteArrayView rest(buffer.data(), kept);
     if (lf) {
         if (kept > 0)
             onLine(rest);
     } else {
         // No LF anywhere: the whole file was kept, and its lines end at CR.
-        for (const QByteArrayView line : splitLines(rest))
-            onLine(line);
+        platform::textcodec::forEachLine(rest, onLine);
     }
 }
 

@@ -12,7 +12,6 @@
 #include <limits>
 #include <memory>
 #include <optional>
-#include <vector>
 
 namespace store {
 
@@ -70,9 +69,9 @@ private:
     FileIdentity m_identity;
 };
 
-// Hands the file's lines to onLine one by one, split as splitLines splits them, while the file is
-// read in pieces: a large file is never held whole in memory. A line's bytes are valid until
-// onLine returns. A file that cannot be read raises NilObjectError.
+// Hands the file's lines to onLine one by one, split as textcodec::forEachLine splits a text, while
+// the file is read in pieces: a large file is never held whole in memory. A line's bytes are valid
+// until onLine returns. A file that cannot be read raises NilObjectError.
 void forEachLine(ReadFile& file, const std::function<void(QByteArrayView)>& onLine);
 // The same for a file of the application's folder, by name.
 void forEachLine(const QString& name, const std::function<void(QByteArrayView)>& onLine);
@@ -126,12 +125,6 @@ private:
 // The whole file at once, as FileWriter does it, with the texts it shortened.
 void write(const QString& name, const QByteArray& bytes, const QStringList& shortened = {},
            const QString& readFrom = {});
-
-// The lines of a text file's bytes, without their line ends: a line ends at LF, a CR just
-// before it belonging to the line end; only bytes with no LF at all have their lines end at CR.
-// A last line without an end counts. LF and CR are single bytes in UTF-8 and Mac Roman alike,
-// so this splits exactly where splitting the decoded text would.
-std::vector<QByteArrayView> splitLines(const QByteArray& bytes);
 
 // A count read from a binary file: it must be a finite whole number of at least -1.
 inline bool isLastIndex(float value)

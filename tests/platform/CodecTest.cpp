@@ -274,11 +274,22 @@ TEST(TextCodec, SplitsLinesAtLfOrOnlyWithoutLfAtCr)
          {QStringLiteral("a\r"), QStringLiteral("b")}},
         {"empty line kept", QStringLiteral("a\n\nb"), {QStringLiteral("a"), QString(), QStringLiteral("b")}},
         {"last line without an end", QStringLiteral("a\nb"), {QStringLiteral("a"), QStringLiteral("b")}},
+        {"a CR ending the last line of an LF file",
+         QStringLiteral("a\nb\r"),
+         {QStringLiteral("a"), QStringLiteral("b\r")}},
         {"one line end", QStringLiteral("\n"), {QString()}},
         {"one CR", cr, {QString()}},
+        {"two CRs", cr + cr, {QString(), QString()}},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(platform::textcodec::splitLines(c.text), c.lines) << c.name;
+        // A file's bytes split where their text does.
+        const QByteArray bytes = c.text.toUtf8();
+        QStringList lines;
+        platform::textcodec::forEachLine(
+            QByteArrayView(bytes), [&lines](QByteArrayView line) { lines.append(QString::fromUtf8(line)); });
+        EXPECT_EQ(lines, c.lines) << c.name << " as bytes";
+    }
 }
 
 TEST(TextCodec, AnOldSongFileKeepsItsMultiLineValues)

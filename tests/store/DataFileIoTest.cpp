@@ -14,20 +14,6 @@
 #include <functional>
 #include <sys/stat.h>
 
-TEST(DataFileIo, LinesSplitAsTheTextSplitterDoes)
-{
-    const std::vector<QByteArray> cases = {
-        "", "a", "a\n", "a\nb", "a\r\nb\r\n", "a\rb\nc\r", "a\rb\rc", "a\rb\r", "\n\n", "\r\r", "a\r\r\n",
-    };
-    for (const QByteArray& bytes : cases) {
-        SCOPED_TRACE(bytes.toHex().toStdString());
-        QStringList got;
-        for (const QByteArrayView line : store::datafiles::splitLines(bytes))
-            got.append(QString::fromUtf8(line));
-        EXPECT_EQ(got, platform::textcodec::splitLines(QString::fromUtf8(bytes)));
-    }
-}
-
 namespace {
 using DataFileLines = StoreTest;
 
@@ -67,8 +53,8 @@ TEST_F(DataFileLines, ReadInPiecesSplitsAsTheWholeFile)
         store::datafiles::forEachLine(QStringLiteral("lines.svd"),
                                       [&](QByteArrayView line) { got.push_back(line.toByteArray()); });
         std::vector<QByteArray> whole;
-        for (const QByteArrayView line : store::datafiles::splitLines(bytes))
-            whole.push_back(line.toByteArray());
+        for (const QString& line : platform::textcodec::splitLines(QString::fromLatin1(bytes)))
+            whole.push_back(line.toLatin1());
         EXPECT_EQ(got, whole);
     }
 }
