@@ -42,7 +42,7 @@ void makeSongLibrary()
     QRandomGenerator random(20240601);
     const QString cr(QChar(13));
     SVmodule::songs = kSongs - 1;
-    SVmodule::lyrics = platform::TextTable2(17, kSongs - 1);
+    SVmodule::lyrics = platform::TextTable2(SVmodule::kSongFields - 1, kSongs - 1);
     for (int i = 0; i < kSongs; ++i) {
         QStringList words;
         QStringList chordVersion;

@@ -124,14 +124,14 @@ void writeDataFiles(const fs::path& folder, Library library)
         bench::makeSongLibrary();
     } else {
         SVmodule::songs = -1;
-        SVmodule::lyrics = platform::TextTable2(17, -1);
+        SVmodule::lyrics = platform::TextTable2(SVmodule::kSongFields - 1, -1);
     }
     SVmodule::saveLyrics();
     SVmodule::BakupLyrics();
 
     constexpr int kMembers = 24;
     SVmodule::records = kMembers - 1;
-    SVmodule::personel = platform::TextTable2(4, kMembers - 1);
+    SVmodule::personel = platform::TextTable2(SVmodule::kMemberFields - 1, kMembers - 1);
     static const char* const parts[] = {"Voice", "Guitar", "Keys", "Drums", "Bass", "Sound"};
     for (int m = 0; m < kMembers; ++m) {
         SVmodule::personel(0, m) = QStringLiteral("Member %1").arg(m + 1);

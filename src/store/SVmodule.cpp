@@ -14,8 +14,8 @@ const platform::FileType pAny{QStringLiteral("any"), QStringLiteral(".1st;.nfo;.
 
 void initialise()
 {
-    personel = platform::TextTable2(4, 0);
-    lyrics = platform::TextTable2(17, 0);
+    personel = platform::TextTable2(kMemberFields - 1, 0);
+    lyrics = platform::TextTable2(kSongFields - 1, 0);
     temp = platform::ScratchTable(100);
     chords = platform::ScratchTable(99);
     songlines = platform::ScratchTable(99);

@@ -9,9 +9,14 @@
 // directly. Their names are the program's own and are kept as they are.
 namespace SVmodule {
 
-// The record tables: lyrics(field, song), personel(field, member), calendar(day, month).
-inline platform::TextTable2 lyrics(17, 0);
-inline platform::TextTable2 personel(4, 0);
+// The fields of a song record (SongField) and of a member card.
+inline constexpr int kSongFields = 18;
+inline constexpr int kMemberFields = 5;
+
+// The record tables: lyrics(field, song), personel(field, member), calendar(day, month). They
+// start with one empty record each.
+inline platform::TextTable2 lyrics(kSongFields - 1, 0);
+inline platform::TextTable2 personel(kMemberFields - 1, 0);
 inline platform::TextTable2 calendar(30, 11);
 
 // Last-index counters (entries minus one; -1 is an empty table) and the record on show.
@@ -77,8 +82,7 @@ enum SongField {
     fChordFont = 16,
     fTextFont = 17
 };
-inline constexpr int kSongFields = 18;
-inline constexpr int kMemberFields = 5;
+static_assert(fTextFont == kSongFields - 1);
 
 // The two file types.
 extern const platform::FileType pSelvaneBin;

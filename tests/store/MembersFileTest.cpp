@@ -20,7 +20,7 @@ const QString kMissingMessage =
 void setCards(const std::vector<QStringList>& cards)
 {
     records = float(cards.size()) - 1;
-    personel.redim(4, int(cards.size()) - 1);
+    personel.redim(kMemberFields - 1, int(cards.size()) - 1);
     for (int i = 0; i < int(cards.size()); ++i)
         for (int f = 0; f < kMemberFields; ++f)
             personel(f, i) = cards[size_t(i)].value(f);

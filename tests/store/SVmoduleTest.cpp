@@ -16,9 +16,9 @@ using namespace SVmodule;
 // Leaves every variable away from its start value, so that start-up has to set each one.
 void disturbEverything()
 {
-    lyrics.redim(17, 5);
+    lyrics.redim(kSongFields - 1, 5);
     lyrics(0, 5) = QStringLiteral("title");
-    personel.redim(4, 3);
+    personel.redim(kMemberFields - 1, 3);
     personel(1, 0) = QStringLiteral("address");
     calendar(30, 1) = QStringLiteral("day 31 of February");
     songs = 5;
@@ -125,7 +125,7 @@ TEST_F(SVmoduleTest, ResizingTheLibraryKeepsSongsAndAddsEmptyOnes)
 {
     lyrics(fTitle, 0) = QStringLiteral("Amazing Grace");
     songs = 2;
-    lyrics.redim(17, recordCount(songs) - 1);
+    lyrics.redim(kSongFields - 1, recordCount(songs) - 1);
     lyrics(fTitle, 2) = QStringLiteral("Be Thou My Vision");
     EXPECT_EQ(lyrics(fTitle, 0), QStringLiteral("Amazing Grace"));
     EXPECT_EQ(lyrics(fTitle, 1), QString());
@@ -133,7 +133,7 @@ TEST_F(SVmoduleTest, ResizingTheLibraryKeepsSongsAndAddsEmptyOnes)
 
     // The last song deleted: the counter is -1 and every loop over the library runs zero times.
     songs = -1;
-    lyrics.redim(17, recordCount(songs) - 1);
+    lyrics.redim(kSongFields - 1, recordCount(songs) - 1);
     EXPECT_EQ(lyrics.ubound(2), -1);
     int visited = 0;
     for (int i = 0; i <= int(songs); ++i)
