@@ -32,7 +32,7 @@ run: app
 test: deps
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
-	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 
 bench: deps
 	cmake --preset bench

@@ -5,6 +5,7 @@
 // Safe Mode's re-sort have limits of their own.
 
 #include "BenchLibrary.h"
+#include "Offscreen.h"
 #include "platform/Seams.h"
 #include "platform/TextRules.h"
 #include "shell/SvWindow.h"
@@ -134,8 +135,7 @@ class WindowBench
 public:
     WindowBench()
     {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+        useOffscreenPlatform();
         installSeams();
         m_app = std::make_unique<QApplication>(m_argc, m_argv);
         songs::Songwindow& w = songs::Songwindow::get();

@@ -1,5 +1,6 @@
 #include "FuzzTarget.h"
 
+#include "Offscreen.h"
 #include "TestSeams.h"
 
 #include "app/App.h"
@@ -57,7 +58,7 @@ void setUpOnce()
     if (h.dir)
         return;
     if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        useOffscreenPlatform();
         SVmodule::initialise();
         SVmodule::registerFileTypes();
         static int argc = 1;

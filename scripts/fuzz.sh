@@ -30,7 +30,8 @@ corpus() {
 }
 
 export LSAN_OPTIONS="suppressions=$source_dir/tests/lsan.supp:print_suppressions=0"
-export QT_QPA_PLATFORM=offscreen
+# The targets choose their platform themselves: none named by the desktop session.
+unset QT_QPA_PLATFORM
 
 run_one() {
     local target=$1 dir

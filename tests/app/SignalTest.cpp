@@ -18,10 +18,7 @@ class SignalTest : public AppTest, public ::testing::WithParamInterface<int>
 TEST_P(SignalTest, TheSignalEndsTheProgramWithItsSaves)
 {
     copyFixture(QStringLiteral("lyrics6-two.svd"), QStringLiteral("lyrics6.svd"));
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    child.setProcessEnvironment(env);
+    QProcess child; // on the test's own platform
     child.start(QStringLiteral(SELVANE_SIGNAL_CHILD), {m_dir.path(), QStringLiteral("Ruth Signal")});
     ASSERT_TRUE(child.waitForStarted(10000));
     ASSERT_TRUE(child.waitForReadyRead(30000));

@@ -1,3 +1,5 @@
+#include "Offscreen.h"
+
 #include "platform/Seams.h"
 #include "store/SVmodule.h"
 
@@ -6,8 +8,7 @@
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    useOffscreenPlatform();
     ::testing::InitGoogleTest(&argc, argv);
     // ctest asks for the list of tests at every run: that needs no application.
     if (::testing::GTEST_FLAG(list_tests))
