@@ -27,6 +27,9 @@ store::PrefsRecord known()
     return r;
 }
 
+// The values the controls hold, as texts in the file's order: what a save may shorten, and where
+// a record read back first differs. (The controls hold no unusable bound: collect() gives every
+// bound as usable.)
 QStringList described(const store::PrefsRecord& r)
 {
     return QStringList{r.myname, r.myrole, r.mychurch} + QStringList(r.headings.begin(), r.headings.end()) +
@@ -43,11 +46,11 @@ SELVANE_FUZZ_TARGET(prefs, fuzz::Needs::Windows)
 {
     app::prefs::apply(known());
     SVmodule::prefshavechanged = true;
-    const QStringList before = described(app::prefs::collect());
+    const store::PrefsRecord before = app::prefs::collect();
     fuzz::put(store::kPrefsFileName, input);
     SVmodule::loadprefs();
     if (fuzz::shown() == QStringList{app::prefs::kNilInPrefsLoad}) {
-        fuzz::check(described(app::prefs::collect()) == before && SVmodule::prefshavechanged,
+        fuzz::check(app::prefs::collect() == before && SVmodule::prefshavechanged,
                     "a damaged preferences file changed the controls");
         return;
     }

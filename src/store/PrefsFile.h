@@ -28,6 +28,8 @@ struct PrefsRecord
     // Which of the four bounds (top, left, width, height) the file held as a usable number: a value
     // that is no finite number, or lies far beyond any screen, is no bound to put a window at.
     std::array<bool, 4> boundsUsable = {true, true, true, true};
+
+    bool operator==(const PrefsRecord&) const = default;
 };
 
 // The largest distance, either way, that a stored window bound may have.

@@ -138,7 +138,7 @@ TEST_F(PrefsTest, ARecordFillsEveryControlAndIsReadBackWhole)
     EXPECT_EQ(projector::Words::get().geometry(), QRect(200, 120, 500, 300));
     EXPECT_EQ(app::mainwindow::get().myname->text(), QStringLiteral("John Smith"));
     EXPECT_EQ(app::mainwindow::get().mychurch->text(), QStringLiteral("Example Chapel"));
-    expectSamePrefs(app::prefs::collect(), r);
+    EXPECT_EQ(app::prefs::collect(), r);
 }
 
 TEST_F(PrefsTest, LoadingTwiceLeavesEveryListWithItsRowsOnce)
@@ -164,7 +164,7 @@ TEST_F(PrefsTest, SavingNeverMakesAWindow)
                  songs::Songwindow::exists() || songs::Filters::exists() || printing::pwindow::exists() ||
                  projector::Words::exists() || app::mainwindow::exists());
     EXPECT_FALSE(SVmodule::prefshavechanged);
-    expectSamePrefs(app::prefs::collect(), app::prefs::defaults());
+    EXPECT_EQ(app::prefs::collect(), app::prefs::defaults());
 }
 
 TEST_F(PrefsTest, AClosedWindowGivesTheValuesLastLoaded)
@@ -177,7 +177,7 @@ TEST_F(PrefsTest, AClosedWindowGivesTheValuesLastLoaded)
     shell::WindowAccessor<team::RotaWindow>::destroy();
     store::PrefsRecord expected = r;
     expected.myname = QStringLiteral("Changed"); // the profile outlives the members window
-    expectSamePrefs(app::prefs::collect(), expected);
+    EXPECT_EQ(app::prefs::collect(), expected);
 }
 
 TEST_F(PrefsTest, TheProfileTypedSurvivesTheMembersWindowsCloseBoxAndIsWrittenAtQuit)
@@ -361,7 +361,7 @@ TEST_F(PrefsTest, TheFileIsReadIntoTheControls)
     copyFixture(QStringLiteral("shell/full/prefs2.svd"), store::kPrefsFileName);
     SVmodule::prefshavechanged = true;
     SVmodule::loadprefs();
-    expectSamePrefs(app::prefs::collect(), sample());
+    EXPECT_EQ(app::prefs::collect(), sample());
     EXPECT_EQ(app::mainwindow::get().myname->text(), QStringLiteral("John Smith"));
     EXPECT_FALSE(SVmodule::prefshavechanged);
     QCoreApplication::processEvents();
@@ -424,7 +424,7 @@ TEST_F(PrefsTest, WrittenThenReadGivesEverythingBack)
     destroyAllWindows();
     app::prefs::forgetLoaded();
     SVmodule::loadprefs();
-    expectSamePrefs(app::prefs::collect(), r);
+    EXPECT_EQ(app::prefs::collect(), r);
 }
 
 // Whatever stops the write half-way, the file keeps the preferences it held and nothing is left
@@ -448,7 +448,7 @@ TEST_F(PrefsTest, AFailedWriteKeepsTheFileTheControlsAndTheFlag)
         [&] {
             EXPECT_EQ(readFile(store::kPrefsFileName), oldFile);
             EXPECT_TRUE(SVmodule::prefshavechanged);
-            expectSamePrefs(app::prefs::collect(), changed);
+            EXPECT_EQ(app::prefs::collect(), changed);
         });
 }
 

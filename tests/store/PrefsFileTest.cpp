@@ -51,7 +51,7 @@ using PrefsFileTest = StoreTest;
 
 TEST_F(PrefsFileTest, DecodesTheNineteenValuesInOrder)
 {
-    expectSamePrefs(store::decodePrefs(fixtureBytes(QStringLiteral("prefs2.svd"))), sampleRecord());
+    EXPECT_EQ(store::decodePrefs(fixtureBytes(QStringLiteral("prefs2.svd"))), sampleRecord());
     EXPECT_EQ(store::encodePrefs(sampleRecord()), fixtureBytes(QStringLiteral("prefs2.svd")));
 }
 
@@ -71,11 +71,12 @@ TEST_F(PrefsFileTest, RoundTripKeepsEveryValue)
     r.left = -1200;
     r.width = 1;
     r.height = 16777216;
-    expectSamePrefs(store::decodePrefs(store::encodePrefs(r)), r);
+    r.boundsUsable = {true, true, true, false}; // kept, but beyond any screen to put a window on
+    EXPECT_EQ(store::decodePrefs(store::encodePrefs(r)), r);
 
     r.paperA4 = false;
     r.listNames = {""};
-    expectSamePrefs(store::decodePrefs(store::encodePrefs(r)), r);
+    EXPECT_EQ(store::decodePrefs(store::encodePrefs(r)), r);
 }
 
 TEST_F(PrefsFileTest, ListCountsGiveThatManyRowsPlusOne)
@@ -132,7 +133,7 @@ TEST_F(PrefsFileTest, FileIsReadAndWrittenInTheApplicationFolder)
     EXPECT_EQ(readFile(store::kPrefsFileName), fixtureBytes(QStringLiteral("prefs2.svd")));
     const std::optional<store::PrefsRecord> read = store::readPrefsFile();
     ASSERT_TRUE(read.has_value());
-    expectSamePrefs(*read, sampleRecord());
+    EXPECT_EQ(*read, sampleRecord());
 }
 
 TEST_F(PrefsFileTest, DamagedFileIsKeptAsideBeforeItIsOverwritten)

@@ -2,22 +2,25 @@
 
 #include "store/PrefsFile.h"
 
-#include <gtest/gtest.h>
+#include <QStringList>
+#include <ostream>
 
-// Every value of two preference records alike.
-inline void expectSamePrefs(const store::PrefsRecord& a, const store::PrefsRecord& b)
+namespace store {
+
+// Two preference records compare with their own ==; a test that finds them different shows each
+// value of both.
+inline void PrintTo(const PrefsRecord& r, std::ostream* os)
 {
-    EXPECT_EQ(a.myname, b.myname);
-    EXPECT_EQ(a.myrole, b.myrole);
-    EXPECT_EQ(a.mychurch, b.mychurch);
-    EXPECT_EQ(a.headings, b.headings);
-    EXPECT_EQ(a.lyricsFont, b.lyricsFont);
-    EXPECT_EQ(a.lyricsSize, b.lyricsSize);
-    EXPECT_EQ(a.songTypes, b.songTypes);
-    EXPECT_EQ(a.listNames, b.listNames);
-    EXPECT_EQ(a.paperA4, b.paperA4);
-    EXPECT_EQ(a.top, b.top);
-    EXPECT_EQ(a.left, b.left);
-    EXPECT_EQ(a.width, b.width);
-    EXPECT_EQ(a.height, b.height);
+    QStringList values = {r.myname, r.myrole, r.mychurch};
+    values += QStringList(r.headings.begin(), r.headings.end());
+    values +=
+        {r.lyricsFont, QString::number(r.lyricsSize), r.songTypes.join(QLatin1Char('|')),
+         r.listNames.join(QLatin1Char('|')), r.paperA4 ? QStringLiteral("A4") : QStringLiteral("Letter")};
+    const int bounds[] = {r.top, r.left, r.width, r.height};
+    for (size_t i = 0; i < r.boundsUsable.size(); ++i)
+        values +=
+            QString::number(bounds[i]) + (r.boundsUsable[i] ? QString() : QStringLiteral(" (unusable)"));
+    *os << "{" << values.join(QStringLiteral(", ")).toStdString() << "}";
 }
+
+} // namespace store
