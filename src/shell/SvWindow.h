@@ -63,7 +63,6 @@ public:
     // opens over that window and stays in front of it, instead of wherever the desktop puts a new
     // window.
     void setDialog(bool dialog);
-    bool isDialog() const { return m_dialog; }
     void setVisible(bool visible) override;
 
     // Removes the keyboard focus from every control, so typed keys reach the window's own key

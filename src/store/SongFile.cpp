@@ -64,44 +64,6 @@ int lastIndex(float counter)
     return recordCount(counter) - 1;
 }
 
-// Decodes stored multi-line fields, reusing one buffer for the bytes between Base64 and text.
-class FieldDecoder
-{
-public:
-    // The text a stored multi-line field stands for: its Base64 once line ends are taken out.
-    // Nothing when it is not Base64 (a plain file decoded by Repair, or a damaged line).
-    std::optional<QString> decode(QByteArrayView stored)
-    {
-        if (stored.contains('\r') || stored.contains('\n')) {
-            m_compact.clear();
-            for (const char c : stored)
-                if (c != '\r' && c != '\n')
-                    m_compact.append(c);
-            stored = m_compact;
-        }
-        if (!platform::base64::decodeInto(stored, m_bytes))
-            return std::nullopt;
-        return platform::textcodec::decode(m_bytes);
-    }
-
-private:
-    QByteArray m_compact;
-    QByteArray m_bytes;
-};
-
-QString decodeStoredField(FieldDecoder& decoder, const QString& stored)
-{
-    // Base64 is ASCII; anything else cannot decode and is kept.
-    QByteArray ascii;
-    ascii.reserve(stored.size());
-    for (const QChar c : stored) {
-        if (c.unicode() > 0x7F)
-            return stored;
-        ascii.append(char(c.unicode()));
-    }
-    return decoder.decode(ascii).value_or(stored);
-}
-
 // Writes the current format of a library straight into the file, field by field, without
 // touching the library and without building the whole file in memory first.
 class SongFileWriter
@@ -624,30 +586,6 @@ void LoadLybak()
     // The library now differs from the song file; the next save must write it.
     SongHasChanged = true;
     store::storeHooks().popup();
-}
-
-void stripcr()
-{
-    const int last = lastIndex(songs);
-    for (const int field : {int(fWords), int(fChords)}) {
-        for (int i = 0; i <= last; ++i) {
-            const QByteArray bytes = platform::textcodec::encode(lyrics(field, i));
-            QByteArray encoded(platform::base64::encodedSize(bytes.size()), Qt::Uninitialized);
-            platform::base64::encodeInto(encoded.data(), bytes.constData(), bytes.size());
-            lyrics(field, i) = QString::fromLatin1(encoded);
-        }
-    }
-}
-
-void addcr()
-{
-    if (!coded)
-        return;
-    const int last = lastIndex(songs);
-    FieldDecoder decoder;
-    for (const int field : {int(fWords), int(fChords)})
-        for (int i = 0; i <= last; ++i)
-            lyrics(field, i) = decodeStoredField(decoder, lyrics(field, i));
 }
 
 } // namespace SVmodule

@@ -16,8 +16,6 @@ void loadsongs();
 void saveLyrics();
 void BakupLyrics();
 void LoadLybak();
-void stripcr();
-void addcr();
 
 // True while the song file is left as it is because it could not be read for want of memory or by
 // an error: nothing writes over it, nor over its backup, until the program starts again.

@@ -27,17 +27,6 @@ const QString kMissingMessage =
                    "please locate it and put it in the same folder as Selvane.\n"
                    "Else create a new one by enetring some data in the songs page and saving.");
 
-// A library of the given songs, each a list of up to 18 fields (the rest empty).
-void setLibrary(const std::vector<QStringList>& library)
-{
-    testlib::setLibraryRecords(library);
-}
-
-QStringList song(int i)
-{
-    return testlib::record(i);
-}
-
 // A song file of the given lines, each ended by LF.
 QByteArray textFile(const QStringList& lines)
 {
@@ -90,9 +79,9 @@ TEST_F(SongFileTest, LoadsTheCurrentFormatDecodingWordsAndChords)
 
     EXPECT_EQ(songs, 1.0f);
     EXPECT_TRUE(coded);
-    EXPECT_EQ(song(0), (QStringList{"Amazing", "G", "Line one\rLine two", "Public domain",
-                                    "G\rLine one\rD\rLine two", "A list", "Hymns", "22", "3", "40", "10",
-                                    "10", "20", "10", "10", "20", "0", "0"}));
+    EXPECT_EQ(testlib::record(0), (QStringList{"Amazing", "G", "Line one\rLine two", "Public domain",
+                                               "G\rLine one\rD\rLine two", "A list", "Hymns", "22", "3", "40",
+                                               "10", "10", "20", "10", "10", "20", "0", "0"}));
     EXPECT_EQ(lyrics(0, 1), QStringLiteral("Café"));
     EXPECT_EQ(lyrics(2, 1), QStringLiteral("Café – nöël"));
     EXPECT_EQ(lyrics(3, 1), QString());
@@ -160,8 +149,9 @@ TEST_F(SongFileTest, OldestFormatGetsTheDefaultPrintSettingsAndIsNotChecked)
     loadsongs();
 
     // Mac Roman bytes and CR line ends, as the old Mac wrote them.
-    EXPECT_EQ(song(0), (QStringList{"Café", "E", "Only line", "Anon", "?", "A list", "Praise", "77", "2",
-                                    "40", "10", "10", "20", "10", "10", "20", "0", "2"}));
+    EXPECT_EQ(testlib::record(0),
+              (QStringList{"Café", "E", "Only line", "Anon", "?", "A list", "Praise", "77", "2", "40", "10",
+                           "10", "20", "10", "10", "20", "0", "2"}));
     EXPECT_TRUE(fault.isEmpty());
     EXPECT_TRUE(seams.messages->shown.isEmpty());
 }
@@ -174,7 +164,7 @@ TEST_F(SongFileTest, MissingSongFileIsAnnouncedAndTheLibraryStaysEmpty)
     EXPECT_EQ(seams.messages->shown, QStringList{kMissingMessage});
     EXPECT_EQ(songs, 0.0f);
     EXPECT_EQ(lyrics.ubound(2), 0);
-    EXPECT_EQ(song(0), QStringList(kSongFields, QString()));
+    EXPECT_EQ(testlib::record(0), QStringList(kSongFields, QString()));
     EXPECT_EQ(hooks.calls, QStringList{"hideSongWindow"});
 }
 
@@ -278,7 +268,7 @@ TEST_F(SongFileTest, DamagedSongFileChangesNothingAndIsKeptAsideBeforeItIsOverwr
                 QDir(m_dir.path()).removeRecursively();
                 QDir().mkpath(m_dir.path());
                 const QString name = backup ? layout.backup : layout.main;
-                setLibrary({plainSong("Mine")});
+                testlib::setLibraryRecords({plainSong("Mine")});
                 fault = QStringLiteral("3\r");
                 coded = false;
                 SongHasChanged = false;
@@ -286,7 +276,7 @@ TEST_F(SongFileTest, DamagedSongFileChangesNothingAndIsKeptAsideBeforeItIsOverwr
                 writeFile(name, bytes);
                 EXPECT_THROW(backup ? LoadLybak() : loadsongs(), platform::NilObjectError);
                 EXPECT_EQ(songs, 0.0f);
-                EXPECT_EQ(song(0), plainSong("Mine"));
+                EXPECT_EQ(testlib::record(0), plainSong("Mine"));
                 EXPECT_EQ(fault, QStringLiteral("3\r"));
                 EXPECT_FALSE(coded);
                 EXPECT_FALSE(SongHasChanged);
@@ -315,14 +305,14 @@ TEST_F(SongFileTest, SavingWritesTheCurrentFormatAndLeavesTheLibraryAsItWas)
 {
     copyFixture(QStringLiteral("lyrics6-two.svd"), QStringLiteral("lyrics6.svd"));
     loadsongs();
-    const QStringList first = song(0);
+    const QStringList first = testlib::record(0);
     SongHasChanged = true;
 
     QFile::remove(appPath(QStringLiteral("lyrics6.svd")));
     saveLyrics();
 
     EXPECT_EQ(readFile(QStringLiteral("lyrics6.svd")), fixtureBytes(QStringLiteral("lyrics6-two.svd")));
-    EXPECT_EQ(song(0), first);
+    EXPECT_EQ(testlib::record(0), first);
     EXPECT_FALSE(SongHasChanged);
 }
 
@@ -347,11 +337,11 @@ TEST_F(SongFileTest, RoundTripKeepsLineBreaksEmptyAndNonAsciiText)
         {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""},
         {"日本語", "Bb", "Zeile mit ümlaut\r" + QString(300, QChar(0x00e9)), "x", "?", "y"},
     };
-    setLibrary(library);
-    const QStringList before = song(0);
+    testlib::setLibraryRecords(library);
+    const QStringList before = testlib::record(0);
     saveLyrics();
     BakupLyrics();
-    setLibrary({plainSong("other")});
+    testlib::setLibraryRecords({plainSong("other")});
 
     loadsongs();
     ASSERT_EQ(songs, 2.0f);
@@ -360,9 +350,9 @@ TEST_F(SongFileTest, RoundTripKeepsLineBreaksEmptyAndNonAsciiText)
             EXPECT_EQ(lyrics(f, i), f < library[size_t(i)].size() ? library[size_t(i)][f] : QString())
                 << "song " << i << " field " << f;
 
-    setLibrary({plainSong("other")});
+    testlib::setLibraryRecords({plainSong("other")});
     LoadLybak();
-    EXPECT_EQ(song(0), before);
+    EXPECT_EQ(testlib::record(0), before);
 }
 
 TEST_F(SongFileTest, WritersKeepEverySingleLineFieldOnOneLine)
@@ -370,7 +360,7 @@ TEST_F(SongFileTest, WritersKeepEverySingleLineFieldOnOneLine)
     QStringList fields = plainSong("Title\rwith\nbreaks");
     fields[fCopyright] = QStringLiteral("\r\n(c) me\r");
     fields[fWords] = QStringLiteral("a\rb\nc");
-    setLibrary({fields, plainSong("Second")});
+    testlib::setLibraryRecords({fields, plainSong("Second")});
     saveLyrics();
 
     const QByteArray file = readFile(QStringLiteral("lyrics6.svd"));
@@ -388,10 +378,10 @@ TEST_F(SongFileTest, WritersKeepEverySingleLineFieldOnOneLine)
 
 TEST_F(SongFileTest, EmptyLibraryIsWrittenAsMinusOne)
 {
-    setLibrary({});
+    testlib::setLibraryRecords({});
     saveLyrics();
     EXPECT_EQ(readFile(QStringLiteral("lyrics6.svd")), QByteArray("-1\n"));
-    setLibrary({plainSong("x")});
+    testlib::setLibraryRecords({plainSong("x")});
     loadsongs();
     EXPECT_EQ(songs, -1.0f);
     EXPECT_EQ(lyrics.ubound(2), -1);
@@ -399,7 +389,7 @@ TEST_F(SongFileTest, EmptyLibraryIsWrittenAsMinusOne)
 
 TEST_F(SongFileTest, ChangeFlagAcrossSavesAndBackups)
 {
-    setLibrary({plainSong("x")});
+    testlib::setLibraryRecords({plainSong("x")});
     for (const bool changed : {true, false}) {
         SongHasChanged = changed;
         BakupLyrics(); // a backup does not stand for the song file
@@ -412,13 +402,13 @@ TEST_F(SongFileTest, ChangeFlagAcrossSavesAndBackups)
 
 TEST_F(SongFileTest, FailedWriteKeepsTheOldFileTheFlagAndTheLibrary)
 {
-    setLibrary({plainSong("Old")});
+    testlib::setLibraryRecords({plainSong("Old")});
     saveLyrics();
     BakupLyrics();
     const QByteArray oldFile = readFile(QStringLiteral("lyrics6.svd"));
     const QByteArray oldBackup = readFile(QStringLiteral("lybak6.svd"));
 
-    setLibrary({plainSong("New"), plainSong("Newer")});
+    testlib::setLibraryRecords({plainSong("New"), plainSong("Newer")});
     SongHasChanged = true;
     {
         ScopedFileSizeLimit limit(8);
@@ -428,7 +418,7 @@ TEST_F(SongFileTest, FailedWriteKeepsTheOldFileTheFlagAndTheLibrary)
     EXPECT_EQ(readFile(QStringLiteral("lyrics6.svd")), oldFile);
     EXPECT_EQ(readFile(QStringLiteral("lybak6.svd")), oldBackup);
     EXPECT_TRUE(SongHasChanged);
-    EXPECT_EQ(song(0), plainSong("New"));
+    EXPECT_EQ(testlib::record(0), plainSong("New"));
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), 2); // no temporary file left behind
 }
 
@@ -455,7 +445,7 @@ TEST_F(SongFileTest, LoadingTheBackupTakesTheNewestPresentAndMarksTheLibraryChan
                 lines << QStringList{"a", "b", "c", "d", "e", "f", "g", "h"};
             writeFile(name, textFile(lines));
         }
-        setLibrary({plainSong("x"), plainSong("y")});
+        testlib::setLibraryRecords({plainSong("x"), plainSong("y")});
         SongHasChanged = false;
         fault = QStringLiteral("1\r");
         current = 1;
@@ -464,7 +454,8 @@ TEST_F(SongFileTest, LoadingTheBackupTakesTheNewestPresentAndMarksTheLibraryChan
         EXPECT_EQ(songs, 0.0f);
         EXPECT_EQ(lyrics(0, 0), c.titleRead);
         if (c.titleRead == "four") {
-            EXPECT_EQ(song(0).mid(10), (QStringList{"10", "10", "20", "10", "10", "20", "0", "2"}));
+            EXPECT_EQ(testlib::record(0).mid(10),
+                      (QStringList{"10", "10", "20", "10", "10", "20", "0", "2"}));
         } else {
             EXPECT_EQ(lyrics(17, 0), QStringLiteral("h"));
         }
@@ -478,34 +469,14 @@ TEST_F(SongFileTest, LoadingTheBackupTakesTheNewestPresentAndMarksTheLibraryChan
 
 TEST_F(SongFileTest, LoadingAMissingBackupChangesNothing)
 {
-    setLibrary({plainSong("x")});
+    testlib::setLibraryRecords({plainSong("x")});
     coded = true;
     LoadLybak();
     EXPECT_EQ(seams.messages->beeps, 1);
     EXPECT_EQ(seams.messages->shown, QStringList{"Sorry no songs bakup file exists"});
-    EXPECT_EQ(song(0), plainSong("x"));
+    EXPECT_EQ(testlib::record(0), plainSong("x"));
     EXPECT_FALSE(SongHasChanged);
     EXPECT_TRUE(hooks.calls.isEmpty());
-}
-
-TEST_F(SongFileTest, DecodingKeepsTextThatIsNotBase64ExactlyAsItWas)
-{
-    setLibrary({plainSong("a"), plainSong("b")});
-    lyrics(2, 0) = QStringLiteral("Plain words\rline two"); // as Repair finds a plain file
-    lyrics(4, 0) = QStringLiteral("QUJD\r\nREVG");          // Base64 broken over lines
-    lyrics(2, 1) = QStringLiteral("Zm8=YmFy");              // padding in the middle
-    lyrics(4, 1) = QStringLiteral("w6k=é");                 // not ASCII
-
-    coded = false;
-    addcr();
-    EXPECT_EQ(lyrics(4, 0), QStringLiteral("QUJD\r\nREVG"));
-
-    coded = true;
-    addcr();
-    EXPECT_EQ(lyrics(2, 0), QStringLiteral("Plain words\rline two"));
-    EXPECT_EQ(lyrics(4, 0), QStringLiteral("ABCDEF"));
-    EXPECT_EQ(lyrics(2, 1), QStringLiteral("Zm8=YmFy"));
-    EXPECT_EQ(lyrics(4, 1), QStringLiteral("w6k=é"));
 }
 
 // Base64 words and chord versions may have line ends within them; they are passed over.
@@ -550,67 +521,47 @@ TEST_F(SongFileTest, ALineThatIsNotUtf8IsTheOnlyOneReadAsMacRoman)
     }
 }
 
-TEST_F(SongFileTest, StripThenAddGivesBackTheSameText)
-{
-    const QStringList words = {"", "one\rtwo", "ünï ✝\r\r", QString(1000, QChar('x'))};
-    std::vector<QStringList> library;
-    for (const QString& w : words) {
-        QStringList s = plainSong("t");
-        s[fWords] = w;
-        s[fChords] = w + kCr + w;
-        library.push_back(s);
-    }
-    setLibrary(library);
-    stripcr();
-    EXPECT_EQ(lyrics(2, 1), QStringLiteral("b25lDXR3bw=="));
-    EXPECT_EQ(lyrics(2, 0), QString());
-    coded = true;
-    addcr();
-    for (int i = 0; i < int(words.size()); ++i) {
-        EXPECT_EQ(lyrics(2, i), words[size_t(i)]);
-        EXPECT_EQ(lyrics(4, i), words[size_t(i)] + kCr + words[size_t(i)]);
-    }
-}
-
 TEST_F(SongFileTest, FieldsLargerThanOneWriteChunkRoundTrip)
 {
     QStringList big = plainSong("Big");
     big[fWords] = QString(1500000, QChar('w')) + kCr + QString(1000, QChar(0x00e9));
     big[fCcli] = QString(1200000, QChar('c'));
-    setLibrary({plainSong("a"), big, plainSong("z")});
+    testlib::setLibraryRecords({plainSong("a"), big, plainSong("z")});
     saveLyrics();
-    setLibrary({});
+    testlib::setLibraryRecords({});
     loadsongs();
     ASSERT_EQ(songs, 2.0f);
-    EXPECT_EQ(song(1), big);
-    EXPECT_EQ(song(2), plainSong("z"));
+    EXPECT_EQ(testlib::record(1), big);
+    EXPECT_EQ(testlib::record(2), plainSong("z"));
 }
 
-TEST_F(SongFileTest, StoredFieldDecodesExactlyWhenStrictBase64)
+// Stored words are read from Base64 as they are, whatever a program that wrote them did with the
+// bits beyond the last byte; decoded bytes that are not UTF-8 are Mac Roman.
+TEST_F(SongFileTest, StoredWordsDecodeFromTheirBase64)
 {
-    // Each stored text with what it decodes to; nothing means it is kept as stored.
-    const std::vector<std::pair<QString, std::optional<QString>>> cases = {
-        {"", QString()},        {"QQ==", "A"},
-        {"QUI=", "AB"},         {"QUJD", "ABC"},
-        {"QR==", "A"}, // bits beyond the last byte are ignored
-        {"QQ", std::nullopt},   {"Q===", std::nullopt},
-        {"====", std::nullopt}, {"QQ==QQ==", std::nullopt},
-        {"QU=D", std::nullopt}, {"QU-_", std::nullopt},
-        {"w6k=", "é"},          {"jg==", "é"}, // Mac Roman when the decoded bytes are not UTF-8
-        {"Q\rQ\n==", "A"},
+    struct Case
+    {
+        const char* name;
+        QByteArray stored;
+        QString words;
     };
-    std::vector<QStringList> library;
-    for (const auto& c : cases) {
-        QStringList s = plainSong("t");
-        s[fWords] = c.first;
-        library.push_back(s);
-    }
-    setLibrary(library);
-    coded = true;
-    addcr();
-    for (int i = 0; i < int(cases.size()); ++i) {
-        SCOPED_TRACE(cases[size_t(i)].first.toStdString());
-        EXPECT_EQ(lyrics(2, i), cases[size_t(i)].second.value_or(cases[size_t(i)].first));
+    const Case cases[] = {
+        {"empty", "", ""},
+        {"three bytes", "QUJD", "ABC"},
+        {"two bytes", "QUI=", "AB"},
+        {"one byte", "QQ==", "A"},
+        {"bits beyond the last byte", "QR==", "A"},
+        {"UTF-8", "w6k=", "é"},
+        {"Mac Roman", "jg==", "é"},
+        {"line ends within", "Q\rQ\r==", "A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray file = oneSongFile(QStringLiteral("T"));
+        file.replace("T\n\n\n", "T\n\n" + c.stored + "\n");
+        writeFile(QStringLiteral("lyrics6.svd"), file);
+        loadsongs();
+        EXPECT_EQ(lyrics(fWords, 0), c.words);
     }
 }
 
@@ -637,7 +588,7 @@ TEST_F(SongFileTest, SongFileThatCannotBeHeldInMemoryIsLeftAsItIsUntilTheNextSta
     std::vector<QStringList> library;
     for (int i = 0; i < 50; ++i)
         library.push_back(plainSong(QStringLiteral("Song %1").arg(i)));
-    setLibrary(library);
+    testlib::setLibraryRecords(library);
     saveLyrics();
     const QByteArray bytes = readFile(QStringLiteral("lyrics6.svd"));
 
@@ -663,7 +614,7 @@ TEST_F(SongFileTest, SongFileThatCannotBeHeldInMemoryIsLeftAsItIsUntilTheNextSta
             writeFile(QStringLiteral("lybak6.svd"), otherBackup);
         initialise();
         cr = QString(kCr);
-        setLibrary({plainSong("Mine")});
+        testlib::setLibraryRecords({plainSong("Mine")});
         hooks.calls.clear();
         seams.messages->shown.clear();
         {
@@ -682,7 +633,7 @@ TEST_F(SongFileTest, SongFileThatCannotBeHeldInMemoryIsLeftAsItIsUntilTheNextSta
                         : QStringLiteral("\"lyrics6.svd\" or \"lybak6.svd\"")) +
                 ", so nothing in it is lost. Close other programs, then quit Selvane and start it again.");
         EXPECT_EQ(songs, 0.0f);
-        EXPECT_EQ(song(0), plainSong("Mine"));
+        EXPECT_EQ(testlib::record(0), plainSong("Mine"));
         EXPECT_EQ(hooks.calls, backup ? QStringList() : QStringList{"hideSongWindow"});
         EXPECT_EQ(songFileHeld(), !backup);
 
@@ -713,11 +664,11 @@ TEST_F(SongFileTest, SongFileThatCannotBeHeldInMemoryIsLeftAsItIsUntilTheNextSta
 // written before is kept aside whole before an automatic backup of that library replaces it.
 TEST_F(SongFileTest, TheSongBackupIsKeptAsideWhileTheSongFileCouldNotBeRead)
 {
-    setLibrary({plainSong("Kept"), plainSong("Safe")});
+    testlib::setLibraryRecords({plainSong("Kept"), plainSong("Safe")});
     BakupLyrics();
     const QByteArray backup = readFile(QStringLiteral("lybak6.svd"));
     writeFile(QStringLiteral("lyrics6.svd"), QByteArray("x\n"));
-    setLibrary({plainSong("Mine")});
+    testlib::setLibraryRecords({plainSong("Mine")});
 
     EXPECT_THROW(loadsongs(), platform::NilObjectError);
     BakupLyrics();
@@ -725,21 +676,21 @@ TEST_F(SongFileTest, TheSongBackupIsKeptAsideWhileTheSongFileCouldNotBeRead)
     BakupLyrics(); // kept once: the copy is not made again
     EXPECT_FALSE(QFileInfo::exists(appPath(QStringLiteral("lybak6.svd.unreadable-2"))));
     LoadLybak();
-    EXPECT_EQ(song(0), plainSong("Mine"));
+    EXPECT_EQ(testlib::record(0), plainSong("Mine"));
 }
 
 TEST_F(SongFileTest, SongFileThatCannotBeOpenedIsMovedAsideByTheNextSave)
 {
     QDir(m_dir.path()).mkdir(QStringLiteral("lyrics6.svd"));
-    setLibrary({plainSong("Mine")});
+    testlib::setLibraryRecords({plainSong("Mine")});
     EXPECT_THROW(loadsongs(), platform::NilObjectError);
-    EXPECT_EQ(song(0), plainSong("Mine"));
+    EXPECT_EQ(testlib::record(0), plainSong("Mine"));
     EXPECT_TRUE(hooks.calls.isEmpty());
 
     saveLyrics();
     EXPECT_TRUE(QFileInfo(appPath(QStringLiteral("lyrics6.svd.unreadable"))).isDir());
     loadsongs();
-    EXPECT_EQ(song(0), plainSong("Mine"));
+    EXPECT_EQ(testlib::record(0), plainSong("Mine"));
 }
 
 namespace {
@@ -748,7 +699,7 @@ namespace {
 void useEveryField()
 {
     for (int i = 0; i <= int(songs); ++i)
-        song(i);
+        testlib::record(i);
 }
 
 // A current-format song file: the count line, then 18 lines a song.
@@ -771,7 +722,7 @@ TEST_F(SongFileTest, SavingWritesTheSameBytesWhetherFieldsWereUsedOrNot)
     written[2] = QString(QChar(0xFEFF)) + QStringLiteral("Bless\rthe Lord");
     written[4] = QStringLiteral("G  D\rBless the Lord");
     written[5] = QString();
-    setLibrary({written, plainSong(QStringLiteral("Two")), plainSong(QString())});
+    testlib::setLibraryRecords({written, plainSong(QStringLiteral("Two")), plainSong(QString())});
     saveLyrics();
     const QByteArray programs = readFile(QStringLiteral("lyrics6.svd"));
 
@@ -800,7 +751,7 @@ TEST_F(SongFileTest, SavingWritesTheSameBytesWhetherFieldsWereUsedOrNot)
         loadsongs();
         saveLyrics();
         EXPECT_EQ(readFile(QStringLiteral("lyrics6.svd")), afterUse);
-        song(0);
+        testlib::record(0);
         saveLyrics();
         EXPECT_EQ(readFile(QStringLiteral("lyrics6.svd")), afterUse);
     }
@@ -808,7 +759,7 @@ TEST_F(SongFileTest, SavingWritesTheSameBytesWhetherFieldsWereUsedOrNot)
     loadsongs();
     saveLyrics();
     EXPECT_EQ(readFile(QStringLiteral("lyrics6.svd")), programs);
-    EXPECT_EQ(song(0), written);
+    EXPECT_EQ(testlib::record(0), written);
 }
 
 // A library larger than the pieces the file is read in reads as it was written, and whole songs
@@ -823,18 +774,18 @@ TEST_F(SongFileTest, LargeLibraryReadsBackAndSwapsSongsWithFieldsUnused)
         s[4] = QStringLiteral("G\r") + words + QString::number(i);
         library.push_back(s);
     }
-    setLibrary(library);
+    testlib::setLibraryRecords(library);
     saveLyrics();
     ASSERT_GT(readFile(QStringLiteral("lyrics6.svd")).size(), 4 << 20);
 
     loadsongs();
     ASSERT_EQ(songs, 1199);
     for (int i : {0, 599, 1199})
-        EXPECT_EQ(song(i), library[size_t(i)]);
+        EXPECT_EQ(testlib::record(i), library[size_t(i)]);
     for (int i = 0; i < 600; ++i)
         lyrics.swapRecords(i, 1199 - i);
     for (int i : {0, 1, 1199})
-        EXPECT_EQ(song(i), library[size_t(1199 - i)]);
+        EXPECT_EQ(testlib::record(i), library[size_t(1199 - i)]);
 }
 
 namespace {
@@ -882,7 +833,7 @@ TEST_F(SongFileTest, ReadAheadLoadsAsReadingInPlaceDoes)
             platform::AppFolder::setPath(appPath(folder));
             if (!file.isEmpty())
                 writeFile(folder + QLatin1Char('/') + file, bytes);
-            setLibrary({plainSong("Mine")});
+            testlib::setLibraryRecords({plainSong("Mine")});
             fault.clear();
             coded = false;
             seams.messages->shown.clear();
@@ -898,7 +849,7 @@ TEST_F(SongFileTest, ReadAheadLoadsAsReadingInPlaceDoes)
             }
             got.songs = songs;
             for (int i = 0; i <= lyrics.ubound(2); ++i)
-                got.library.push_back(song(i));
+                got.library.push_back(testlib::record(i));
             got.coded = coded;
             got.fault = fault;
             got.shown = seams.messages->shown;
@@ -1006,7 +957,7 @@ TEST_F(SongFileTest, RowsMadeAheadAreTheLibrarysOwnAndServeOnlyItsStartUp)
     std::vector<QStringList> large;
     for (int i = 0; i < 2500; ++i)
         large.push_back(plainSong(QStringLiteral("Song \u00E9 %1").arg(2499 - i)));
-    setLibrary(large);
+    testlib::setLibraryRecords(large);
     saveLyrics();
     const QByteArray largeFile = readFile(QStringLiteral("lyrics6.svd"));
 
