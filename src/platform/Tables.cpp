@@ -116,18 +116,6 @@ void TextTable2::redim(int ub1, int ub2)
     m_ub2 = ub2;
 }
 
-void TextTable2::swapRecords(int a, int b)
-{
-    // Cells still as read move with their record, undecoded.
-    for (int i = 0; i <= m_ub1; ++i) {
-        const auto ka = size_t(index(i, a));
-        const auto kb = size_t(index(i, b));
-        std::swap(m_cells[ka], m_cells[kb]);
-        if (!m_slices.empty())
-            std::swap(m_slices[ka], m_slices[kb]);
-    }
-}
-
 void TextTable2::reorderRecords(const std::vector<int>& order)
 {
     const auto width = size_t(m_ub1 + 1);

@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -42,8 +41,6 @@ public:
     // Keeps the first dimension's bound, sets the second's and keeps every entry within both;
     // new entries are empty. An upper bound of -1 empties the table.
     void redim(int ub1, int ub2);
-    // Swaps two records (the second index), as the sorts do.
-    void swapRecords(int a, int b);
     void removeRecord(int j); // shifts the records after j down and shortens the table
     // Record k takes what record order[k] held, for k from 0 to order's last: a sort's moves.
     void reorderRecords(const std::vector<int>& order);

@@ -68,15 +68,17 @@ TEST(TextTable2, RedimToMinusOneEmptiesTheTable)
     EXPECT_EQ(t.ubound(2), -1);
 }
 
-TEST(TextTable2, SwapsAndRemovesRecords)
+TEST(TextTable2, ReordersAndRemovesRecords)
 {
     platform::TextTable2 t = filled(1, 3);
-    t.swapRecords(0, 3);
+    t.reorderRecords({3, 1, 2, 0}); // the first and the last change places
     EXPECT_EQ(t(0, 0), cell(0, 3));
     EXPECT_EQ(t(1, 3), cell(1, 0));
-    t.swapRecords(1, 1);
     EXPECT_EQ(t(1, 1), cell(1, 1));
-    EXPECT_THROW(t.swapRecords(0, 4), platform::OutOfBoundsError);
+    EXPECT_THROW(t.reorderRecords({4}), platform::OutOfBoundsError);
+    EXPECT_THROW(t.reorderRecords({-1}), platform::OutOfBoundsError);
+    EXPECT_THROW(t.reorderRecords({0, 1, 2, 3, 0}), platform::OutOfBoundsError);
+    EXPECT_EQ(t(0, 0), cell(0, 3)); // a refused order changes nothing
 
     t.removeRecord(1); // records 0, 2, 3 remain, in order
     EXPECT_EQ(t.ubound(2), 2);
@@ -178,7 +180,6 @@ TEST(TextTable2, StoredCellsReadAsTheTextTheyStandFor)
 {
     const std::vector<std::pair<const char*, std::function<void(platform::TextTable2&)>>> operations = {
         {"nothing", [](platform::TextTable2&) {}},
-        {"swap", [](platform::TextTable2& t) { t.swapRecords(0, 1); }},
         {"remove first", [](platform::TextTable2& t) { t.removeRecord(0); }},
         {"reorder",
          [](platform::TextTable2& t) {
@@ -188,10 +189,10 @@ TEST(TextTable2, StoredCellsReadAsTheTextTheyStandFor)
         {"grow records", [](platform::TextTable2& t) { t.redim(2, 3); }},
         {"shrink records", [](platform::TextTable2& t) { t.redim(2, 0); }},
         {"change fields", [](platform::TextTable2& t) { t.redim(1, 1); }},
-        {"write then swap",
+        {"write then reorder",
          [](platform::TextTable2& t) {
              t(1, 0) = QStringLiteral("new");
-             t.swapRecords(1, 0);
+             t.reorderRecords({1, 0});
          }},
         {"copy", [](platform::TextTable2& t) { t = platform::TextTable2(t); }},
     };

@@ -763,8 +763,8 @@ TEST_F(SongFileTest, SavingWritesTheSameBytesWhetherFieldsWereUsedOrNot)
 }
 
 // A library larger than the pieces the file is read in reads as it was written, and whole songs
-// swap places (as the sorts move them) before their fields are used.
-TEST_F(SongFileTest, LargeLibraryReadsBackAndSwapsSongsWithFieldsUnused)
+// change places (as the sorts move them) before their fields are used.
+TEST_F(SongFileTest, LargeLibraryReadsBackAndReordersSongsWithFieldsUnused)
 {
     std::vector<QStringList> library;
     const QString words = QStringLiteral("Holy holy holy \u00E9\r").repeated(200);
@@ -782,8 +782,10 @@ TEST_F(SongFileTest, LargeLibraryReadsBackAndSwapsSongsWithFieldsUnused)
     ASSERT_EQ(songs, 1199);
     for (int i : {0, 599, 1199})
         EXPECT_EQ(testlib::record(i), library[size_t(i)]);
-    for (int i = 0; i < 600; ++i)
-        lyrics.swapRecords(i, 1199 - i);
+    std::vector<int> reversed(1200);
+    for (int i = 0; i < 1200; ++i)
+        reversed[size_t(i)] = 1199 - i;
+    lyrics.reorderRecords(reversed);
     for (int i : {0, 1, 1199})
         EXPECT_EQ(testlib::record(i), library[size_t(1199 - i)]);
 }
