@@ -81,6 +81,22 @@ SvWindow::SvWindow(const QString& objectName, QWidget* parent) : QMainWindow(par
         if (now && isAncestorOf(now))
             controlnames::nameControls(this);
     });
+    // Some window managers never activate a window the program shows. What a window does on
+    // activation (fill its fields, take fresh copies) must happen all the same, once it is clear
+    // that no activation is coming. Each show starts the wait afresh.
+    m_activationGrace = new QTimer(this);
+    m_activationGrace->setObjectName(QStringLiteral("activationGrace"));
+    m_activationGrace->setSingleShot(true);
+    m_activationGrace->setInterval(kActivationGraceMs);
+    connect(m_activationGrace, &QTimer::timeout, this, [this] {
+        if (isVisible() && !m_activatedSinceShown && !isActiveWindow()) {
+            m_activatedSinceShown = true;
+            m_activating = true;
+            platform::runHandler([this] { onActivate(); });
+            m_activating = false;
+            controlnames::nameControls(this);
+        }
+    });
 }
 
 SvWindow::~SvWindow()
@@ -169,6 +185,7 @@ bool SvWindow::event(QEvent* event)
     switch (event->type()) {
     case QEvent::WindowActivate:
         m_activatedSinceShown = true;
+        m_activationGrace->stop();
         platform::noteWindowInFront(this);
         m_activating = true;
         m_backFromDialog = std::exchange(m_leftForDialog, false);
@@ -261,19 +278,8 @@ void SvWindow::showEvent(QShowEvent* event)
     keepFocusOffButtons();
     m_leftWhileHidden = false;
     m_leftForDialog = false;
-    // Some window managers never activate a window the program shows. What a window does on
-    // activation (fill its fields, take fresh copies) must happen all the same, once it is clear
-    // that no activation is coming.
     m_activatedSinceShown = false;
-    QTimer::singleShot(kActivationGraceMs, this, [this] {
-        if (isVisible() && !m_activatedSinceShown && !isActiveWindow()) {
-            m_activatedSinceShown = true;
-            m_activating = true;
-            platform::runHandler([this] { onActivate(); });
-            m_activating = false;
-            controlnames::nameControls(this);
-        }
-    });
+    m_activationGrace->start();
 }
 
 QWidget* SvWindow::firstTabStop() const

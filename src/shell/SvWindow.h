@@ -9,12 +9,14 @@
 
 class QAction;
 class QEventLoop;
+class QTimer;
 
 namespace shell {
 
 // The base of every window of the program. It gives:
-// - activation and deactivation handlers (onActivate/onDeactivate; tests may call them),
-//   and a key handler for keys no control took (onKeyDown);
+// - activation and deactivation handlers (onActivate/onDeactivate; tests may call them), the
+//   activation run once for a window shown that the desktop never activates (its timer
+//   "activationGrace" runs out), and a key handler for keys no control took (onKeyDown);
 // - a menu bar of its own, or a copy of the application's bar `Menu`; items are QActions found by
 //   name (letter case ignored), and handlers are installed by item name;
 // - the close box either closes the window (it is made afresh on next use) or only hides it, for
@@ -102,6 +104,8 @@ private:
     bool m_backFromDialog = false; // ... and is coming back from it
     bool m_dialog = false;
     QMetaObject::Connection m_focusConnection;
+    QTimer* m_activationGrace; // "activationGrace": from a show until the window is activated, or
+                               // until it is clear that the desktop will not activate it
     QEventLoop* m_modalLoop = nullptr;
 };
 

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QHeaderView>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
 
@@ -23,6 +24,13 @@ const int kRowTop[20] = {44,  67,  91,  115, 139, 163, 187, 211, 235, 259,
                          284, 307, 331, 355, 379, 403, 427, 451, 475, 499};
 
 using MeetingWindowTest = MeetingTest;
+
+// Waits until the window's layout has given its central widget all the room below the menu bar.
+[[nodiscard]] bool laidOut(const QMainWindow& w)
+{
+    return QTest::qWaitFor(
+        [&w] { return w.centralWidget()->size() == w.size() - QSize(0, w.menuWidget()->height()); });
+}
 } // namespace
 
 TEST_F(WindowTest, TheMeetingPlannerExitGoesBackToTheWelcomeWindow)
@@ -41,7 +49,7 @@ TEST_F(MeetingWindowTest, IsBuiltWithEveryControlInPlace)
     EXPECT_EQ(w.box->rowCount(), 0); // filled when the window first comes to the front
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Selvane - Meeting Window"));
     EXPECT_EQ(w.menuWidget()->objectName(), QStringLiteral("meetingmenu"));
-    QTest::qWait(10);
+    EXPECT_TRUE(laidOut(w));
     EXPECT_EQ(w.centralWidget()->size(), QSize(792, 548));
     EXPECT_EQ(w.pos().y(), 46);
     EXPECT_EQ(w.minimumSize(), QSize(64, 64));
@@ -112,11 +120,11 @@ TEST_F(MeetingWindowTest, ResizingMovesNoControl)
 {
     meetings::meetingwindow& w = planner();
     w.resize(1100, 800);
-    QTest::qWait(10);
+    ASSERT_TRUE(laidOut(w));
     EXPECT_EQ(w.box->geometry(), QRect(520, 48, 252, 442));
     EXPECT_EQ(w.calbutt->geometry(), QRect(727, 502, 45, 22));
     w.resize(64, 64);
-    QTest::qWait(10);
+    ASSERT_TRUE(laidOut(w));
     EXPECT_LE(w.width(), 100);
     EXPECT_EQ(w.titledisplay(19)->geometry(), QRect(62, 499, 150, 20));
 }

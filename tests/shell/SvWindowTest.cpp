@@ -47,6 +47,15 @@ public:
     int leaves = 0;
 };
 
+// Once this returns, the window shown has run its activation or will not: the desktop activated
+// it, or the time the window gives it to do so is over.
+void waitForActivationSettled(const shell::SvWindow& w)
+{
+    const auto* grace = w.findChild<QTimer*>(QStringLiteral("activationGrace"));
+    ASSERT_NE(grace, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([grace] { return !grace->isActive(); }));
+}
+
 class SvWindowLeavingTest : public AppTest
 {
 protected:
@@ -64,15 +73,16 @@ TEST(SvWindowTest, AShownWindowRunsItsActivationOnceEvenWhenNeverActivated)
 {
     CountingWindow w;
     w.show();
-    QTest::qWait(400);
+    waitForActivationSettled(w);
     EXPECT_EQ(w.activations, 1);
 
     w.hide();
-    QTest::qWait(400);
+    QCoreApplication::processEvents();
+    waitForActivationSettled(w);
     EXPECT_EQ(w.activations, 1); // nothing for a hidden window
 
     w.show();
-    QTest::qWait(400);
+    waitForActivationSettled(w);
     EXPECT_EQ(w.activations, 2);
 }
 
@@ -199,7 +209,7 @@ TEST(SvWindowTest, TheFirstKeyAfterOpeningReachesTheWindow)
         SCOPED_TRACE(c.name);
         KeyWindow w(c.first(), c.removesFocus);
         open(w);
-        QTest::qWait(300); // past the grace the window gives a window manager to activate it
+        waitForActivationSettled(w);
         press(w, Qt::Key_PageUp);
         press(w, Qt::Key_A);
         EXPECT_EQ(w.keys, QList<int>({Qt::Key_PageUp, Qt::Key_A}));
