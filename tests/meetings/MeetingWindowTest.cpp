@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QHeaderView>
-#include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
 
@@ -24,13 +23,6 @@ const int kRowTop[20] = {44,  67,  91,  115, 139, 163, 187, 211, 235, 259,
                          284, 307, 331, 355, 379, 403, 427, 451, 475, 499};
 
 using MeetingWindowTest = MeetingTest;
-
-// Waits until the window's layout has given its central widget all the room below the menu bar.
-[[nodiscard]] bool laidOut(const QMainWindow& w)
-{
-    return QTest::qWaitFor(
-        [&w] { return w.centralWidget()->size() == w.size() - QSize(0, w.menuWidget()->height()); });
-}
 } // namespace
 
 TEST_F(WindowTest, TheMeetingPlannerExitGoesBackToTheWelcomeWindow)

@@ -77,6 +77,14 @@ bool WindowTest::onShow(shell::WindowId id)
     return w && w->isVisible();
 }
 
+bool laidOut(const QMainWindow& w)
+{
+    return QTest::qWaitFor([&w] {
+        const int menu = w.menuWidget() ? w.menuWidget()->height() : 0;
+        return w.centralWidget()->size() == w.size() - QSize(0, menu);
+    });
+}
+
 void shiftClick(QWidget* w)
 {
     auto* keys = dynamic_cast<TestKeyState*>(&platform::keyState());

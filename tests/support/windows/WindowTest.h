@@ -15,6 +15,7 @@
 
 class QAbstractItemView;
 class QComboBox;
+class QMainWindow;
 class QTreeWidget;
 
 // The top of the program as a layer's tests see it: the layer's own windows where the test names
@@ -73,6 +74,10 @@ template <class W> W& shown(W& w)
     w.onActivate();
     return w;
 }
+
+// Waits until the window's layout has given its central widget all the room below its menu bar, as
+// it does after the window is shown or resized; false when that does not come.
+[[nodiscard]] bool laidOut(const QMainWindow& w);
 
 // A left click as a person makes it, on a widget.
 inline void click(QWidget* w)
