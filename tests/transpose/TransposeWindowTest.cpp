@@ -358,6 +358,32 @@ TEST_F(TransposeWindowTest, KeepStoresTheNewTextLessOneLineEndAndTheNewKey)
     }
 }
 
+// A song written in Cb, Fb, E# or B# is in the key of B, E, F or C: a kept transposition moves
+// its key with its chords.
+TEST_F(TransposeWindowTest, KeepMovesAKeyWrittenWithASignItNeedsNotWithTheChords)
+{
+    struct Case
+    {
+        const char* key;
+        int amount;
+        const char* newKey;
+        const char* chords;
+    };
+    const Case cases[] = {
+        {"Cb", 1, "C", "C"}, {"Fbm", 3, "Gm", "G"}, {"E#", 2, "G", "G"}, {"B#m", 11, "Bm", "B"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        lyrics(fKey, 0) = QLatin1String(c.key);
+        lyrics(fChords, 0) = crLines({QString::fromLatin1(c.key).remove(u'm'), "la"});
+        transpose::twindow& t = open(0);
+        chooseAmount(t, c.amount);
+        EXPECT_EQ(t.nkfield->text(), QLatin1String(c.newKey));
+        click(t.keepbutt);
+        EXPECT_EQ(lyrics(fKey, 0), QLatin1String(c.newKey));
+        EXPECT_EQ(lyrics(fChords, 0), crLines({QLatin1String(c.chords), "la"}));
+    }
+}
+
 // The old text emptied by hand is loaded again from the song when the window comes back to the
 // front (after the tips window or another program). With an amount still chosen, the chords are
 // moved at once, and the new key and the spelling are named with them, whatever came first.
