@@ -1,0 +1,61 @@
+#include "EveryWindow.h"
+#include "ProgramTest.h"
+#include "Readability.h"
+
+#include "Library.h"
+#include "shell/Widgets.h"
+#include "store/SVmodule.h"
+
+#include <set>
+
+namespace {
+
+class AnyDesktopTest : public ProgramTest
+{
+protected:
+    AnyDesktopTest()
+    {
+        testlib::setLibrary({{"Amazing Grace", "G"}, {"Be Thou My Vision", "D"}, {"All Hail", "A"}});
+    }
+};
+
+} // namespace
+
+// Every text of every window reads at 4.5 to 1 or better on what it is drawn on (an arrow at 3
+// to 1), as the screen shows it, under a light desktop theme and under a dark one alike: labels,
+// captions of group boxes, radio buttons and buttons, fields, lists and menus.
+TEST_F(AnyDesktopTest, EveryTextReadsUnderALightAndADarkTheme)
+{
+    // Texts whose colour and background the windows' layouts both give, the same on any desktop:
+    // the welcome window's verse, the members window's motto and the goodbye window's texts.
+    const std::set<std::pair<std::string, std::string>> designed = {{"welcome", "scripture"},
+                                                                    {"members", "StaticText2"},
+                                                                    {"goodbye", "StaticText1"},
+                                                                    {"goodbye", "StaticText2"},
+                                                                    {"goodbye", "StaticText3"}};
+    for (const auto& [themeName, theme] :
+         {std::pair{"light", lightPalette()}, std::pair{"dark", darkPalette()}}) {
+        ScopedPalette scoped(theme);
+        for (const WindowCase& c : everyWindow()) {
+            SCOPED_TRACE(std::string(themeName) + " theme, " + c.name);
+            destroyAllWindows();
+            shell::SvWindow& w = c.window();
+            openWindow(w);
+            int checked = 0;
+            for (QWidget* control : shownWidgets(w)) {
+                const auto colours = textColours(control);
+                if (!colours)
+                    continue;
+                ++checked;
+                if (designed.count({c.name, control->objectName().toStdString()}))
+                    continue;
+                EXPECT_GE(shell::widgets::contrast(colours->text, colours->back), leastContrast(control))
+                    << control->metaObject()->className() << " " << control->objectName().toStdString()
+                    << ": " << colours->text.name().toStdString() << " on "
+                    << colours->back.name().toStdString();
+            }
+            EXPECT_GT(checked, 0);
+            w.hide();
+        }
+    }
+}
