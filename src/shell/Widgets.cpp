@@ -52,7 +52,7 @@ QLabel* fittedLabel(QWidget* parent, const QString& name, const QString& text, c
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption, const QRect& at,
                     const QString& font, int size)
 {
-    auto* b = new QPushButton(caption, parent);
+    auto* b = new FittedButton(caption, parent);
     b->setAutoDefault(false);
     return place(b, name, at, font, size);
 }

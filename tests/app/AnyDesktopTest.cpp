@@ -1,3 +1,4 @@
+#include "CaptionCheck.h"
 #include "EveryWindow.h"
 #include "ProgramTest.h"
 #include "Readability.h"
@@ -6,6 +7,9 @@
 #include "shell/Widgets.h"
 #include "store/SVmodule.h"
 
+#include <QApplication>
+#include <QFontInfo>
+#include <QPushButton>
 #include <set>
 
 namespace {
@@ -58,4 +62,31 @@ TEST_F(AnyDesktopTest, EveryTextReadsUnderALightAndADarkTheme)
             w.hide();
         }
     }
+}
+
+// Under a desktop whose system font is larger than the one the windows were laid out for (a
+// quarter larger, and qt6ct's default, a third larger), every button of every window draws its
+// caption whole inside its face.
+TEST_F(AnyDesktopTest, EveryButtonsCaptionIsWholeUnderALargerSystemFont)
+{
+    const QFont system = QApplication::font();
+    for (const double scale : {1.25, 4.0 / 3.0}) {
+        QFont larger = system;
+        larger.setPixelSize(int(QFontInfo(system).pixelSize() * scale + 0.5));
+        QApplication::setFont(larger);
+        for (const WindowCase& c : everyWindow()) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(larger.pixelSize()) + " pixels");
+            destroyAllWindows();
+            shell::SvWindow& w = c.window();
+            openWindow(w);
+            for (QWidget* control : shownWidgets(w)) {
+                auto* button = qobject_cast<QPushButton*>(control);
+                if (button && !button->text().isEmpty()) {
+                    EXPECT_TRUE(captionWhole(button));
+                }
+            }
+            w.hide();
+        }
+    }
+    QApplication::setFont(system);
 }

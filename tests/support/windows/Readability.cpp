@@ -200,8 +200,13 @@ std::optional<TextColours> textColours(const QWidget* w)
     const std::optional<QRect> box = w->isEnabled() ? textBox(w) : std::nullopt;
     if (!box || box->isEmpty())
         return std::nullopt;
+    return coloursDrawn(w, *box);
+}
+
+std::optional<TextColours> coloursDrawn(const QWidget* w, const QRect& box)
+{
     QWidget* window = w->window();
-    const QImage shot = window->grab(QRect(w->mapTo(window, box->topLeft()), box->size()))
+    const QImage shot = window->grab(QRect(w->mapTo(window, box.topLeft()), box.size()))
                             .toImage()
                             .convertToFormat(QImage::Format_RGB32);
     // Each colour once, with its brightness (its contrast with black) and how many pixels have it.

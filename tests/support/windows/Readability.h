@@ -40,6 +40,9 @@ std::optional<TextColours> textColours(const QWidget* w);
 
 // Where a control draws its own text, in its own coordinates; nothing when it draws none.
 std::optional<QRect> textBox(const QWidget* w);
+// The colours read from the window's pixels in a box of the control (its own coordinates), as
+// textColours reads them, whether the control is enabled or not.
+std::optional<TextColours> coloursDrawn(const QWidget* w, const QRect& box);
 
 // The least contrast a control's text needs on what it is drawn on: 4.5 to 1 for a text, 3 to 1
 // for a mark that is no text (a button's arrow).
