@@ -7,7 +7,9 @@
 #include "shell/Widgets.h"
 #include "store/SVmodule.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QFontInfo>
 #include <QPushButton>
 #include <set>
@@ -89,4 +91,37 @@ TEST_F(AnyDesktopTest, EveryButtonsCaptionIsWholeUnderALargerSystemFont)
         }
     }
     QApplication::setFont(system);
+}
+
+// A screen reader names every pop-up list by the label its window puts beside it, and tells the
+// row chosen as its value.
+TEST_F(AnyDesktopTest, EveryPopUpListIsNamedByItsLabel)
+{
+    struct Case
+    {
+        const char* window;
+        const char* popup;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"transpose", "tmenu", "Transpose Amount"},
+        {"desk", "ptcolour", "Projector text colour"},
+        {"desk", "fontpopup", "Projector font"},
+        {"desk", "backdrops", "Back drop images"},
+        {"help", "PopupMenu1", "Topic"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " " + c.popup);
+        const auto& windows = everyWindow();
+        const auto it = std::find_if(windows.begin(), windows.end(),
+                                     [&](const WindowCase& w) { return std::string(w.name) == c.window; });
+        ASSERT_NE(it, windows.end());
+        shell::SvWindow& w = it->window();
+        openWindow(w);
+        auto* popup = w.control<QComboBox>(QLatin1String(c.popup));
+        ASSERT_NE(popup, nullptr);
+        QAccessibleInterface* told = QAccessible::queryAccessibleInterface(popup);
+        EXPECT_EQ(told->text(QAccessible::Name), QLatin1String(c.name));
+        EXPECT_EQ(told->text(QAccessible::Value), popup->currentText());
+    }
 }
