@@ -7,6 +7,7 @@
 #include "platform/Graphics.h"
 #include "platform/Seams.h"
 #include "shell/HelpTopics.h"
+#include "shell/Placement.h"
 #include "shell/Widgets.h"
 
 #include <QComboBox>
@@ -109,6 +110,7 @@ DMDisplayWindow::DMDisplayWindow() : SvWindow(QStringLiteral("DMDisplayWindow"))
     connect(m_print, &QPushButton::clicked, this,
             [this] { platform::runHandler([this] { PushButton2_Action(); }); });
 
+    placement::openOverAsker(this);
     platform::runHandler([this] { Event_Open(); });
 }
 

@@ -142,16 +142,19 @@ TEST_F(TransposeWindowTest, TheTransposeWindowWorksOnTheCurrentSong)
     SVmodule::current = 1;
     SVmodule::lyrics(SVmodule::fKey, 1) = QStringLiteral("G");
     SVmodule::lyrics(SVmodule::fChords, 1) = QStringLiteral("G") + SVmodule::cr + QStringLiteral("Line");
+    // The song window that asks, moved away from the left edge.
     shell::SvWindow* songWindow = shell::navigation::window(shell::WindowId::Songs);
-    songWindow->move(songWindow->x(), 77);
+    songWindow->resize(791, 543);
+    songWindow->move(5, 77);
+    shown(*songWindow);
     transpose::twindow& t = transpose::twindow::get();
     EXPECT_EQ(menuRows(t.tmenu), QStringList({"none", "up 1", "up 2", "up 3", "up 4", "up 5", "up 6", "up 7",
                                               "up 8", "up 9", "up 10", "up 11"}));
-    EXPECT_EQ(t.y(), 77); // the song window's top
 
     t.nkfield->setText(QStringLiteral("Ab"));
     transpose::windowFor(QStringLiteral("Song"), QStringLiteral("G"));
-    t.onActivate();
+    shown(t);
+    EXPECT_EQ(t.pos(), QPoint(5, 77)); // over the song window, level with its top
     EXPECT_EQ(t.viewfield->toPlainText(), QStringLiteral("G\nLine"));
     EXPECT_TRUE(t.nkfield->text().isEmpty());
 
