@@ -20,8 +20,8 @@ ifeq ($(SKIP_DEPS),)
 endif
 
 release: deps
-	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DSELVANE_TESTS=OFF
-	cmake --build $(RELEASE_DIR) -j $(JOBS)
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
 
 app: release
 	@scripts/stage-app.sh $(RELEASE_DIR)/Selvane "$(APP_DIR)" $(OLD_APP_DIR)
@@ -35,8 +35,8 @@ test: deps
 	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 bench: deps
-	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DSELVANE_TESTS=OFF -DSELVANE_BENCH=ON
-	cmake --build $(BENCH_DIR) -j $(JOBS) --target selvane-bench selvane-app make-backdrops selvane-startup-bench
+	cmake --preset bench
+	cmake --build --preset bench -j $(JOBS) --target selvane-bench selvane-app make-backdrops selvane-startup-bench
 	status=0; $(BENCH_DIR)/selvane-bench || status=$$?; \
 	$(BENCH_DIR)/selvane-startup-bench $(BENCH_DIR)/Selvane || status=$$?; exit $$status
 

@@ -1,11 +1,14 @@
 // Answering a key press in the song window with a library of 10,000 songs: the letter and key
 // searches, the space bar, the page keys and the list and type filters, each on its own (the
 // search alone) and as the window answers it (the search, the title list refilled and the window
-// brought up to date on screen). Every answer must take less than 50 ms.
+// brought up to date on screen). Every answer must take less than 50 ms. The library's sort and
+// Safe Mode's re-sort have limits of their own.
 
 #include "BenchLibrary.h"
 #include "platform/Seams.h"
+#include "platform/TextRules.h"
 #include "shell/SvWindow.h"
+#include "songs/SongLogic.h"
 #include "songs/SongSearch.h"
 #include "songs/Songwindow.h"
 #include "store/SVmodule.h"
@@ -18,6 +21,8 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <memory>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -217,6 +222,39 @@ void BM_FilterSongs(benchmark::State& state)
         });
 }
 
+// The library's sort, as Safe Mode runs it after a title was typed, on 10,000 songs with many
+// repeated titles in both cases; then the order of 10,000 titles of two kinds taking turns, whose
+// runs of equal titles are as long as they get. Limit: one second each.
+void BM_SortLibrary(benchmark::State& state)
+{
+    std::mt19937 random(99);
+    platform::TextTable2 unsorted(SVmodule::kSongFields - 1, kSongs - 1);
+    for (int s = 0; s < kSongs; ++s) {
+        const int n = int(random() % 3000);
+        unsorted(SVmodule::fTitle, s) =
+            (n % 2 ? QStringLiteral("Song %1") : QStringLiteral("SONG %1")).arg(n / 2);
+        for (int f = 1; f < SVmodule::kSongFields; ++f)
+            unsorted(f, s) = QString::number(s);
+    }
+    AnswerTimer timer(state, 1.0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        platform::TextTable2 table = unsorted;
+        state.ResumeTiming();
+        timer.answer([&] { songs::songlogic::sortLibrary(table, kSongs - 1); });
+    }
+}
+
+void BM_SortTwoTitles(benchmark::State& state)
+{
+    std::vector<QString> titles(static_cast<size_t>(kSongs));
+    for (size_t s = 0; s < titles.size(); ++s)
+        titles[s] = s % 2 ? QStringLiteral("b") : QStringLiteral("A");
+    AnswerTimer timer(state, 1.0);
+    for (auto _ : state)
+        timer.answer([&] { benchmark::DoNotOptimize(platform::textrules::sortedOrder(titles).size()); });
+}
+
 // --- The window's answers -------------------------------------------------------------------------
 
 void BM_WindowLetterKey(benchmark::State& state)
@@ -350,6 +388,8 @@ BENCHMARK(BM_SearchTitles)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SearchKeys)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WholeLibraryRows)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FilterSongs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SortLibrary)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SortTwoTitles)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WindowLetterKey)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WindowKeySearch)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WindowSpaceBar)->Unit(benchmark::kMillisecond)->UseRealTime();

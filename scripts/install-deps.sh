@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     poppler-utils fonts-liberation
-    xvfb libx11-dev libxtst-dev libxdamage-dev
+    xvfb openbox libx11-dev libxtst-dev libxdamage-dev
 )
 if [ "${1:-}" = fuzz ]; then
     packages+=(clang-19 libclang-rt-19-dev llvm-19)

@@ -201,6 +201,9 @@ void saveprefs()
 {
     if (app::prefs::loading())
         return;
+    // A row of the filter editor still being renamed is part of the lists written.
+    if (songs::Filters* filters = shell::WindowAccessor<songs::Filters>::ifExists())
+        filters->commitOpenEditors();
     const store::PrefsRecord rec = app::prefs::collect();
     store::writePrefsFile(rec);
     app::prefs::lastLoaded() = rec;

@@ -4,7 +4,6 @@
 #include "app/goodbye.h"
 #include "platform/AppFolder.h"
 #include "platform/Files.h"
-#include "shell/Confirm.h"
 #include "songs/Songwindow.h"
 #include "store/CalendarFile.h"
 #include "store/MembersFile.h"
@@ -66,15 +65,21 @@ bool rotaChanged()
 
 bool askToSaveRota()
 {
-    if (!rotaChanged())
+    team::RotaWindow* rota = shell::WindowAccessor<team::RotaWindow>::ifExists();
+    if (!rota)
         return true;
-    SVmodule::checksure(QStringLiteral("Save the changed rota before quitting?"));
-    team::RotaWindow& rota = team::RotaWindow::get();
-    if (!SVmodule::sure) {
-        rota.settleRota();
-        return true;
-    }
-    return rota.saveRota();
+    if (!rota->offerToSave(kQuitRotaQuestion))
+        return false;
+    rota->settleRota(); // saved, or let go
+    return true;
+}
+
+void commitOpenEditors()
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows)
+        if (auto* window = qobject_cast<shell::SvWindow*>(w))
+            window->commitOpenEditors();
 }
 
 void keepUnsavedRota()
@@ -94,9 +99,11 @@ namespace SVmodule {
 
 void saveChangedData()
 {
-    // A song still being edited is part of what is saved.
+    // A song still being edited is part of what is saved, and so is what is typed in an open cell
+    // of the rota or row of the filter editor.
     if (songs::Songwindow* w = shell::WindowAccessor<songs::Songwindow>::ifExists())
         w->storeEdit();
+    app::commitOpenEditors();
     // Each file is tried whatever became of the one before it: a preferences file that cannot be
     // written must not cost the song library. The first failure travels on once all were tried.
     const app::DataSavers& save = app::dataSavers();

@@ -33,10 +33,13 @@ DataSavers& dataSavers();
 void resetDataSavers();
 
 // Before a quit the user starts (the Quit button, the welcome window's close box): a rota changed
-// since it was last saved or loaded is offered for saving through the confirmation dialog. "Do
-// it!" opens the rota's save dialog; false when that dialog is cancelled, which cancels the quit.
-// Declined, the rota is let go.
+// since it was last saved or loaded is offered for saving, with "Save" (the rota's save dialog),
+// "Don't Save" (the rota is let go) and "Cancel". False when the question or the save dialog is
+// cancelled, which cancels the quit: nothing is saved, let go or ended.
 bool askToSaveRota();
+inline const QString kQuitRotaQuestion = QStringLiteral("Save the changes to the rota before quitting?");
+// Every in-place editor still open in the program's windows hands its text to its cell or row.
+void commitOpenEditors();
 // Whether the rota window holds a rota changed since it was last saved, loaded or let go.
 bool rotaChanged();
 // Writes a changed rota into the application folder as "Unsaved rota.Rta" (or "Unsaved rota 2.Rta"

@@ -345,9 +345,13 @@ void cwindow::printcal(platform::Graphics& g)
     calendarprint::printDays(g, month->currentIndex(), printing::chosenPaper());
 }
 
-// Every activation shows the current month, whatever was shown before.
+// Every activation shows the current month, whatever was shown before; coming back from one of
+// the program's own dialogs (a print dialog, a message) is no activation, and the month printed
+// or shown stays.
 void cwindow::onActivate()
 {
+    if (backFromDialog())
+        return;
     selectMonth(platform::systemClock().today().month() - 1);
 }
 

@@ -127,7 +127,7 @@ bool decodeInto(QByteArrayView text, QByteArray& out)
     return true;
 }
 
-qsizetype decodeTo(QByteArrayView text, char* out)
+qsizetype decodeTo(QByteArrayView text, char* out, [[maybe_unused]] Decoding decoding)
 {
     const qsizetype n = text.size();
     if (n % 4 != 0)
@@ -140,7 +140,7 @@ qsizetype decodeTo(QByteArrayView text, char* out)
     const qsizetype whole = padding ? n - 4 : n;
     qsizetype i = 0;
 #ifdef SELVANE_BASE64_AVX2
-    if (hasBlockDecoding()) {
+    if (decoding == Decoding::Fastest && hasBlockDecoding()) {
         i = decodeBlocks(in, whole, o, whole / 4 * 3);
         o += i / 4 * 3;
     }

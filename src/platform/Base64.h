@@ -18,9 +18,14 @@ std::optional<QByteArray> decode(QByteArrayView text);
 // The same, in one pass into out, whose buffer is reused: false when the text is not strict
 // Base64 (out is then left with no meaning). For the song files' many fields.
 bool decodeInto(QByteArrayView text, QByteArray& out);
+// How a text is decoded: `Fastest` takes thirty-two characters at a time on processors that can
+// (AVX2), which makes a large song library open sooner, and goes group by group elsewhere; `Groups`
+// always goes group by group. Both give the same bytes and refuse the same texts; tests run both.
+enum class Decoding { Fastest, Groups };
+
 // The same into out, which has room for text.size() / 4 * 3 bytes: the number of bytes written,
 // or -1 when the text is not strict Base64.
-qsizetype decodeTo(QByteArrayView text, char* out);
+qsizetype decodeTo(QByteArrayView text, char* out, Decoding decoding = Decoding::Fastest);
 
 // The length of the Base64 of n bytes.
 qsizetype encodedSize(qsizetype bytes);

@@ -7,6 +7,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <algorithm>
+#include <optional>
 
 namespace shell {
 
@@ -107,118 +109,89 @@ const MenuBarSpec& mainMenuSpec()
     return menus;
 }
 
-const MenuSpec& mainEditMenu()
+namespace {
+// What the Edit menu can do on a text field, whichever kind of field it is.
+struct EditOps
 {
-    return mainMenuSpec()[1];
+    bool selection = false, readOnly = false, undoAvailable = false, hasText = false;
+    std::function<void()> undo, cut, copy, paste, clear, selectAll;
+};
+
+template <class DocumentEdit> EditOps documentOps(DocumentEdit* t)
+{
+    return {t->textCursor().hasSelection(),
+            t->isReadOnly(),
+            t->document()->isUndoAvailable(),
+            !t->document()->isEmpty(),
+            [t] { t->undo(); },
+            [t] { t->cut(); },
+            [t] { t->copy(); },
+            [t] { t->paste(); },
+            [t] { t->textCursor().removeSelectedText(); },
+            [t] { t->selectAll(); }};
 }
+
+std::optional<EditOps> editOpsOf(QWidget* w)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return EditOps{e->hasSelectedText(),
+                       e->isReadOnly(),
+                       e->isUndoAvailable(),
+                       !e->text().isEmpty(),
+                       [e] { e->undo(); },
+                       [e] { e->cut(); },
+                       [e] { e->copy(); },
+                       [e] { e->paste(); },
+                       [e] { e->del(); },
+                       [e] { e->selectAll(); }};
+    if (auto* t = qobject_cast<QTextEdit*>(w))
+        return documentOps(t);
+    if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+        return documentOps(p);
+    return std::nullopt;
+}
+
+// Each standard Edit item: whether it can act on the field, and its action.
+struct EditItem
+{
+    const char* name;
+    bool (*enabled)(const EditOps&);
+    std::function<void()> EditOps::*action;
+};
+
+const EditItem kEditItems[] = {
+    {"EditUndo", [](const EditOps& o) { return o.undoAvailable && !o.readOnly; }, &EditOps::undo},
+    {"EditCut", [](const EditOps& o) { return o.selection && !o.readOnly; }, &EditOps::cut},
+    {"EditCopy", [](const EditOps& o) { return o.selection; }, &EditOps::copy},
+    {"EditPaste", [](const EditOps& o) { return !o.readOnly; }, &EditOps::paste},
+    {"EditClear", [](const EditOps& o) { return o.selection && !o.readOnly; }, &EditOps::clear},
+    {"EditSelectAll", [](const EditOps& o) { return o.hasText; }, &EditOps::selectAll},
+};
+} // namespace
 
 bool isStandardEditItem(const QString& name)
 {
-    static const QStringList names = {QStringLiteral("EditUndo"),  QStringLiteral("EditCut"),
-                                      QStringLiteral("EditCopy"),  QStringLiteral("EditPaste"),
-                                      QStringLiteral("EditClear"), QStringLiteral("EditSelectAll")};
-    return names.contains(name, Qt::CaseInsensitive);
+    return std::any_of(std::begin(kEditItems), std::end(kEditItems), [&](const EditItem& item) {
+        return name.compare(QLatin1String(item.name), Qt::CaseInsensitive) == 0;
+    });
 }
-
-namespace {
-struct EditState
-{
-    bool undo = false, cut = false, copy = false, paste = false, clear = false, all = false;
-};
-
-EditState editStateOf(QWidget* w)
-{
-    EditState s;
-    if (auto* e = qobject_cast<QLineEdit*>(w)) {
-        const bool sel = e->hasSelectedText();
-        s.undo = e->isUndoAvailable() && !e->isReadOnly();
-        s.cut = sel && !e->isReadOnly();
-        s.copy = sel;
-        s.paste = !e->isReadOnly();
-        s.clear = sel && !e->isReadOnly();
-        s.all = !e->text().isEmpty();
-    } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
-        const bool sel = t->textCursor().hasSelection();
-        s.undo = t->document()->isUndoAvailable() && !t->isReadOnly();
-        s.cut = sel && !t->isReadOnly();
-        s.copy = sel;
-        s.paste = !t->isReadOnly();
-        s.clear = s.cut;
-        s.all = !t->document()->isEmpty();
-    } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
-        const bool sel = p->textCursor().hasSelection();
-        s.undo = p->document()->isUndoAvailable() && !p->isReadOnly();
-        s.cut = sel && !p->isReadOnly();
-        s.copy = sel;
-        s.paste = !p->isReadOnly();
-        s.clear = s.cut;
-        s.all = !p->document()->isEmpty();
-    }
-    return s;
-}
-
-void setIf(QMenuBar* bar, const char* name, bool on)
-{
-    if (QAction* a = findMenuItem(bar, QLatin1String(name)))
-        a->setEnabled(on);
-}
-} // namespace
 
 void enableStandardEditItems(QMenuBar* bar)
 {
-    const EditState s = editStateOf(QApplication::focusWidget());
-    setIf(bar, "EditUndo", s.undo);
-    setIf(bar, "EditCut", s.cut);
-    setIf(bar, "EditCopy", s.copy);
-    setIf(bar, "EditPaste", s.paste);
-    setIf(bar, "EditClear", s.clear);
-    setIf(bar, "EditSelectAll", s.all);
+    const std::optional<EditOps> ops = editOpsOf(QApplication::focusWidget());
+    for (const EditItem& item : kEditItems)
+        if (QAction* a = findMenuItem(bar, QLatin1String(item.name)))
+            a->setEnabled(ops && item.enabled(*ops));
 }
 
 void performStandardEditItem(const QString& name)
 {
-    QWidget* w = QApplication::focusWidget();
-    const auto is = [&](const char* n) { return name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0; };
-    if (auto* e = qobject_cast<QLineEdit*>(w)) {
-        if (is("EditUndo"))
-            e->undo();
-        else if (is("EditCut"))
-            e->cut();
-        else if (is("EditCopy"))
-            e->copy();
-        else if (is("EditPaste"))
-            e->paste();
-        else if (is("EditClear"))
-            e->del();
-        else if (is("EditSelectAll"))
-            e->selectAll();
-    } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
-        if (is("EditUndo"))
-            t->undo();
-        else if (is("EditCut"))
-            t->cut();
-        else if (is("EditCopy"))
-            t->copy();
-        else if (is("EditPaste"))
-            t->paste();
-        else if (is("EditClear"))
-            t->textCursor().removeSelectedText();
-        else if (is("EditSelectAll"))
-            t->selectAll();
-    } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
-        if (is("EditUndo"))
-            p->undo();
-        else if (is("EditCut"))
-            p->cut();
-        else if (is("EditCopy"))
-            p->copy();
-        else if (is("EditPaste"))
-            p->paste();
-        else if (is("EditClear"))
-            p->textCursor().removeSelectedText();
-        else if (is("EditSelectAll"))
-            p->selectAll();
-    }
+    const std::optional<EditOps> ops = editOpsOf(QApplication::focusWidget());
+    if (!ops)
+        return;
+    for (const EditItem& item : kEditItems)
+        if (name.compare(QLatin1String(item.name), Qt::CaseInsensitive) == 0)
+            ((*ops).*item.action)();
 }
 
 } // namespace shell

@@ -49,8 +49,6 @@ void resetMenuEnables(QMenuBar* bar);
 
 // The application's own bar `Menu`: File, Edit and Help.
 const MenuBarSpec& mainMenuSpec();
-// Its Edit menu alone, for the bars of windows that have no commands of their own yet.
-const MenuSpec& mainEditMenu();
 
 // The Edit items the text fields perform (Undo, Cut, Copy, Paste, Clear, Select All): enabled
 // when the focused widget can do them, and done on it.

@@ -1,12 +1,14 @@
 #include "shell/SvWindow.h"
 
 #include "shell/ControlNames.h"
+#include "shell/TopHooks.h"
 #include "shell/Widgets.h"
 
 #include "platform/Errors.h"
 #include "platform/Seams.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAction>
 #include <QApplication>
@@ -21,6 +23,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace shell {
@@ -168,11 +171,16 @@ bool SvWindow::event(QEvent* event)
         m_activatedSinceShown = true;
         platform::noteWindowInFront(this);
         m_activating = true;
+        m_backFromDialog = std::exchange(m_leftForDialog, false);
         platform::runHandler([this] { onActivate(); });
+        m_backFromDialog = false;
         m_activating = false;
         controlnames::nameControls(this);
         break;
-    case QEvent::WindowDeactivate:
+    case QEvent::WindowDeactivate: {
+        // Noted whatever the window does on leaving: the message of an error is such a dialog too.
+        const QWidget* modal = QApplication::activeModalWidget();
+        m_leftForDialog = modal && modal->window() != this;
         // A window off screen has been left once: activations that pass over it later (the focus
         // coming back from a message box to a window that was hiding) leave nothing more to do.
         if ((isHidden() && m_leftWhileHidden) || platform::errorBeingTold())
@@ -180,6 +188,7 @@ bool SvWindow::event(QEvent* event)
         m_leftWhileHidden = isHidden();
         platform::runHandler([this] { onDeactivate(); });
         break;
+    }
     case QEvent::ShortcutOverride:
         // Bring the items' enabled states up to date before Qt matches a shortcut against them.
         updateMenuItems();
@@ -208,6 +217,14 @@ void SvWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // A close box never leaves the program out of reach. A message the close showed (a save that
+    // shortened texts, say) ran its own event loop while the window was still on screen: only once
+    // the close is over can it be seen whether a window is left. The welcome window's own close is
+    // the program's end, and so is the program's quit closing every window, which is over before
+    // this runs.
+    if (navigation::ifExists(WindowId::Welcome) != this)
+        QTimer::singleShot(0, qApp,
+                           [] { platform::runHandler([] { navigation::showWelcomeIfNothingOnShow(); }); });
     if (m_hideOnClose) {
         event->ignore();
         hide();
@@ -215,6 +232,22 @@ void SvWindow::closeEvent(QCloseEvent* event)
     }
     event->accept();
     emit hidden();
+}
+
+void SvWindow::commitOpenEditors()
+{
+    for (QAbstractItemView* view : findChildren<QAbstractItemView*>()) {
+        if (view->editTriggers() == QAbstractItemView::NoEditTriggers || !view->model())
+            continue;
+        const QAbstractItemModel* model = view->model();
+        const QModelIndex root = view->rootIndex();
+        for (int row = 0; row < model->rowCount(root); ++row)
+            for (int column = 0; column < model->columnCount(root); ++column) {
+                const QModelIndex index = model->index(row, column, root);
+                if (QWidget* editor = view->indexWidget(index))
+                    emit view->itemDelegateForIndex(index)->commitData(editor);
+            }
+    }
 }
 
 void SvWindow::showEvent(QShowEvent* event)
@@ -227,6 +260,7 @@ void SvWindow::showEvent(QShowEvent* event)
     controlnames::nameControls(this);
     keepFocusOffButtons();
     m_leftWhileHidden = false;
+    m_leftForDialog = false;
     // Some window managers never activate a window the program shows. What a window does on
     // activation (fill its fields, take fresh copies) must happen all the same, once it is clear
     // that no activation is coming.

@@ -30,6 +30,11 @@ public:
 
     virtual void onActivate() {}
     virtual void onDeactivate() {}
+    // While onActivate runs: whether the window is coming back to the front from one of the
+    // program's own dialogs (a message, a question, a file or print dialog) that took the front
+    // from it. That is no coming back to the window: what the command behind the dialog did there
+    // stays as it left it.
+    bool backFromDialog() const { return m_backFromDialog; }
     // A key no control took. Return true when the key was handled.
     virtual bool onKeyDown(QKeyEvent* event);
     // Called before the menus are shown or a shortcut is matched; the default enables nothing
@@ -66,6 +71,11 @@ public:
     // focus to its first field, as a window left with no focus otherwise would.
     void removeFocusFromControls();
 
+    // Every in-place editor still open in the window's lists and grids hands its text to its cell,
+    // as Return would, and stays open: what is typed is part of the data read next (saved,
+    // printed, replaced, or kept as the program ends).
+    void commitOpenEditors();
+
     // A control of this window by its objectName.
     template <class T = QWidget> T* control(const QString& name) const { return findChild<T*>(name); }
 
@@ -89,6 +99,8 @@ private:
     bool m_activatedSinceShown = false;
     bool m_leftWhileHidden = false; // the deactivation handler ran while the window was hidden
     bool m_activating = false;
+    bool m_leftForDialog = false;  // the front went to a dialog of the program's own
+    bool m_backFromDialog = false; // ... and is coming back from it
     bool m_dialog = false;
     QMetaObject::Connection m_focusConnection;
     QEventLoop* m_modalLoop = nullptr;

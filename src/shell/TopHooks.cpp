@@ -2,6 +2,8 @@
 
 #include "shell/SvWindow.h"
 
+#include <QApplication>
+
 namespace shell {
 
 namespace {
@@ -57,6 +59,21 @@ void leaveFor(SvWindow& from, WindowId to)
 void goHome(SvWindow& from)
 {
     leaveFor(from, WindowId::Welcome);
+}
+
+bool nothingOnShow(const QWidget* except)
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (const QWidget* w : windows)
+        if (w != except && w->isVisible() && qobject_cast<const SvWindow*>(w))
+            return false;
+    return true;
+}
+
+void showWelcomeIfNothingOnShow()
+{
+    if (nothingOnShow())
+        show(WindowId::Welcome);
 }
 
 } // namespace navigation

@@ -1,5 +1,6 @@
 #pragma once
 
+class QWidget;
 namespace shell {
 class SvWindow;
 }
@@ -48,6 +49,11 @@ void hide(WindowId id); // made first when needed, as an Open event that readies
 void leaveFor(SvWindow& from, WindowId to);
 // Hides `from` and shows the welcome window: every window's way back to it.
 void goHome(SvWindow& from);
+// Whether no window of the program is on screen, `except` aside.
+bool nothingOnShow(const QWidget* except = nullptr);
+// The program is never left running out of reach: with no window of it on screen, the welcome
+// window is shown.
+void showWelcomeIfNothingOnShow();
 } // namespace navigation
 
 } // namespace shell

@@ -1,7 +1,6 @@
 #include "store/DataFileIo.h"
 
 #include "platform/AppFolder.h"
-#include "platform/BulkMemory.h"
 #include "platform/Files.h"
 #include "platform/TextCodec.h"
 
@@ -158,10 +157,8 @@ qint64 ReadFile::read(char* to, qint64 most)
 
 void forEachLine(ReadFile& file, const std::function<void(QByteArrayView)>& onLine)
 {
-    // Large pages for the piece too: it is fresh memory, and faults are dear on some machines. A
-    // small file is read in one piece of its own size, so the sanitizers see a read past its end.
-    std::vector<char, platform::bulk::Allocator<char>>
-        buffer; // a line not yet ended, then the bytes just read
+    // A small file is read in one piece of its own size, so the sanitizers see a read past its end.
+    std::vector<char> buffer; // a line not yet ended, then the bytes just read
     const auto piece = qsizetype(std::clamp<qint64>(file.identity().size, 1, kLinePiece));
     qsizetype kept = 0;
     bool lf = false;

@@ -4,6 +4,7 @@
 #include "platform/BinaryStream.h"
 #include "platform/Seams.h"
 #include "store/DataFileIo.h"
+#include "store/HeldFiles.h"
 #include "store/SVmodule.h"
 #include "store/StoreHooks.h"
 
@@ -76,15 +77,18 @@ Cards parseMembers(const QString& name, const QByteArray& bytes, int fields)
 }
 
 // The cards of the newer file of a set, or of the older one when it is missing; nothing when
-// neither exists.
-std::optional<Cards> readMemberFiles(const MemberFileNames& names)
+// neither exists. A read that fails for want of memory or by an error holds the file read and
+// `savedTo`, the files the cards are written to (heldfiles::HeldFileError).
+std::optional<Cards> readMemberFiles(const MemberFileNames& names, const QStringList& savedTo)
 {
     const bool current = platform::AppFolder::exists(names.current);
     const QString& name = current ? names.current : names.older;
     if (!current && !platform::AppFolder::exists(name))
         return std::nullopt;
-    std::optional<Cards> cards = store::datafiles::readWith(name, [&](const QByteArray& bytes) {
-        return parseMembers(name, bytes, current ? kMemberFields : kOlderFields);
+    std::optional<Cards> cards = store::heldfiles::read(name, savedTo, [&] {
+        return store::datafiles::readWith(name, [&](const QByteArray& bytes) {
+            return parseMembers(name, bytes, current ? kMemberFields : kOlderFields);
+        });
     });
     if (cards)
         cards->readFrom = name;
@@ -123,17 +127,36 @@ std::pair<QByteArray, QStringList> encodeMembers()
     return {out.bytes(), shortened};
 }
 
+// Nothing, with the person told why, when the file is left as it is after a failed read.
 void writeMembers(const QString& name)
 {
+    if (!store::heldfiles::mayWrite(name))
+        return;
     const auto [bytes, shortened] = encodeMembers();
     store::datafiles::write(name, bytes, shortened, cardsReadFrom());
+}
+
+// The cards of a set read, or the person told why they are not: nothing when the read held its
+// files.
+std::optional<Cards> readTelling(const MemberFileNames& names, const QStringList& savedTo, bool& held)
+{
+    try {
+        return readMemberFiles(names, savedTo);
+    } catch (const store::heldfiles::HeldFileError& error) {
+        platform::messages().show(error.message());
+        held = true;
+        return std::nullopt;
+    }
 }
 
 } // namespace
 
 void loadmembers()
 {
-    std::optional<Cards> cards = readMemberFiles(mainFiles());
+    bool held = false;
+    std::optional<Cards> cards = readTelling(mainFiles(), {mainFiles().current, backupFiles().current}, held);
+    if (held)
+        return;
     if (!cards) {
         platform::messages().show(
             QStringLiteral("Can't find the members file!\n"
@@ -145,6 +168,8 @@ void loadmembers()
     store::storeHooks().createAndHideRotaWindow();
 }
 
+// A members file left as it is after a failed read: told, and the flag cleared as after a save, as
+// for the song file.
 void SaveMembers()
 {
     writeMembers(mainFiles().current);
@@ -160,7 +185,10 @@ void BakupMembers()
 
 void Loadmembak()
 {
-    std::optional<Cards> cards = readMemberFiles(backupFiles());
+    bool held = false;
+    std::optional<Cards> cards = readTelling(backupFiles(), {backupFiles().current}, held);
+    if (held)
+        return;
     if (!cards) {
         platform::messages().show(QStringLiteral("Can't find a backup file!"));
         return;

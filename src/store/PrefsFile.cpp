@@ -3,6 +3,7 @@
 #include "platform/AppFolder.h"
 #include "platform/BinaryStream.h"
 #include "store/DataFileIo.h"
+#include "store/HeldFiles.h"
 
 #include <cmath>
 
@@ -102,11 +103,14 @@ std::optional<PrefsRecord> readPrefsFile()
 {
     if (!platform::AppFolder::exists(kPrefsFileName))
         return std::nullopt;
-    return datafiles::readWith(kPrefsFileName, decodePrefs);
+    return heldfiles::read(kPrefsFileName, {},
+                           [] { return datafiles::readWith(kPrefsFileName, decodePrefs); });
 }
 
 void writePrefsFile(const PrefsRecord& record)
 {
+    if (!heldfiles::mayWrite(kPrefsFileName))
+        return;
     QStringList shortened;
     const QByteArray bytes = encodePrefs(record, &shortened);
     datafiles::write(kPrefsFileName, bytes, shortened);

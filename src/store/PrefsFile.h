@@ -40,8 +40,11 @@ QByteArray encodePrefs(const PrefsRecord& record, QStringList* shortened = nullp
 PrefsRecord decodePrefs(const QByteArray& bytes); // a file that does not fit raises NilObjectError
 
 // The file in the application's folder: nothing when it does not exist; a file that exists but
-// cannot be read or does not fit raises NilObjectError.
+// cannot be opened or does not fit raises NilObjectError. One that cannot be read for want of
+// memory or by another error is held as it is (heldfiles::HeldFileError).
 std::optional<PrefsRecord> readPrefsFile();
-void writePrefsFile(const PrefsRecord& record); // creates the file when missing
+// Creates the file when missing. A file held after a failed read is not written: the person is
+// told why instead.
+void writePrefsFile(const PrefsRecord& record);
 
 } // namespace store

@@ -1,5 +1,7 @@
 #include "store/SVmodule.h"
 
+#include "store/HeldFiles.h"
+
 #include <limits>
 
 namespace SVmodule {
@@ -37,6 +39,7 @@ void initialise()
     pointsize = 0;
     count = 0;
     splitit = 0;
+    store::heldfiles::forget();
 }
 
 void registerFileTypes()

@@ -2,11 +2,11 @@
 
 #include "platform/AppFolder.h"
 #include "platform/Base64.h"
-#include "platform/BulkMemory.h"
 #include "platform/Numbers.h"
 #include "platform/Seams.h"
 #include "platform/TextCodec.h"
 #include "store/DataFileIo.h"
+#include "store/HeldFiles.h"
 #include "store/SVmodule.h"
 #include "store/SongLibrary.h"
 #include "store/StoreHooks.h"
@@ -198,20 +198,19 @@ struct ParsedLibrary
 std::atomic<std::size_t> g_memoryLimit{std::numeric_limits<std::size_t>::max()};
 
 // The block a library's fields are kept in, given back with the last table that uses it.
-struct BlockRelease
+struct Block
 {
-    size_t bytes;
-    void operator()(char* block) const { platform::bulk::give(block, bytes); }
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
 };
-using Block = std::unique_ptr<char, BlockRelease>;
 
-// Every byte the reader keeps of a library comes from here: from the ordinary heap for a small
-// file (so the sanitizers see each one), in large pages for a large one. Raises std::bad_alloc.
+// Every byte the reader keeps of a library comes from here, so that one limit stands for the memory
+// there is. Raises std::bad_alloc.
 Block takeBlock(std::size_t bytes)
 {
     if (bytes > g_memoryLimit.load())
         throw std::bad_alloc();
-    return Block(static_cast<char*>(platform::bulk::take(bytes)), BlockRelease{bytes});
+    return Block{std::make_unique_for_overwrite<char[]>(bytes), bytes};
 }
 
 struct KeptBytes
@@ -260,7 +259,6 @@ public:
 
     ParsedLibrary read(store::datafiles::ReadFile& file)
     {
-        // Pages of the block that are never written are never taken from the system.
         m_size = std::max<qint64>(file.identity().size, 0);
         m_block = takeBlock(size_t(m_size));
         store::datafiles::forEachLine(file, [this](QByteArrayView raw) { line(raw); });
@@ -356,7 +354,7 @@ private:
         }
         auto kept = std::make_shared<KeptBytes>();
         kept->block = std::move(m_block);
-        kept->bytes = QByteArray::fromRawData(kept->block.get(), m_used);
+        kept->bytes = QByteArray::fromRawData(kept->block.bytes.get(), m_used);
         lib.table.keepStored(std::shared_ptr<const QByteArray>(kept, &kept->bytes), std::move(cells));
         for (int i = 0; i <= m_last; ++i)
             for (int f = m_fields; f < kSongFields; ++f)
@@ -369,14 +367,14 @@ private:
     // room enough, unless the file grew while it was read.
     char* room(qsizetype n)
     {
-        const auto had = qint64(m_block.get_deleter().bytes);
+        const auto had = qint64(m_block.size);
         if (m_used + n > had) {
             Block block = takeBlock(size_t(std::max<qint64>(m_used + n, had * 2)));
             if (m_used > 0)
-                std::memcpy(block.get(), m_block.get(), size_t(m_used));
+                std::memcpy(block.bytes.get(), m_block.bytes.get(), size_t(m_used));
             m_block = std::move(block);
         }
-        return m_block.get() + m_used;
+        return m_block.bytes.get() + m_used;
     }
 
     QString m_name;
@@ -388,7 +386,7 @@ private:
     int m_last = -1;
     qint64 m_lineCount = 0; // after the count line
     int m_blankAfter = 0;
-    Block m_block{nullptr, BlockRelease{0}};
+    Block m_block;
     qsizetype m_used = 0;
     platform::StoredSlices m_lines; // one per line after the count line, in file order
     std::vector<Fault> m_faults;
@@ -448,9 +446,8 @@ std::optional<ReadAhead>& readAhead()
 
 // The library read ahead, when it was read from the very file chosen now, as that file still is;
 // otherwise nothing, and the file is read again (once the read ahead has finished).
-std::optional<ParsedLibrary> takeReadAhead(const SongFileChoice& choice)
+std::optional<ParsedLibrary> takeReadAhead(std::optional<ReadAhead> ahead, const SongFileChoice& choice)
 {
-    std::optional<ReadAhead> ahead = std::exchange(readAhead(), std::nullopt);
     if (!ahead || ahead->choice.name != choice.name || ahead->choice.layout != choice.layout ||
         store::datafiles::identityOf(choice.name) != ahead->identity)
         return std::nullopt;
@@ -464,28 +461,32 @@ struct ReadResult
 };
 
 // Finds and reads the newest song file of a set: nothing when none of the three exists. `coded`
-// is set as the choice of file says; the library and the rest are left to the caller.
-std::optional<ReadResult> readSongFiles(const SongFileNames& names, bool atStartUp)
+// is set as the choice of file says; the library and the rest are left to the caller. `savedTo`:
+// the files the library read is written to, held with the file read when that fails for want of
+// memory or by an error (heldfiles::HeldFileError).
+std::optional<ReadResult> readSongFiles(const SongFileNames& names, const QStringList& savedTo,
+                                        bool atStartUp)
 {
+    // Taken whatever follows, so that a read ahead is never left for a later read.
+    std::optional<ReadAhead> ahead = atStartUp ? std::exchange(readAhead(), std::nullopt) : std::nullopt;
     const std::optional<SongFileChoice> choice = chooseSongFile(names);
     coded = choice && choice->layout == Layout::Current;
     if (!choice)
         return std::nullopt;
-    // Whatever stops the read (a damaged file, one that cannot be read, no memory to hold it), the
-    // person is told, and the file is kept aside before anything writes over it.
+    // A damaged file, or one that cannot be opened, is told with the nil-object message and kept
+    // aside before anything writes over it.
     try {
-        std::optional<ParsedLibrary> lib = atStartUp ? takeReadAhead(*choice) : std::nullopt;
-        if (!lib) {
-            store::datafiles::ReadFile file(platform::AppFolder::child(choice->name));
-            lib = readSongFile(file, choice->name, choice->layout, atStartUp);
-        }
-        return ReadResult{std::move(*lib), choice->layout};
+        return store::heldfiles::read(choice->name, savedTo, [&] {
+            std::optional<ParsedLibrary> lib = takeReadAhead(std::move(ahead), *choice);
+            if (!lib) {
+                store::datafiles::ReadFile file(platform::AppFolder::child(choice->name));
+                lib = readSongFile(file, choice->name, choice->layout, atStartUp);
+            }
+            return ReadResult{std::move(*lib), choice->layout};
+        });
     } catch (const platform::NilObjectError&) {
         store::datafiles::noteUnreadable(choice->name);
         throw;
-    } catch (...) {
-        store::datafiles::noteUnreadable(choice->name);
-        throw platform::NilObjectError(QStringLiteral("cannot read ") + choice->name);
     }
 }
 
@@ -527,6 +528,11 @@ void readSongsAhead()
     }
 }
 
+bool songFileHeld()
+{
+    return store::heldfiles::isHeld(mainFiles().current);
+}
+
 void limitSongMemory(std::size_t bytes)
 {
     g_memoryLimit = bytes;
@@ -537,7 +543,12 @@ void loadsongs()
     const bool wasCoded = coded;
     std::optional<ReadResult> result;
     try {
-        result = readSongFiles(mainFiles(), true);
+        result = readSongFiles(mainFiles(), {mainFiles().current, backupFiles().current}, true);
+    } catch (const store::heldfiles::HeldFileError& held) {
+        coded = wasCoded;
+        platform::messages().show(held.message());
+        store::storeHooks().hideSongWindow();
+        return;
     } catch (...) {
         coded = wasCoded; // a damaged file changes nothing
         // The library in memory is not the one the folder holds, so the song backup, perhaps the
@@ -571,14 +582,20 @@ void loadsongs()
     store::storeHooks().hideSongWindow();
 }
 
+// A song file left as it is after a failed read is never written over: the writer says so instead.
+// The person now knows that this run's changes cannot reach the file, so the flag is cleared too:
+// the saves that follow it (closing, deactivating, the end of the program) would only say it again.
 void saveLyrics()
 {
-    writeSongFile(mainFiles().current);
+    if (store::heldfiles::mayWrite(mainFiles().current))
+        writeSongFile(mainFiles().current);
     SongHasChanged = false;
 }
 
 void BakupLyrics()
 {
+    if (!store::heldfiles::mayWrite(backupFiles().current))
+        return;
     // A backup is not the song file: what the user changed still has to reach it.
     writeSongFile(backupFiles().current);
 }
@@ -588,7 +605,11 @@ void LoadLybak()
     const bool wasCoded = coded;
     std::optional<ReadResult> result;
     try {
-        result = readSongFiles(backupFiles(), false);
+        result = readSongFiles(backupFiles(), {backupFiles().current}, false);
+    } catch (const store::heldfiles::HeldFileError& held) {
+        coded = wasCoded;
+        platform::messages().show(held.message());
+        return;
     } catch (...) {
         coded = wasCoded;
         throw;

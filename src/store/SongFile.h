@@ -11,11 +11,17 @@ namespace SVmodule {
 // or changed before then; loadsongs reads the file again if it has changed meanwhile.
 void readSongsAhead();
 void loadsongs();
+// Writes nothing while the song file is left as it is after a failed read (songFileHeld): the
+// person is told why instead.
 void saveLyrics();
 void BakupLyrics();
 void LoadLybak();
 void stripcr();
 void addcr();
+
+// True while the song file is left as it is because it could not be read for want of memory or by
+// an error: nothing writes over it, nor over its backup, until the program starts again.
+bool songFileHeld();
 
 // The most bytes the reader may take to hold one library: a file that needs more cannot be read,
 // as on a machine with no more memory to give. Unlimited unless set (tests set a limit).

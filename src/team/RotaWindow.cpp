@@ -237,6 +237,23 @@ void RotaWindow::showUserHeadings(const team::RotaHeadings& headings)
     m_showingHeadings = false;
 }
 
+bool RotaWindow::offerToSave(const QString& question)
+{
+    commitOpenEditors();
+    if (!rotaChanged())
+        return true;
+    const QString detail = QStringLiteral("If you don't save, your changes to the rota will be lost.");
+    switch (shell::saveQuestion().ask(question, detail)) {
+    case shell::SaveAnswer::Save:
+        return saveRota();
+    case shell::SaveAnswer::DontSave:
+        return true;
+    case shell::SaveAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
 bool RotaWindow::rotaChanged() const
 {
     const rotafile::Rota shown = rota();
@@ -264,7 +281,9 @@ void RotaWindow::headingsbutt_Action()
 }
 
 // Only a Shift-press starts the rota afresh: the info and date emptied, the rows rebuilt from the
-// cards, and the headings and every other preference read back from the preferences file.
+// cards, and the headings read back from the preferences. Preferences changed and not yet saved
+// (the profile typed on the members window, new headings, paper) are saved first, so that the
+// preferences read back are the person's own, not the older ones of the file.
 void RotaWindow::resetButt1_MouseDown()
 {
     if (!platform::keyState().shiftDown()) {
@@ -272,6 +291,8 @@ void RotaWindow::resetButt1_MouseDown()
         platform::messages().show(QStringLiteral("You must Shift click."));
         return;
     }
+    if (prefshavechanged)
+        shell::topHooks().saveprefs(); // one that fails is told, and starts nothing afresh
     infofield->clear();
     datefield->clear();
     buildGrid();
@@ -281,6 +302,7 @@ void RotaWindow::resetButt1_MouseDown()
 
 void RotaWindow::PrintButt_Action()
 {
+    commitOpenEditors();
     team::print(QStringLiteral("Rota"), [this](platform::Graphics& g, const printing::PrintOptions& options) {
         rotaprint::printRota(g, rota(), options);
     });
@@ -294,6 +316,7 @@ void RotaWindow::SaveButt_Action()
 // The dialog settles on the final name, ".Rta" added, and asks before replacing a file of that name.
 bool RotaWindow::saveRota()
 {
+    commitOpenEditors();
     const QString chosen =
         platform::fileDialogs().saveFile(filename, pSelvaneBin.Name, {}, rotafile::kExtension);
     if (chosen.isEmpty())
@@ -304,9 +327,12 @@ bool RotaWindow::saveRota()
     return true;
 }
 
-// The file is read and checked whole before anything on show changes.
+// A changed rota is offered for saving first. The file is read and checked whole before anything
+// on show changes.
 void RotaWindow::LoadButt_Action()
 {
+    if (!offerToSave(QStringLiteral("Save the changes to the rota before loading another?")))
+        return;
     const QString path = platform::fileDialogs().openFile(pSelvaneBin.Name);
     if (path.isEmpty())
         return;

@@ -50,6 +50,11 @@ public:
     void settleRota();
     // Asks for a file and saves the rota on show to it; false when the dialog is cancelled.
     bool saveRota();
+    // Before the rota on show is let go (a quit, another rota loaded over it): a changed rota is
+    // offered for saving, with "Save" (the save dialog), "Don't Save" and "Cancel". False when the
+    // person cancelled the question or the save dialog: nothing may go on then. What is typed in
+    // an open cell counts.
+    bool offerToSave(const QString& question);
 
     void ExitButt_Action();
     void PrintButt_Action();

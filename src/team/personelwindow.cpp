@@ -248,7 +248,10 @@ void personelwindow::buildControls()
     onClick(rotabutt, &personelwindow::rotabutt_Action);
     onClick(bakbutt, &personelwindow::bakbutt_Action);
     onClick(calbutt, &personelwindow::calbutt_Action);
-    onClick(sortbutt, &personelwindow::sortbutt_Action);
+    // The sort order follows the button's state however it changes: a click, Space, or a screen
+    // reader's Toggle.
+    connect(sortbutt, &QPushButton::toggled, this,
+            [this] { platform::runHandler([this] { sortbutt_Action(); }); });
 }
 
 QLabel* personelwindow::label(int i) const
@@ -534,7 +537,7 @@ bool personelwindow::eventFilter(QObject* watched, QEvent* event)
 
 void personelwindow::onActivate()
 {
-    if (std::exchange(m_dialogInFront, false) && confirmbutt->isEnabled())
+    if (backFromDialog())
         return;
     label(10)->setText(mychurch->text());
     name->setFocus(Qt::OtherFocusReason);
@@ -548,12 +551,6 @@ void personelwindow::onActivate()
     const int ub = scripture.ubound();
     if (ub >= 0)
         StaticText1->setText(scripture(platform::randomSource().inRange(0, ub)));
-}
-
-void personelwindow::onDeactivate()
-{
-    const QWidget* modal = QApplication::activeModalWidget();
-    m_dialogInFront = modal && modal != this;
 }
 
 bool personelwindow::onKeyDown(QKeyEvent* event)

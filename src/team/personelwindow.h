@@ -74,10 +74,10 @@ public:
     void _printall_Action(); // "Print All Members"
 
     // Every activation returns the card column to browsing, lists and sorts the cards and picks a
-    // verse; but the close of one of the program's own dialogs (a message, a question) is no
-    // coming back to the window, and leaves a card being typed open.
+    // verse; but the close of one of the program's own dialogs (a message, a question, a print
+    // dialog) is no coming back to the window, and leaves the card and the list as the command
+    // behind it left them: a card opened for typing stays open.
     void onActivate() override;
-    void onDeactivate() override;
     // Browse mode only: a letter or a blank searches the list by role, and the Help key shows the
     // help viewer. Escape presses "Close". No other key is reported as handled.
     bool onKeyDown(QKeyEvent* event) override;
@@ -146,7 +146,6 @@ private:
     bool m_showing = false;        // display() is filling the fields: nothing is stored
     bool m_showingProfile = false; // showProfile() is filling the profile fields
     bool m_bakbuttValue = false;
-    bool m_dialogInFront = false; // the window left the front for a dialog of the program's own
 };
 
 } // namespace team

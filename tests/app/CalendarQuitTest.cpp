@@ -4,7 +4,10 @@
 #include "app/mainwindow.h"
 #include "calendar/cwindow.h"
 #include "platform/BinaryStream.h"
+#include "store/CalendarFile.h"
+#include "store/MembersFile.h"
 #include "store/SVmodule.h"
+#include "team/personelwindow.h"
 
 #include <QFile>
 #include <QLabel>
@@ -80,5 +83,53 @@ TEST_F(CalendarQuitTest, WhatTheDiaryWindowChangedIsInCalendarSvdAfterQuit)
         EXPECT_EQ(stored(k.day, 1), k.expected) << k.what;
         EXPECT_EQ(stored(0, 0), QStringLiteral("New Year")) << k.what;
         EXPECT_FALSE(SVmodule::calhaschanged) << k.what;
+    }
+}
+
+// The message a closing window's save shows (here the texts of an old Mac file that the save had to
+// shorten) runs while the window is still on screen; once it is answered and the window gone, a
+// window of the program is on screen: the welcome window, when no other is.
+TEST_F(CalendarQuitTest, AMessageFromAClosingWindowsSaveLeavesAWindowOnScreen)
+{
+    const struct
+    {
+        const char* what;
+        QString fixture;
+        QString file;
+        std::function<shell::SvWindow&()> window;
+    } cases[] = {
+        {"calendar", QStringLiteral("calendar-macroman.svd"), QStringLiteral("calendar.svd"),
+         []() -> shell::SvWindow& {
+             SVmodule::loadcalendar();
+             SVmodule::calhaschanged = true;
+             return calendar::cwindow::get();
+         }},
+        {"members", QStringLiteral("members4-macroman.svd"), QStringLiteral("members4.svd"),
+         []() -> shell::SvWindow& {
+             SVmodule::loadmembers();
+             SVmodule::TextHasChanged = true;
+             return team::personelwindow::get();
+         }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        destroyAllWindows();
+        copyFixture(k.fixture, k.file);
+        app::App app;
+        shell::SvWindow& w = k.window();
+        w.show();
+        app::mainwindow::get().hide();
+        seams.messages->shown.clear();
+        // The message box's own event loop: what is waiting runs while the window is still there.
+        seams.messages->onShow = [] { QCoreApplication::processEvents(); };
+
+        w.close(); // its close box
+
+        seams.messages->onShow = nullptr;
+        QCoreApplication::processEvents();
+        ASSERT_EQ(seams.messages->shown.size(), 1);
+        EXPECT_TRUE(seams.messages->shown.first().startsWith(QStringLiteral("Some texts were longer")));
+        EXPECT_TRUE(app::mainwindow::get().isVisible());
+        EXPECT_EQ(programEnds, 0);
     }
 }

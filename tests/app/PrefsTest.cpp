@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -281,6 +282,52 @@ TEST_F(PrefsTest, TheRotaResetWantsAShiftClick)
     EXPECT_EQ(rota.Box->heading(2), QStringLiteral("date 1"));
     EXPECT_TRUE(rota.isVisible());
     EXPECT_FALSE(team::personelwindow::get().isVisible());
+}
+
+// Starting the rota afresh reads the preferences back; what the person changed and did not yet
+// save (the church typed on the members window, new headings, the paper) is saved first and so
+// survives, and the printouts are headed with the church typed.
+TEST_F(PrefsTest, ARotaResetKeepsPreferencesChangedAndNotYetSaved)
+{
+    app::App app;
+    copyFixture(QStringLiteral("shell/full/prefs2.svd"), store::kPrefsFileName);
+    SVmodule::loadprefs();
+    team::personelwindow& m = shown(team::personelwindow::get());
+    m.mychurch->selectAll();
+    QTest::keyClicks(m.mychurch, QStringLiteral("St Ann"));
+    team::Headingswindow& dialog = team::Headingswindow::get();
+    dialog.show();
+    dialog.onActivate();
+    dialog.heading1field->setText(QStringLiteral("Sun 6"));
+    click(dialog.yesbutt);
+    click(printing::pwindow::get().usabutt);
+    ASSERT_TRUE(SVmodule::prefshavechanged);
+
+    team::RotaWindow& rota = team::RotaWindow::get();
+    rota.show();
+    shiftClick(rota.resetButt1);
+
+    EXPECT_EQ(team::personelwindow::get().mychurch->text(), QStringLiteral("St Ann"));
+    EXPECT_EQ(app::mainwindow::get().mychurch->text(), QStringLiteral("St Ann"));
+    EXPECT_EQ(headings(), QStringList({"Name", "inst", "Sun 6", "Tue", "Wed", "Thu", "Notes"}));
+    EXPECT_TRUE(printing::pwindow::get().usabutt->isChecked());
+    EXPECT_FALSE(SVmodule::prefshavechanged);
+    const std::optional<store::PrefsRecord> written = store::readPrefsFile();
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(written->mychurch, QStringLiteral("St Ann"));
+    EXPECT_TRUE(seams.messages->shown.isEmpty());
+
+    seams.printService->jobs.clear();
+    click(rota.PrintButt);
+    const auto texts = onlyJob().texts();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const RecordingGraphics::Op& op) {
+        return op.y == 20 && op.text.endsWith(QStringLiteral("St Ann"));
+    }));
+
+    // With nothing changed, the stored headings come back over those a rota file brought.
+    rota.Box->setHeading(3, QStringLiteral("From a rota file"));
+    shiftClick(rota.resetButt1);
+    EXPECT_EQ(headings().at(3), QStringLiteral("Tue"));
 }
 
 TEST_F(PrefsTest, ARotaWindowMadeAnewKeepsTheUsersHeadingsAndTheNextWriteStoresThem)

@@ -1,12 +1,17 @@
 #include "ProgramTest.h"
+#include "TestSaveQuestion.h"
 
 #include "app/App.h"
+#include "app/Prefs.h"
 #include "app/Quit.h"
 #include "app/goodbye.h"
 #include "app/mainwindow.h"
 #include "calendar/cwindow.h"
 #include "meetings/meetingwindow.h"
 #include "platform/Errors.h"
+#include "projector/Words.h"
+#include "songs/Filters.h"
+#include "store/PrefsFile.h"
 #include "store/SVmodule.h"
 #include "team/RotaFile.h"
 #include "team/RotaWindow.h"
@@ -45,8 +50,24 @@ protected:
         SVmodule::SongHasChanged = songs;
         SVmodule::calhaschanged = calendar;
     }
+    // Typed into a cell of the rota grid whose editor is left open: no Return, no click elsewhere.
+    static void typeIntoOpenCell(team::RotaWindow& r, int row, int column, const QString& text)
+    {
+        if (r.Box->rowCount() <= row) { // a row for each member card
+            SVmodule::personel = platform::TextTable2(SVmodule::kMemberFields - 1, row);
+            SVmodule::records = float(row);
+            r.buildGrid();
+        }
+        r.Box->setCurrentItem(r.Box->topLevelItem(row), column);
+        QTest::keyClick(r.Box, Qt::Key_F2);
+        QLineEdit* editor = r.Box->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, text);
+        ASSERT_EQ(r.Box->cell(row, column), QString()); // nothing handed over yet
+    }
     QStringList saved;
     QString failing;
+    ScopedTestSaveQuestion saving;
 };
 } // namespace
 
@@ -222,30 +243,52 @@ TEST_F(QuitTest, OnlyTheWelcomeWindowsCloseBoxEndsTheProgramAndOnlyWithNothingEl
     EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
 }
 
+// The goodbye window's end closes every window on show; the output window, which only hides on its
+// close box, does not bring the welcome window back on the way out, which would refuse the end and
+// leave the program running.
+TEST_F(QuitTest, TheEndIsNotRefusedByAWindowThatHidesOnItsCloseBox)
+{
+    app::mainwindow::get().hide(); // as the goodbye window leaves it
+    projector::Words::get().show();
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(qApp, &quit);
+    EXPECT_TRUE(quit.isAccepted());
+    EXPECT_FALSE(app::mainwindow::get().isVisible());
+    EXPECT_FALSE(projector::Words::get().isVisible());
+}
+
 // A rota changed since it was last saved or loaded is never discarded unasked: quitting by the Quit
-// button or by the welcome window's close box offers it for saving; cancelling the save dialog
-// cancels the quit. An unchanged rota asks nothing.
+// button or by the welcome window's close box offers it for saving, with Save (the rota's save
+// dialog), Don't Save and Cancel. Cancel, or cancelling the save dialog, returns to the program
+// with nothing saved, let go or ended. An unchanged rota asks nothing. What is typed in a cell still
+// being edited (its window left by the close box, the keyboard focus still in the cell) counts.
 TEST_F(QuitTest, AChangedRotaIsOfferedForSavingBeforeTheProgramEnds)
 {
+    using shell::SaveAnswer;
+    enum Typed { Nothing, Info, OpenCell };
     struct Case
     {
         const char* what;
-        bool changed;
-        bool closeBox;  // else the Quit button
-        bool saveIt;    // the answer to the question
+        Typed typed;
+        bool closeBox; // else the Quit button
+        SaveAnswer answer;
         QString chosen; // in the save dialog; empty: cancelled
         bool ends;
     };
-    const QString question = QStringLiteral("Save the changed rota before quitting?");
     const Case cases[] = {
-        {"unchanged", false, false, false, {}, true},
-        {"let go", true, false, false, {}, true},
-        {"saved", true, false, true, QStringLiteral("Sunday.Rta"), true},
-        {"save cancelled", true, false, true, {}, false},
-        {"close box, unchanged", false, true, false, {}, true},
-        {"close box, let go", true, true, false, {}, true},
-        {"close box, saved", true, true, true, QStringLiteral("Sunday.Rta"), true},
-        {"close box, save cancelled", true, true, true, {}, false},
+        {"unchanged", Nothing, false, SaveAnswer::Cancel, {}, true},
+        {"let go", Info, false, SaveAnswer::DontSave, {}, true},
+        {"saved", Info, false, SaveAnswer::Save, QStringLiteral("Sunday.Rta"), true},
+        {"save cancelled", Info, false, SaveAnswer::Save, {}, false},
+        {"cancelled", Info, false, SaveAnswer::Cancel, {}, false},
+        {"a cell still being typed, saved", OpenCell, false, SaveAnswer::Save, QStringLiteral("Sunday.Rta"),
+         true},
+        {"a cell still being typed, cancelled", OpenCell, false, SaveAnswer::Cancel, {}, false},
+        {"close box, unchanged", Nothing, true, SaveAnswer::Cancel, {}, true},
+        {"close box, let go", Info, true, SaveAnswer::DontSave, {}, true},
+        {"close box, saved", Info, true, SaveAnswer::Save, QStringLiteral("Sunday.Rta"), true},
+        {"close box, save cancelled", Info, true, SaveAnswer::Save, {}, false},
+        {"close box, cancelled", Info, true, SaveAnswer::Cancel, {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -254,16 +297,20 @@ TEST_F(QuitTest, AChangedRotaIsOfferedForSavingBeforeTheProgramEnds)
         app::App app;
         programEnds = 0;
         saved.clear();
-        seams.confirmation->questions.clear();
-        seams.confirmation->answer = c.saveIt;
+        saving.question->questions.clear();
+        saving.question->answer = c.answer;
         seams.fileDialogs->requests.clear();
         seams.fileDialogs->names = {c.chosen.isEmpty() ? QString() : appPath(c.chosen)};
         setFlags(false, true, false, false);
         team::RotaWindow& rota = team::RotaWindow::get();
-        if (c.changed)
+        rota.show();
+        if (c.typed == Info)
             QTest::keyClicks(rota.infofield, QStringLiteral("Easter"));
-        rota.hide();
-        app::mainwindow::get().show();
+        else if (c.typed == OpenCell)
+            typeIntoOpenCell(rota, 1, 2, QStringLiteral("Easter"));
+        rota.close(); // the close box hides it, the cell still open
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(app::mainwindow::get().isVisible()); // brought back: nothing else is on show
 
         if (c.closeBox) {
             app::mainwindow::get().close();
@@ -274,8 +321,9 @@ TEST_F(QuitTest, AChangedRotaIsOfferedForSavingBeforeTheProgramEnds)
                 app::goodbye::get().Timer1_Action();
         }
 
-        EXPECT_EQ(seams.confirmation->questions, c.changed ? QStringList({question}) : QStringList());
-        EXPECT_EQ(seams.fileDialogs->requests.size(), c.saveIt ? 1 : 0);
+        EXPECT_EQ(saving.question->questions,
+                  c.typed != Nothing ? QStringList({app::kQuitRotaQuestion}) : QStringList());
+        EXPECT_EQ(seams.fileDialogs->requests.size(), c.answer == SaveAnswer::Save ? 1 : 0);
         EXPECT_EQ(programEnds, c.ends ? 1 : 0);
         EXPECT_EQ(app::mainwindow::get().isVisible(), !c.ends);
         // A cancelled Quit saves nothing yet; both ways that end make the saves first.
@@ -283,11 +331,15 @@ TEST_F(QuitTest, AChangedRotaIsOfferedForSavingBeforeTheProgramEnds)
         if (!c.chosen.isEmpty()) {
             const std::optional<team::rotafile::Rota> file = team::rotafile::decode(readFile(c.chosen));
             ASSERT_TRUE(file.has_value());
-            EXPECT_EQ(file->info, QStringLiteral("Easter"));
+            EXPECT_EQ(c.typed == Info ? file->info : file->rows.at(1).at(2), QStringLiteral("Easter"));
         }
         // Whatever the answer, an ending keeps no rota of its own: it was saved or let go.
         EXPECT_FALSE(QFile::exists(appPath(QStringLiteral("Unsaved rota.Rta"))));
-        EXPECT_EQ(app::rotaChanged(), c.changed && !c.ends);
+        EXPECT_EQ(app::rotaChanged(), c.typed != Nothing && !c.ends);
+        if (!c.ends) { // nothing lost: the rota is as it was typed
+            EXPECT_EQ(c.typed == Info ? rota.infofield->text() : rota.Box->cell(1, 2),
+                      QStringLiteral("Easter"));
+        }
     }
 }
 
@@ -312,4 +364,36 @@ TEST_F(QuitTest, AnEndingWithoutQuestionsKeepsAChangedRotaInTheApplicationFolder
     EXPECT_EQ(team::rotafile::decode(readFile(QStringLiteral("Unsaved rota 3.Rta")))->info,
               QStringLiteral("EasterWhitsun"));
     EXPECT_FALSE(QFile::exists(appPath(QStringLiteral("Unsaved rota 4.Rta"))));
+}
+
+// What is typed in a cell of the rota or a row of the filter editor, not yet ended by Return, is
+// kept when the program ends without a question (a signal, the desktop session ending) while its
+// window is still in front: the rota in "Unsaved rota.Rta", the row with the preferences.
+TEST_F(QuitTest, AnEndingWithoutQuestionsKeepsWhatIsTypedInOpenEditors)
+{
+    app::App app;
+    app::resetDataSavers();
+    team::RotaWindow& rota = team::RotaWindow::get();
+    rota.show();
+    typeIntoOpenCell(rota, 1, 2, QStringLiteral("Easter"));
+    app.programEnding();
+    const std::optional<team::rotafile::Rota> kept =
+        team::rotafile::decode(readFile(QStringLiteral("Unsaved rota.Rta")));
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->rows.at(1).at(2), QStringLiteral("Easter"));
+
+    SVmodule::loadprefs(); // the filter lists, as at start-up
+    songs::Filters& filters = songs::Filters::get();
+    filters.show();
+    filters.songtypes->setCurrentItem(filters.songtypes->topLevelItem(1));
+    QTest::keyClick(filters.songtypes, Qt::Key_F2);
+    QLineEdit* editor = filters.songtypes->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Quiet"));
+    SVmodule::prefshavechanged = true; // the lists were kept once already
+    app.programEnding();
+    const std::optional<store::PrefsRecord> written = store::readPrefsFile();
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(written->songTypes.value(1), QStringLiteral("Quiet"));
 }

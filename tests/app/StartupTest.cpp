@@ -1,6 +1,7 @@
 #include "ProgramTest.h"
 
 #include "app/App.h"
+#include "app/Quit.h"
 #include "app/mainwindow.h"
 #include "calendar/cwindow.h"
 #include "meetings/meetingwindow.h"
@@ -183,28 +184,38 @@ TEST_F(StartupTest, WithEveryFileTheDataAndProfileAreOnShowInTheirWindows)
     EXPECT_TRUE(app::mainwindow::get().isVisible());
 }
 
-// A song file that cannot be held in memory is told with the nil-object message, and the library
-// starts empty; Edit Mode and Close then write the backup and the song file, but the song file is
-// kept aside, as it was, before anything writes over it.
-TEST_F(StartupTest, ASongFileThatCannotBeHeldIsToldAndKeptAsideBeforeItIsWrittenOver)
+// A song file that cannot be held in memory is told at start-up and left as it is: Edit Mode,
+// Safe Mode, closing the song window and Quit write nothing over it or its backup, each save says
+// why instead, and the next start, with memory to hold it, reads it whole.
+TEST_F(StartupTest, ASongFileThatCannotBeHeldIsLeftAsItIsUntilTheNextStart)
 {
     copyFixtureFolder(QStringLiteral("full"));
     const QByteArray library = readFile(QStringLiteral("lyrics6.svd"));
-    app::App app;
-    SVmodule::limitSongMemory(16);
-    SVmodule::readSongsAhead();
-    start(app);
-    SVmodule::limitSongMemory(std::numeric_limits<std::size_t>::max());
-    EXPECT_EQ(seams.messages->shown, QStringList{platform::kNilObjectMessage});
-    EXPECT_EQ(songs::Songwindow::get().Titles->rowCount(), 0);
-
-    songs::Songwindow& w = ::shown(songs::Songwindow::get());
-    click(w.editbutt);
-    click(w.confirmbutt);
-    w.close();
-    EXPECT_EQ(readFile(QStringLiteral("lyrics6.svd.unreadable")), library);
-    EXPECT_NE(readFile(QStringLiteral("lyrics6.svd")), library);
-    EXPECT_TRUE(QFile::exists(appPath(QStringLiteral("lybak6.svd"))));
+    {
+        app::App app;
+        SVmodule::limitSongMemory(16);
+        SVmodule::readSongsAhead();
+        start(app);
+        SVmodule::limitSongMemory(std::numeric_limits<std::size_t>::max());
+        ASSERT_EQ(seams.messages->shown.size(), 1);
+        EXPECT_TRUE(seams.messages->shown[0].startsWith(
+            QStringLiteral("\"lyrics6.svd\" could not be read: there was not enough memory to hold it.")));
+        EXPECT_EQ(songs::Songwindow::get().Titles->rowCount(), 0);
+        songs::Songwindow& w = ::shown(songs::Songwindow::get());
+        click(w.editbutt);
+        click(w.confirmbutt);
+        w.close();
+        SVmodule::quiting();
+        EXPECT_EQ(readFile(QStringLiteral("lyrics6.svd")), library);
+        EXPECT_FALSE(QFile::exists(appPath(QStringLiteral("lybak6.svd"))));
+        EXPECT_FALSE(QFile::exists(appPath(QStringLiteral("lyrics6.svd.unreadable"))));
+        const QStringList refusals = seams.messages->shown.filter(QStringLiteral("Nothing was saved to"));
+        EXPECT_EQ(refusals.size(), 2); // the automatic backup at Edit Mode, the song file at Close
+    }
+    SVmodule::initialise();
+    SVmodule::cr = QString(QChar(13));
+    SVmodule::loadsongs();
+    EXPECT_EQ(SVmodule::songs, 1);
 }
 
 TEST_F(StartupTest, OnlyOlderFormatsAreReadWithoutAMessage)

@@ -428,6 +428,35 @@ TEST_F(CalendarTest, DeletingActsOnlyOnAnOptionClick)
     EXPECT_EQ(readFile(QStringLiteral("calendar.svd")), QByteArray(372, '\0'));
 }
 
+// The window comes back to the front when a message of its own is closed: that is no coming back
+// from elsewhere, and the month chosen stays on show. Coming back from another window shows the
+// current month again.
+TEST_F(CalendarTest, ClosingItsOwnMessageKeepsTheMonthChosen)
+{
+    loadFixture();
+    calendar::cwindow& c = window();
+    c.month->setCurrentIndex(11);
+    seams.messages->onShow = [&c] {
+        QWidget box; // the message box, in front of the window while it is up
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        QEvent away(QEvent::WindowDeactivate);
+        QApplication::sendEvent(&c, &away);
+    };
+    click(c.delbutt(0));
+    seams.messages->onShow = nullptr;
+    QEvent back(QEvent::WindowActivate);
+    QApplication::sendEvent(&c, &back);
+    EXPECT_EQ(seams.messages->shown, QStringList({"Please Alt click for this function"}));
+    EXPECT_EQ(c.month->currentIndex(), 11);
+    EXPECT_EQ(c.textfield(30)->text(), QStringLiteral("Dec 31"));
+
+    QEvent away(QEvent::WindowDeactivate);
+    QApplication::sendEvent(&c, &away);
+    QApplication::sendEvent(&c, &back);
+    EXPECT_EQ(c.month->currentIndex(), 1);
+}
+
 TEST_F(CalendarTest, TheCloseBoxHidesTheWindowAndSavesAMarkedChange)
 {
     for (const bool marked : {false, true}) {

@@ -335,6 +335,11 @@ TEST(Base64, RoundTrips)
     EXPECT_EQ(platform::base64::encode("\r"), QByteArray("DQ=="));
 }
 
+// Both decodings, thirty-two characters at a time where the processor can and group by group, on
+// every build.
+const platform::base64::Decoding kDecodings[] = {platform::base64::Decoding::Fastest,
+                                                 platform::base64::Decoding::Groups};
+
 TEST(Base64, RefusesWhatIsNotStrictBase64)
 {
     const char* invalid[] = {
@@ -349,46 +354,54 @@ TEST(Base64, RefusesWhatIsNotStrictBase64)
         "====",     // nothing but padding
         "Amen\r",   // a word with its line end
     };
-    for (const char* text : invalid)
+    for (const char* text : invalid) {
         EXPECT_FALSE(platform::base64::decode(text).has_value()) << text;
+        for (const auto decoding : kDecodings) {
+            QByteArray out(64, 0);
+            EXPECT_EQ(platform::base64::decodeTo(text, out.data(), decoding), -1) << text;
+        }
+    }
 }
 
 // Long texts are decoded many characters at a time where the processor can: whatever their
 // length, and wherever a character falls, they decode as the standard says, or are refused, as
-// short ones are, and nothing is written past the decoded bytes.
+// short ones are, and nothing is written past the decoded bytes; and so they do group by group.
 TEST(Base64, LongTextsDecodeOrAreRefusedWhereverTheirCharactersFall)
 {
-    const auto decodeChecked = [](const QByteArray& text) -> std::optional<QByteArray> {
-        const qsizetype room = text.size() / 4 * 3;
-        QByteArray out(room + 40, char(0xAA));
-        const qsizetype n = platform::base64::decodeTo(text, out.data());
-        const qsizetype written = n < 0 ? 0 : n;
-        EXPECT_EQ(out.mid(std::max(written, room)),
-                  QByteArray(out.size() - std::max(written, room), char(0xAA)))
-            << text.constData();
-        if (n < 0)
-            return std::nullopt;
-        return out.left(n);
-    };
-    QByteArray bytes;
-    for (int i = 0; i < 300; ++i)
-        bytes.append(char((i * 131 + 7) % 256));
-    for (qsizetype length = 0; length <= bytes.size(); length += length < 80 ? 1 : 37) {
-        const QByteArray original = bytes.left(length);
-        EXPECT_EQ(decodeChecked(original.toBase64()), original) << length;
-    }
-    const QByteArray text = bytes.left(150).toBase64(); // 200 characters, no padding
-    for (const qsizetype at : {0, 1, 31, 32, 33, 63, 64, 95, 127, 128, 160, 167, 168, 195, 199}) {
-        for (int c = 0; c < 256; ++c) {
-            QByteArray changed = text;
-            changed[at] = char(c);
-            const bool inAlphabet = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                                    (c >= '0' && c <= '9') || c == '+' || c == '/';
-            const bool padding = c == '=' && at == 199;
-            if (inAlphabet || padding)
-                EXPECT_EQ(decodeChecked(changed), QByteArray::fromBase64(changed)) << at << " " << c;
-            else
-                EXPECT_EQ(decodeChecked(changed), std::nullopt) << at << " " << c;
+    for (const auto decoding : kDecodings) {
+        SCOPED_TRACE(decoding == platform::base64::Decoding::Fastest ? "fastest" : "group by group");
+        const auto decodeChecked = [decoding](const QByteArray& text) -> std::optional<QByteArray> {
+            const qsizetype room = text.size() / 4 * 3;
+            QByteArray out(room + 40, char(0xAA));
+            const qsizetype n = platform::base64::decodeTo(text, out.data(), decoding);
+            const qsizetype written = n < 0 ? 0 : n;
+            EXPECT_EQ(out.mid(std::max(written, room)),
+                      QByteArray(out.size() - std::max(written, room), char(0xAA)))
+                << text.constData();
+            if (n < 0)
+                return std::nullopt;
+            return out.left(n);
+        };
+        QByteArray bytes;
+        for (int i = 0; i < 300; ++i)
+            bytes.append(char((i * 131 + 7) % 256));
+        for (qsizetype length = 0; length <= bytes.size(); length += length < 80 ? 1 : 37) {
+            const QByteArray original = bytes.left(length);
+            EXPECT_EQ(decodeChecked(original.toBase64()), original) << length;
+        }
+        const QByteArray text = bytes.left(150).toBase64(); // 200 characters, no padding
+        for (const qsizetype at : {0, 1, 31, 32, 33, 63, 64, 95, 127, 128, 160, 167, 168, 195, 199}) {
+            for (int c = 0; c < 256; ++c) {
+                QByteArray changed = text;
+                changed[at] = char(c);
+                const bool inAlphabet = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                                        (c >= '0' && c <= '9') || c == '+' || c == '/';
+                const bool padding = c == '=' && at == 199;
+                if (inAlphabet || padding)
+                    EXPECT_EQ(decodeChecked(changed), QByteArray::fromBase64(changed)) << at << " " << c;
+                else
+                    EXPECT_EQ(decodeChecked(changed), std::nullopt) << at << " " << c;
+            }
         }
     }
 }

@@ -1,7 +1,6 @@
 #include "songs/SongLogic.h"
 #include "platform/TextRules.h"
 
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 #include <random>
@@ -94,7 +93,8 @@ TEST(SongSort, EmptyAndSingleLibrariesStayAsTheyAre)
     EXPECT_EQ(none.ubound(2), -1);
 }
 
-TEST(SongSort, TenThousandSongsSortWellUnderASecond)
+// How long it takes is the benchmarks' (bench/SongSearchBench.cpp).
+TEST(SongSort, TenThousandSongsWithRepeatedTitlesSortInOrder)
 {
     std::mt19937 random(99);
     platform::TextTable2 table(17, 9999);
@@ -105,10 +105,7 @@ TEST(SongSort, TenThousandSongsSortWellUnderASecond)
         for (int f = 1; f <= 17; ++f)
             table(f, s) = QString::number(s);
     }
-    QElapsedTimer timer;
-    timer.start();
     sortLibrary(table, 9999);
-    EXPECT_LT(timer.elapsed(), 1000);
     for (int s = 1; s < 10000; ++s)
         ASSERT_LE(platform::textrules::compare(table(0, s - 1), table(0, s)), 0);
 
@@ -116,9 +113,7 @@ TEST(SongSort, TenThousandSongsSortWellUnderASecond)
     std::vector<QString> titles(10000);
     for (size_t s = 0; s < titles.size(); ++s)
         titles[s] = s % 2 ? QStringLiteral("b") : QStringLiteral("A");
-    timer.restart();
     const std::vector<int> order = platform::textrules::sortedOrder(titles);
-    EXPECT_LT(timer.elapsed(), 1000);
     EXPECT_EQ(titles[size_t(order.front())], QStringLiteral("A"));
     EXPECT_EQ(titles[size_t(order.back())], QStringLiteral("b"));
 }

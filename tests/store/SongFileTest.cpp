@@ -629,10 +629,10 @@ public:
 
 } // namespace
 
-// A song file that cannot be held in memory is never written over: the read fails as a damaged
-// file's does, at start-up (read ahead or in place) and from the backup, with the library in
-// memory unchanged, and the first write keeps the file aside.
-TEST_F(SongFileTest, SongFileThatCannotBeHeldInMemoryIsKeptAsideBeforeItIsOverwritten)
+// A song file that cannot be held in memory is never written over: at start-up (read ahead or in
+// place) and from the backup the person is told, the library in memory stays as it was, every
+// write of the file and its backup is refused with a message, and the next start reads it whole.
+TEST_F(SongFileTest, SongFileThatCannotBeHeldInMemoryIsLeftAsItIsUntilTheNextStart)
 {
     std::vector<QStringList> library;
     for (int i = 0; i < 50; ++i)
@@ -657,25 +657,52 @@ TEST_F(SongFileTest, SongFileThatCannotBeHeldInMemoryIsKeptAsideBeforeItIsOverwr
         QDir(m_dir.path()).removeRecursively();
         QDir().mkpath(m_dir.path());
         writeFile(c.file, bytes);
+        const bool backup = c.file == "lybak6.svd";
+        const QByteArray otherBackup("1\nnot read\n");
+        if (!backup)
+            writeFile(QStringLiteral("lybak6.svd"), otherBackup);
+        initialise();
+        cr = QString(kCr);
         setLibrary({plainSong("Mine")});
         hooks.calls.clear();
-        const bool backup = c.file == "lybak6.svd";
+        seams.messages->shown.clear();
         {
             ScopedSongMemoryLimit limit(bytes.size() / 2);
             if (c.ahead)
                 readSongsAhead();
-            EXPECT_THROW(backup ? LoadLybak() : loadsongs(), platform::NilObjectError);
+            EXPECT_NO_THROW(backup ? LoadLybak() : loadsongs());
         }
+        ASSERT_EQ(seams.messages->shown.size(), 1);
+        EXPECT_EQ(
+            seams.messages->shown[0],
+            "\"" + c.file +
+                "\" could not be read: there was not enough memory to hold it.\nIt is left as it "
+                "is: until Selvane starts again it writes nothing to " +
+                (backup ? QStringLiteral("\"lybak6.svd\"")
+                        : QStringLiteral("\"lyrics6.svd\" or \"lybak6.svd\"")) +
+                ", so nothing in it is lost. Close other programs, then quit Selvane and start it again.");
         EXPECT_EQ(songs, 0.0f);
         EXPECT_EQ(song(0), plainSong("Mine"));
-        EXPECT_TRUE(hooks.calls.isEmpty());
+        EXPECT_EQ(hooks.calls, backup ? QStringList() : QStringList{"hideSongWindow"});
+        EXPECT_EQ(songFileHeld(), !backup);
 
-        backup ? BakupLyrics() : saveLyrics();
-        EXPECT_EQ(readFile(c.file + QStringLiteral(".unreadable")), bytes);
-        EXPECT_EQ(readFile(c.file).count('\n'), 1 + kSongFields);
-        // With memory to hold it, the file kept aside reads whole.
-        QFile::remove(appPath(c.file));
-        QFile::rename(appPath(c.file + QStringLiteral(".unreadable")), appPath(c.file));
+        SongHasChanged = true;
+        seams.messages->shown.clear();
+        saveLyrics();
+        BakupLyrics();
+        EXPECT_EQ(readFile(c.file), bytes);
+        EXPECT_FALSE(QFile::exists(appPath(c.file + QStringLiteral(".unreadable"))));
+        if (backup) {
+            EXPECT_EQ(seams.messages->shown.size(), 1); // the song file itself is written
+            EXPECT_FALSE(SongHasChanged);
+        } else {
+            EXPECT_EQ(readFile(QStringLiteral("lybak6.svd")), otherBackup);
+            EXPECT_EQ(seams.messages->shown.size(), 2);
+            EXPECT_FALSE(SongHasChanged); // told once: closing and ending say nothing more
+        }
+        // The next start, with memory to hold it, reads it whole.
+        initialise();
+        cr = QString(kCr);
         backup ? LoadLybak() : loadsongs();
         EXPECT_EQ(songs, 49.0f);
         EXPECT_EQ(lyrics(0, 49), QStringLiteral("Song 49"));

@@ -159,23 +159,24 @@ TEST_F(MembersMenuTest, AFailedAutomaticBackupIsToldAndOnlyTheDeletionStops)
         team::personelwindow& m = members();
         seams.messages->shown.clear();
         seams.confirmation->answer = true;
-        {
-            ScopedFileSizeLimit limit(12);
-            c.command(m);
-        }
-        EXPECT_EQ(seams.messages->shown, QStringList({platform::kNilObjectMessage}));
-        // On screen the message is a box in front of the window, which comes back to the front
-        // when the box is closed: that leaves the card as the command left it.
-        {
+        // On screen the message is a box in front of the window: the window leaves the front while
+        // the box is up, and comes back to it once the box is closed, after the command has
+        // returned. That leaves the card as the command left it.
+        seams.messages->onShow = [&m] {
             QWidget box;
             box.setWindowModality(Qt::ApplicationModal);
             box.show();
             QEvent away(QEvent::WindowDeactivate);
             QApplication::sendEvent(&m, &away);
-            box.hide();
-            QEvent back(QEvent::WindowActivate);
-            QApplication::sendEvent(&m, &back);
+        };
+        {
+            ScopedFileSizeLimit limit(12);
+            c.command(m);
         }
+        seams.messages->onShow = nullptr;
+        QEvent back(QEvent::WindowActivate);
+        QApplication::sendEvent(&m, &back);
+        EXPECT_EQ(seams.messages->shown, QStringList({platform::kNilObjectMessage}));
         EXPECT_EQ(int(records) + 1, c.cardsAfter);
         EXPECT_EQ(allCards().front(), kFive.front());
         EXPECT_EQ(m.confirmbutt->isEnabled(), c.opened);

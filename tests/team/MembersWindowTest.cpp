@@ -5,6 +5,7 @@
 #include "shell/DMDisplayWindow.h"
 #include "shell/Widgets.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QFrame>
 #include <QMenuBar>
@@ -149,6 +150,41 @@ TEST_F(MembersWindowTest, TheCardsSortByNameOrByRoleWithTheirWholeCards)
     click(m.sortbutt);
     EXPECT_EQ(m.sortbutt->text(), QStringLiteral("Sort by Name"));
     EXPECT_EQ(m.member->rows().first(), QStringLiteral("0 ann...bass"));
+}
+
+// The sort order follows the button's state however it changes, not only a click: Space on the
+// button, and a screen reader's Toggle.
+TEST_F(MembersWindowTest, TheSortOrderFollowsTheButtonHoweverItIsToggled)
+{
+    const std::pair<const char*, std::function<void(QPushButton*)>> ways[] = {
+        {"Space", [](QPushButton* b) { QTest::keyClick(b, Qt::Key_Space); }},
+        {"a screen reader's Toggle",
+         [](QPushButton* b) {
+             QAccessibleInterface* button = QAccessible::queryAccessibleInterface(b);
+             ASSERT_NE(button, nullptr);
+             ASSERT_NE(button->actionInterface(), nullptr);
+             ASSERT_TRUE(button->actionInterface()->actionNames().contains(
+                 QAccessibleActionInterface::toggleAction()));
+             button->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+         }},
+        {"set from the program", [](QPushButton* b) { b->setChecked(!b->isChecked()); }},
+    };
+    for (const auto& [way, toggle] : ways) {
+        SCOPED_TRACE(way);
+        shell::WindowAccessor<team::personelwindow>::destroy();
+        setCards({{"Ann", "", "", "Tenor", ""}, {"Bob", "", "", "Alto", ""}});
+        team::personelwindow& m = members();
+        ASSERT_EQ(m.member->rows(), QStringList({"0 Ann...Tenor", "1 Bob...Alto"}));
+        m.sortbutt->setFocus();
+        toggle(m.sortbutt);
+        EXPECT_TRUE(m.sortbutt->isChecked());
+        EXPECT_EQ(m.sortbutt->text(), QStringLiteral("Sort by instrument"));
+        EXPECT_EQ(m.member->rows(), QStringList({"0 Bob...Alto", "1 Ann...Tenor"}));
+        toggle(m.sortbutt);
+        EXPECT_FALSE(m.sortbutt->isChecked());
+        EXPECT_EQ(m.sortbutt->text(), QStringLiteral("Sort by Name"));
+        EXPECT_EQ(m.member->rows(), QStringList({"0 Ann...Tenor", "1 Bob...Alto"}));
+    }
 }
 
 TEST_F(MembersWindowTest, TypedKeysSearchTheListByRole)

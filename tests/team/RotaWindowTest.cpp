@@ -82,6 +82,15 @@ protected:
         QTest::keyClick(r.Box, Qt::Key_F2);
         return cellEditor(r);
     }
+    // Typed into a cell whose editor is left open: no Return, no click elsewhere.
+    static void typeIntoOpenCell(team::RotaWindow& r, int row, int column, const QString& text)
+    {
+        QLineEdit* e = editCell(r, row, column);
+        ASSERT_NE(e, nullptr) << row << " " << column;
+        e->selectAll();
+        QTest::keyClicks(e, text);
+        ASSERT_EQ(cellEditor(r), e);
+    }
     static void typeIntoCell(team::RotaWindow& r, int row, int column, const QString& text)
     {
         QLineEdit* e = editCell(r, row, column);
@@ -315,6 +324,7 @@ TEST_F(RotaWindowTest, AFileThatIsNoRotaIsRefusedWithEverythingOnShowKept)
     typeIntoCell(r, 0, 2, QStringLiteral("x"));
     r.infofield->setText(QStringLiteral("Evening"));
     const Shown before = shownRota(r);
+    saving.question->answer = shell::SaveAnswer::DontSave; // the rota on show may be let go
     for (const auto& [name, bytes] : files) {
         SCOPED_TRACE(name);
         seams.messages->shown.clear();
@@ -489,6 +499,7 @@ TEST_F(RotaWindowTest, TheRotaIsChangedUntilSavedLoadedOrStartedAfresh)
         {"save cancelled", [&] { click(r.SaveButt); }},
         {"loaded",
          [&] {
+             saving.question->answers = {shell::SaveAnswer::DontSave};
              seams.fileDialogs->names = {appPath(QStringLiteral("june.Rta"))};
              click(r.LoadButt);
          }},
@@ -510,4 +521,101 @@ TEST_F(RotaWindowTest, TheRotaIsChangedUntilSavedLoadedOrStartedAfresh)
     typeIntoCell(r, 2, 6, QStringLiteral("away"));
     r.settleRota();
     EXPECT_FALSE(r.rotaChanged());
+}
+
+// "Load a Rota" over a rota changed since it was last saved, loaded or started afresh first offers
+// it for saving: Save (its save dialog), Don't Save, or Cancel, which changes nothing and loads
+// nothing. A cancelled save dialog loads nothing either. What is typed in a cell still being
+// edited is a change, and is what is saved.
+TEST_F(RotaWindowTest, LoadingOverAChangedRotaOffersItForSavingFirst)
+{
+    using shell::SaveAnswer;
+    enum Typed { Nothing, Info, OpenCell };
+    struct Case
+    {
+        const char* what;
+        Typed typed;
+        SaveAnswer answer;
+        QString savedAs; // chosen in the save dialog; empty: cancelled
+        QStringList dialogs;
+        bool loads;
+    };
+    const QString open = QStringLiteral("open:selvaneBin:");
+    const QString save = QStringLiteral("save::selvaneBin::.Rta");
+    const Case cases[] = {
+        {"unchanged", Nothing, SaveAnswer::Cancel, {}, {open}, true},
+        {"cancelled", Info, SaveAnswer::Cancel, {}, {}, false},
+        {"let go", Info, SaveAnswer::DontSave, {}, {open}, true},
+        {"saved first", Info, SaveAnswer::Save, QStringLiteral("Evening.Rta"), {save, open}, true},
+        {"save dialog cancelled", Info, SaveAnswer::Save, {}, {save}, false},
+        {"a cell still being typed, cancelled", OpenCell, SaveAnswer::Cancel, {}, {}, false},
+        {"a cell still being typed, saved first",
+         OpenCell,
+         SaveAnswer::Save,
+         QStringLiteral("Evening.Rta"),
+         {save, open},
+         true},
+    };
+    copyFixture(QStringLiteral("team/june.Rta"), QStringLiteral("june.Rta"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shell::WindowAccessor<team::RotaWindow>::destroy();
+        QFile::remove(appPath(QStringLiteral("Evening.Rta")));
+        filename.clear(); // no rota loaded yet
+        team::RotaWindow& r = rota();
+        if (c.typed == Info)
+            QTest::keyClicks(r.infofield, QStringLiteral("Evening"));
+        else if (c.typed == OpenCell)
+            typeIntoOpenCell(r, 1, 3, QStringLiteral("away"));
+        saving.question->questions.clear();
+        saving.question->answer = c.answer;
+        seams.fileDialogs->requests.clear();
+        seams.fileDialogs->names.clear();
+        if (c.dialogs.contains(save))
+            seams.fileDialogs->names.push_back(c.savedAs.isEmpty() ? QString() : appPath(c.savedAs));
+        seams.fileDialogs->names.push_back(appPath(QStringLiteral("june.Rta")));
+
+        r.LoadButt_Action(); // as a click would, but leaving the keyboard focus in an open cell
+
+        EXPECT_EQ(
+            saving.question->questions,
+            c.typed == Nothing
+                ? QStringList()
+                : QStringList({QStringLiteral("Save the changes to the rota before loading another?")}));
+        EXPECT_EQ(seams.fileDialogs->requests, c.dialogs);
+        if (c.loads) {
+            EXPECT_EQ(gridRows(r), juneRows());
+            EXPECT_FALSE(r.rotaChanged());
+        } else {
+            EXPECT_EQ(r.infofield->text(), c.typed == Info ? QStringLiteral("Evening") : QString());
+            EXPECT_EQ(r.Box->cell(1, 3), c.typed == OpenCell ? QStringLiteral("away") : QString());
+            EXPECT_EQ(r.Box->cell(0, 0), kThree[0][0]);
+            EXPECT_TRUE(r.rotaChanged());
+        }
+        if (!c.savedAs.isEmpty()) {
+            const std::optional<team::rotafile::Rota> kept = team::rotafile::decode(readFile(c.savedAs));
+            ASSERT_TRUE(kept.has_value());
+            EXPECT_EQ(kept->info, c.typed == Info ? QStringLiteral("Evening") : QString());
+            EXPECT_EQ(kept->rows.at(1).at(3), c.typed == OpenCell ? QStringLiteral("away") : QString());
+        }
+    }
+}
+
+// What is typed into a cell and not yet ended by Return is part of the rota: saved and printed,
+// whether or not the keyboard focus left the cell on the way (the commands are run here with the
+// focus still in it).
+TEST_F(RotaWindowTest, ACellStillBeingTypedIsSavedAndPrinted)
+{
+    team::RotaWindow& r = rota();
+    typeIntoOpenCell(r, 2, 4, QStringLiteral("Easter"));
+    seams.fileDialogs->names = {appPath(QStringLiteral("Easter.Rta"))};
+    r.SaveButt_Action();
+    EXPECT_EQ(team::rotafile::decode(readFile(QStringLiteral("Easter.Rta")))->rows.at(2).at(4),
+              QStringLiteral("Easter"));
+    EXPECT_FALSE(r.rotaChanged());
+
+    typeIntoOpenCell(r, 0, 5, QStringLiteral("Whitsun"));
+    const RecordingGraphics& g = printed([&] { r.PrintButt_Action(); });
+    EXPECT_NE(g.findText(QStringLiteral("Whitsun")), nullptr);
+    EXPECT_NE(g.findText(QStringLiteral("Easter")), nullptr);
 }

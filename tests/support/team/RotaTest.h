@@ -1,10 +1,11 @@
 #pragma once
 
 // The rota window's tests: the members window's set-up (cards the test lays out, an empty
-// profile, the welcome window's labels), the real rota window, and the user's rota headings as at
-// a fresh start.
+// profile, the welcome window's labels), the real rota window, the user's rota headings as at
+// a fresh start, and the question about a changed rota answered by the test.
 
 #include "MembersTest.h"
+#include "TestSaveQuestion.h"
 
 #include "team/Headingswindow.h"
 #include "team/RotaWindow.h"
@@ -60,6 +61,8 @@ protected:
     {
         return {gridHeadings(r), r.infofield->text(), r.datefield->text(), gridRows(r)};
     }
+
+    ScopedTestSaveQuestion saving;
 
     // What the fixture "team/june.Rta" holds, row by row.
     static std::vector<QStringList> juneRows()

@@ -1,0 +1,225 @@
+#include "Desktop.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace desktop {
+
+namespace {
+
+// A connection of our own to the X server: what it sends arrives as from the devices.
+Display* x()
+{
+    static Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        ADD_FAILURE() << "cannot open the X display";
+    return display;
+}
+
+KeySym keySymFor(Qt::Key key)
+{
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return XK_a + (key - Qt::Key_A);
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return XK_0 + (key - Qt::Key_0);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
+        return XK_F1 + (key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Return:
+        return XK_Return;
+    case Qt::Key_Enter:
+        return XK_KP_Enter;
+    case Qt::Key_Escape:
+        return XK_Escape;
+    case Qt::Key_Tab:
+        return XK_Tab;
+    case Qt::Key_Backspace:
+        return XK_BackSpace;
+    case Qt::Key_Delete:
+        return XK_Delete;
+    case Qt::Key_Space:
+        return XK_space;
+    case Qt::Key_Left:
+        return XK_Left;
+    case Qt::Key_Right:
+        return XK_Right;
+    case Qt::Key_Up:
+        return XK_Up;
+    case Qt::Key_Down:
+        return XK_Down;
+    case Qt::Key_Home:
+        return XK_Home;
+    case Qt::Key_End:
+        return XK_End;
+    case Qt::Key_PageUp:
+        return XK_Page_Up;
+    case Qt::Key_PageDown:
+        return XK_Page_Down;
+    default:
+        ADD_FAILURE() << "no X key for Qt key " << key;
+        return NoSymbol;
+    }
+}
+
+void sendKeySym(KeySym sym, bool press)
+{
+    const KeyCode code = XKeysymToKeycode(x(), sym);
+    if (code == 0) {
+        ADD_FAILURE() << "the X keyboard has no key for keysym " << sym;
+        return;
+    }
+    XTestFakeKeyEvent(x(), code, press ? True : False, CurrentTime);
+}
+
+void withModifiers(Qt::KeyboardModifiers modifiers, const std::function<void()>& inner)
+{
+    std::vector<KeySym> held;
+    if (modifiers & Qt::ControlModifier)
+        held.push_back(XK_Control_L);
+    if (modifiers & Qt::ShiftModifier)
+        held.push_back(XK_Shift_L);
+    if (modifiers & Qt::AltModifier)
+        held.push_back(XK_Alt_L);
+    for (KeySym k : held)
+        sendKeySym(k, true);
+    inner();
+    for (auto it = held.rbegin(); it != held.rend(); ++it)
+        sendKeySym(*it, false);
+    XFlush(x());
+}
+
+QWidget* widgetForX(Window window)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->testAttribute(Qt::WA_WState_Created) && Window(w->winId()) == window)
+            return w;
+    return nullptr;
+}
+
+} // namespace
+
+bool onDesktop()
+{
+    return QApplication::platformName() == QLatin1String("xcb");
+}
+
+bool waitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    return QTest::qWaitFor(condition, timeoutMs);
+}
+
+void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    const KeySym sym = keySymFor(key);
+    withModifiers(modifiers, [&] {
+        sendKeySym(sym, true);
+        sendKeySym(sym, false);
+    });
+}
+
+void typeText(const QString& text)
+{
+    for (const QChar c : text) {
+        // A Latin-1 character's keysym is its code; the keyboard's map says whether Shift makes it.
+        const KeySym sym = c == QLatin1Char('\n') ? KeySym(XK_Return) : KeySym(c.unicode());
+        const KeyCode code = XKeysymToKeycode(x(), sym);
+        if (code == 0) {
+            ADD_FAILURE() << "the X keyboard cannot type " << QString(c).toStdString();
+            continue;
+        }
+        const bool shifted = XkbKeycodeToKeysym(x(), code, 0, 0) != sym;
+        withModifiers(shifted ? Qt::ShiftModifier : Qt::NoModifier, [&] {
+            XTestFakeKeyEvent(x(), code, True, CurrentTime);
+            XTestFakeKeyEvent(x(), code, False, CurrentTime);
+        });
+    }
+}
+
+void clickAt(QPoint global, Qt::MouseButton button)
+{
+    const unsigned int xButton = button == Qt::RightButton ? 3 : button == Qt::MiddleButton ? 2 : 1;
+    XTestFakeMotionEvent(x(), -1, global.x(), global.y(), CurrentTime);
+    XTestFakeButtonEvent(x(), xButton, True, CurrentTime);
+    XTestFakeButtonEvent(x(), xButton, False, CurrentTime);
+    XFlush(x());
+}
+
+void clickOn(const QWidget* widget, Qt::MouseButton button)
+{
+    clickAt(widget->mapToGlobal(widget->rect().center()), button);
+}
+
+void closeByWindowManager(const QWidget* window)
+{
+    Display* d = x();
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = Window(window->window()->winId());
+    event.xclient.message_type = XInternAtom(d, "_NET_CLOSE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = CurrentTime;
+    event.xclient.data.l[1] = 2; // from a pager or a tool acting for the person
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureNotifyMask | SubstructureRedirectMask, &event);
+    XFlush(d);
+}
+
+QWidget* windowWithKeyboard()
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(x(), &focus, &revert);
+    if (QWidget* w = widgetForX(focus))
+        return w;
+    return nullptr;
+}
+
+QWidget* waitForModalWithKeyboard(int timeoutMs)
+{
+    QWidget* modal = nullptr;
+    waitFor(
+        [&] {
+            modal = QApplication::activeModalWidget();
+            return modal && modal->isVisible() && windowWithKeyboard() == modal;
+        },
+        timeoutMs);
+    return modal && windowWithKeyboard() == modal ? modal : nullptr;
+}
+
+void answerNextModal(Qt::Key key, std::function<void(const QString& text)> shown)
+{
+    auto* poll = new QTimer(qApp);
+    auto* started = new QElapsedTimer;
+    started->start();
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, started, key, shown] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible() && windowWithKeyboard() == modal) {
+            poll->stop();
+            if (shown)
+                if (const auto* box = qobject_cast<QMessageBox*>(modal))
+                    shown(box->text());
+            pressKey(key);
+        } else if (started->elapsed() > 15000) {
+            poll->stop();
+            ADD_FAILURE() << "no modal window took the keyboard";
+            if (modal)
+                QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+        }
+        if (!poll->isActive()) {
+            delete started;
+            poll->deleteLater();
+        }
+    });
+    poll->start(20);
+}
+
+} // namespace desktop

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QPoint>
+#include <Qt>
+#include <functional>
+
+class QWidget;
+
+// What a person does on a real desktop, for the tests that run on an X server with a window manager
+// (tests/scripts/on-desktop.sh): keys and clicks go in through the X server, as from the keyboard and
+// the mouse, to whichever window the window manager has given the focus; close boxes go through the
+// window manager. Nothing here calls a window's handlers directly.
+namespace desktop {
+
+// Whether the tests run on an X server (QT_QPA_PLATFORM=xcb); each test skips itself otherwise.
+bool onDesktop();
+
+// Runs events until the condition holds or the time is up (a limit for a hung program, never a
+// pause): what a test waits for is always a state.
+bool waitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
+
+// Presses and releases a key, with the modifiers held around it, as the keyboard does.
+void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// Types text as the keyboard does (plain letters, digits, space and the usual punctuation).
+void typeText(const QString& text);
+
+// A click of the mouse at a point of the screen; at the middle of a widget.
+void clickAt(QPoint global, Qt::MouseButton button = Qt::LeftButton);
+void clickOn(const QWidget* widget, Qt::MouseButton button = Qt::LeftButton);
+
+// Asks the window manager to close a window, as a click on its close box does.
+void closeByWindowManager(const QWidget* window);
+
+// The window that has the keyboard: the active window as the X server's focus says, or nullptr.
+QWidget* windowWithKeyboard();
+
+// The modal window on show (a message box, a question), once the window manager has given it the
+// keyboard; nullptr when none came within the time.
+QWidget* waitForModalWithKeyboard(int timeoutMs = 10000);
+
+// Answers the next modal window that takes the keyboard with a key (Return, Escape, ...), from
+// inside the event loop that the modal window runs; returns at once. `shown` receives the modal
+// window's text when it is a message box, before the key.
+void answerNextModal(Qt::Key key, std::function<void(const QString& text)> shown = {});
+
+} // namespace desktop
