@@ -8,25 +8,25 @@ using namespace transpose;
 
 namespace {
 
-// Every key root a song may be in, with the names of the keys 1 to 11 semitones above it.
+// Every key root a song may be in, with the names of the keys 1 to 11 semitones above it; Cb, Fb,
+// E# and B# are read as the pitch they name.
 struct KeyRow
 {
     const char* root;
     const char* names;
 };
 const KeyRow keyRows[] = {
-    {"C", "C# D Eb E F F# G Ab A Bb B"}, {"C#", "D Eb E F F# G Ab A Bb B C"},
-    {"Db", "D Eb E F F# G Ab A Bb B C"}, {"D", "Eb E F F# G Ab A Bb B C C#"},
-    {"D#", "E F F# G Ab A Bb B C C# D"}, {"Eb", "E F F# G Ab A Bb B C C# D"},
-    {"E", "F F# G Ab A Bb B C C# D Eb"}, {"F", "F# G Ab A Bb B C C# D Eb E"},
-    {"F#", "G Ab A Bb B C C# D Eb E F"}, {"Gb", "G Ab A Bb B C C# D Eb E F"},
-    {"G", "Ab A Bb B C C# D Eb E F F#"}, {"G#", "A Bb B C C# D Eb E F F# G"},
-    {"Ab", "A Bb B C C# D Eb E F F# G"}, {"A", "Bb B C C# D Eb E F F# G Ab"},
-    {"A#", "B C C# D Eb E F F# G Ab A"}, {"Bb", "B C C# D Eb E F F# G Ab A"},
-    {"B", "C C# D Eb E F F# G Ab A Bb"},
-    // Keys written with a sign on a letter that needs none are read as the pitch they name.
-    {"Cb", "C C# D Eb E F F# G Ab A Bb"}, {"Fb", "F F# G Ab A Bb B C C# D Eb"},
-    {"E#", "F# G Ab A Bb B C C# D Eb E"}, {"B#", "C# D Eb E F F# G Ab A Bb B"},
+    {"C", "C# D Eb E F F# G Ab A Bb B"},  {"C#", "D Eb E F F# G Ab A Bb B C"},
+    {"Db", "D Eb E F F# G Ab A Bb B C"},  {"D", "Eb E F F# G Ab A Bb B C C#"},
+    {"D#", "E F F# G Ab A Bb B C C# D"},  {"Eb", "E F F# G Ab A Bb B C C# D"},
+    {"E", "F F# G Ab A Bb B C C# D Eb"},  {"F", "F# G Ab A Bb B C C# D Eb E"},
+    {"F#", "G Ab A Bb B C C# D Eb E F"},  {"Gb", "G Ab A Bb B C C# D Eb E F"},
+    {"G", "Ab A Bb B C C# D Eb E F F#"},  {"G#", "A Bb B C C# D Eb E F F# G"},
+    {"Ab", "A Bb B C C# D Eb E F F# G"},  {"A", "Bb B C C# D Eb E F F# G Ab"},
+    {"A#", "B C C# D Eb E F F# G Ab A"},  {"Bb", "B C C# D Eb E F F# G Ab A"},
+    {"B", "C C# D Eb E F F# G Ab A Bb"},  {"Cb", "C C# D Eb E F F# G Ab A Bb"},
+    {"Fb", "F F# G Ab A Bb B C C# D Eb"}, {"E#", "F# G Ab A Bb B C C# D Eb E"},
+    {"B#", "C# D Eb E F F# G Ab A Bb B"},
 };
 
 } // namespace
@@ -79,7 +79,8 @@ TEST(KeyNames, SpellingOfEveryKey)
 {
     // The names new keys are given; then the other spellings, which a key keeps at "none"; then
     // names written in another letter case.
-    const char* sharpKeys = "C C# D E F# G A B  C#m Em F#m Am Bm  D# G# A# D#m G#m A#m  E# B# E#m B#m  f#M am";
+    const char* sharpKeys =
+        "C C# D E F# G A B  C#m Em F#m Am Bm  D# G# A# D#m G#m A#m  E# B# E#m B#m  f#M am";
     const char* flatKeys = "Eb F Ab Bb  Cm Dm Ebm Fm Gm Abm Bbm  Db Gb Dbm Gbm  Cb Fb Cbm Fbm  bb DM";
     for (const auto& [names, sharpkey] : {std::pair{sharpKeys, true}, std::pair{flatKeys, false}})
         for (const QString& name : QString::fromLatin1(names).split(u' ', Qt::SkipEmptyParts))
