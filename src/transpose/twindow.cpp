@@ -11,6 +11,7 @@
 #include "printing/PageRoutines.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintServices.h"
+#include "shell/Placement.h"
 #include "shell/TopHooks.h"
 #include "shell/Widgets.h"
 #include "store/SVmodule.h"
@@ -176,9 +177,9 @@ twindow::twindow() : shell::SvWindow(QStringLiteral("twindow"))
     connect(upArrow, &QToolButton::clicked, this, handle(&twindow::LittleArrows1_Up));
     connect(downArrow, &QToolButton::clicked, this, handle(&twindow::LittleArrows1_Down));
 
-    // Open
-    if (const shell::SvWindow* songWindow = shell::navigation::window(shell::WindowId::Songs))
-        move(x(), songWindow->y());
+    // Open: over the song window that asks for it, level with its top.
+    const shell::SvWindow* songWindow = shell::navigation::window(shell::WindowId::Songs);
+    shell::placement::openOverAsker(this, songWindow ? std::optional(songWindow->y()) : std::nullopt);
 }
 
 QString twindow::oldText() const
@@ -329,11 +330,7 @@ void twindow::LittleArrows1_Down()
 
 void twindow::Canvas1_MouseDown()
 {
-    const bool fresh = !infowindow::exists();
-    infowindow& tips = infowindow::get();
-    if (fresh)
-        tips.move(x() + (width() - tips.width()) / 2, y() + (height() - tips.height()) / 2);
-    shell::modalShow()(tips);
+    shell::modalShow()(infowindow::get());
 }
 
 shell::SvWindow& windowFor(const QString& title, const QString& key)
