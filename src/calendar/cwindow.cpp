@@ -95,6 +95,7 @@ void cwindow::buildControls()
 
     month = new QComboBox(c);
     month->setObjectName(QStringLiteral("month"));
+    month->setAccessibleName(QStringLiteral("Month")); // no caption stands beside it
     month->addItems({QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"),
                      QStringLiteral("April"), QStringLiteral("May"), QStringLiteral("June"),
                      QStringLiteral("July"), QStringLiteral("August"), QStringLiteral("September"),

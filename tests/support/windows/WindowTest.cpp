@@ -77,6 +77,19 @@ bool WindowTest::onShow(shell::WindowId id)
     return w && w->isVisible();
 }
 
+void awayForADialog(QWidget& window)
+{
+    {
+        QWidget box;
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        QEvent away(QEvent::WindowDeactivate);
+        QApplication::sendEvent(&window, &away);
+    }
+    QEvent back(QEvent::WindowActivate);
+    QApplication::sendEvent(&window, &back);
+}
+
 void shiftClick(QWidget* w)
 {
     auto* keys = dynamic_cast<TestKeyState*>(&platform::keyState());
