@@ -10,7 +10,8 @@
 #include <vector>
 
 // A print service whose print dialog writes each job to a PDF file, on the paper the program asks
-// for or else on the given one, with the copies and the order the person chose in the dialog.
+// for or else on the given one (or on the paper the person chose in the dialog), with the copies
+// and the order the person chose there.
 class PdfPrintService : public platform::PrintService
 {
 public:
@@ -20,7 +21,8 @@ public:
         if (cancelled)
             *cancelled = false;
         names.append(request.name);
-        auto g = platform::PainterGraphics::pdf(m_path, request.paper.value_or(m_paper));
+        auto g =
+            platform::PainterGraphics::pdf(m_path, dialogPaper.value_or(request.paper.value_or(m_paper)));
         g->printer().setCopyCount(copies);
         g->printer().setCollateCopies(collate);
         g->printer().setPageOrder(reverse ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
@@ -32,6 +34,7 @@ public:
     }
     bool pageSetup(QString&) override { return false; }
 
+    std::optional<QPageSize::PageSizeId> dialogPaper; // chosen in the dialog's properties
     int copies = 1;
     bool collate = true;
     bool reverse = false;
