@@ -120,11 +120,21 @@ QPageSize::PageSizeId Graphics::layoutPaper() const
     const QSizeF sheet = sheetSize();
     const double shorter = std::min(sheet.width(), sheet.height());
     const double longer = std::max(sheet.width(), sheet.height());
-    auto distance = [&](QPageSize::PageSizeId id) {
-        const QSizeF paper = QPageSize(id).size(QPageSize::Point);
-        return std::abs(paper.width() - shorter) + std::abs(paper.height() - longer);
+    const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Point);
+    const QSizeF letter = QPageSize(QPageSize::Letter).size(QPageSize::Point);
+    auto is = [&](const QSizeF& paper) {
+        return std::abs(paper.width() - shorter) < 2 && std::abs(paper.height() - longer) < 2;
     };
-    return distance(QPageSize::Letter) < distance(QPageSize::A4) ? QPageSize::Letter : QPageSize::A4;
+    if (is(a4))
+        return QPageSize::A4;
+    if (is(letter))
+        return QPageSize::Letter;
+    // Another sheet takes the layout whose proportions are nearer its own: drawn smaller to fit
+    // it, that layout leaves the least of the sheet empty.
+    const double ratio = shorter > 0 ? longer / shorter : 0;
+    const double fromA4 = std::abs(ratio - a4.height() / a4.width());
+    const double fromLetter = std::abs(ratio - letter.height() / letter.width());
+    return fromLetter < fromA4 ? QPageSize::Letter : QPageSize::A4;
 }
 
 namespace {

@@ -75,9 +75,10 @@ public:
     // size is left as it was. A line end in the text prints as a blank: the box is one line.
     void drawInBox(const QString& text, double x, double y, double right);
 
-    // The paper a job's layout is made for: A4 or US Letter, whichever the sheet is nearer in
-    // size (turned upright). On any other sheet the layout is drawn smaller where it must be, so
-    // that the page laid out for that paper stays inside this sheet's printable area.
+    // The paper a job's layout is made for: the sheet's own when it is A4 or US Letter (either
+    // way up), else whichever of the two is nearer its proportions. On any other sheet the layout
+    // is drawn smaller where it must be, so that the page laid out for that paper stays inside
+    // this sheet's printable area.
     QPageSize::PageSizeId layoutPaper() const;
 
 private:

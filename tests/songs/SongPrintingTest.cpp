@@ -184,6 +184,17 @@ TEST_P(PrintDialogTest, AJobThatCannotStartIsToldLikeAMissingPrinter)
     EXPECT_EQ(seams.messages->shown, QStringList{message.isEmpty() ? platform::kNilObjectMessage : message});
 }
 
+TEST_P(PrintDialogTest, APdfFileThatCouldNotBeWrittenWholeIsToldLikeAMissingPrinter)
+{
+    printToPdf(QStringLiteral("/dev/full")); // a device that takes nothing: never replaced
+    platform::runHandler(GetParam().command);
+    const QString& message = GetParam().noPrinter;
+    EXPECT_EQ(seams.messages->shown, QStringList{message.isEmpty() ? platform::kNilObjectMessage : message});
+    if (!message.isEmpty()) {
+        EXPECT_EQ(seams.messages->beeps, 1);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Commands, PrintDialogTest,
                          ::testing::Values(DialogCase{"PrintOne", SVmodule::print1_Action,
                                                       QStringLiteral("Sorry, can't find the printer.")},
