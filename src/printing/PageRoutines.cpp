@@ -190,8 +190,11 @@ FittedBlock fitBlock(platform::Graphics& g, const QStringList& lines, int size, 
     auto endsAbove = [&](int s, int n) {
         return n == 0 || room.top + depth(g, s, n) + g.descent() <= room.bottom;
     };
+    // The first line's tallest letters stay on the paper, and every line within the width.
     auto fits = [&](int s) {
         g.setTextSize(s);
+        if (g.ascent() > room.top)
+            return false;
         for (const QString& line : lines)
             if (g.stringWidth(line) > room.width)
                 return false;
@@ -314,13 +317,16 @@ using OhpPages = std::vector<std::vector<OhpLine>>;
 // goes on over the lines below it, each a step of its own after a line break's.
 OhpPages layOutOhp(platform::Graphics& g, const QStringList& parts, int split, double wrap, double bottom)
 {
+    // The first line of a page stands at 20, or as far lower as its tallest letters need to stay on
+    // the paper.
+    const int top = std::max(kOhpTop, int(std::ceil(g.ascent())));
     OhpPages pages(1);
-    int y = kOhpTop;
+    int y = top;
     int steps = 0;
     bool lineOnPage = false;
     auto newPage = [&] {
         pages.emplace_back();
-        y = kOhpTop;
+        y = top;
         steps = 0;
         lineOnPage = false;
     };

@@ -130,6 +130,7 @@ LineDepth lineSpacing();
 // below it is raised to it). What still does not fit there is not lost: a line too wide is cut with
 // the ellipsis, and the lines below the room go on to the pages after, `together` lines at a time
 // (a chord line stays with its lyric line). Blank lines at the end print nothing and take no room.
+// At the size chosen the first line's tallest letters also stay below the top of the paper.
 struct FittedBlock
 {
     int size = 1;

@@ -457,8 +457,9 @@ TEST_P(OhpPagesTest, PagesTheWordsByTheSongsSplit)
             if (op.kind == Kind::Text && op.x == 10) {
                 // Every word line is Times 28 bold, within 550 or short of the paper's edge
                 // (549 from x = 10 on a printable width of 559), one step of 15 points apart,
-                // a line break being a step as well.
-                EXPECT_EQ(op.y, 20 + 30 * lines.size());
+                // a line break being a step as well; the first at 20, or as much lower as its
+                // letters need to stay on the paper (0.8 × 28 above the baseline: 23).
+                EXPECT_EQ(op.y, 23 + 30 * lines.size());
                 EXPECT_EQ(op.font, QStringLiteral("Times"));
                 EXPECT_EQ(op.size, 28);
                 EXPECT_TRUE(op.bold);
@@ -552,7 +553,7 @@ TEST_F(PageRoutinesTest, AnOhpWordTooLongForThePaperSetsItsLineSmaller)
         const Op* word = g.findText(QString(40, QLatin1Char('w')));
         ASSERT_NE(word, nullptr);
         EXPECT_EQ(word->size, 27);
-        EXPECT_EQ(word->y, 50);
+        EXPECT_EQ(word->y, 53);
     }
 }
 
@@ -625,7 +626,7 @@ TEST_F(PageRoutinesTest, AWrappedOhpLineTakesTheLinesBelowIt)
     QStringList texts;
     for (const Op& op : lines)
         if (op.x == 10) {
-            EXPECT_EQ(op.y, 20 + 30 * texts.size()) << op.text.toStdString();
+            EXPECT_EQ(op.y, 23 + 30 * texts.size()) << op.text.toStdString();
             texts.append(op.text);
         }
     ASSERT_EQ(texts.size(), 5);

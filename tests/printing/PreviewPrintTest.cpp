@@ -216,7 +216,9 @@ TEST_F(PreviewPrintTest, PrintAllPrintsEverySongWithItsOwnStoredSettings)
     ASSERT_NE(third, nullptr);
     EXPECT_EQ(third->page, 3);
     EXPECT_EQ(third->font, QStringLiteral("Andale Mono"));
-    EXPECT_EQ(third->size, 200); // 99999 taken as the largest size a slider holds
+    // 99999 taken as the largest size a slider holds, 200, set smaller until its letters (0.8 × the
+    // size above the baseline at 40) stay on the paper.
+    EXPECT_EQ(third->size, 50);
     EXPECT_EQ(third->color, red);
     EXPECT_EQ(g.findText(QStringLiteral("ignored")), nullptr);
 }

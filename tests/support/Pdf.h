@@ -5,6 +5,7 @@
 
 #include <QPageSize>
 #include <QPrinter>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -63,3 +64,28 @@ struct PdfWord
 std::vector<PdfWord> pdfWords(const QString& path);
 // The first of the words with the text; when there is none, a failure of the test and an empty word.
 PdfWord pdfWord(const std::vector<PdfWord>& words, const QString& text);
+
+// ---- What every printout keeps to, read back from its PDF file
+
+// The room a word's letters take, from pdftotext's box. The box spans the font's whole height (its
+// ascent and descent, about 1.1 × the size, more than any letter takes); so the baseline is taken
+// a fifth of the box above its foot, and the letters reach from there up to the height of a
+// capital (0.65 of the box) - a word of punctuation alone (a full stop of a dotted rule, a dash)
+// only to that of a full stop (0.15) - and down to the box's foot only when the word holds a
+// letter or sign that reaches below the line. Two words are over each other when these rooms meet
+// by more than half a point each way: lines set one text size apart (a chord line over its lyric
+// line) do not, words printed on or into each other do.
+QRectF inkOf(const PdfWord& word);
+
+// The faults of a printout's pages: each word that does not lie inside the printable area (in
+// points from the top left of the sheet; half a point is let pass), and each two words over each
+// other on a page. Empty when there are none.
+QStringList layoutFaults(const std::vector<PdfWord>& words, const QRectF& printableArea);
+
+// Whether a text a printout draws is on its pages: its words (what stands between blanks) one
+// after another on one line of a page (the words on one baseline, left to right), or on the lines
+// after it where the text was wrapped. A word is there as it is; or cut, as a beginning of it (one
+// character at least) and the ellipsis, and then the words after it were cut away with it; a word
+// ending in the ellipsis as a whole was cut just after it. Empty when the text is there, else the
+// text.
+QString missingFrom(const std::vector<PdfWord>& words, const QString& text);
