@@ -108,6 +108,12 @@ QStringList withFrame(const QString& heading, QStringList texts)
     return texts;
 }
 
+// The 93-character title, its last letter a number that tells the songs apart.
+QString songTitle(int i)
+{
+    return kTitle.left(92) + QString::number(i % 10);
+}
+
 void setSongs(int extremes)
 {
     std::vector<Song> library;
@@ -115,17 +121,12 @@ void setSongs(int extremes)
         library.push_back(extremeSong());
     testlib::setLibrary(library);
     for (int i = 0; i < extremes; ++i) {
-        lyrics(fTitle, i) = kTitle.left(90) + QString::number(i); // titles that tell the songs apart
+        lyrics(fTitle, i) = songTitle(i);
         for (int f = fChordSize; f <= fTextFont; ++f)
             lyrics(f, i) = QString::fromLatin1(f == fChordFont || f == fTextFont ? "0"
                                                : f == fChordTop || f == fTextTop ? "20"
                                                                                  : "10");
     }
-}
-
-QString songTitle(int i)
-{
-    return kTitle.left(90) + QString::number(i);
 }
 
 void showChords(bool chords)
@@ -471,6 +472,7 @@ TEST_P(PrintoutPropertyTest, EveryWordOnThePaperInItsOwnPlaceAndNoneLost)
 
     const std::vector<PdfWord> words = pdfWords(path);
     ASSERT_FALSE(words.empty());
+
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setPageSize(QPageSize(paper));

@@ -110,11 +110,16 @@ QRectF inkOf(const PdfWord& word)
 QStringList layoutFaults(const std::vector<PdfWord>& words, const QRectF& printableArea)
 {
     constexpr double kLeeway = 0.5;
+    // A 7-point font's box is 7.75 points high and more (1.107 × 7 in Times, 1.133 × 7 in Courier).
+    constexpr double kSmallestReadableBox = 7.6;
     QStringList faults;
     const QRectF area = printableArea.adjusted(-kLeeway, -kLeeway, kLeeway, kLeeway);
-    for (const PdfWord& w : words)
+    for (const PdfWord& w : words) {
         if (!area.contains(QRectF(QPointF(w.xMin, w.yMin), QPointF(w.xMax, w.yMax))))
             faults.append(QStringLiteral("off the printable area: ") + where(w));
+        if (w.yMax - w.yMin < kSmallestReadableBox)
+            faults.append(QStringLiteral("too small to read: ") + where(w));
+    }
 
     std::vector<std::pair<QRectF, const PdfWord*>> inks;
     for (const PdfWord& w : words)

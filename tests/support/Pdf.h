@@ -78,8 +78,9 @@ PdfWord pdfWord(const std::vector<PdfWord>& words, const QString& text);
 QRectF inkOf(const PdfWord& word);
 
 // The faults of a printout's pages: each word that does not lie inside the printable area (in
-// points from the top left of the sheet; half a point is let pass), and each two words over each
-// other on a page. Empty when there are none.
+// points from the top left of the sheet; half a point is let pass), each word set smaller than 7
+// points (its box less high than a 7-point font's), and each two words over each other on a page.
+// Empty when there are none.
 QStringList layoutFaults(const std::vector<PdfWord>& words, const QRectF& printableArea);
 
 // Whether a text a printout draws is on its pages: its words (what stands between blanks) one
