@@ -89,16 +89,9 @@ void drawRow(platform::Graphics& g, double y, const std::vector<Cell>& cells)
     for (size_t k = 0; k < cells.size(); ++k) {
         const Cell& cell = cells[k];
         if (cell.style)
-            cell.style(g); // the state goes on to the texts after it, printed or not
-        if (cell.text.isEmpty())
-            continue;
-        double right = g.width();
-        for (size_t next = k + 1; next < cells.size(); ++next) {
-            if (!cells[next].text.isEmpty()) {
-                right = std::min(right, cells[next].x - kColumnGap);
-                break;
-            }
-        }
+            cell.style(g); // the state goes on to the texts after it
+        const double right =
+            k + 1 < cells.size() ? std::min(g.width(), cells[k + 1].x - kColumnGap) : g.width();
         g.drawInBox(cell.text, cell.x, y, right);
     }
 }

@@ -77,9 +77,9 @@ struct Cell
     double x = 0;
     std::function<void(platform::Graphics& g)> style{};
 };
-// Texts side by side on one baseline, left to right, each in its box: from its x to the next text
-// on the line that prints anything, short of it by kColumnGap, the last to the printable edge.
-// An empty text prints nothing and takes no room. The size is left as it was.
+// Texts side by side on one baseline, left to right, each in its box: from its x to the next
+// column's x, short of it by kColumnGap (an empty text still holds its column), the last to the
+// printable edge. The size is left as it was.
 void drawRow(platform::Graphics& g, double y, const std::vector<Cell>& cells);
 
 // A text alone on its line from x (to `right` when given, else to the printable edge), at `size`

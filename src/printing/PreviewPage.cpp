@@ -126,11 +126,14 @@ void printSheet(platform::Graphics& g, int song, const PageOptions& o, double ti
         }
         g.setForeColor(Qt::black);
         // The copyright line ends short of the CCLI number beside it.
-        auto plain = [](platform::Graphics& c) { c.setBold(false); };
+        g.setBold(false);
         g.setTextSize(12);
-        drawRow(g, y,
-                {{o.copyright ? lyrics(fCopyright, song) : QString(), 10, plain},
-                 {o.ccli ? lyrics(fCcli, song) : QString(), 450, plain}});
+        std::vector<Cell> foot;
+        if (o.copyright)
+            foot.push_back({lyrics(fCopyright, song), 10});
+        if (o.ccli)
+            foot.push_back({lyrics(fCcli, song), 450});
+        drawRow(g, y, foot);
         if (o.footer)
             PrintFooter(g, o.paper);
     }

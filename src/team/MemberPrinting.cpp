@@ -66,7 +66,7 @@ void printAllMembers(platform::Graphics& g, const printing::PrintOptions& option
             onPage = 0;
             y = kFirstCard;
         }
-        // Each text ends short of the next on its line; the address has its own line.
+        // Each text ends short of the next column; the address has its own line.
         drawRow(g, y,
                 {{personel(fName, i), 10, [](platform::Graphics& c) { c.setBold(true); }},
                  {personel(fPhone, i), 140, [](platform::Graphics& c) { c.setBold(false); }},

@@ -63,9 +63,11 @@ int headingBlock(platform::Graphics& g, const rotafile::Rota& rota, const QStrin
     drawRow(g, y, {{rota.info, 30}, {rota.date, 500}});
     y += 20;
     g.setTextSize(headingsSize);
+    // The note's column has no heading, but a heading beside it ends short of it all the same.
     std::vector<Cell> headings;
     for (int c = 1; c <= 5; ++c)
         headings.push_back({rota.headings[size_t(c - 1)], columnX(c)});
+    headings.push_back({QString(), columnX(6)});
     drawRow(g, y, headings);
     y += 5;
     g.drawLine(20, y, ruleEnd(g), y);
@@ -97,7 +99,7 @@ void printRota(platform::Graphics& g, const rotafile::Rota& rota, const printing
         if (!hasDateEntry(row))
             continue;
         g.setTextSize(10);
-        // Each cell ends short of the next one that holds anything.
+        // Each cell ends short of the next column.
         std::vector<Cell> cells{{firstCharacters(row.value(0), kNameChars), columnX(0)}};
         for (int c = 1; c < row.size(); ++c)
             cells.push_back({row.at(c), columnX(c)});

@@ -169,6 +169,35 @@ TEST_F(PageRoutinesTest, EachFooterFollowsThePaperItIsGiven)
     EXPECT_EQ(lines[1].y, 722);
 }
 
+// ---- Every text in its box
+
+TEST_F(PageRoutinesTest, EachTextOfALineEndsShortOfTheNextColumnTheLastAtThePrintableEdge)
+{
+    RecordingGraphics g; // 559 points wide
+    g.setTextSize(10);
+    auto bold = [](platform::Graphics& c) { c.setBold(true); };
+    auto plain = [](platform::Graphics& c) { c.setBold(false); };
+    // 24 characters, 120 points at 10: from 10 to 94 (6 short of the empty column at 100) it takes
+    // 7 (84 points). The empty column holds its place; the key has the rest of the line.
+    SVmodule::drawRow(g, 50,
+                      {{QStringLiteral("Amazing grace, how sweet"), 10, bold},
+                       {QString(), 100, plain},
+                       {QStringLiteral("C#m"), 150},
+                       {QString(120, QLatin1Char('x')), 200}});
+    const auto texts = g.texts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0].text, QStringLiteral("Amazing grace, how sweet"));
+    EXPECT_EQ(texts[0].size, 7);
+    EXPECT_TRUE(texts[0].bold);
+    EXPECT_EQ(texts[1].text, QStringLiteral("C#m"));
+    EXPECT_EQ(texts[1].size, 10);
+    EXPECT_FALSE(texts[1].bold); // each style goes on to the texts after it
+    // 120 characters from 200 to the edge at 559: 102 fit at 7 with the ellipsis.
+    EXPECT_EQ(texts[2].text, QString(101, QLatin1Char('x')) + platform::Graphics::kEllipsis);
+    EXPECT_EQ(texts[2].size, 7);
+    EXPECT_EQ(g.textSize(), 10); // the caller's size stays
+}
+
 // ---- Text size
 
 struct SizeCase
