@@ -256,8 +256,9 @@ void PrintChordSheet(platform::Graphics& g, const ChordSheet& sheet, const print
     top();
     const int copyrightY = aboveFooter(g, options.paper, options.paper == printing::Paper::A4 ? 765 : 720);
     const Room room = roomFrom(g, 10, 80, bodyBottom(g, options.paper, true, copyrightY));
+    // A chord line goes on to the next sheet with its lyric line.
     const FittedBlock block =
-        fitBlock(g, sheet.chords.split(platform::textcodec::kCr), sheet.size, room, lineSpacing());
+        fitBlock(g, sheet.chords.split(platform::textcodec::kCr), sheet.size, room, lineSpacing(), 2);
     for (size_t p = 0; p < block.pages.size(); ++p) {
         if (p > 0) {
             g.nextPage();

@@ -375,6 +375,9 @@ TEST_P(LongChordSheetTest, AnEightyLineChordSheetEndsAboveItsCopyrightLine)
             EXPECT_GT(80 + breaks * 1.2 * (s + 1) + 0.2 * (s + 1), copyrightTop);
         else
             EXPECT_EQ(s, 7);
+        if (p < g.pageCount()) { // a chord line goes on to the next sheet with its lyric line
+            EXPECT_EQ((breaks + 1) % 2, 0);
+        }
         EXPECT_EQ(texts[4].text, QStringLiteral("(c) Long"));
         EXPECT_EQ(texts[4].y, GetParam().copyrightY);
         printed += chords.text.split(QChar(13));
