@@ -115,34 +115,6 @@ void drawCentred(platform::Graphics& g, const QString& text, int size, double y)
 
 // ---- Blocks
 
-int fittedSize(platform::Graphics& g, int size, const Room& room, const BlockMeasure& measure)
-{
-    const double was = g.textSize();
-    int s = std::max(1, size);
-    for (; s > 1; --s) {
-        g.setTextSize(s);
-        const BlockExtent block = measure(g, s);
-        if (room.top + block.depth + g.descent() <= room.bottom && block.width <= room.width)
-            break;
-    }
-    g.setTextSize(was);
-    return s;
-}
-
-BlockMeasure textBlock(const QString& text, double wrapWidth)
-{
-    return [text, wrapWidth](platform::Graphics& g, int) {
-        QStringList lines = g.linesOf(text, wrapWidth);
-        while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
-            lines.removeLast();
-        BlockExtent block;
-        block.depth = double(std::max<qsizetype>(0, lines.size() - 1)) * g.lineHeight();
-        for (const QString& line : lines)
-            block.width = std::max(block.width, g.stringWidth(line));
-        return block;
-    };
-}
-
 Room roomFrom(platform::Graphics& g, double x, double top, double bottom)
 {
     return {top, bottom, g.width() - x};

@@ -63,7 +63,7 @@ int fontsize(int song, bool b);
 
 // ---- Every text in its box, every block on the paper
 
-// Between a text's box and the next text on its line.
+// Between a text's box and the next column of its line.
 inline constexpr double kColumnGap = 6;
 
 // Where a rule across the page ends: at x = 585, or at the printable edge when that is nearer.
@@ -90,14 +90,6 @@ void drawFitted(platform::Graphics& g, const QString& text, double x, double y, 
 // that centre. The page context is left at `size`.
 void drawCentred(platform::Graphics& g, const QString& text, int size, double y);
 
-// What a block of text takes at a size, in the page context's current font: how far its last
-// baseline lies below its first, and how wide its widest line is.
-struct BlockExtent
-{
-    double depth = 0;
-    double width = 0;
-};
-using BlockMeasure = std::function<BlockExtent(platform::Graphics& g, int size)>;
 // The room a block has: its first baseline, what its lowest letters must stay above, and how wide
 // its lines may be.
 struct Room
@@ -106,12 +98,6 @@ struct Room
     double bottom = std::numeric_limits<double>::infinity();
     double width = std::numeric_limits<double>::infinity();
 };
-// Given the size a layout chose, the largest whole size not above it at which the block fits its
-// room. Never below 1. The page context's size is left as it was.
-int fittedSize(platform::Graphics& g, int size, const Room& room, const BlockMeasure& measure);
-// A text drawn with one call (with a wrap width above 0, wrapped): its lines at the font's own
-// spacing. Blank lines at its end print nothing and do not count.
-BlockMeasure textBlock(const QString& text, double wrapWidth = 0);
 // The room right of x on the printable area, the first baseline at `top`.
 Room roomFrom(platform::Graphics& g, double x, double top,
               double bottom = std::numeric_limits<double>::infinity());

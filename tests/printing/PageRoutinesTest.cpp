@@ -300,15 +300,17 @@ struct FitCase
     int chars; // in every line
     double top, bottom, width;
     int fitted;
+    int pages = 1;
+    int cutTo = 0; // characters a line keeps with the ellipsis, when it is cut
 };
 
 constexpr double kNoLimit = std::numeric_limits<double>::infinity();
 
-class FittedSizeTest : public PageRoutinesTest, public ::testing::WithParamInterface<FitCase>
+class FitBlockTest : public PageRoutinesTest, public ::testing::WithParamInterface<FitCase>
 {
 };
 
-TEST_P(FittedSizeTest, TakesTheLargestSizeAtWhichTheBlockEndsAboveTheBottomAndWithinTheWidth)
+TEST_P(FitBlockTest, TakesTheLargestSizeThatFitsDownToSevenThenCutsLinesAndGoesOnToMorePages)
 {
     const FitCase& c = GetParam();
     RecordingGraphics g;
@@ -316,29 +318,41 @@ TEST_P(FittedSizeTest, TakesTheLargestSizeAtWhichTheBlockEndsAboveTheBottomAndWi
     QStringList lines;
     for (int i = 0; i < c.lines; ++i)
         lines.append(QString(c.chars, QLatin1Char('x')));
-    const QString text = crLines(lines) + QChar(13) + QChar(13); // blank lines at the end print nothing
-    EXPECT_EQ(SVmodule::fittedSize(g, c.size, {c.top, c.bottom, c.width}, SVmodule::textBlock(text)),
-              c.fitted);
+    lines << QString() << QString(); // blank lines at the end print nothing and take no room
+    const SVmodule::FittedBlock block =
+        SVmodule::fitBlock(g, lines, c.size, {c.top, c.bottom, c.width}, SVmodule::lineSpacing());
+    EXPECT_EQ(block.size, c.fitted);
+    ASSERT_EQ(int(block.pages.size()), c.pages);
+    QStringList all;
+    for (const QStringList& page : block.pages)
+        all += page;
+    ASSERT_EQ(all.size(), lines.size()); // every line, once, in order
+    const QString line = c.cutTo ? QString(c.cutTo - 1, QLatin1Char('x')) + platform::Graphics::kEllipsis
+                                 : QString(c.chars, QLatin1Char('x'));
+    EXPECT_EQ(all.front(), line);
     EXPECT_EQ(g.textSize(), 13); // the context's size is left as it was
     EXPECT_TRUE(g.ops().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Blocks, FittedSizeTest,
+    Blocks, FitBlockTest,
     // The last line's foot lies (lines - 1) × 1.2 × s + 0.2 × s below the first baseline; a line of
     // n characters is 0.5 × s × n wide.
     ::testing::Values(FitCase{22, 10, 4, 80, 755.4, kNoLimit, 22}, // fits as the rule gives it
                       FitCase{22, 28, 4, 80, 755.4, kNoLimit, 20}, // 80 + 27 × 24 + 4 = 732 at 20
                       FitCase{12, 80, 4, 80, 755.4, kNoLimit, 7},  // 80 + 79 × 8.4 + 1.4 = 745 at 7
                       FitCase{40, 1, 4, 80, 755.4, kNoLimit, 40},  // one line needs only its own foot
-                      FitCase{22, 500, 4, 80, 755.4, kNoLimit, 1}, // never below 1
-                      FitCase{0, 3, 4, 80, 755.4, kNoLimit, 1},
-                      FitCase{22, 1, 72, 80, kNoLimit, 549, 15},    // 36 × 15 = 540 within 549
-                      FitCase{22, 1, 80, 80, kNoLimit, 549, 13},    // 40 × 14 = 560 is too wide
-                      FitCase{22, 1, 80, 80, kNoLimit, 566, 14},    // on wider paper one size more
-                      FitCase{22, 28, 80, 80, 755.4, 549, 13},      // the width decides
-                      FitCase{22, 40, 20, 80, 755.4, 549, 14},      // the height decides: 47 × 14
-                      FitCase{22, 1, 2000, 80, kNoLimit, 549, 1})); // never below 1, however wide
+                      FitCase{40, 1, 4, 30, 755.4, kNoLimit, 37},  // its letters stay below the top
+                      // Never below 7: 81 lines a page (80 + 80 × 8.4 + 1.4 = 753.4).
+                      FitCase{22, 500, 4, 80, 755.4, kNoLimit, 7, 7},
+                      FitCase{0, 3, 4, 80, 755.4, kNoLimit, 7},  // a size below 7 is raised to it
+                      FitCase{22, 1, 72, 80, kNoLimit, 549, 15}, // 36 × 15 = 540 within 549
+                      FitCase{22, 1, 80, 80, kNoLimit, 549, 13}, // 40 × 14 = 560 is too wide
+                      FitCase{22, 1, 80, 80, kNoLimit, 566, 14}, // on wider paper one size more
+                      FitCase{22, 28, 80, 80, 755.4, 549, 13},   // the width decides
+                      FitCase{22, 40, 20, 80, 755.4, 549, 14},   // the height decides: 47 × 14
+                      // Too wide even at 7: cut, 156 characters of 3.5 points in 549.
+                      FitCase{22, 1, 2000, 80, kNoLimit, 549, 7, 1, 156}));
 
 struct LongSheetCase
 {
