@@ -57,7 +57,7 @@ public:
     // than a wrap width above 0 broken between words where it can; a word is never broken.
     QStringList linesOf(const QString& text, double wrapWidth = 0);
 
-    // Every printed text keeps to its box: from its x to the next text on its line, or to the
+    // Every printed text keeps to its box: from its x to the next column of its line, or to the
     // printable edge. A text too wide for its box is set smaller, in whole points, down to this
     // size (or the size it was given, when that is smaller); only then is it cut, at a character
     // boundary, and ended with an ellipsis. Smaller than this, print is hard to read.

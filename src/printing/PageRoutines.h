@@ -48,8 +48,8 @@ extern const QString kFooterText;
 int centredLeft(platform::Graphics& g, const QString& text);
 
 // "Times" 18, the text centred on x = 295 at y = 20, and a rule under it at y = 30. A text too
-// wide for the printable width is set smaller. Bold, italic and underline stay as the caller left
-// them; the font stays Times 18.
+// wide for the printable width is fitted to it (set smaller, then cut). Bold, italic and underline
+// stay as the caller left them; the font stays Times 18.
 void PrintHeading(platform::Graphics& g, const QString& s);
 
 // Size 10, bold off, in the caller's font: a rule and the footer line, at y = 770 / 780 on A4
