@@ -327,15 +327,22 @@ void pwindow::buildControls()
     for (QRadioButton* on : {boldonbutt, copywrightonbutt, titleonbutt, cclionbutt, ukbutt, redbutt})
         on->setChecked(true);
 
+    // Every option acts on its state however it changes: a click, a key, a screen reader's toggle.
     // The options and the colour change only what the page shows.
     for (QButtonGroup* g : {bold, copyright, title, ccli, colours})
-        connect(g, &QButtonGroup::buttonClicked, this, [this] { repaintCanvas(); });
-    // The paper choice is a preference; only the person's choice marks it changed.
-    connect(paperGroup, &QButtonGroup::buttonClicked, this, [this] {
-        prefshavechanged = true;
+        connect(g, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool on) {
+            if (on)
+                repaintCanvas();
+        });
+    // The page takes the paper's shape however the choice changes; the choice is a preference,
+    // and only the person's choice marks it changed, not the program's setting it.
+    connect(paperGroup, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool on) {
+        if (!on)
+            return;
         setPaperHeights();
         repaintCanvas();
     });
+    connect(paperGroup, &QButtonGroup::buttonClicked, this, [] { prefshavechanged = true; });
     connect(EditField1, &QPlainTextEdit::textChanged, this,
             [this] { platform::runHandler([this] { EditField1_TextChange(); }); });
     connect(closeButt, &QPushButton::clicked, this,
@@ -346,7 +353,7 @@ void pwindow::buildControls()
             [this] { platform::runHandler([this] { print1butt_Action(); }); });
     connect(printallbutt, &QPushButton::clicked, this,
             [this] { platform::runHandler([this] { printallbutt_Action(); }); });
-    connect(chordbutt, &QPushButton::clicked, this,
+    connect(chordbutt, &QPushButton::toggled, this,
             [this] { platform::runHandler([this] { chordbutt_Action(); }); });
     connect(prevbutt, &QPushButton::clicked, this,
             [this] { platform::runHandler([this] { prevbutt_Action(); }); });
@@ -719,12 +726,14 @@ void pwindow::print1butt_Action()
         platform::messages().beep();
         return;
     }
-    // Whatever the dialog gives, the chord and lyric toggle starts again; without a page context,
-    // whether cancelled or without a printer, nothing is printed and nothing said.
-    count = 0;
+    // Without a page context, whether cancelled or without a printer, nothing is printed and
+    // nothing said.
     const int song = current;
-    printing::print({.paper = paper(), .name = lyrics(fTitle, song)},
-                    [&](platform::Graphics& g) { preview::printPage(g, song, pageOptions(), body()); });
+    printing::print({.name = lyrics(fTitle, song)}, [&](platform::Graphics& g, const PrintOptions& options) {
+        preview::PageOptions o = pageOptions();
+        o.paper = options.paper;
+        preview::printPage(g, song, o, body());
+    });
 }
 
 void pwindow::printallbutt_Action()
@@ -734,8 +743,12 @@ void pwindow::printallbutt_Action()
     if (!sure)
         return;
     // Without a printer nothing is printed and nothing said.
-    printing::print({.paper = paper(), .name = QStringLiteral("Songs"), .dialog = false},
-                    [&](platform::Graphics& g) { preview::printAll(g, pageOptions()); });
+    printing::print({.name = QStringLiteral("Songs"), .dialog = false},
+                    [&](platform::Graphics& g, const PrintOptions& options) {
+                        preview::PageOptions o = pageOptions();
+                        o.paper = options.paper;
+                        preview::printAll(g, o);
+                    });
 }
 
 Paper chosenPaper()

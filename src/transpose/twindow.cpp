@@ -300,12 +300,11 @@ void twindow::printbutt_Action()
     SVmodule::pointsize = transpose::chordSheetSize(chords);
     const int song = SVmodule::current;
     const SVmodule::ChordSheet sheet{SVmodule::lyrics(SVmodule::fTitle, song), nkfield->text(), chords,
-                                     SVmodule::lyrics(SVmodule::fCopyright, song)};
-    const printing::PrintOptions options = printing::printOptions();
-    printing::print({.paper = options.paper,
-                     .name = sheet.title,
-                     .noPrinter = QStringLiteral("Sorry can't find the printer!")},
-                    [&](platform::Graphics& g) { SVmodule::PrintChordSheet(sheet, &g, options); });
+                                     SVmodule::lyrics(SVmodule::fCopyright, song), SVmodule::pointsize};
+    printing::print({.name = sheet.title, .noPrinter = QStringLiteral("Sorry can't find the printer!")},
+                    [&](platform::Graphics& g, const printing::PrintOptions& options) {
+                        SVmodule::PrintChordSheet(g, sheet, options);
+                    });
 }
 
 void twindow::applyTextSize(QPlainTextEdit* first, QPlainTextEdit* second)
