@@ -12,6 +12,8 @@
 #include "shell/Confirm.h"
 #include "shell/ControlNames.h"
 #include "shell/Controls.h"
+#include "shell/Placement.h"
+#include "shell/TopHooks.h"
 #include "shell/Widgets.h"
 #include "store/SVmodule.h"
 #include "store/SongFile.h"
@@ -187,8 +189,8 @@ pwindow::pwindow() : shell::SvWindow(QStringLiteral("pwindow"))
     setMaximumSize(32000, 32000);
     resize(792, 543 + (menuWidget() ? menuWidget()->sizeHint().height() : 0));
 
-    // Open
-    move(x(), 100);
+    // Open: over the window that asked, its top at 100.
+    shell::placement::openOverAsker(this, 100);
 }
 
 QRadioButton* pwindow::radio(const char* name, const QString& caption, const QRect& at, QButtonGroup* group,
@@ -314,6 +316,7 @@ void pwindow::buildControls()
     songid->setAlignment(Qt::AlignCenter);
     fontselect = new FontPopup(c);
     fontselect->setObjectName(QStringLiteral("fontselect"));
+    fontselect->setAccessibleName(QStringLiteral("Font")); // no caption stands beside it
     fontselect->setGeometry(406, 397, 100, 22);
     fontselect->addItems({QStringLiteral("Courier"), QStringLiteral("times"), QStringLiteral("helvetica"),
                           QStringLiteral("Andale mono"), QStringLiteral("Geneva")});
@@ -334,15 +337,17 @@ void pwindow::buildControls()
             if (on)
                 repaintCanvas();
         });
-    // The page takes the paper's shape however the choice changes; the choice is a preference,
-    // and only the person's choice marks it changed, not the program's setting it.
+    // The page takes the paper's shape however the choice changes (a click, a key, a screen
+    // reader's Toggle); the choice is a preference, marked changed unless the preferences are
+    // being read into the controls.
     connect(paperGroup, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool on) {
         if (!on)
             return;
         setPaperHeights();
         repaintCanvas();
+        if (!shell::topHooks().prefsLoading())
+            prefshavechanged = true;
     });
-    connect(paperGroup, &QButtonGroup::buttonClicked, this, [] { prefshavechanged = true; });
     connect(EditField1, &QPlainTextEdit::textChanged, this,
             [this] { platform::runHandler([this] { EditField1_TextChange(); }); });
     connect(closeButt, &QPushButton::clicked, this,
@@ -557,7 +562,9 @@ void pwindow::keepbutt_Action()
     // flag set, so the change still reaches the file at Quit.
     SongHasChanged = true;
     saveLyrics();
-    platform::messages().show(QStringLiteral("Changes written to lyrics file."));
+    // A song file left as it is after a failed read was not written: saveLyrics has said why.
+    if (!songFileHeld())
+        platform::messages().show(QStringLiteral("Changes written to lyrics file."));
 }
 
 void pwindow::closeButt_Action()

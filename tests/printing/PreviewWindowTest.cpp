@@ -173,8 +173,9 @@ TEST_F(PreviewWindowTest, ThePrintPreviewAsBuilt)
     EXPECT_TRUE(p.ukbutt->isChecked());
     p.usabutt->setChecked(true);
     EXPECT_FALSE(p.ukbutt->isChecked()); // one radio group
-    EXPECT_EQ(p.y(), 100);
     p.show();
+    // Placed as it is first shown, over the window that asked, its top at 100.
+    EXPECT_EQ(p.geometry().y(), 100);
     p.EditField1->setPlainText(QStringLiteral("words"));
     click(p.closeButt);
     EXPECT_TRUE(p.EditField1->toPlainText().isEmpty());
@@ -321,14 +322,17 @@ TEST_F(PreviewWindowLayoutTest, APaperClickMarksThePreferencesAndShapesThePage)
         EXPECT_EQ(p.GroupBox1->height(), c.frame);
         EXPECT_EQ(p.Canvas1->height(), c.page);
     }
-    // Set without a click (by the preferences, or a screen reader's toggle), the page still takes
-    // the paper's shape; only the person's click marks the preferences.
+    // Set by the preferences as they are read, the page takes the paper's shape and nothing is
+    // marked; a screen reader's Toggle is the person's choice like a click.
     SVmodule::prefshavechanged = false;
+    top.loading = true;
     p.usabutt->setChecked(true);
+    top.loading = false;
     EXPECT_FALSE(SVmodule::prefshavechanged);
     EXPECT_EQ(p.GroupBox1->height(), 409);
     EXPECT_EQ(p.Canvas1->height(), 383);
     p.ukbutt->toggle();
+    EXPECT_TRUE(SVmodule::prefshavechanged);
     EXPECT_EQ(p.GroupBox1->height(), 422);
     EXPECT_EQ(p.Canvas1->height(), 400);
 }
