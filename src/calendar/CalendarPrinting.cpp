@@ -21,12 +21,9 @@ void printDays(platform::Graphics& g, int month, printing::Paper paper)
     g.setTextSize(kTextSize);
     double y = kFirstLine;
     for (int d = 0; d <= kLastDay; ++d) {
-        g.drawString(QString::number(d + 1), kNumberLeft, y);
-        const QString& entry = SVmodule::calendar(d, month);
-        if (!entry.isEmpty()) {
-            SVmodule::drawFitted(g, entry, kEntryLeft, y, kTextSize); // a long one set smaller
-            g.setTextSize(kTextSize);
-        }
+        // The number ends short of its entry; an entry too long for the paper is fitted to it.
+        SVmodule::drawRow(
+            g, y, {{QString::number(d + 1), kNumberLeft}, {SVmodule::calendar(d, month), kEntryLeft}});
         y += kLineStep;
     }
     SVmodule::PrintFooter(g, paper);

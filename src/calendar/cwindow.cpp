@@ -95,6 +95,7 @@ void cwindow::buildControls()
 
     month = new QComboBox(c);
     month->setObjectName(QStringLiteral("month"));
+    month->setAccessibleName(QStringLiteral("Month")); // no caption stands beside it
     month->addItems({QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"),
                      QStringLiteral("April"), QStringLiteral("May"), QStringLiteral("June"),
                      QStringLiteral("July"), QStringLiteral("August"), QStringLiteral("September"),
@@ -323,8 +324,8 @@ void cwindow::loadbakbutt_Action()
 
 void cwindow::printbutt_Action(int index)
 {
-    printing::print({.paper = printing::chosenPaper(), .name = QStringLiteral("Calendar")},
-                    [&](platform::Graphics& g) {
+    printing::print({.name = QStringLiteral("Calendar")},
+                    [&](platform::Graphics& g, const printing::PrintOptions&) {
                         if (index == 0) {
                             PrintHeading(g, month->currentText());
                             printcal(g);
@@ -340,9 +341,10 @@ void cwindow::printbutt_Action(int index)
                     });
 }
 
+// The page is laid out for the paper the job prints on.
 void cwindow::printcal(platform::Graphics& g)
 {
-    calendarprint::printDays(g, month->currentIndex(), printing::chosenPaper());
+    calendarprint::printDays(g, month->currentIndex(), printing::paperOf(g));
 }
 
 // Every activation shows the current month, whatever was shown before; coming back from one of

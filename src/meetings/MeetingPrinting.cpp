@@ -55,21 +55,26 @@ void printSongList(platform::Graphics& g, const meetinglist::Plan& plan,
     g.setUnderline(true);
     drawCentred(g, plan.info, 14, 50); // smaller when too wide for the paper
     g.setUnderline(false);
+    auto caption = [](platform::Graphics& c) {
+        c.setBold(false);
+        c.setTextSize(10);
+    };
+    auto title = [](platform::Graphics& c) {
+        c.setBold(true);
+        c.setTextSize(12);
+    };
     int y = 70;
     for (int i = 0; i < meetinglogic::kSlots; ++i) {
         const meetinglist::Slot& slot = plan.rows[size_t(i)];
         if (!meetinglogic::holdsSong(slot.title))
             continue; // an empty slot takes no room
-        g.setTextSize(10);
-        g.drawString(meetinglogic::slotCaption(i), 10, y);
-        g.setBold(true);
-        g.setTextSize(12);
-        g.drawString(slot.title, 70, y);
-        g.drawString(slot.key, 530, y);
+        // The caption ends short of the title, the title short of the key.
+        drawRow(g, y,
+                {{meetinglogic::slotCaption(i), 10, caption}, {slot.title, 70, title}, {slot.key, 530}});
         g.setBold(false);
         g.setTextSize(10);
         g.setItalic(true);
-        g.drawString(slot.comment, 90, y + 11);
+        g.drawInBox(slot.comment, 90, y + 11, g.width());
         g.setItalic(false);
         y += 33;
     }
@@ -79,18 +84,12 @@ void printSongList(platform::Graphics& g, const meetinglist::Plan& plan,
 void printChordSheets(platform::Graphics& g, const std::vector<int>& songs,
                       const printing::PrintOptions& options)
 {
-    eachSong(g, songs, [&](int song) {
-        fontsize(song, true);
-        PrintChordSheet(song, &g, options);
-    });
+    eachSong(g, songs, [&](int song) { PrintChordSheet(g, chordSheet(song), options); });
 }
 
 void printOhpSheets(platform::Graphics& g, const std::vector<int>& songs, printing::Paper paper)
 {
-    eachSong(g, songs, [&](int song) {
-        sectionohp(song);
-        PrintOhp(song, &g, paper);
-    });
+    eachSong(g, songs, [&](int song) { PrintOhp(g, ohpSheet(song), paper); });
 }
 
 QString printoutName()
@@ -105,25 +104,26 @@ const QString kNoPrinter = QStringLiteral("Sorry, can't find the printer.");
 
 void printSongList(const meetinglist::Plan& plan)
 {
-    const printing::PrintOptions options = printing::printOptions();
-    printing::print({.paper = options.paper,
-                     .name = printoutName(),
-                     .noPrinter = QStringLiteral("Sorry can't find the printer")},
-                    [&](platform::Graphics& g) { printSongList(g, plan, options); });
+    printing::print({.name = printoutName(), .noPrinter = QStringLiteral("Sorry can't find the printer")},
+                    [&](platform::Graphics& g, const printing::PrintOptions& options) {
+                        printSongList(g, plan, options);
+                    });
 }
 
 void printChordSheets(const meetinglist::Plan& plan)
 {
-    const printing::PrintOptions options = printing::printOptions();
-    printing::print({.paper = options.paper, .name = printoutName(), .noPrinter = kNoPrinter},
-                    [&](platform::Graphics& g) { printChordSheets(g, sheetSongs(plan), options); });
+    printing::print({.name = printoutName(), .noPrinter = kNoPrinter},
+                    [&](platform::Graphics& g, const printing::PrintOptions& options) {
+                        printChordSheets(g, sheetSongs(plan), options);
+                    });
 }
 
 void printOhpSheets(const meetinglist::Plan& plan)
 {
-    const printing::PrintOptions options = printing::printOptions();
-    printing::print({.paper = options.paper, .name = printoutName(), .noPrinter = kNoPrinter},
-                    [&](platform::Graphics& g) { printOhpSheets(g, sheetSongs(plan), options.paper); });
+    printing::print({.name = printoutName(), .noPrinter = kNoPrinter},
+                    [&](platform::Graphics& g, const printing::PrintOptions& options) {
+                        printOhpSheets(g, sheetSongs(plan), options.paper);
+                    });
 }
 
 } // namespace meetingprint

@@ -1,14 +1,24 @@
 #include "platform/Graphics.h"
 
+#include "platform/Errors.h"
+#include "platform/Files.h"
 #include "platform/Fonts.h"
+#include "platform/Seams.h"
 #include "platform/TextCodec.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QPageRanges>
 #include <QPainter>
 #include <QPrinter>
+#include <QTemporaryFile>
+#include <QTextBoundaryFinder>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -36,6 +46,95 @@ QStringList Graphics::linesOf(const QString& text, double wrapWidth)
         out.append(current);
     }
     return out;
+}
+
+namespace {
+// The places a text may be cut: between characters as a reader sees them, so that neither an
+// accent nor a character outside the basic plane is ever split from its letter.
+std::vector<qsizetype> characterBoundaries(const QString& text)
+{
+    std::vector<qsizetype> out;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary())
+        out.push_back(at);
+    return out;
+}
+} // namespace
+
+Graphics::FittedText Graphics::fitText(const QString& text, double width)
+{
+    const double given = m_size;
+    const double smallest = std::min(given, kSmallestSize);
+    FittedText out{text, given};
+    if (stringWidth(text) > width) {
+        out.size = smallest;
+        for (double s = std::ceil(given) - 1; s > smallest; --s) {
+            setTextSize(s);
+            if (stringWidth(text) <= width) {
+                out.size = s;
+                break;
+            }
+        }
+        setTextSize(out.size);
+        if (stringWidth(text) > width) {
+            // The longest beginning that fits with the ellipsis; blanks before it are dropped.
+            const std::vector<qsizetype> ends = characterBoundaries(text);
+            auto cut = [&](size_t k) {
+                const qsizetype end = k == 0 ? 0 : ends[k - 1];
+                QString head = text.left(end);
+                while (!head.isEmpty() && head.back().isSpace())
+                    head.chop(1);
+                return head + kEllipsis;
+            };
+            size_t low = 0;
+            size_t high = ends.empty() ? 0 : ends.size() - 1; // the whole text does not fit
+            while (low < high) {
+                const size_t mid = (low + high + 1) / 2;
+                if (stringWidth(cut(mid)) <= width)
+                    low = mid;
+                else
+                    high = mid - 1;
+            }
+            out.text = stringWidth(cut(low)) <= width ? cut(low) : QString();
+        }
+    }
+    setTextSize(given);
+    return out;
+}
+
+void Graphics::drawInBox(const QString& text, double x, double y, double right)
+{
+    QString line = text;
+    line.replace(textcodec::kCr, QLatin1Char(' '));
+    const FittedText fitted = fitText(line, right - x);
+    if (fitted.text.isEmpty())
+        return;
+    const double given = m_size;
+    setTextSize(fitted.size);
+    drawString(fitted.text, x, y);
+    setTextSize(given);
+}
+
+QPageSize::PageSizeId Graphics::layoutPaper() const
+{
+    const QSizeF sheet = sheetSize();
+    const double shorter = std::min(sheet.width(), sheet.height());
+    const double longer = std::max(sheet.width(), sheet.height());
+    const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Point);
+    const QSizeF letter = QPageSize(QPageSize::Letter).size(QPageSize::Point);
+    auto is = [&](const QSizeF& paper) {
+        return std::abs(paper.width() - shorter) < 2 && std::abs(paper.height() - longer) < 2;
+    };
+    if (is(a4))
+        return QPageSize::A4;
+    if (is(letter))
+        return QPageSize::Letter;
+    // Another sheet takes the layout whose proportions are nearer its own: drawn smaller to fit
+    // it, that layout leaves the least of the sheet empty.
+    const double ratio = shorter > 0 ? longer / shorter : 0;
+    const double fromA4 = std::abs(ratio - a4.height() / a4.width());
+    const double fromLetter = std::abs(ratio - letter.height() / letter.width());
+    return fromLetter < fromA4 ? QPageSize::Letter : QPageSize::A4;
 }
 
 namespace {
@@ -129,12 +228,31 @@ void PainterGraphics::nextPage()
 
 double PainterGraphics::width() const
 {
-    return m_printer->pageLayout().paintRect(QPageLayout::Point).width();
+    return m_printer->pageLayout().paintRect(QPageLayout::Point).width() / layoutScale();
 }
 
 double PainterGraphics::height() const
 {
-    return m_printer->pageLayout().paintRect(QPageLayout::Point).height();
+    return m_printer->pageLayout().paintRect(QPageLayout::Point).height() / layoutScale();
+}
+
+QSizeF PainterGraphics::sheetSize() const
+{
+    return m_printer->pageLayout().fullRect(QPageLayout::Point).size();
+}
+
+double PainterGraphics::layoutScale() const
+{
+    // The layout's paper upright, with this sheet's margins, against this sheet's printable area.
+    const QPageLayout layout = m_printer->pageLayout();
+    const QRectF area = layout.paintRect(QPageLayout::Point);
+    const QSizeF sheet = layout.fullRect(QPageLayout::Point).size();
+    const QSizeF paper = QPageSize(layoutPaper()).size(QPageSize::Point);
+    const double needWidth = paper.width() - (sheet.width() - area.width());
+    const double needHeight = paper.height() - (sheet.height() - area.height());
+    if (needWidth <= 0 || needHeight <= 0)
+        return 1;
+    return std::min({1.0, area.width() / needWidth, area.height() / needHeight});
 }
 
 std::vector<const PainterGraphics::Page*> PainterGraphics::sheets() const
@@ -168,6 +286,9 @@ std::vector<const PainterGraphics::Page*> PainterGraphics::sheets() const
 
 void PainterGraphics::drawPage(QPainter& painter, const Page& page) const
 {
+    painter.save();
+    const double scale = layoutScale();
+    painter.scale(scale, scale);
     for (const Mark& mark : page) {
         painter.setPen(QPen(mark.color, m_scale * 0.5));
         if (mark.text.isEmpty()) {
@@ -178,6 +299,7 @@ void PainterGraphics::drawPage(QPainter& painter, const Page& page) const
             painter.drawText(QPointF(mark.x1 * m_scale, mark.y1 * m_scale), mark.text);
         }
     }
+    painter.restore();
 }
 
 bool PainterGraphics::finish()
@@ -190,11 +312,79 @@ bool PainterGraphics::finish()
     return m_sent;
 }
 
-bool PainterGraphics::send() const
+namespace {
+
+// A PDF file as the PDF engine ends one; a file cut short lacks its end.
+bool isWholePdf(const QByteArray& bytes)
+{
+    return bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF");
+}
+
+// Writes the bytes to a file that is no regular file (a device, a pipe) as it is: such a file is
+// never replaced. A pipe without a reader fails at once instead of waiting for one.
+bool writeInPlace(const QString& path, const QByteArray& bytes)
+{
+    FileSystemCalls& fs = fileSystemCalls();
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = fs.open(name.constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    bool ok = true;
+    for (qsizetype done = 0; ok && done < bytes.size();) {
+        const ssize_t n = fs.write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n > 0)
+            done += n;
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else
+            ok = false;
+    }
+    return fs.close(fd) == 0 && ok;
+}
+
+// Puts a finished PDF file in place of the file the person chose.
+bool deliver(const QString& path, const QByteArray& bytes)
+{
+    if (!isWholePdf(bytes))
+        return false;
+    struct stat st;
+    const QByteArray name = QFile::encodeName(path);
+    if (::stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return writeInPlace(path, bytes);
+    try {
+        files::writeAtomically(path, bytes);
+    } catch (const NilObjectError&) {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool PainterGraphics::send()
 {
     const std::vector<const Page*> pages = sheets();
     if (pages.empty())
         return true;
+    const QString file =
+        m_printer->outputFormat() == QPrinter::PdfFormat ? m_printer->outputFileName() : QString();
+    if (file.isEmpty())
+        return paint(pages);
+    // The PDF engine writes where it is told and says nothing when the disk is full: the file is
+    // made aside, looked at, and only a whole one goes where the person asked.
+    QTemporaryFile made(QDir(QDir::tempPath()).filePath(QStringLiteral("selvane-print-XXXXXX.pdf")));
+    if (!made.open())
+        return false;
+    m_printer->setOutputFileName(made.fileName());
+    const bool painted = paint(pages);
+    m_printer->setOutputFileName(file);
+    QFile result(made.fileName());
+    return painted && result.open(QIODevice::ReadOnly) && deliver(file, result.readAll());
+}
+
+bool PainterGraphics::paint(const std::vector<const Page*>& pages)
+{
     QPainter painter;
     if (!painter.begin(m_printer.get()))
         return false; // a printer or file that refuses the job

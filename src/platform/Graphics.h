@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPageSize>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -44,6 +45,10 @@ public:
     virtual void nextPage() = 0;
     virtual double width() const = 0; // the printable area, in points
     virtual double height() const = 0;
+    // The whole sheet the job prints on, in points, as it lies (portrait or landscape). A context
+    // that does not know its sheet takes its printable area with the margin printers commonly keep,
+    // 18 points all round.
+    virtual QSizeF sheetSize() const { return {width() + 36, height() + 36}; }
     // Ends the job: what was drawn goes to the printer or file. False when the job could not
     // start there. A job let go without it ends the same way, and a failure then goes unsaid.
     virtual bool finish() { return true; }
@@ -51,6 +56,30 @@ public:
     // The lines a text is drawn as in the current font and size: one at every CR, and a line wider
     // than a wrap width above 0 broken between words where it can; a word is never broken.
     QStringList linesOf(const QString& text, double wrapWidth = 0);
+
+    // Every printed text keeps to its box: from its x to the next column of its line, or to the
+    // printable edge. A text too wide for its box is set smaller, in whole points, down to this
+    // size (or the size it was given, when that is smaller); only then is it cut, at a character
+    // boundary, and ended with an ellipsis. Smaller than this, print is hard to read.
+    static constexpr double kSmallestSize = 7;
+    static inline const QString kEllipsis = QStringLiteral("\u2026");
+    struct FittedText
+    {
+        QString text; // the text, or its cut form; empty when not even the ellipsis fits
+        double size;
+    };
+    // How a one-line text fits a box `width` points wide, from the current size down. The
+    // current size is left as it was.
+    FittedText fitText(const QString& text, double width);
+    // Draws a one-line text fitted to its box, from x to `right`, at baseline y. The current
+    // size is left as it was. A line end in the text prints as a blank: the box is one line.
+    void drawInBox(const QString& text, double x, double y, double right);
+
+    // The paper a job's layout is made for: the sheet's own when it is A4 or US Letter (either
+    // way up), else whichever of the two is nearer its proportions. On any other sheet the layout
+    // is drawn smaller where it must be, so that the page laid out for that paper stays inside
+    // this sheet's printable area.
+    QPageSize::PageSizeId layoutPaper() const;
 
 private:
     QString m_font = QStringLiteral("System");
@@ -66,6 +95,9 @@ private:
 // first when the person asked for reverse order, and as many copies as asked for (collated or
 // not) where the printer cannot make them itself. A page with nothing drawn on it is no page, so
 // a job that draws nothing prints nothing and no blank sheet follows the last.
+// A PDF file is made whole first and only then put in place: a regular file (or a new one) through
+// a temporary file beside it that is renamed over it, anything else (a device, a pipe) by writing
+// to it, never replacing it. A file that could not be written whole fails the job's end.
 class PainterGraphics : public Graphics
 {
 public:
@@ -84,8 +116,12 @@ public:
     void nextPage() override;
     double width() const override;
     double height() const override;
+    QSizeF sheetSize() const override;
     bool finish() override;
     QPrinter& printer() { return *m_printer; }
+    // How much smaller than its points the layout is drawn: 1 on A4 and US Letter, less on a
+    // sheet whose printable area is smaller than the layout's paper would have.
+    double layoutScale() const;
 
 private:
     // One line of text or one rule, as drawn, in points.
@@ -98,7 +134,8 @@ private:
     };
     using Page = std::vector<Mark>;
     std::vector<const Page*> sheets() const; // the pages to send, in order, each copy included
-    bool send() const;
+    bool send();
+    bool paint(const std::vector<const Page*>& pages);
     void drawPage(QPainter& painter, const Page& page) const;
     Page& currentPage();
     QFont currentFont() const;
@@ -126,6 +163,7 @@ public:
     void nextPage() override {}
     double width() const override;
     double height() const override;
+    QSizeF sheetSize() const override { return {width(), height()}; }
 
 private:
     QFont currentFont() const;

@@ -2,7 +2,6 @@
 
 #include "platform/Graphics.h"
 #include "platform/Numbers.h"
-#include "platform/Seams.h"
 #include "platform/TextCodec.h"
 #include "store/SVmodule.h"
 
@@ -15,6 +14,11 @@ namespace printing {
 QPageSize::PageSizeId pageSizeOf(Paper paper)
 {
     return paper == Paper::A4 ? QPageSize::A4 : QPageSize::Letter;
+}
+
+Paper paperOf(const platform::Graphics& g)
+{
+    return g.layoutPaper() == QPageSize::Letter ? Paper::Letter : Paper::A4;
 }
 } // namespace printing
 
@@ -39,12 +43,16 @@ int centredLeft(platform::Graphics& g, const QString& text)
     return int(295 - w / 2.0);
 }
 
+double ruleEnd(platform::Graphics& g)
+{
+    return std::min(585.0, g.width());
+}
+
 void PrintHeading(platform::Graphics& g, const QString& s)
 {
     g.setTextFont(QStringLiteral("Times"));
     drawCentred(g, s, 18, 20);
-    g.setTextSize(18);
-    g.drawLine(20, 30, 585, 30);
+    g.drawLine(20, 30, ruleEnd(g), 30);
 }
 
 void PrintFooter(platform::Graphics& g, printing::Paper paper)
@@ -52,69 +60,60 @@ void PrintFooter(platform::Graphics& g, printing::Paper paper)
     g.setBold(false);
     const int ruleY = footerRuleY(paper);
     const int textY = paper == printing::Paper::A4 ? 780 : 730;
-    g.drawLine(10, ruleY, 585, ruleY);
+    g.drawLine(10, ruleY, ruleEnd(g), ruleY);
     drawCentred(g, kFooterText, 10, textY);
-    g.setTextSize(10);
 }
 
-namespace {
-
-int lineBreaks(const QString& text)
+int fontsize(int song, bool b)
 {
-    return cr.isEmpty() ? 0 : int(text.count(cr));
-}
-
-// A size the page context can print: the size rules give 0 for very long songs.
-int printableSize(int size)
-{
-    return std::max(1, size);
-}
-
-} // namespace
-
-void fontsize(int song, bool b)
-{
-    const int n = lineBreaks(lyrics(fWords, song));
+    const int n = int(lyrics(fWords, song).count(platform::textcodec::kCr));
     if (n == 0) {
         // Words on one line: the largest size any sheet is printed at.
         pointsize = 22;
-        return;
+        return pointsize;
     }
     double q = 0;
     if (b)
         q = n < 30 ? 300.0 / n : 500.0 / n;
     else
         q = 685.0 / n;
-    pointsize = printableSize(std::min(22, int(std::floor(q))));
+    // The rules give 0 for very long songs: still a size that prints.
+    pointsize = std::max(1, std::min(22, int(std::floor(q))));
+    return pointsize;
 }
 
-int fittedSize(platform::Graphics& g, int size, const Room& room, const BlockMeasure& measure)
+// ---- Every text in its box
+
+void drawRow(platform::Graphics& g, double y, const std::vector<Cell>& cells)
 {
-    const double was = g.textSize();
-    int s = std::max(1, size);
-    for (; s > 1; --s) {
-        g.setTextSize(s);
-        const BlockExtent block = measure(g, s);
-        if (room.top + block.depth + g.descent() <= room.bottom && block.width <= room.width)
-            break;
+    for (size_t k = 0; k < cells.size(); ++k) {
+        const Cell& cell = cells[k];
+        if (cell.style)
+            cell.style(g); // the state goes on to the texts after it
+        const double right =
+            k + 1 < cells.size() ? std::min(g.width(), cells[k + 1].x - kColumnGap) : g.width();
+        g.drawInBox(cell.text, cell.x, y, right);
     }
-    g.setTextSize(was);
-    return s;
 }
 
-BlockMeasure textBlock(const QString& text, double wrapWidth)
+void drawFitted(platform::Graphics& g, const QString& text, double x, double y, int size, double right)
 {
-    return [text, wrapWidth](platform::Graphics& g, int) {
-        QStringList lines = g.linesOf(text, wrapWidth);
-        while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
-            lines.removeLast();
-        BlockExtent block;
-        block.depth = double(std::max<qsizetype>(0, lines.size() - 1)) * g.lineHeight();
-        for (const QString& line : lines)
-            block.width = std::max(block.width, g.stringWidth(line));
-        return block;
-    };
+    g.setTextSize(size);
+    g.drawInBox(text, x, y, std::min(right, g.width()));
 }
+
+void drawCentred(platform::Graphics& g, const QString& text, int size, double y)
+{
+    g.setTextSize(size);
+    // Centred on 295, the text has as much room on either side as the nearer edge leaves.
+    const double half = std::min(295.0, g.width() - 295.0);
+    const platform::Graphics::FittedText fitted = g.fitText(text, 2 * half);
+    g.setTextSize(fitted.size);
+    g.drawString(fitted.text, centredLeft(g, fitted.text), y);
+    g.setTextSize(size);
+}
+
+// ---- Blocks
 
 Room roomFrom(platform::Graphics& g, double x, double top, double bottom)
 {
@@ -135,21 +134,67 @@ double bodyBottom(platform::Graphics& g, printing::Paper paper, bool footer, std
     return bottom;
 }
 
-void drawFitted(platform::Graphics& g, const QString& text, double x, double y, int size, double right)
+LineDepth lineSpacing()
 {
-    Room room = roomFrom(g, x, y);
-    room.width = std::min(room.width, right - x);
-    g.setTextSize(fittedSize(g, size, room, textBlock(text)));
-    g.drawString(text, x, y);
+    return [](platform::Graphics& g, int, int n) { return double(std::max(0, n - 1)) * g.lineHeight(); };
 }
 
-void drawCentred(platform::Graphics& g, const QString& text, int size, double y)
+FittedBlock fitBlock(platform::Graphics& g, const QStringList& lines, int size, const Room& room,
+                     const LineDepth& depth, int together)
 {
-    // Centred on 295, the text has as much room on either side as the nearer edge leaves.
-    const double half = std::min(295.0, g.width() - 295.0);
-    g.setTextSize(
-        fittedSize(g, size, {y, std::numeric_limits<double>::infinity(), 2 * half}, textBlock(text)));
-    g.drawString(text, centredLeft(g, text), y);
+    const double was = g.textSize();
+    // A size rule or a setting below the smallest readable size prints at it: the block goes on
+    // over further pages instead.
+    const int smallest = int(platform::Graphics::kSmallestSize);
+    const int given = std::max(smallest, size);
+    together = std::max(1, together);
+    // Blank lines at the end print nothing and take no room.
+    int inked = int(lines.size());
+    while (inked > 0 && lines[inked - 1].trimmed().isEmpty())
+        --inked;
+    auto endsAbove = [&](int s, int n) {
+        return n == 0 || room.top + depth(g, s, n) + g.descent() <= room.bottom;
+    };
+    // The first line's tallest letters stay on the paper, and every line within the width.
+    auto fits = [&](int s) {
+        g.setTextSize(s);
+        if (g.ascent() > room.top)
+            return false;
+        for (const QString& line : lines)
+            if (g.stringWidth(line) > room.width)
+                return false;
+        return endsAbove(s, inked);
+    };
+    FittedBlock out;
+    out.size = smallest;
+    for (int s = given; s > smallest; --s) {
+        if (fits(s)) {
+            out.size = s;
+            break;
+        }
+    }
+    g.setTextSize(out.size);
+    QStringList fitted;
+    for (const QString& line : lines) {
+        if (g.stringWidth(line) <= room.width)
+            fitted.append(line);
+        else
+            fitted.append(g.fitText(line, room.width).text);
+    }
+    // As many lines a page as end above the room's bottom, a whole group of `together` at least.
+    int perPage = std::max(inked, 1);
+    if (!endsAbove(out.size, inked)) {
+        perPage = together;
+        while (perPage + together <= inked && endsAbove(out.size, perPage + together))
+            perPage += together;
+    }
+    for (int from = 0; from < inked; from += perPage)
+        out.pages.push_back(fitted.mid(from, std::min(perPage, inked - from)));
+    if (out.pages.empty())
+        out.pages.emplace_back();
+    out.pages.back().append(fitted.mid(inked)); // the blank lines at the end, as they were
+    g.setTextSize(was);
+    return out;
 }
 
 int aboveFooter(platform::Graphics& g, printing::Paper paper, int y)
@@ -161,112 +206,167 @@ int aboveFooter(platform::Graphics& g, printing::Paper paper, int y)
     return std::min(y, highest);
 }
 
-void PrintChordSheet(const ChordSheet& sheet, platform::Graphics* g, const printing::PrintOptions& options)
+// ---- Chord sheets
+
+ChordSheet chordSheet(int song)
+{
+    return {lyrics(fTitle, song), lyrics(fKey, song), lyrics(fChords, song), lyrics(fCopyright, song),
+            fontsize(song, true)};
+}
+
+void PrintChordSheet(platform::Graphics& g, const ChordSheet& sheet, const printing::PrintOptions& options)
 {
     const QString heading = QStringLiteral("Chord Sheet...") + options.church;
-    if (!g) {
-        platform::messages().beep();
-        platform::messages().show(QStringLiteral("Sorry can't find the printer!"));
-        return;
+    auto bold = [](platform::Graphics& c) { c.setBold(true); };
+    auto top = [&] {
+        PrintHeading(g, heading);
+        g.setTextFont(QStringLiteral("courier"));
+        g.setTextSize(14);
+        drawRow(g, 50, {{sheet.title, 10, bold}, {sheet.key, 530, bold}});
+        g.setBold(false);
+    };
+    top();
+    const int copyrightY = aboveFooter(g, options.paper, options.paper == printing::Paper::A4 ? 765 : 720);
+    const Room room = roomFrom(g, 10, 80, bodyBottom(g, options.paper, true, copyrightY));
+    // A chord line goes on to the next sheet with its lyric line.
+    const FittedBlock block =
+        fitBlock(g, sheet.chords.split(platform::textcodec::kCr), sheet.size, room, lineSpacing(), 2);
+    for (size_t p = 0; p < block.pages.size(); ++p) {
+        if (p > 0) {
+            g.nextPage();
+            top();
+        }
+        g.setTextSize(block.size);
+        g.drawString(block.pages[p].join(platform::textcodec::kCr), 10, 80);
+        drawFitted(g, sheet.copyright, 10, copyrightY, 12);
+        PrintFooter(g, options.paper);
     }
-    PrintHeading(*g, heading);
-    g->setTextFont(QStringLiteral("courier"));
-    g->setBold(true);
-    g->setTextSize(14);
-    g->drawString(sheet.title, 10, 50);
-    g->drawString(sheet.key, 530, 50);
-    g->setBold(false);
-    const int copyrightY = aboveFooter(*g, options.paper, options.paper == printing::Paper::A4 ? 765 : 720);
-    const Room room = roomFrom(*g, 10, 80, bodyBottom(*g, options.paper, true, copyrightY));
-    g->setTextSize(fittedSize(*g, printableSize(pointsize), room, textBlock(sheet.chords)));
-    g->drawString(sheet.chords, 10, 80);
-    drawFitted(*g, sheet.copyright, 10, copyrightY, 12);
-    PrintFooter(*g, options.paper);
 }
 
-void PrintChordSheet(int song, platform::Graphics* g, const printing::PrintOptions& options)
-{
-    PrintChordSheet(
-        {lyrics(fTitle, song), lyrics(fKey, song), lyrics(fChords, song), lyrics(fCopyright, song)}, g,
-        options);
-}
+// ---- OHP sheets
 
-void sectionohp(int song)
+QStringList sectionohp(const QString& words)
 {
-    const QString words = lyrics(fWords, song);
-    temp = platform::ScratchTable(100);
-    int k = 0;
+    QStringList parts{QString()};
     for (const QChar c : words) {
-        if (!cr.isEmpty() && c == cr.front()) {
-            temp(k + 1) = cr;
-            k += 2;
+        if (c == platform::textcodec::kCr) {
+            parts.append(QString(platform::textcodec::kCr));
+            parts.append(QString());
         } else {
-            temp(k) += c;
+            parts.last() += c;
         }
     }
-    temp(k); // the slot after the last line break exists, even when empty
-    count = k;
+    return parts;
 }
 
-void PrintOhp(int song, platform::Graphics* g, printing::Paper paper)
+OhpSheet ohpSheet(int song)
 {
-    splitit = platform::numbers::leadingInt(lyrics(fOhpSplit, song));
-    if (!g) {
-        platform::messages().beep();
-        platform::messages().show(QStringLiteral("Sorry, can't find the printer"));
-        return;
+    return {lyrics(fTitle, song), lyrics(fWords, song), lyrics(fCopyright, song),
+            platform::numbers::leadingInt(lyrics(fOhpSplit, song))};
+}
+
+namespace {
+
+constexpr int kOhpTop = 20;
+constexpr int kOhpStep = 15; // a line of words, or a line break, moves this far down
+constexpr int kOhpSize = 28;
+
+struct OhpLine
+{
+    QString text;
+    int y = 0;
+};
+using OhpPages = std::vector<std::vector<OhpLine>>;
+
+// The lines of each page: a page ends at the first line break after more steps than the split,
+// and before a line whose letters would reach below `bottom`. A line wider than the wrap width
+// goes on over the lines below it, each a step of its own after a line break's.
+OhpPages layOutOhp(platform::Graphics& g, const QStringList& parts, int split, double wrap, double bottom)
+{
+    // The first line of a page stands at 20, or as far lower as its tallest letters need to stay on
+    // the paper.
+    const int top = std::max(kOhpTop, int(std::ceil(g.ascent())));
+    OhpPages pages(1);
+    int y = top;
+    int steps = 0;
+    bool lineOnPage = false;
+    auto newPage = [&] {
+        pages.emplace_back();
+        y = top;
+        steps = 0;
+        lineOnPage = false;
+    };
+    for (qsizetype k = 0; k < parts.size(); ++k) {
+        if (k % 2 == 1) {
+            if (steps > split) {
+                newPage(); // the line break that ended the page is not drawn
+                continue;
+            }
+            y += kOhpStep;
+            ++steps;
+            continue;
+        }
+        const QStringList pieces = parts[k].isEmpty() ? QStringList{QString()} : g.linesOf(parts[k], wrap);
+        for (qsizetype j = 0; j < pieces.size(); ++j) {
+            if (j > 0) {
+                y += kOhpStep;
+                ++steps;
+            }
+            if (lineOnPage && y + g.descent() > bottom)
+                newPage();
+            if (!pieces[j].isEmpty())
+                pages.back().push_back({pieces[j], y});
+            lineOnPage = true;
+            y += kOhpStep;
+            ++steps;
+        }
     }
-    const QString title = lyrics(fTitle, song);
+    return pages;
+}
+
+} // namespace
+
+void PrintOhp(platform::Graphics& g, const OhpSheet& sheet, printing::Paper paper)
+{
     const bool a4 = paper == printing::Paper::A4;
-    g->setTextFont(QStringLiteral("Times"));
+    g.setTextFont(QStringLiteral("Times"));
 
     // The copyright line's letters stay above the footer's rule, and the page label's above the
     // copyright line's: each is raised from its place only as far as that needs.
-    g->setBold(false);
-    const int copyrightY = aboveFooter(*g, paper, a4 ? 765 : 720);
-    g->setTextSize(12);
-    const double copyrightTop = copyrightY - g->ascent();
-    g->setBold(true);
-    g->setTextSize(18);
-    const int labelY = std::min(a4 ? 750 : 710, int(std::floor(copyrightTop - g->descent())));
-    auto drawLabel = [&](int page) {
-        g->setBold(true);
-        drawFitted(*g, title + QStringLiteral(" - ") + QString::number(page), 20, labelY, 18);
-    };
+    g.setBold(false);
+    const int copyrightY = aboveFooter(g, paper, a4 ? 765 : 720);
+    g.setTextSize(12);
+    const double copyrightTop = copyrightY - g.ascent();
+    g.setBold(true);
+    g.setTextSize(18);
+    const int labelY = std::min(a4 ? 750 : 710, int(std::floor(copyrightTop - g.descent())));
+    const double labelTop = labelY - g.ascent();
 
-    // Lines wrap at 550 points, or short of the paper's edge when that is nearer; a word too long
-    // even for that sets the song smaller.
-    const double wrap = std::min(550.0, g->width() - 10);
-    const int size = fittedSize(*g, 28, roomFrom(*g, 10, 20), textBlock(lyrics(fWords, song), wrap));
-    g->setTextSize(size);
-    int y = 20;
-    int page = 1;
-    int steps = 0;
-    int k = 0;
-    while (k <= count) {
-        const bool lineBreakSlot = k % 2 == 1;
-        if (steps > splitit && lineBreakSlot) {
-            drawLabel(page);
-            PrintFooter(*g, paper);
-            ++page;
-            g->nextPage();
-            y = 20;
-            steps = 0;
-            ++k; // the line break that ended the page is not drawn
-            drawLabel(page);
-            g->setTextSize(size);
-            g->setBold(true);
+    // The words wrap at 550 points, or short of the paper's edge when that is nearer. A song of
+    // one page has the copyright line under its words; on more pages every page has its label.
+    g.setTextSize(kOhpSize);
+    const double wrap = std::min(550.0, g.width() - 10);
+    const QStringList parts = sectionohp(sheet.words);
+    OhpPages pages = layOutOhp(g, parts, sheet.split, wrap, copyrightTop);
+    if (pages.size() > 1)
+        pages = layOutOhp(g, parts, sheet.split, wrap, labelTop);
+
+    const int count = int(pages.size());
+    for (int p = 0; p < count; ++p) {
+        if (p > 0)
+            g.nextPage();
+        g.setBold(true);
+        g.setTextSize(kOhpSize);
+        for (const OhpLine& line : pages[size_t(p)])
+            g.drawInBox(line.text, 10, line.y, 10 + wrap);
+        if (count > 1)
+            drawFitted(g, sheet.title + QStringLiteral(" - ") + QString::number(p + 1), 20, labelY, 18);
+        if (p == count - 1) {
+            g.setBold(false);
+            drawFitted(g, sheet.copyright, 20, copyrightY, 12);
         }
-        // A line-break slot or a blank line shows nothing; it only takes its step.
-        if (k % 2 == 0 && !temp(k).isEmpty())
-            g->drawString(temp(k), 10, y, wrap);
-        y += 15;
-        ++steps;
-        ++k;
+        PrintFooter(g, paper);
     }
-    g->setBold(false);
-    drawFitted(*g, lyrics(fCopyright, song), 20, copyrightY, 12);
-    PrintFooter(*g, paper);
 }
 
 } // namespace SVmodule

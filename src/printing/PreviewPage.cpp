@@ -44,20 +44,18 @@ double walkDepth(int k, int step)
 
 // The lines from the first, a chord line, alternating with lyric lines by position alone. A chord
 // line takes the chord colour (the colour in force when there is none), a lyric line black.
-// `count` tells which comes next.
 void drawAlternating(platform::Graphics& g, const QStringList& lines, double x, double y, int step,
                      const std::optional<QColor>& chordColour)
 {
-    count = 0;
+    bool chordLine = true;
     for (qsizetype k = 0; k < lines.size(); ++k) {
-        if (count == 0) {
+        if (chordLine) {
             if (chordColour)
                 g.setForeColor(*chordColour);
-            count = 1;
         } else {
             g.setForeColor(Qt::black);
-            count = 0;
         }
+        chordLine = !chordLine;
         g.drawString(lines[k], x, y + walkDepth(int(k), step));
     }
 }
@@ -68,15 +66,6 @@ QStringList endedLines(const QString& text)
     QStringList lines = text.split(platform::textcodec::kCr);
     lines.removeLast();
     return lines;
-}
-
-// The last line that prints anything.
-qsizetype lastInkedLine(const QStringList& lines)
-{
-    qsizetype k = lines.size() - 1;
-    while (k > 0 && lines[k].trimmed().isEmpty())
-        --k;
-    return std::max<qsizetype>(k, 0);
 }
 
 int copyrightY(Paper paper)
@@ -90,17 +79,21 @@ QString titleLine(int song)
 }
 
 // One printed sheet. `size` is the body size the settings give; the body is set smaller where it
-// would not end above the copyright line and the footer, or would run past the paper's edge.
+// would not end above the copyright line and the footer, or would run past the paper's edge, and
+// what does not fit even at the smallest size goes on to a further sheet of the song.
 void printSheet(platform::Graphics& g, int song, const PageOptions& o, double titleX,
                 const std::optional<QString>& font, int size, int x0, int y0, const QString& text,
                 const std::optional<QColor>& chordColour)
 {
-    if (o.title) {
+    auto title = [&] {
+        if (!o.title)
+            return;
         g.setBold(false);
         g.setUnderline(true);
         drawFitted(g, titleLine(song), titleX, 15, 16);
         g.setUnderline(false);
-    }
+    };
+    title();
     if (font)
         g.setTextFont(*font);
     g.setBold(false);
@@ -109,36 +102,41 @@ void printSheet(platform::Graphics& g, int song, const PageOptions& o, double ti
     const bool foot = o.copyright || o.ccli;
     const Room room =
         roomFrom(g, x0, y0, bodyBottom(g, o.paper, o.footer, foot ? std::optional<double>(y) : std::nullopt));
-    if (o.chords) {
-        const QStringList lines = endedLines(text);
-        const int k = int(lastInkedLine(lines));
-        const int s = fittedSize(g, size, room, [&lines, k](platform::Graphics& c, int step) {
-            BlockExtent block{walkDepth(k, step), 0};
-            for (const QString& line : lines)
-                block.width = std::max(block.width, c.stringWidth(line));
-            return block;
-        });
-        g.setTextSize(s);
-        drawAlternating(g, lines, x0, y0, s, chordColour);
-    } else {
-        g.setBold(o.boldOrColour);
-        g.setTextSize(fittedSize(g, size, room, textBlock(text)));
-        g.drawString(text, x0, y0);
-    }
-    g.setForeColor(Qt::black);
-    // The copyright line ends short of the CCLI number beside it.
-    constexpr double ccliX = 450;
-    if (o.copyright) {
+    const QStringList lines = o.chords ? endedLines(text) : text.split(platform::textcodec::kCr);
+    const LineDepth depth = o.chords ? LineDepth([](platform::Graphics&, int step, int n) {
+        return walkDepth(std::max(0, n - 1), step);
+    })
+                                     : lineSpacing();
+    const FittedBlock block = fitBlock(g, lines, size, room, depth, o.chords ? 2 : 1);
+    for (size_t p = 0; p < block.pages.size(); ++p) {
+        if (p > 0) {
+            g.nextPage();
+            title();
+            if (font)
+                g.setTextFont(*font);
+        }
+        g.setTextSize(block.size);
+        if (o.chords) {
+            g.setBold(false);
+            drawAlternating(g, block.pages[p], x0, y0, block.size, chordColour);
+        } else {
+            g.setBold(o.boldOrColour);
+            g.setForeColor(Qt::black);
+            g.drawString(block.pages[p].join(platform::textcodec::kCr), x0, y0);
+        }
+        g.setForeColor(Qt::black);
+        // The copyright line ends short of the CCLI number beside it.
         g.setBold(false);
-        drawFitted(g, lyrics(fCopyright, song), 10, y, 12,
-                   o.ccli ? ccliX - 6 : std::numeric_limits<double>::infinity());
+        g.setTextSize(12);
+        std::vector<Cell> foot;
+        if (o.copyright)
+            foot.push_back({lyrics(fCopyright, song), 10});
+        if (o.ccli)
+            foot.push_back({lyrics(fCcli, song), 450});
+        drawRow(g, y, foot);
+        if (o.footer)
+            PrintFooter(g, o.paper);
     }
-    if (o.ccli) {
-        g.setBold(false);
-        drawFitted(g, lyrics(fCcli, song), ccliX, y, 12);
-    }
-    if (o.footer)
-        PrintFooter(g, o.paper);
 }
 
 // The font a song's stored choice names, compared as text; none for any other text.
@@ -160,7 +158,6 @@ int stored(int song, int field, const Range& range)
 
 void drawPage(platform::Graphics& g, int song, const PageOptions& o, const Body& body, bool plain)
 {
-    count = 0;
     if (body.font)
         g.setTextFont(*body.font);
     if (o.title) {

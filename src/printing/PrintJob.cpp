@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "platform/Graphics.h"
 #include "platform/Seams.h"
+#include "printing/PrintServices.h"
 
 namespace printing {
 
@@ -15,12 +16,16 @@ void sayNoPrinter(const PrintJob& job)
 }
 } // namespace
 
-bool print(const PrintJob& job, const std::function<void(platform::Graphics& g)>& draw)
+bool print(const PrintJob& job,
+           const std::function<void(platform::Graphics& g, const PrintOptions& options)>& draw)
 {
+    PrintOptions options = printOptions();
+    if (job.paper)
+        options.paper = *job.paper;
     // A name that gives no file name still gives the PDF file a name of its own.
     const QString name =
         platform::files::safeChildName(job.name).isEmpty() ? QStringLiteral("Selvane") : job.name;
-    const platform::PrintService::Request request{pageSizeOf(job.paper), name};
+    const platform::PrintService::Request request{pageSizeOf(options.paper), name};
     bool cancelled = false;
     const std::unique_ptr<platform::Graphics> g =
         job.dialog ? platform::printService().printDialog(request, &cancelled)
@@ -30,11 +35,13 @@ bool print(const PrintJob& job, const std::function<void(platform::Graphics& g)>
             sayNoPrinter(job);
         return false;
     }
-    draw(*g); // an error here leaves through the job's end, which sends what was drawn
+    // The person may have chosen other paper in the dialog: the pages follow the job's.
+    options.paper = paperOf(*g);
+    draw(*g, options); // an error here leaves through the job's end, which sends what was drawn
     if (g->finish())
         return true;
     if (job.noPrinter.isEmpty())
-        throw platform::NilObjectError(QStringLiteral("cannot start the print job"));
+        throw platform::NilObjectError(QStringLiteral("the print job could not be sent whole"));
     sayNoPrinter(job);
     return false;
 }

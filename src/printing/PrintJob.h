@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace platform {
 class Graphics;
@@ -15,17 +16,22 @@ namespace printing {
 
 struct PrintJob
 {
-    Paper paper = Paper::A4; // the dialog starts on the paper the printout is laid out for
-    QString name{};          // the printout's name: the job's, and the PDF file's the dialog suggests
-    // Said after a beep when no printer can be had or the job cannot start. Without it nothing is
-    // said when there is no printer, and a job that cannot start is a missing object.
+    QString name{}; // the printout's name: the job's, and the PDF file's the dialog suggests
+    // Said after a beep when no printer can be had or the job could not be sent whole (a PDF file
+    // that could not be written). Without it nothing is said when there is no printer, and a job
+    // that could not be sent is a missing object.
     QString noPrinter{};
     bool dialog = true; // false: the default printer, without a dialog
+    // The paper the dialog starts on; none: the paper chosen in the print preview.
+    std::optional<Paper> paper{};
 };
 
-// Opens the print dialog (or the printer), has `draw` draw the printout on the page context and
-// ends the job, which sends the pages as the dialog asked. Cancel prints nothing and says nothing.
-// An error that stops `draw` still sends the pages drawn before it. True when the job was sent.
-bool print(const PrintJob& job, const std::function<void(platform::Graphics& g)>& draw);
+// Opens the print dialog (or the printer) on the job's paper, has `draw` draw the printout on the
+// page context, laid out for the paper the job prints on, whatever the dialog started on, and
+// with the profile's church as it was before the dialog opened; then ends the job, which sends
+// the pages as the dialog asked. Cancel prints nothing and says nothing. An error that stops
+// `draw` still sends the pages drawn before it. True when the job was sent.
+bool print(const PrintJob& job,
+           const std::function<void(platform::Graphics& g, const PrintOptions& options)>& draw);
 
 } // namespace printing

@@ -12,6 +12,8 @@
 #include "shell/Confirm.h"
 #include "shell/ControlNames.h"
 #include "shell/Controls.h"
+#include "shell/Placement.h"
+#include "shell/TopHooks.h"
 #include "shell/Widgets.h"
 #include "store/SVmodule.h"
 #include "store/SongFile.h"
@@ -187,8 +189,8 @@ pwindow::pwindow() : shell::SvWindow(QStringLiteral("pwindow"))
     setMaximumSize(32000, 32000);
     resize(792, 543 + (menuWidget() ? menuWidget()->sizeHint().height() : 0));
 
-    // Open
-    move(x(), 100);
+    // Open: over the window that asked, its top at 100.
+    shell::placement::openOverAsker(this, 100);
 }
 
 QRadioButton* pwindow::radio(const char* name, const QString& caption, const QRect& at, QButtonGroup* group,
@@ -314,6 +316,7 @@ void pwindow::buildControls()
     songid->setAlignment(Qt::AlignCenter);
     fontselect = new FontPopup(c);
     fontselect->setObjectName(QStringLiteral("fontselect"));
+    fontselect->setAccessibleName(QStringLiteral("Font")); // no caption stands beside it
     fontselect->setGeometry(406, 397, 100, 22);
     fontselect->addItems({QStringLiteral("Courier"), QStringLiteral("times"), QStringLiteral("helvetica"),
                           QStringLiteral("Andale mono"), QStringLiteral("Geneva")});
@@ -327,14 +330,23 @@ void pwindow::buildControls()
     for (QRadioButton* on : {boldonbutt, copywrightonbutt, titleonbutt, cclionbutt, ukbutt, redbutt})
         on->setChecked(true);
 
+    // Every option acts on its state however it changes: a click, a key, a screen reader's toggle.
     // The options and the colour change only what the page shows.
     for (QButtonGroup* g : {bold, copyright, title, ccli, colours})
-        connect(g, &QButtonGroup::buttonClicked, this, [this] { repaintCanvas(); });
-    // The paper choice is a preference; only the person's choice marks it changed.
-    connect(paperGroup, &QButtonGroup::buttonClicked, this, [this] {
-        prefshavechanged = true;
+        connect(g, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool on) {
+            if (on)
+                repaintCanvas();
+        });
+    // The page takes the paper's shape however the choice changes (a click, a key, a screen
+    // reader's Toggle); the choice is a preference, marked changed unless the preferences are
+    // being read into the controls.
+    connect(paperGroup, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool on) {
+        if (!on)
+            return;
         setPaperHeights();
         repaintCanvas();
+        if (!shell::topHooks().prefsLoading())
+            prefshavechanged = true;
     });
     connect(EditField1, &QPlainTextEdit::textChanged, this,
             [this] { platform::runHandler([this] { EditField1_TextChange(); }); });
@@ -346,7 +358,7 @@ void pwindow::buildControls()
             [this] { platform::runHandler([this] { print1butt_Action(); }); });
     connect(printallbutt, &QPushButton::clicked, this,
             [this] { platform::runHandler([this] { printallbutt_Action(); }); });
-    connect(chordbutt, &QPushButton::clicked, this,
+    connect(chordbutt, &QPushButton::toggled, this,
             [this] { platform::runHandler([this] { chordbutt_Action(); }); });
     connect(prevbutt, &QPushButton::clicked, this,
             [this] { platform::runHandler([this] { prevbutt_Action(); }); });
@@ -550,7 +562,9 @@ void pwindow::keepbutt_Action()
     // flag set, so the change still reaches the file at Quit.
     SongHasChanged = true;
     saveLyrics();
-    platform::messages().show(QStringLiteral("Changes written to lyrics file."));
+    // A song file left as it is after a failed read was not written: saveLyrics has said why.
+    if (!songFileHeld())
+        platform::messages().show(QStringLiteral("Changes written to lyrics file."));
 }
 
 void pwindow::closeButt_Action()
@@ -719,12 +733,14 @@ void pwindow::print1butt_Action()
         platform::messages().beep();
         return;
     }
-    // Whatever the dialog gives, the chord and lyric toggle starts again; without a page context,
-    // whether cancelled or without a printer, nothing is printed and nothing said.
-    count = 0;
+    // Without a page context, whether cancelled or without a printer, nothing is printed and
+    // nothing said.
     const int song = current;
-    printing::print({.paper = paper(), .name = lyrics(fTitle, song)},
-                    [&](platform::Graphics& g) { preview::printPage(g, song, pageOptions(), body()); });
+    printing::print({.name = lyrics(fTitle, song)}, [&](platform::Graphics& g, const PrintOptions& options) {
+        preview::PageOptions o = pageOptions();
+        o.paper = options.paper;
+        preview::printPage(g, song, o, body());
+    });
 }
 
 void pwindow::printallbutt_Action()
@@ -734,8 +750,12 @@ void pwindow::printallbutt_Action()
     if (!sure)
         return;
     // Without a printer nothing is printed and nothing said.
-    printing::print({.paper = paper(), .name = QStringLiteral("Songs"), .dialog = false},
-                    [&](platform::Graphics& g) { preview::printAll(g, pageOptions()); });
+    printing::print({.name = QStringLiteral("Songs"), .dialog = false},
+                    [&](platform::Graphics& g, const PrintOptions& options) {
+                        preview::PageOptions o = pageOptions();
+                        o.paper = options.paper;
+                        preview::printAll(g, o);
+                    });
 }
 
 Paper chosenPaper()

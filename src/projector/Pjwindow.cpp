@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <utility>
 
 namespace projector {
 
@@ -316,14 +317,28 @@ void Pjwindow::connectHandlers()
     on(ptcolour, &QComboBox::currentIndexChanged, &Pjwindow::ptcolour_Change);
     on(fontpopup, &QComboBox::currentIndexChanged, &Pjwindow::fontpopup_Change);
     on(backdrops, &QComboBox::currentIndexChanged, &Pjwindow::backdrops_Change);
-    on(bonwbutt, &QRadioButton::pressed, &Pjwindow::bonwbutt_MouseDown);
-    on(wonbbutt, &QRadioButton::pressed, &Pjwindow::wonbbutt_MouseDown);
-    on(yonbbutt, &QRadioButton::pressed, &Pjwindow::yonbbutt_MouseDown);
-    on(yonrbutt, &QRadioButton::pressed, &Pjwindow::yonrbutt_MouseDown);
-    on(bonwbutt, &QRadioButton::clicked, &Pjwindow::bonwbutt_Action);
-    on(wonbbutt, &QRadioButton::clicked, &Pjwindow::wonbbutt_Action);
-    on(yonbbutt, &QRadioButton::clicked, &Pjwindow::yonbbutt_Action);
-    on(yonrbutt, &QRadioButton::clicked, &Pjwindow::yonrbutt_Action);
+    // A preset acts when it is chosen, however it is: a click, or a screen reader's toggle that
+    // marks it without one. A click on the preset already marked puts it on again.
+    for (int i = 0; i < projector::kPresets; ++i) {
+        QRadioButton* preset = presetButtons()[size_t(i)];
+        connect(preset, &QRadioButton::pressed, this, [this, i] {
+            m_presetMarked = false;
+            platform::runHandler([&] { presetMouseDown(i); });
+        });
+        connect(preset, &QRadioButton::toggled, this, [this, i](bool marked) {
+            if (!marked)
+                return;
+            m_presetMarked = true;
+            platform::runHandler([&] {
+                presetMouseDown(i);
+                presetAction(i);
+            });
+        });
+        connect(preset, &QRadioButton::clicked, this, [this, i] {
+            if (!std::exchange(m_presetMarked, false))
+                platform::runHandler([&] { presetAction(i); });
+        });
+    }
     for (projector::part* p : m_part)
         p->mouseDown = [this](int i) { platform::runHandler([&] { part_MouseDown(i); }); };
     Slider1->installEventFilter(this);
@@ -387,9 +402,10 @@ void Pjwindow::resizeEvent(QResizeEvent* event)
 void Pjwindow::onActivate()
 {
     // Rows that are already there stay: a press on a row that brings the desk to the front must
-    // not lose its row, or the drag it begins comes to nothing.
+    // not lose its row, or the drag it begins comes to nothing. Back from one of the program's own
+    // dialogs (a question, a message) the list stays as the last search left it.
     const QStringList rows = SVmodule::songRows();
-    if (found->rows() != rows)
+    if (found->rows() != rows && !backFromDialog())
         found->setRows(rows);
     Words::get().bringBack();
 }

@@ -148,7 +148,8 @@ private:
     void presetMouseDown(int preset);
     void presetAction(int preset);
     std::array<projector::part*, 8> m_part{};
-    QStringList m_images; // the names of "Images" listed at start-up: no other name is ever read
+    bool m_presetMarked = false; // a preset was marked since the last press, and has acted
+    QStringList m_images;        // the names of "Images" listed at start-up: no other name is ever read
 };
 
 } // namespace projector

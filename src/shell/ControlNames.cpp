@@ -1,16 +1,21 @@
 #include "shell/ControlNames.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSlider>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <tuple>
 
 namespace shell {
 
@@ -35,23 +40,24 @@ QString labelText(const QLabel* l)
     return text.trimmed();
 }
 
-// The caption label beside `w` among its siblings: to its left on its row, or above it; the nearest,
-// and of two as near the one aligned with the control.
-QString captionBeside(const QWidget* w)
+// The caption label beside `w` among its siblings: to its left on its row, or else above it (a label
+// above may be a value of the row above, as the transpose window's key over its amount list); the
+// nearest, and of two as near the one aligned with the control.
+QLabel* labelBeside(const QWidget* w)
 {
     const QWidget* parent = w->parentWidget();
     if (!parent)
-        return {};
+        return nullptr;
     const QRect g = w->geometry();
-    QString best;
-    int bestGap = std::numeric_limits<int>::max();
-    int bestAlign = std::numeric_limits<int>::max();
-    for (const QObject* o : parent->children()) {
-        const auto* l = qobject_cast<const QLabel*>(o);
+    QLabel* best = nullptr;
+    std::tuple<bool, int, int> bestPlace{true, std::numeric_limits<int>::max(), 0}; // above, gap, align
+    for (QObject* o : parent->children()) {
+        auto* l = qobject_cast<QLabel*>(o);
         if (!l || l == w || l->isHidden() || labelText(l).isEmpty())
             continue;
         const QRect r = l->geometry();
         int gap = -1;
+        bool isAbove = false;
         const int rowOverlap = std::min(r.bottom(), g.bottom()) - std::max(r.top(), g.top());
         const int columnOverlap = std::min(r.right(), g.right()) - std::max(r.left(), g.left());
         if (rowOverlap >= std::min(r.height(), g.height()) / 2 && r.center().x() < g.left()) {
@@ -62,17 +68,23 @@ QString captionBeside(const QWidget* w)
             const int above = g.top() - r.bottom() - 1;
             if (above >= -kOverlap && above <= kAboveGap)
                 gap = std::max(above, 0);
+            isAbove = true;
         }
         if (gap < 0)
             continue;
-        const int align = std::abs(r.left() - g.left());
-        if (gap < bestGap || (gap == bestGap && align < bestAlign)) {
-            best = labelText(l);
-            bestGap = gap;
-            bestAlign = align;
+        const std::tuple<bool, int, int> place{isAbove, gap, std::abs(r.left() - g.left())};
+        if (place < bestPlace) {
+            best = l;
+            bestPlace = place;
         }
     }
     return best;
+}
+
+QString captionBeside(const QWidget* w)
+{
+    const QLabel* l = labelBeside(w);
+    return l ? labelText(l) : QString();
 }
 
 // The group box the control stands in: its parent, or a box among its siblings drawn around it.
@@ -173,6 +185,107 @@ QString derivedName(const QWidget* w, const QWidget* window)
     return joined(captionFor(w, window), word);
 }
 
+// What a screen reader is told of a pop-up list: its name is the name it was given (the label
+// beside it, or its window's), and the row chosen is its value. Qt's own tells the chosen row as
+// the name on Linux, so a list would be heard as "up 2" or "December" with nothing to say what
+// it chooses. Otherwise it behaves as Qt's: the list of rows is its child, and it opens on a press.
+class PopupAccessible : public QAccessibleWidget
+{
+public:
+    explicit PopupAccessible(QComboBox* popup) : QAccessibleWidget(popup, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        const QString value = popup()->isEditable() ? popup()->lineEdit()->text() : popup()->currentText();
+        if (t == QAccessible::Value)
+            return value;
+        const QString text = QAccessibleWidget::text(t);
+        return t == QAccessible::Name && text.isEmpty() ? value : text; // a list nothing names
+    }
+    int childCount() const override { return popup()->isEditable() ? 2 : 1; }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index == 0)
+            return QAccessible::queryAccessibleInterface(popup()->view());
+        if (index == 1 && popup()->isEditable())
+            return QAccessible::queryAccessibleInterface(popup()->lineEdit());
+        return nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (child->object() == popup()->view())
+            return 0;
+        if (popup()->isEditable() && child->object() == popup()->lineEdit())
+            return 1;
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        if (popup()->isEditable() && popup()->lineEdit()->rect().contains(x, y))
+            return child(1);
+        return nullptr;
+    }
+    QAccessibleInterface* focusChild() const override { return popup()->isEditable() ? child(1) : nullptr; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.expandable = true;
+        s.expanded = popup()->view()->isVisible();
+        s.editable = popup()->isEditable();
+        return s;
+    }
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+    QString localizedActionDescription(const QString& action) const override
+    {
+        return actionNames().contains(action) ? QComboBox::tr("Open the combo box selection popup")
+                                              : QString();
+    }
+    void doAction(const QString& action) override
+    {
+        if (!actionNames().contains(action))
+            return;
+        if (popup()->view()->isVisible())
+            popup()->hidePopup();
+        else
+            popup()->showPopup();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QComboBox* popup() const { return static_cast<QComboBox*>(object()); }
+};
+
+QAccessibleInterface* popupFactory(const QString& className, QObject* object)
+{
+    auto* popup = qobject_cast<QComboBox*>(object);
+    if (popup && className == QLatin1String(object->metaObject()->className()))
+        return new PopupAccessible(popup);
+    return nullptr;
+}
+
+// Every pop-up list of the window is told to screen readers by its name: the interface Qt made
+// for it before (while it was being built, if a screen reader was listening) makes way for the
+// program's, and the label beside it, where there is one, is its label.
+void namePopups(QWidget* window)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(&popupFactory); // after Qt's own, so it is asked first
+        return true;
+    }();
+    (void)installed;
+    for (QComboBox* popup : window->findChildren<QComboBox*>()) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(popup);
+        if (a && !dynamic_cast<PopupAccessible*>(a)) {
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(a));
+            QAccessible::queryAccessibleInterface(popup);
+        }
+        QLabel* label = labelBeside(popup);
+        // A label with a buddy takes "&" as a shortcut mark and would no longer show it.
+        if (label && !label->buddy() && !label->text().contains(QLatin1Char('&')))
+            label->setBuddy(popup);
+    }
+}
+
 } // namespace
 
 QString plainCaption(const QString& caption)
@@ -197,6 +310,7 @@ void setNameSuffix(QWidget* control, const QString& suffix)
 
 void nameControls(QWidget* window)
 {
+    namePopups(window);
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (w->isWindow() || w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
             continue;

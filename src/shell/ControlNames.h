@@ -10,7 +10,8 @@ namespace shell {
 // own is named after the label the window places beside it (to its left on the same row, or just
 // above it), else after the group box around it, else, for a list, after its heading; a radio
 // button is named after its group as well as its own caption ("Paper size: UK A4"), since a caption
-// such as "on" says nothing alone. A name the window gives a control itself is kept.
+// such as "on" says nothing alone. A name the window gives a control itself is kept. A pop-up list
+// is told by that name too, with the row chosen as its value, and the label beside it is its label.
 namespace controlnames {
 
 // Names every control of the window as it stands now; the window base runs it whenever a window

@@ -7,6 +7,8 @@
 #include "platform/Graphics.h"
 #include "platform/Seams.h"
 #include "shell/HelpTopics.h"
+#include "shell/Placement.h"
+#include "shell/Widgets.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -96,10 +98,8 @@ DMDisplayWindow::DMDisplayWindow() : SvWindow(QStringLiteral("DMDisplayWindow"))
     m_box->setGeometry(13, kTextTop, 204, 307);
     m_box->hide();
 
-    m_print = new QPushButton(QStringLiteral("Print"), central);
-    m_print->setObjectName(QStringLiteral("PushButton2"));
-    m_print->setFont(geneva);
-    m_print->setGeometry(487, 10, 69, 20);
+    m_print = widgets::button(central, QStringLiteral("PushButton2"), QStringLiteral("Print"),
+                              {487, 10, 69, 20}, QStringLiteral("Geneva"), 10);
 
     resize(kWindowWidth, kWindowHeight);
     setMinimumSize(kWindowWidth, kWindowHeight);
@@ -110,6 +110,7 @@ DMDisplayWindow::DMDisplayWindow() : SvWindow(QStringLiteral("DMDisplayWindow"))
     connect(m_print, &QPushButton::clicked, this,
             [this] { platform::runHandler([this] { PushButton2_Action(); }); });
 
+    placement::openOverAsker(this);
     platform::runHandler([this] { Event_Open(); });
 }
 

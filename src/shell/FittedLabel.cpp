@@ -1,8 +1,12 @@
 #include "shell/FittedLabel.h"
 
+#include "shell/ControlNames.h"
+
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <algorithm>
 
 namespace shell {
@@ -101,6 +105,34 @@ void FittedLabel::paintEvent(QPaintEvent* event)
     const QPoint corner = contentsRect().topLeft();
     for (qsizetype i = 0; i < lines.size(); ++i)
         painter.drawText(corner + layout->origins[i], lines[i]);
+}
+
+QFont FittedButton::captionFont() const
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    QRect room = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    const int side = style()->pixelMetric(QStyle::PM_ButtonMargin, &option, this) / 2;
+    room.adjust(side, 0, -side, 0);
+    const std::optional<LinesLayout> layout =
+        fitLines(font(), {controlnames::plainCaption(text())}, room.size(), Qt::AlignHCenter);
+    return layout ? layout->font : font();
+}
+
+void FittedButton::paintEvent(QPaintEvent* event)
+{
+    const QFont caption = captionFont();
+    if (caption.pixelSize() <= 0 || caption.pixelSize() >= QFontInfo(font()).pixelSize()) {
+        QPushButton::paintEvent(event);
+        return;
+    }
+    // Drawn as the button draws itself, with the smaller font in the painter.
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.fontMetrics = QFontMetrics(caption);
+    painter.setFont(caption);
+    painter.drawControl(QStyle::CE_PushButton, option);
 }
 
 } // namespace shell

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QList>
 #include <QPoint>
+#include <QPushButton>
 #include <QStringList>
 #include <optional>
 
@@ -32,6 +33,21 @@ public:
     explicit FittedLabel(QWidget* parent = nullptr);
     // How the lines are drawn in the label's present box and font.
     std::optional<LinesLayout> linesLayout() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A push button whose caption is drawn whole in its box, with a little room on each side: where
+// the caption does not fit at the button's font (a desktop's system font larger than the one the
+// layout was made for), it is drawn in the largest smaller size that fits, as fitLines gives it.
+class FittedButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
+    // The font the caption is drawn in, in the button's present box and font.
+    QFont captionFont() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -387,6 +387,9 @@ std::vector<PrintLine> layOutLines(const QTextDocument& doc)
     return lines;
 }
 
+// The layout and the page measure a run from the same font, as near as rounding lets them.
+constexpr double kLayoutTolerance = 0.5;
+
 void applyStyle(platform::Graphics& g, const QTextCharFormat& format)
 {
     const QFont font = format.font();
@@ -418,10 +421,15 @@ void printTopic(platform::Graphics& g, const QTextDocument& topic)
     doc->setDocumentMargin(0);
     doc->setTextWidth(kPrintWidth);
 
+    // The layout sets the runs of a line side by side within the block; each is kept within the
+    // block's right edge (or the paper's, should that be nearer) as the paper's fonts measure it.
+    const std::vector<PrintLine> lines = layOutLines(*doc);
+    const double blockRight = std::min(kPrintLeft + kPrintWidth, g.width()) + kLayoutTolerance;
+
     double pageTop = 0;
     bool drawn = false;
     bool pageBreak = false;
-    for (const PrintLine& line : layOutLines(*doc)) {
+    for (const PrintLine& line : lines) {
         // A line that does not fit in the block begins the next page; a line is never split.
         if (line.top > pageTop && line.top + line.height - pageTop > kPrintBlockHeight) {
             pageTop = line.top;
@@ -436,7 +444,8 @@ void printTopic(platform::Graphics& g, const QTextDocument& topic)
             double x = run.x;
             if (run.marker)
                 x -= g.stringWidth(QStringLiteral(" ")) + g.stringWidth(run.text);
-            g.drawString(run.text, kPrintLeft + x, kPrintTop + line.top - pageTop + run.baseline);
+            const double left = kPrintLeft + x;
+            g.drawInBox(run.text, left, kPrintTop + line.top - pageTop + run.baseline, blockRight);
             drawn = true;
         }
     }

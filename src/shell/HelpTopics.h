@@ -69,7 +69,9 @@ inline constexpr double kPrintBlockHeight = 648;
 
 // Prints a topic's styled text as the viewer shows it, laid out at the block's width: every run in
 // its font, size, weight, slant, underline and colour, lists with their markers and indents. A
-// line that does not fit below the block's height begins the next page. Pictures are not printed.
+// line that does not fit below the block's height begins the next page. The layout sets the runs
+// of a line side by side within the block; each is kept within the block's right edge, fitted there
+// should the paper's fonts measure it wider than the layout did. Pictures are not printed.
 void printTopic(platform::Graphics& g, const QTextDocument& topic);
 
 } // namespace help

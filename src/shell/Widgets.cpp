@@ -3,7 +3,9 @@
 #include "platform/Fonts.h"
 #include "shell/FittedLabel.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,7 +52,7 @@ QLabel* fittedLabel(QWidget* parent, const QString& name, const QString& text, c
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption, const QRect& at,
                     const QString& font, int size)
 {
-    auto* b = new QPushButton(caption, parent);
+    auto* b = new FittedButton(caption, parent);
     b->setAutoDefault(false);
     return place(b, name, at, font, size);
 }
@@ -76,6 +78,8 @@ void setFont(QWidget* w, const QString& font, int size, bool underline)
 }
 
 namespace {
+
+constexpr double kReadable = 4.5; // the least contrast of a text with what it is drawn on
 
 bool isSet(const QWidget* w, QPalette::ColorRole role)
 {
@@ -121,16 +125,18 @@ const QWidget* paintedBehind(const QWidget* w)
     }
 }
 
-// The colour role a control's own text is drawn in on what lies behind it, or none for a control
-// that draws its text on a face of its own (a button, a field).
-std::optional<QPalette::ColorRole> roleOnBack(const QWidget* w)
+// The colour roles a control's own text is drawn in on what lies behind it, none for a control
+// that draws its text on a face of its own (a button, a field). A group box's caption is drawn in
+// the fields' text colour by some styles and in the window's text colour by others (Fusion), so
+// both are its caption's.
+QList<QPalette::ColorRole> rolesOnBack(const QWidget* w)
 {
     if (qobject_cast<const QLabel*>(w) || qobject_cast<const QCheckBox*>(w) ||
         qobject_cast<const QRadioButton*>(w))
-        return QPalette::WindowText;
+        return {QPalette::WindowText};
     if (qobject_cast<const QGroupBox*>(w))
-        return QPalette::Text; // the caption, as the styles draw it
-    return std::nullopt;
+        return {QPalette::WindowText, QPalette::Text};
+    return {};
 }
 
 double luminance(const QColor& c)
@@ -209,20 +215,39 @@ void keepReadable(QWidget* window)
             fix(bar, QPalette::Button, kFrameColour, kFrameColour);
         }
     }
-    // A text on a fixed back colour (a painted panel, or the fixed frame) takes the colour that
-    // reads on it, unless the window fixed that too. A group box's caption is drawn in the fields'
-    // text colour, so the fields in it take the background that reads under that.
+    // A button or a pop-up draws its marks (arrows) in the window's text colour under some styles
+    // (Fusion), on a face of the buttons' colour: where the window's text colour was fixed for the
+    // frame and the face is the theme's, the marks take the colour that reads on the face.
     for (QWidget* w : controls) {
-        const auto role = roleOnBack(w);
-        if (!role || isSet(w, *role))
+        const bool face = qobject_cast<const QComboBox*>(w) ||
+                          (qobject_cast<const QAbstractButton*>(w) && rolesOnBack(w).isEmpty());
+        if (!face || isSet(w, QPalette::WindowText))
+            continue;
+        const QColor button = w->palette().color(QPalette::Active, QPalette::Button);
+        if (contrast(w->palette().color(QPalette::Active, QPalette::WindowText), button) < kReadable)
+            fix(w, QPalette::WindowText, readableOn(button), button);
+    }
+    // A text on a fixed back colour (a painted panel, or the fixed frame) takes the colour that
+    // reads on it, unless the window fixed that too; a colour the window fixed for one of a
+    // caption's roles holds for the other. Where the fields' text colour is fixed for a group
+    // box's caption, the fields in the box take the background that reads under it.
+    for (QWidget* w : controls) {
+        const QList<QPalette::ColorRole> roles = rolesOnBack(w);
+        const auto given = std::find_if(roles.begin(), roles.end(),
+                                        [w](QPalette::ColorRole role) { return isSet(w, role); });
+        if (roles.isEmpty() ||
+            std::all_of(roles.begin(), roles.end(), [w](QPalette::ColorRole role) { return isSet(w, role); }))
             continue;
         const QWidget* back = paintedBehind(w);
-        if (!isSet(back, QPalette::Window))
+        if (given == roles.end() && !isSet(back, QPalette::Window))
             continue; // the theme's own
         const QColor backColour = back->palette().color(QPalette::Active, QPalette::Window);
-        const QColor text = readableOn(backColour);
-        fix(w, *role, text, backColour);
-        if (*role == QPalette::Text)
+        const QColor text =
+            given != roles.end() ? w->palette().color(QPalette::Active, *given) : readableOn(backColour);
+        for (QPalette::ColorRole role : roles)
+            if (!isSet(w, role))
+                fix(w, role, text, backColour);
+        if (roles.contains(QPalette::Text))
             fix(w, QPalette::Base, readableOn(text), text);
     }
 }

@@ -27,7 +27,8 @@ QLabel* fittedLabel(QWidget* parent, const QString& name, const QString& text, c
                     const QString& font = {}, int size = 0);
 
 // A push button that never becomes the default button by taking the focus, so Return in a field
-// does not press it.
+// does not press it. Its caption is drawn whole in its box whatever the system font's size
+// (FittedButton).
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption, const QRect& at,
                     const QString& font = {}, int size = 0);
 

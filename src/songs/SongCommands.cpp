@@ -106,9 +106,8 @@ void songnewsong_Action(Songwindow& w)
     autoBackup(w);
     current = addSong();
     w.setEditMode(true);
+    w.chordButt->setChecked(false); // the words on show, under the button's own caption
     w.label(6)->setText(QString());
-    w.chordButt->setChecked(false);
-    w.chordButt->setText(QStringLiteral("Show Chords"));
     w.display();
     w.titlehaschanged = false;
     w.titlefield->setFocus(Qt::OtherFocusReason);

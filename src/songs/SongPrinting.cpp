@@ -3,6 +3,7 @@
 #include "platform/Graphics.h"
 #include "platform/Numbers.h"
 #include "platform/Seams.h"
+#include "platform/TextCodec.h"
 #include "printing/PageRoutines.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintServices.h"
@@ -23,10 +24,9 @@ bool chordsShown()
 namespace {
 
 // A job of the Print menu, which says so when no printer can be had.
-printing::PrintJob menuJob(const printing::PrintOptions& options, const QString& name)
+printing::PrintJob menuJob(const QString& name)
 {
-    return {
-        .paper = options.paper, .name = name, .noPrinter = QStringLiteral("Sorry, can't find the printer.")};
+    return {.name = name, .noPrinter = QStringLiteral("Sorry, can't find the printer.")};
 }
 
 bool isLast(int song)
@@ -37,13 +37,10 @@ bool isLast(int song)
 // The song's chord sheet while the chord version is on show, else its song sheet.
 void printOne(platform::Graphics& g, int song, const printing::PrintOptions& options)
 {
-    if (chordsShown()) {
-        fontsize(song, true);
-        PrintChordSheet(song, &g, options);
-    } else {
-        fontsize(song, false);
-        PrintSong(song, &g, options);
-    }
+    if (chordsShown())
+        PrintChordSheet(g, chordSheet(song), options);
+    else
+        PrintSong(g, song, fontsize(song, false), options);
 }
 
 void printEvery(platform::Graphics& g, const printing::PrintOptions& options)
@@ -68,17 +65,15 @@ void print1_Action()
         platform::messages().beep();
         return;
     }
-    const printing::PrintOptions options = printing::printOptions();
     const int song = current;
-    printing::print(menuJob(options, lyrics(fTitle, song)),
-                    [&](platform::Graphics& g) { printOne(g, song, options); });
+    printing::print(
+        menuJob(lyrics(fTitle, song)),
+        [&](platform::Graphics& g, const printing::PrintOptions& options) { printOne(g, song, options); });
 }
 
 void printall_Action()
 {
-    const printing::PrintOptions options = printing::printOptions();
-    printing::print(menuJob(options, QStringLiteral("Songs")),
-                    [&](platform::Graphics& g) { printEvery(g, options); });
+    printing::print(menuJob(QStringLiteral("Songs")), printEvery);
 }
 
 void printohp_Action()
@@ -87,81 +82,84 @@ void printohp_Action()
         platform::messages().beep();
         return;
     }
-    const printing::PrintOptions options = printing::printOptions();
     const int song = current;
-    printing::print(menuJob(options, lyrics(fTitle, song)), [&](platform::Graphics& g) {
-        sectionohp(song);
-        PrintOhp(song, &g, options.paper);
-    });
+    printing::print(menuJob(lyrics(fTitle, song)),
+                    [&](platform::Graphics& g, const printing::PrintOptions& options) {
+                        PrintOhp(g, ohpSheet(song), options.paper);
+                    });
 }
 
 void printccli_Action()
 {
     // The report says nothing when it cannot print.
-    const printing::PrintOptions options = printing::printOptions();
-    printing::print({.paper = options.paper, .name = QStringLiteral("CCLi Songs Sung")},
-                    [&](platform::Graphics& g) { PrintCcliReport(g, options); });
+    printing::print({.name = QStringLiteral("CCLi Songs Sung")}, PrintCcliReport);
 }
 
 void PrintCcliReport(platform::Graphics& g, const printing::PrintOptions& options)
 {
     const QString heading = QStringLiteral("CCLi Songs Sung - ") + options.church;
     const bool a4 = options.paper == printing::Paper::A4;
-    const int capacity = a4 ? 45 : 42;
     const int labelY = a4 ? 758 : 718;
+    constexpr int kFirstRow = 50;
+    constexpr int kRowStep = 16;
 
     PrintHeading(g, heading);
-    int y = 50;
     g.setTextSize(14);
+    // A page holds the rows whose letters end above the page label's.
+    const double labelTop = labelY - g.ascent();
+    const int capacity = std::max(1, int((labelTop - g.descent() - kFirstRow) / kRowStep) + 1);
+    int y = kFirstRow;
     int rows = 0;
     int finishedPages = 0;
     for (int i = 0; i <= songs; ++i) {
         if (rows >= capacity) {
             ++finishedPages;
-            g.drawString(QStringLiteral("page - ") + QString::number(finishedPages), 250, labelY);
+            drawFitted(g, QStringLiteral("page - ") + QString::number(finishedPages), 250, labelY, 14);
             PrintFooter(g, options.paper);
             g.nextPage();
             PrintHeading(g, heading);
-            y = 50;
+            y = kFirstRow;
             g.setTextSize(14);
             rows = 0;
         }
         if (platform::numbers::leadingInt(lyrics(fSung, i)) > 0) {
-            // Each text set smaller only where it would run past the paper's edge.
-            drawFitted(g, lyrics(fTitle, i), 20, y, 14);
-            drawFitted(g, lyrics(fCcli, i), 450, y, 14);
-            drawFitted(g, lyrics(fSung, i), 550, y, 14);
-            g.setTextSize(14);
-            y += 16;
+            // The title ends short of the CCLI number, the number short of the count.
+            drawRow(g, y, {{lyrics(fTitle, i), 20}, {lyrics(fCcli, i), 450}, {lyrics(fSung, i), 550}});
+            y += kRowStep;
             ++rows;
         }
     }
-    g.drawString(QStringLiteral("page - ") + QString::number(finishedPages + 1), 250, labelY);
+    drawFitted(g, QStringLiteral("page - ") + QString::number(finishedPages + 1), 250, labelY, 14);
     PrintFooter(g, options.paper);
 }
 
-void PrintSong(int song, platform::Graphics* g, const printing::PrintOptions& options)
+void PrintSong(platform::Graphics& g, int song, int size, const printing::PrintOptions& options)
 {
-    const QString heading = QStringLiteral("Song Sheet...") + options.church;
-    if (!g) {
-        platform::messages().beep();
-        platform::messages().show(QStringLiteral("Sorry can't find the printer!"));
-        return;
-    }
-    PrintHeading(*g, heading);
-    g->setBold(true);
-    g->drawString(lyrics(fTitle, song), 10, 50);
-    g->drawString(lyrics(fKey, song), 530, 50);
-    g->setBold(false);
+    PrintHeading(g, QStringLiteral("Song Sheet...") + options.church);
+    // The title ends short of the key beside it, both in the heading's Times 18, bold.
+    g.setBold(true);
+    drawRow(g, 50, {{lyrics(fTitle, song), 10}, {lyrics(fKey, song), 530}});
+    g.setBold(false);
     // The copyright line stands above the footer on either paper: at 765 on A4, and on US Letter
     // where a chord sheet has it, not below the footer and off a printer's printable area.
-    const int copyrightY = aboveFooter(*g, options.paper, options.paper == printing::Paper::A4 ? 765 : 720);
-    const QString words = lyrics(fWords, song);
-    const Room room = roomFrom(*g, 10, 80, bodyBottom(*g, options.paper, true, copyrightY));
-    g->setTextSize(fittedSize(*g, pointsize, room, textBlock(words)));
-    g->drawString(words, 10, 80);
-    drawFitted(*g, lyrics(fCopyright, song), 10, copyrightY, 12);
-    PrintFooter(*g, options.paper);
+    const int copyrightY = aboveFooter(g, options.paper, options.paper == printing::Paper::A4 ? 765 : 720);
+    const Room room = roomFrom(g, 10, 80, bodyBottom(g, options.paper, true, copyrightY));
+    const FittedBlock block =
+        fitBlock(g, lyrics(fWords, song).split(platform::textcodec::kCr), size, room, lineSpacing());
+    for (size_t p = 0; p < block.pages.size(); ++p) {
+        if (p > 0) {
+            // Words too long for one sheet go on over the next, under the same heading and title.
+            g.nextPage();
+            PrintHeading(g, QStringLiteral("Song Sheet...") + options.church);
+            g.setBold(true);
+            drawRow(g, 50, {{lyrics(fTitle, song), 10}, {lyrics(fKey, song), 530}});
+            g.setBold(false);
+        }
+        g.setTextSize(block.size);
+        g.drawString(block.pages[p].join(platform::textcodec::kCr), 10, 80);
+        drawFitted(g, lyrics(fCopyright, song), 10, copyrightY, 12);
+        PrintFooter(g, options.paper);
+    }
 }
 
 } // namespace SVmodule

@@ -20,12 +20,13 @@ void printall_Action();  // "Print All"
 void printohp_Action();  // "Print as OHP"
 void printccli_Action(); // "Print CCLI"
 
-// One song sheet of the song on the current page, at the size `fontsize(song, false)` left.
-// Without a page context it beeps and says so.
-void PrintSong(int song, platform::Graphics* g, const printing::PrintOptions& options);
+// One song sheet of the song from the current page, at the size `fontsize(song, false)` gives, or
+// smaller where the words would not end above the copyright line; words too long even at the
+// smallest size go on over a further sheet.
+void PrintSong(platform::Graphics& g, int song, int size, const printing::PrintOptions& options);
 
-// The CCLI report: every song sung at least once, with its CCLI number and sung count, 45 to an
-// A4 page and 42 to a US Letter page.
+// The CCLI report: every song sung at least once, with its CCLI number and sung count, as many to
+// a page as end above its page label (44 on A4, 41 on US Letter).
 void PrintCcliReport(platform::Graphics& g, const printing::PrintOptions& options);
 
 } // namespace SVmodule

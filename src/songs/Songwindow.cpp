@@ -253,8 +253,14 @@ void Songwindow::buildControls()
     };
     onClick(editbutt, &Songwindow::editbutt_Action);
     onClick(confirmbutt, &Songwindow::confirmbutt_Action);
-    onClick(chordButt, &Songwindow::chordButt_Action);
-    onClick(bakbutt, &Songwindow::bakbutt_Action);
+    // The two toggles act on their state however it changes: a click, or a screen reader's toggle
+    // that comes without one.
+    const auto onToggle = [this](QPushButton* b, void (Songwindow::*handler)()) {
+        connect(b, &QPushButton::toggled, this,
+                [this, handler] { platform::runHandler([&] { (this->*handler)(); }); });
+    };
+    onToggle(chordButt, &Songwindow::chordButt_Action);
+    onToggle(bakbutt, &Songwindow::bakbutt_Action);
     onClick(cancel, &Songwindow::cancel_Action);
     onClick(personelbutt, &Songwindow::personelbutt_Action);
     onClick(meetingbutt, &Songwindow::meetingbutt_Action);
@@ -725,7 +731,7 @@ void Songwindow::chordButt_Action()
     display();
 }
 
-// The button's value has flipped with the click: checked means automatic backup is off.
+// The button's value has flipped: checked means automatic backup is off.
 void Songwindow::bakbutt_Action()
 {
     bakbutt->setText(bakbutt->isChecked() ? QStringLiteral("Auto bakup OFF")

@@ -42,7 +42,8 @@ public:
     void sort(); // the library by title
     void Titles_Change();
 
-    // The buttons' handlers, as a click runs them.
+    // The buttons' handlers, as a click runs them; the two toggles' run on every change of their
+    // state, by a click or not.
     void editbutt_Action();
     void confirmbutt_Action();
     void chordButt_Action();

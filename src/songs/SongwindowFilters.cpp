@@ -89,6 +89,16 @@ void Songwindow::setUpLibraryFilters()
             platform::runHandler([&] { (this->*handler)(item); });
         });
     };
+    // A mouse press opens a filter's menu where it is pressed (the press goes no further); the
+    // button's other ways of being pressed, Space and a screen reader's Press, open it under the
+    // button.
+    const auto onPress = [this](QPushButton* button, void (Songwindow::*handler)(const QPoint&)) {
+        connect(button, &QPushButton::clicked, this, [this, button, handler] {
+            platform::runHandler([&] { (this->*handler)(button->mapToGlobal(QPoint(0, button->height()))); });
+        });
+    };
+    onPress(listbutt, &Songwindow::listbutt_MouseDown);
+    onPress(typebutt, &Songwindow::typebutt_MouseDown);
     onChoice(listCM, &Songwindow::listCM_Action);
     onChoice(typeCM, &Songwindow::typeCM_Action);
     onChoice(listfieldCM, &Songwindow::listfieldCM_Action);

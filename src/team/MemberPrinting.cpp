@@ -1,6 +1,7 @@
 #include "team/MemberPrinting.h"
 
 #include "platform/Graphics.h"
+#include "platform/TextCodec.h"
 #include "store/SVmodule.h"
 #include "team/MemberCards.h"
 #include "team/TeamPrinting.h"
@@ -8,7 +9,6 @@
 namespace team {
 
 using namespace SVmodule;
-using team::drawText;
 using namespace membercards;
 
 namespace memberprint {
@@ -24,11 +24,21 @@ void printMember(platform::Graphics& g, const ShownCard& card, const printing::P
     PrintHeading(g, QStringLiteral("Member...") + options.church);
     g.setTextSize(12);
     g.setBold(true);
-    drawText(g, card.name, 20, 70);
-    drawText(g, card.phone, 250, 70);
-    drawText(g, card.role, 400, 70);
+    drawRow(g, 70, {{card.name, 20}, {card.phone, 250}, {card.role, 400}});
     g.setBold(false);
-    drawText(g, card.address, 50, 90);
+    // The address line by line, on the paper and above the footer.
+    const Room room = roomFrom(g, 50, 90, bodyBottom(g, options.paper, true, std::nullopt));
+    const FittedBlock block =
+        fitBlock(g, card.address.split(platform::textcodec::kCr), 12, room, lineSpacing());
+    for (size_t p = 0; p < block.pages.size(); ++p) {
+        if (p > 0) {
+            PrintFooter(g, options.paper);
+            g.nextPage();
+            PrintHeading(g, QStringLiteral("Member...") + options.church);
+        }
+        g.setTextSize(block.size);
+        g.drawString(block.pages[p].join(platform::textcodec::kCr), 50, 90);
+    }
     PrintFooter(g, options.paper);
 }
 
@@ -56,13 +66,14 @@ void printAllMembers(platform::Graphics& g, const printing::PrintOptions& option
             onPage = 0;
             y = kFirstCard;
         }
-        g.setBold(true);
-        drawText(g, personel(fName, i), 10, y);
+        // Each text ends short of the next column; the address has its own line.
+        drawRow(g, y,
+                {{personel(fName, i), 10, [](platform::Graphics& c) { c.setBold(true); }},
+                 {personel(fPhone, i), 140, [](platform::Graphics& c) { c.setBold(false); }},
+                 {personel(fRole, i), 240},
+                 {personel(fEmail, i), 340}});
         g.setBold(false);
-        drawText(g, personel(fPhone, i), 140, y);
-        drawText(g, personel(fRole, i), 240, y);
-        drawText(g, personel(fEmail, i), 340, y);
-        drawText(g, oneLineAddress(i), 140, y + kAddressBelow);
+        g.drawInBox(oneLineAddress(i), 140, y + kAddressBelow, g.width());
         y += kCardStep;
         ++onPage;
     }

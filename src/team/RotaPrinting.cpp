@@ -9,7 +9,6 @@
 namespace team {
 
 using namespace SVmodule;
-using team::drawText;
 
 namespace rotaprint {
 
@@ -19,6 +18,7 @@ constexpr int kRowsOnLetter = 35;
 constexpr int kNameChars = 20;
 constexpr int kFirstDate = 2;
 constexpr int kLastDate = 5;
+constexpr int kDotsBelow = 5;
 
 // Where column c of a row begins: the name at 10, the role at 100 and every further column 75
 // points on, so that the note (column 6) begins at 475 and has room on either paper.
@@ -28,7 +28,7 @@ double columnX(int c)
 }
 
 // The dotted line under a row: 108 pairs of a full stop and a blank, as many as the paper's width
-// holds from x = 50.
+// holds from x = 50. It stands 5 points under the row's baseline, clear of its letters' tails.
 QString dots(platform::Graphics& g)
 {
     const QString pair = QStringLiteral(". ");
@@ -60,14 +60,17 @@ int headingBlock(platform::Graphics& g, const rotafile::Rota& rota, const QStrin
     PrintHeading(g, heading);
     int y = 50;
     g.setTextSize(14);
-    drawText(g, rota.info, 30, y);
-    drawText(g, rota.date, 500, y);
+    drawRow(g, y, {{rota.info, 30}, {rota.date, 500}});
     y += 20;
     g.setTextSize(headingsSize);
+    // The note's column has no heading, but a heading beside it ends short of it all the same.
+    std::vector<Cell> headings;
     for (int c = 1; c <= 5; ++c)
-        drawText(g, rota.headings[size_t(c - 1)], columnX(c), y);
+        headings.push_back({rota.headings[size_t(c - 1)], columnX(c)});
+    headings.push_back({QString(), columnX(6)});
+    drawRow(g, y, headings);
     y += 5;
-    g.drawLine(20, y, 585, y);
+    g.drawLine(20, y, ruleEnd(g), y);
     return y + 15;
 }
 } // namespace
@@ -96,12 +99,13 @@ void printRota(platform::Graphics& g, const rotafile::Rota& rota, const printing
         if (!hasDateEntry(row))
             continue;
         g.setTextSize(10);
-        drawText(g, firstCharacters(row.value(0), kNameChars), columnX(0), y);
+        // Each cell ends short of the next column.
+        std::vector<Cell> cells{{firstCharacters(row.value(0), kNameChars), columnX(0)}};
         for (int c = 1; c < row.size(); ++c)
-            drawText(g, row.at(c), columnX(c), y);
-        y += 3;
-        g.drawString(dots(g), 50, y);
-        y += 15;
+            cells.push_back({row.at(c), columnX(c)});
+        drawRow(g, y, cells);
+        g.drawString(dots(g), 50, y + kDotsBelow);
+        y += 18;
         ++printed;
     }
     PrintFooter(g, options.paper);

@@ -162,12 +162,8 @@ bool isRecognisedRoot(QStringView root)
         return false;
     if (root.size() == 1)
         return true;
-    const QChar letter = root[0].toUpper();
-    if (root[1] == u'#')
-        return letter != u'E' && letter != u'B'; // E# and B# name no key
-    if (root[1] == u'b' || root[1] == u'B')
-        return letter != u'C' && letter != u'F'; // nor do Cb and Fb
-    return false;
+    // Every letter with either sign: Cb, Fb, E# and B# are keys too, read as B, E, F and C.
+    return root[1] == u'#' || root[1] == u'b' || root[1] == u'B';
 }
 
 } // namespace

@@ -63,9 +63,10 @@ QString joinLinePairs(const std::vector<LinePair>& pairs);
 
 // --- Keys ----------------------------------------------------------------------------------
 
-// The current key read from the song's key field: one of the seventeen roots C, C#, Db, D, D#,
-// Eb, E, F, F#, Gb, G, G#, Ab, A, A#, Bb, B with "m" behind it for a minor key, letter case
-// and surrounding blanks ignored. `root` is the root as written.
+// The current key read from the song's key field: a root, a letter A to G alone or with one sign
+// "#" or "b", with "m" behind it for a minor key, letter case and surrounding blanks ignored. A
+// root stands for its pitch, so Cb, Fb, E# and B# are read as B, E, F and C. `root` is the root
+// as written.
 struct Key
 {
     QString root;

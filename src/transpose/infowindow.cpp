@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/TextCodec.h"
+#include "shell/Placement.h"
 #include "shell/Widgets.h"
 
 #include <QKeyEvent>
@@ -40,6 +41,7 @@ infowindow::infowindow() : shell::SvWindow(QStringLiteral("infowindow"))
 
     connect(closebutt, &QPushButton::clicked, this,
             [this] { platform::runHandler([this] { closebutt_Action(); }); });
+    shell::placement::openOverAsker(this); // over the transpose window that shows it
 }
 
 QString infowindow::tips()

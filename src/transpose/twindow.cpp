@@ -11,6 +11,7 @@
 #include "printing/PageRoutines.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintServices.h"
+#include "shell/Placement.h"
 #include "shell/TopHooks.h"
 #include "shell/Widgets.h"
 #include "store/SVmodule.h"
@@ -176,9 +177,9 @@ twindow::twindow() : shell::SvWindow(QStringLiteral("twindow"))
     connect(upArrow, &QToolButton::clicked, this, handle(&twindow::LittleArrows1_Up));
     connect(downArrow, &QToolButton::clicked, this, handle(&twindow::LittleArrows1_Down));
 
-    // Open
-    if (const shell::SvWindow* songWindow = shell::navigation::window(shell::WindowId::Songs))
-        move(x(), songWindow->y());
+    // Open: over the song window that asks for it, level with its top.
+    const shell::SvWindow* songWindow = shell::navigation::window(shell::WindowId::Songs);
+    shell::placement::openOverAsker(this, songWindow ? std::optional(songWindow->y()) : std::nullopt);
 }
 
 QString twindow::oldText() const
@@ -299,12 +300,11 @@ void twindow::printbutt_Action()
     SVmodule::pointsize = transpose::chordSheetSize(chords);
     const int song = SVmodule::current;
     const SVmodule::ChordSheet sheet{SVmodule::lyrics(SVmodule::fTitle, song), nkfield->text(), chords,
-                                     SVmodule::lyrics(SVmodule::fCopyright, song)};
-    const printing::PrintOptions options = printing::printOptions();
-    printing::print({.paper = options.paper,
-                     .name = sheet.title,
-                     .noPrinter = QStringLiteral("Sorry can't find the printer!")},
-                    [&](platform::Graphics& g) { SVmodule::PrintChordSheet(sheet, &g, options); });
+                                     SVmodule::lyrics(SVmodule::fCopyright, song), SVmodule::pointsize};
+    printing::print({.name = sheet.title, .noPrinter = QStringLiteral("Sorry can't find the printer!")},
+                    [&](platform::Graphics& g, const printing::PrintOptions& options) {
+                        SVmodule::PrintChordSheet(g, sheet, options);
+                    });
 }
 
 void twindow::applyTextSize(QPlainTextEdit* first, QPlainTextEdit* second)
@@ -329,11 +329,7 @@ void twindow::LittleArrows1_Down()
 
 void twindow::Canvas1_MouseDown()
 {
-    const bool fresh = !infowindow::exists();
-    infowindow& tips = infowindow::get();
-    if (fresh)
-        tips.move(x() + (width() - tips.width()) / 2, y() + (height() - tips.height()) / 2);
-    shell::modalShow()(tips);
+    shell::modalShow()(infowindow::get());
 }
 
 shell::SvWindow& windowFor(const QString& title, const QString& key)

@@ -260,9 +260,12 @@ TEST_F(PrefsTest, TypingAProfileFieldOrChoosingPaperMarksThePreferencesChanged)
 {
     SVmodule::prefshavechanged = false;
     team::personelwindow::get().myname->setText(QStringLiteral("Set by the program"));
-    printing::pwindow::get().usabutt->setChecked(true);
     EXPECT_FALSE(SVmodule::prefshavechanged);
     QTest::keyClicks(team::personelwindow::get().myrole, QStringLiteral("Bass"));
+    EXPECT_TRUE(SVmodule::prefshavechanged);
+    // The paper, however the person changes it: a screen reader's Toggle, a click.
+    SVmodule::prefshavechanged = false;
+    printing::pwindow::get().usabutt->toggle();
     EXPECT_TRUE(SVmodule::prefshavechanged);
     SVmodule::prefshavechanged = false;
     click(printing::pwindow::get().ukbutt);

@@ -53,6 +53,20 @@ TEST_F(MeetingLibraryTest, EachActivationListsEverySongInFullAndGivesTheKeyboard
     EXPECT_EQ(w.box->heading(0), QStringLiteral("Songs starting with: H"));
 }
 
+// A search's rows stay when the window comes back from one of the program's own dialogs (the print
+// dialog of Print List, a message): the activation that follows is no new visit.
+TEST_F(MeetingLibraryTest, ASearchOutlastsADialog)
+{
+    meetings::meetingwindow& w = planner();
+    type(w, QStringLiteral("b"));
+    const QStringList found = w.box->rows();
+    ASSERT_LT(found.size(), kFullRows.size());
+    awayForADialog(w);
+    EXPECT_EQ(w.box->rows(), found);
+    w.onActivate(); // a visit from another window lists every song again
+    EXPECT_EQ(w.box->rows(), kFullRows);
+}
+
 TEST_F(MeetingLibraryTest, APressOnARowThatBringsTheWindowToTheFrontStillDragsTheRow)
 {
     meetings::meetingwindow& w = planner();

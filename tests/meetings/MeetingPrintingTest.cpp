@@ -273,8 +273,8 @@ TEST_F(MeetingPrintingTest, OhpSheetsPageEachSongByItsOwnSplit)
         {4, "how sweet"}, {4, "the sound"},
     };
     EXPECT_EQ(words, expectedWords);
-    // Each page of the song that runs over is labelled at its foot, the next one at its head.
-    EXPECT_EQ(labels, QStringList({"Blessed - 1 @1", "Blessed - 2 @2", "Blessed - 2 @2", "Blessed - 3 @3"}));
+    // Each page of the song that runs over is labelled, once.
+    EXPECT_EQ(labels, QStringList({"Blessed - 1 @1", "Blessed - 2 @2", "Blessed - 3 @3"}));
     EXPECT_EQ(g.findText(QStringLiteral("(c) Redman"))->page, 3);
     EXPECT_EQ(g.findText(QStringLiteral("(c) Newton"))->page, 4);
     EXPECT_EQ(g.findText(QStringLiteral("Kyrie")), nullptr); // slot 13 is not among the first ten

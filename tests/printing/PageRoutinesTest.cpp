@@ -81,7 +81,7 @@ TEST_P(HeadingTest, CentresTheTextInTimes18AboveTheRule)
 
     ASSERT_EQ(g.ops().size(), 2u);
     expectText(g.ops()[0], GetParam().text, GetParam().left, 20, QStringLiteral("Times"), 18, true);
-    expectLine(g.ops()[1], 20, 30, 585, 30);
+    expectLine(g.ops()[1], 20, 30, 559, 30); // at 585, or the printable edge when nearer
     EXPECT_EQ(g.textFont(), QStringLiteral("Times"));
     EXPECT_EQ(g.textSize(), 18);
     EXPECT_EQ(g.pageCount(), 1);
@@ -113,7 +113,7 @@ TEST_P(FooterTest, DrawsRuleAndLineInTheCallersFontAtThePapersHeight)
     SVmodule::PrintFooter(g, options.paper);
 
     ASSERT_EQ(g.ops().size(), 2u);
-    expectLine(g.ops()[0], 10, GetParam().ruleY, 585, GetParam().ruleY);
+    expectLine(g.ops()[0], 10, GetParam().ruleY, 559, GetParam().ruleY);
     expectText(g.ops()[1], SVmodule::kFooterText, kFooterLeft, GetParam().textY, QStringLiteral("courier"),
                10, false);
     EXPECT_EQ(g.textFont(), QStringLiteral("courier"));
@@ -169,6 +169,35 @@ TEST_F(PageRoutinesTest, EachFooterFollowsThePaperItIsGiven)
     EXPECT_EQ(lines[1].y, 722);
 }
 
+// ---- Every text in its box
+
+TEST_F(PageRoutinesTest, EachTextOfALineEndsShortOfTheNextColumnTheLastAtThePrintableEdge)
+{
+    RecordingGraphics g; // 559 points wide
+    g.setTextSize(10);
+    auto bold = [](platform::Graphics& c) { c.setBold(true); };
+    auto plain = [](platform::Graphics& c) { c.setBold(false); };
+    // 24 characters, 120 points at 10: from 10 to 94 (6 short of the empty column at 100) it takes
+    // 7 (84 points). The empty column holds its place; the key has the rest of the line.
+    SVmodule::drawRow(g, 50,
+                      {{QStringLiteral("Amazing grace, how sweet"), 10, bold},
+                       {QString(), 100, plain},
+                       {QStringLiteral("C#m"), 150},
+                       {QString(120, QLatin1Char('x')), 200}});
+    const auto texts = g.texts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0].text, QStringLiteral("Amazing grace, how sweet"));
+    EXPECT_EQ(texts[0].size, 7);
+    EXPECT_TRUE(texts[0].bold);
+    EXPECT_EQ(texts[1].text, QStringLiteral("C#m"));
+    EXPECT_EQ(texts[1].size, 10);
+    EXPECT_FALSE(texts[1].bold); // each style goes on to the texts after it
+    // 120 characters from 200 to the edge at 559: 102 fit at 7 with the ellipsis.
+    EXPECT_EQ(texts[2].text, QString(101, QLatin1Char('x')) + platform::Graphics::kEllipsis);
+    EXPECT_EQ(texts[2].size, 7);
+    EXPECT_EQ(g.textSize(), 10); // the caller's size stays
+}
+
 // ---- Text size
 
 struct SizeCase
@@ -222,22 +251,21 @@ TEST_P(ChordSheetTest, DrawsOnePageInCourier)
     const QString chords = crLines({QStringLiteral("G       C"), QStringLiteral("Amazing grace")});
     setLibrary({{QStringLiteral("Amazing Grace"), QStringLiteral("G"), numberedLines(30),
                  QStringLiteral("(c) Trad"), chords}});
-    SVmodule::fontsize(0, true); // 29 line breaks in the words: 300 / 29
     RecordingGraphics g;
-    SVmodule::PrintChordSheet(0, &g, options);
+    SVmodule::PrintChordSheet(g, SVmodule::chordSheet(0), options); // 29 line breaks: 300 / 29
 
     const auto& ops = g.ops();
     ASSERT_EQ(ops.size(), 8u);
     expectText(ops[0], QStringLiteral("Chord Sheet...Example Church"), 169, 20, QStringLiteral("Times"), 18,
                false);
-    expectLine(ops[1], 20, 30, 585, 30);
+    expectLine(ops[1], 20, 30, 559, 30);
     expectText(ops[2], QStringLiteral("Amazing Grace"), 10, 50, QStringLiteral("courier"), 14, true);
     expectText(ops[3], QStringLiteral("G"), 530, 50, QStringLiteral("courier"), 14, true);
     expectText(ops[4], chords, 10, 80, QStringLiteral("courier"), 10, false);
     EXPECT_EQ(ops[4].wrap, 0);
     expectText(ops[5], QStringLiteral("(c) Trad"), 10, GetParam().copyrightY, QStringLiteral("courier"), 12,
                false);
-    expectLine(ops[6], 10, GetParam().footerRuleY, 585, GetParam().footerRuleY);
+    expectLine(ops[6], 10, GetParam().footerRuleY, 559, GetParam().footerRuleY);
     expectText(ops[7], SVmodule::kFooterText, kFooterLeft, GetParam().footerTextY, QStringLiteral("courier"),
                10, false);
     EXPECT_EQ(g.pageCount(), 1);
@@ -249,25 +277,18 @@ INSTANTIATE_TEST_SUITE_P(Papers, ChordSheetTest,
                          // raised to 718.
                          ::testing::Values(PaperCase{true, 765, 770, 780}, PaperCase{false, 718, 722, 730}));
 
-TEST_F(PageRoutinesTest, ChordSheetWithoutPrinterBeepsAndSaysSo)
-{
-    setLibrary({{QStringLiteral("Song")}});
-    SVmodule::pointsize = 12;
-    SVmodule::PrintChordSheet(0, nullptr, options);
-    EXPECT_EQ(seams.messages->beeps, 1);
-    EXPECT_EQ(seams.messages->shown, QStringList{QStringLiteral("Sorry can't find the printer!")});
-    EXPECT_EQ(SVmodule::pointsize, 12);
-}
-
-TEST_F(PageRoutinesTest, ChordSheetNeverPrintsBelowSizeOne)
+TEST_F(PageRoutinesTest, ChordSheetNeverPrintsBelowTheSmallestReadableSize)
 {
     setLibrary({{QStringLiteral("Song"), QStringLiteral("G"), QString(), QString(), QStringLiteral("G")}});
-    SVmodule::pointsize = 0; // as another size rule may leave it
-    RecordingGraphics g;
-    SVmodule::PrintChordSheet(0, &g, options);
-    ASSERT_NE(g.findText(QStringLiteral("G")), nullptr);
-    const auto texts = g.texts();
-    EXPECT_EQ(texts[3].size, 1); // heading, title, key, chord version
+    for (const int ruleSize : {0, 1, 6}) { // as another size rule may give it
+        SVmodule::ChordSheet sheet = SVmodule::chordSheet(0);
+        sheet.size = ruleSize;
+        RecordingGraphics g;
+        SVmodule::PrintChordSheet(g, sheet, options);
+        const auto texts = g.texts();
+        ASSERT_EQ(texts[3].text, QStringLiteral("G")); // heading, title, key, chord version
+        EXPECT_EQ(texts[3].size, 7);
+    }
 }
 
 // ---- Printouts stay on the paper
@@ -279,15 +300,17 @@ struct FitCase
     int chars; // in every line
     double top, bottom, width;
     int fitted;
+    int pages = 1;
+    int cutTo = 0; // characters a line keeps with the ellipsis, when it is cut
 };
 
 constexpr double kNoLimit = std::numeric_limits<double>::infinity();
 
-class FittedSizeTest : public PageRoutinesTest, public ::testing::WithParamInterface<FitCase>
+class FitBlockTest : public PageRoutinesTest, public ::testing::WithParamInterface<FitCase>
 {
 };
 
-TEST_P(FittedSizeTest, TakesTheLargestSizeAtWhichTheBlockEndsAboveTheBottomAndWithinTheWidth)
+TEST_P(FitBlockTest, TakesTheLargestSizeThatFitsDownToSevenThenCutsLinesAndGoesOnToMorePages)
 {
     const FitCase& c = GetParam();
     RecordingGraphics g;
@@ -295,34 +318,47 @@ TEST_P(FittedSizeTest, TakesTheLargestSizeAtWhichTheBlockEndsAboveTheBottomAndWi
     QStringList lines;
     for (int i = 0; i < c.lines; ++i)
         lines.append(QString(c.chars, QLatin1Char('x')));
-    const QString text = crLines(lines) + QChar(13) + QChar(13); // blank lines at the end print nothing
-    EXPECT_EQ(SVmodule::fittedSize(g, c.size, {c.top, c.bottom, c.width}, SVmodule::textBlock(text)),
-              c.fitted);
+    lines << QString() << QString(); // blank lines at the end print nothing and take no room
+    const SVmodule::FittedBlock block =
+        SVmodule::fitBlock(g, lines, c.size, {c.top, c.bottom, c.width}, SVmodule::lineSpacing());
+    EXPECT_EQ(block.size, c.fitted);
+    ASSERT_EQ(int(block.pages.size()), c.pages);
+    QStringList all;
+    for (const QStringList& page : block.pages)
+        all += page;
+    ASSERT_EQ(all.size(), lines.size()); // every line, once, in order
+    const QString line = c.cutTo ? QString(c.cutTo - 1, QLatin1Char('x')) + platform::Graphics::kEllipsis
+                                 : QString(c.chars, QLatin1Char('x'));
+    EXPECT_EQ(all.front(), line);
     EXPECT_EQ(g.textSize(), 13); // the context's size is left as it was
     EXPECT_TRUE(g.ops().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Blocks, FittedSizeTest,
+    Blocks, FitBlockTest,
     // The last line's foot lies (lines - 1) × 1.2 × s + 0.2 × s below the first baseline; a line of
     // n characters is 0.5 × s × n wide.
     ::testing::Values(FitCase{22, 10, 4, 80, 755.4, kNoLimit, 22}, // fits as the rule gives it
                       FitCase{22, 28, 4, 80, 755.4, kNoLimit, 20}, // 80 + 27 × 24 + 4 = 732 at 20
                       FitCase{12, 80, 4, 80, 755.4, kNoLimit, 7},  // 80 + 79 × 8.4 + 1.4 = 745 at 7
                       FitCase{40, 1, 4, 80, 755.4, kNoLimit, 40},  // one line needs only its own foot
-                      FitCase{22, 500, 4, 80, 755.4, kNoLimit, 1}, // never below 1
-                      FitCase{0, 3, 4, 80, 755.4, kNoLimit, 1},
-                      FitCase{22, 1, 72, 80, kNoLimit, 549, 15},    // 36 × 15 = 540 within 549
-                      FitCase{22, 1, 80, 80, kNoLimit, 549, 13},    // 40 × 14 = 560 is too wide
-                      FitCase{22, 1, 80, 80, kNoLimit, 566, 14},    // on wider paper one size more
-                      FitCase{22, 28, 80, 80, 755.4, 549, 13},      // the width decides
-                      FitCase{22, 40, 20, 80, 755.4, 549, 14},      // the height decides: 47 × 14
-                      FitCase{22, 1, 2000, 80, kNoLimit, 549, 1})); // never below 1, however wide
+                      FitCase{40, 1, 4, 30, 755.4, kNoLimit, 37},  // its letters stay below the top
+                      // Never below 7: 81 lines a page (80 + 80 × 8.4 + 1.4 = 753.4).
+                      FitCase{22, 500, 4, 80, 755.4, kNoLimit, 7, 7},
+                      FitCase{0, 3, 4, 80, 755.4, kNoLimit, 7},  // a size below 7 is raised to it
+                      FitCase{22, 1, 72, 80, kNoLimit, 549, 15}, // 36 × 15 = 540 within 549
+                      FitCase{22, 1, 80, 80, kNoLimit, 549, 13}, // 40 × 14 = 560 is too wide
+                      FitCase{22, 1, 80, 80, kNoLimit, 566, 14}, // on wider paper one size more
+                      FitCase{22, 28, 80, 80, 755.4, 549, 13},   // the width decides
+                      FitCase{22, 40, 20, 80, 755.4, 549, 14},   // the height decides: 47 × 14
+                      // Too wide even at 7: cut, 156 characters of 3.5 points in 549.
+                      FitCase{22, 1, 2000, 80, kNoLimit, 549, 7, 1, 156}));
 
 struct LongSheetCase
 {
     bool a4;
     double copyrightY;
+    int sheets; // too long even at the smallest size, 7, the chord version goes on over a second sheet
 };
 
 class LongChordSheetTest : public PageRoutinesTest, public ::testing::WithParamInterface<LongSheetCase>
@@ -335,18 +371,33 @@ TEST_P(LongChordSheetTest, AnEightyLineChordSheetEndsAboveItsCopyrightLine)
     // 39 line breaks in the words: the rule gives 500 / 39 = 12, too large for 80 lines.
     setLibrary({{QStringLiteral("Long"), QStringLiteral("C"), numberedLines(40), QStringLiteral("(c) Long"),
                  numberedLines(80)}});
-    SVmodule::fontsize(0, true);
-    EXPECT_EQ(SVmodule::pointsize, 12);
+    EXPECT_EQ(SVmodule::fontsize(0, true), 12);
     RecordingGraphics g;
-    SVmodule::PrintChordSheet(0, &g, options);
-    const Op* chords = g.findText(numberedLines(80));
-    ASSERT_NE(chords, nullptr);
-    const double s = chords->size;
+    SVmodule::PrintChordSheet(g, SVmodule::chordSheet(0), options);
+    ASSERT_EQ(g.pageCount(), GetParam().sheets);
     const double copyrightTop = GetParam().copyrightY - 0.8 * 12;
-    EXPECT_LE(80 + 79 * 1.2 * s + 0.2 * s, copyrightTop);
-    EXPECT_GT(80 + 79 * 1.2 * (s + 1) + 0.2 * (s + 1), copyrightTop); // the largest that fits
-    EXPECT_EQ(g.findText(QStringLiteral("(c) Long"))->y, GetParam().copyrightY);
-    EXPECT_EQ(SVmodule::pointsize, 12); // the rule's size stays what the rule gave
+    QStringList printed;
+    for (int p = 1; p <= g.pageCount(); ++p) {
+        const std::vector<Op> texts = g.opsOn(p, Kind::Text);
+        ASSERT_EQ(texts.size(), 6u); // heading, title, key, chords, copyright, footer
+        EXPECT_EQ(texts[1].text, QStringLiteral("Long"));
+        const Op& chords = texts[3];
+        const double s = chords.size;
+        const int breaks = int(chords.text.count(QChar(13)));
+        EXPECT_LE(80 + breaks * 1.2 * s + 0.2 * s, copyrightTop);
+        if (g.pageCount() == 1) // the largest that fits
+            EXPECT_GT(80 + breaks * 1.2 * (s + 1) + 0.2 * (s + 1), copyrightTop);
+        else
+            EXPECT_EQ(s, 7);
+        if (p < g.pageCount()) { // a chord line goes on to the next sheet with its lyric line
+            EXPECT_EQ((breaks + 1) % 2, 0);
+        }
+        EXPECT_EQ(texts[4].text, QStringLiteral("(c) Long"));
+        EXPECT_EQ(texts[4].y, GetParam().copyrightY);
+        printed += chords.text.split(QChar(13));
+    }
+    EXPECT_EQ(printed, numberedLines(80).split(QChar(13))); // every line, once, in order
+    EXPECT_EQ(SVmodule::pointsize, 12);                     // the rule's size stays what the rule gave
 }
 
 TEST_P(LongChordSheetTest, OnPaperTheLastLineEndsAboveTheCopyrightLine)
@@ -357,19 +408,25 @@ TEST_P(LongChordSheetTest, OnPaperTheLastLineEndsAboveTheCopyrightLine)
     const QString path = appPath(QStringLiteral("long.pdf"));
     {
         auto g = platform::PainterGraphics::pdf(path, printing::pageSizeOf(options.paper));
-        SVmodule::fontsize(0, true);
-        SVmodule::PrintChordSheet(0, g.get(), options);
+        SVmodule::PrintChordSheet(*g, SVmodule::chordSheet(0), options);
     }
     const std::vector<PdfWord> words = pdfWords(path);
     auto word = [&](const QString& text) { return pdfWord(words, text); };
     const PdfWord last = word(QStringLiteral("L80"));
-    EXPECT_LT(last.yMax, word(QStringLiteral("(c)")).yMin);
-    EXPECT_LT(word(QStringLiteral("L79")).yMax, last.yMax);
-    EXPECT_EQ(last.page, 1);
+    EXPECT_EQ(last.page, GetParam().sheets);
+    for (const PdfWord& w : words)
+        if (w.text == QLatin1String("(c)")) {
+            for (const PdfWord& line : words)
+                if (line.page == w.page && line.text.startsWith(QLatin1Char('L')) &&
+                    line.text != QLatin1String("Long")) {
+                    EXPECT_LT(line.yMax, w.yMin) << line.text.toStdString();
+                }
+        }
+    EXPECT_EQ(word(QStringLiteral("L1")).page, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Papers, LongChordSheetTest,
-                         ::testing::Values(LongSheetCase{true, 765}, LongSheetCase{false, 718}),
+                         ::testing::Values(LongSheetCase{true, 765, 1}, LongSheetCase{false, 718, 2}),
                          [](const auto& info) { return info.param.a4 ? "A4" : "Letter"; });
 
 // ---- OHP split
@@ -377,25 +434,21 @@ INSTANTIATE_TEST_SUITE_P(Papers, LongChordSheetTest,
 TEST_F(PageRoutinesTest, SplitPutsLinesInEvenSlotsAndBreaksInOdd)
 {
     const QString cr(QChar(13));
-    setLibrary({{QStringLiteral("Song"), QStringLiteral("G"),
-                 QStringLiteral("A") + cr + QStringLiteral("B") + cr + cr + QStringLiteral("C")}});
-    SVmodule::sectionohp(0);
-    EXPECT_EQ(SVmodule::count, 6);
     const QStringList expected{QStringLiteral("A"), cr, QStringLiteral("B"), cr,
                                QString(),           cr, QStringLiteral("C")};
-    for (int i = 0; i <= 6; ++i)
-        EXPECT_EQ(SVmodule::temp(i), expected[i]) << i;
+    EXPECT_EQ(
+        SVmodule::sectionohp(QStringLiteral("A") + cr + QStringLiteral("B") + cr + cr + QStringLiteral("C")),
+        expected);
+    EXPECT_EQ(SVmodule::sectionohp(QString()), QStringList{QString()});
 }
 
 TEST_F(PageRoutinesTest, SplitTakesWordsOfAnyLength)
 {
-    setLibrary({{QStringLiteral("Song"), QStringLiteral("G"), numberedLines(120) + QChar(13)}});
-    SVmodule::temp(5) = QStringLiteral("left by another command");
-    SVmodule::sectionohp(0);
-    EXPECT_EQ(SVmodule::count, 240);
-    EXPECT_EQ(SVmodule::temp(5), QString(QChar(13)));
-    EXPECT_EQ(SVmodule::temp(238), QStringLiteral("L120"));
-    EXPECT_EQ(SVmodule::temp(240), QString());
+    const QStringList parts = SVmodule::sectionohp(numberedLines(120) + QChar(13));
+    ASSERT_EQ(parts.size(), 241);
+    EXPECT_EQ(parts[5], QString(QChar(13)));
+    EXPECT_EQ(parts[238], QStringLiteral("L120"));
+    EXPECT_EQ(parts[240], QString());
 }
 
 // ---- OHP pages
@@ -433,9 +486,8 @@ TEST_P(OhpPagesTest, PagesTheWordsByTheSongsSplit)
                  QStringLiteral("?"), QString(), QStringLiteral("0"), QStringLiteral("0")},
                 {QStringLiteral("Hymn"), QStringLiteral("D"), c.words, QStringLiteral("(c) Trad"),
                  QStringLiteral("?"), QString(), QStringLiteral("0"), c.split}});
-    SVmodule::sectionohp(1);
     RecordingGraphics g;
-    SVmodule::PrintOhp(1, &g, options.paper);
+    SVmodule::PrintOhp(g, SVmodule::ohpSheet(1), options.paper);
 
     const int pageCount = int(c.pages.size());
     ASSERT_EQ(g.pageCount(), pageCount);
@@ -449,14 +501,15 @@ TEST_P(OhpPagesTest, PagesTheWordsByTheSongsSplit)
             if (op.page != p)
                 continue;
             if (op.kind == Kind::Text && op.x == 10) {
-                // Every word line is Times 28 bold, wrapped at 550 or short of the paper's edge
+                // Every word line is Times 28 bold, within 550 or short of the paper's edge
                 // (549 from x = 10 on a printable width of 559), one step of 15 points apart,
-                // a line break being a step as well.
-                EXPECT_EQ(op.y, 20 + 30 * lines.size());
+                // a line break being a step as well; the first at 20, or as much lower as its
+                // letters need to stay on the paper (0.8 × 28 above the baseline: 23).
+                EXPECT_EQ(op.y, 23 + 30 * lines.size());
                 EXPECT_EQ(op.font, QStringLiteral("Times"));
                 EXPECT_EQ(op.size, 28);
                 EXPECT_TRUE(op.bold);
-                EXPECT_EQ(op.wrap, 549);
+                EXPECT_LE(0.5 * op.size * op.text.size(), 549);
                 lines.append(op.text);
             } else if (op.kind == Kind::Text && op.x == 20 && op.y == 750) {
                 EXPECT_EQ(op.size, 18);
@@ -472,9 +525,7 @@ TEST_P(OhpPagesTest, PagesTheWordsByTheSongsSplit)
             }
         }
         EXPECT_EQ(lines, c.pages[size_t(p - 1)]);
-        // A song of one page has no label; on more pages every page has its own (a page between
-        // two others gets it when it begins and again when it ends, in the same place).
-        labels.removeDuplicates();
+        // A song of one page has no label; on more pages every page has its own, once.
         if (pageCount == 1)
             EXPECT_TRUE(labels.isEmpty());
         else
@@ -512,9 +563,8 @@ TEST_F(PageRoutinesTest, OhpOnLetterPaperMovesLabelsCopyrightAndFooter)
     setPaper(false);
     setLibrary({{QStringLiteral("Hymn"), QStringLiteral("D"), numberedLines(2), QStringLiteral("(c) Trad"),
                  QStringLiteral("?"), QString(), QStringLiteral("0"), QStringLiteral("0")}});
-    SVmodule::sectionohp(0);
     RecordingGraphics g;
-    SVmodule::PrintOhp(0, &g, options.paper);
+    SVmodule::PrintOhp(g, SVmodule::ohpSheet(0), options.paper);
 
     ASSERT_EQ(g.pageCount(), 2);
     const Op* first = g.findText(QStringLiteral("Hymn - 1"));
@@ -532,43 +582,102 @@ TEST_F(PageRoutinesTest, OhpOnLetterPaperMovesLabelsCopyrightAndFooter)
     EXPECT_EQ(g.findText(SVmodule::kFooterText)->y, 730);
 }
 
-TEST_F(PageRoutinesTest, OhpWithoutPrinterBeepsAndSaysSo)
-{
-    setLibrary({{QStringLiteral("Hymn"), QStringLiteral("D"), numberedLines(2), QStringLiteral("c"),
-                 QStringLiteral("?"), QString(), QStringLiteral("0"), QStringLiteral("12")}});
-    SVmodule::sectionohp(0);
-    SVmodule::PrintOhp(0, nullptr, options.paper);
-    EXPECT_EQ(seams.messages->beeps, 1);
-    EXPECT_EQ(seams.messages->shown, QStringList{QStringLiteral("Sorry, can't find the printer")});
-    EXPECT_EQ(SVmodule::splitit, 12);
-}
-
-TEST_F(PageRoutinesTest, AnOhpWordTooLongForThePaperSetsTheSongSmaller)
+TEST_F(PageRoutinesTest, AnOhpWordTooLongForThePaperSetsItsLineSmaller)
 {
     // A word of 40 characters is 560 points at 28 on the recording context: no wrap can break it,
-    // and from x = 10 it passes A4's 559, not US Letter's 576.
+    // and it passes the 549 points from x = 10 to A4's printable edge, and US Letter's 550 of the
+    // wrap width. Only its own line is set smaller.
     setLibrary(
         {{QStringLiteral("Hymn"), QStringLiteral("D"),
           crLines({QStringLiteral("short"), QString(40, QLatin1Char('w'))}), QStringLiteral("(c) Trad")}});
-    const struct
-    {
-        bool a4;
-        int size;
-        double wrap; // 550, or short of the paper's edge from x = 10
-    } papers[] = {{true, 27, 549}, {false, 28, 550}};
-    for (const auto& [a4, size, wrap] : papers) {
+    for (const bool a4 : {true, false}) {
         SCOPED_TRACE(a4);
         setPaper(a4);
         RecordingGraphics g(a4 ? 559 : 576, a4 ? 806 : 756);
-        SVmodule::sectionohp(0);
-        SVmodule::PrintOhp(0, &g, options.paper);
-        for (const char* line : {"short", "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww"}) {
-            const Op* op = g.findText(QLatin1String(line));
-            ASSERT_NE(op, nullptr);
-            EXPECT_EQ(op->size, size); // the whole song at one size
-            EXPECT_EQ(op->wrap, wrap);
-        }
+        SVmodule::PrintOhp(g, SVmodule::ohpSheet(0), options.paper);
+        EXPECT_EQ(g.findText(QStringLiteral("short"))->size, 28);
+        const Op* word = g.findText(QString(40, QLatin1Char('w')));
+        ASSERT_NE(word, nullptr);
+        EXPECT_EQ(word->size, 27);
+        EXPECT_EQ(word->y, 53);
     }
+}
+
+TEST_F(PageRoutinesTest, AWordTooLongEvenAtTheSmallestSizeIsCutWithAnEllipsis)
+{
+    // 200 characters: 700 points at 7.
+    const QString word(200, QLatin1Char('w'));
+    setLibrary({{QStringLiteral("Hymn"), QStringLiteral("D"), word, QStringLiteral("(c) Trad")}});
+    RecordingGraphics g;
+    SVmodule::PrintOhp(g, SVmodule::ohpSheet(0), options.paper);
+    const std::vector<Op> lines = g.opsOn(1, Kind::Text);
+    const Op& cut = lines.front();
+    EXPECT_EQ(cut.size, 7);
+    EXPECT_EQ(cut.text, QString(155, QLatin1Char('w')) + QStringLiteral("\u2026")); // 156 × 3.5 = 546
+}
+
+struct LongSongCase
+{
+    bool a4;
+    int perPage; // lines of words that end above the page label
+};
+
+class OhpRoomTest : public PageRoutinesTest, public ::testing::WithParamInterface<LongSongCase>
+{
+};
+
+TEST_P(OhpRoomTest, ASplitLargerThanAPageHoldsPutsTheRestOnTheNextPage)
+{
+    // 40 lines at a split of 99: the split alone would take 50 lines a page. A line's letters reach
+    // 0.2 × 28 below its baseline; the label's 0.8 × 18 above its own (750 on A4, 704 on Letter).
+    const LongSongCase& c = GetParam();
+    setPaper(c.a4);
+    setLibrary({{QStringLiteral("Hymn"), QStringLiteral("D"), numberedLines(40), QStringLiteral("(c) Trad"),
+                 QStringLiteral("?"), QString(), QStringLiteral("0"), QStringLiteral("99")}});
+    RecordingGraphics g(c.a4 ? 559 : 576, c.a4 ? 806 : 756);
+    SVmodule::PrintOhp(g, SVmodule::ohpSheet(0), options.paper);
+
+    ASSERT_EQ(g.pageCount(), 2);
+    QStringList printed;
+    for (int p = 1; p <= 2; ++p) {
+        const QStringList lines = g.textsFrom(p, 10);
+        printed += lines;
+        const Op* label = g.findText(QStringLiteral("Hymn - %1").arg(p));
+        ASSERT_NE(label, nullptr);
+        for (const Op& op : g.opsOn(p, Kind::Text))
+            if (op.x == 10) {
+                EXPECT_LE(op.y + 0.2 * op.size, label->y - 0.8 * 18) << op.text.toStdString();
+            }
+    }
+    EXPECT_EQ(g.textsFrom(1, 10).size(), c.perPage);
+    EXPECT_EQ(printed, chunk(40, 40)[0]); // every line, once, in order
+}
+
+INSTANTIATE_TEST_SUITE_P(Papers, OhpRoomTest,
+                         ::testing::Values(LongSongCase{true, 24}, LongSongCase{false, 23}),
+                         [](const auto& info) { return info.param.a4 ? "A4" : "Letter"; });
+
+TEST_F(PageRoutinesTest, AWrappedOhpLineTakesTheLinesBelowIt)
+{
+    // 30 words of four characters: 149 characters, 2086 points at 28. Eight words (39 characters,
+    // 546 points) fit in 549: four lines.
+    QStringList words;
+    for (int i = 0; i < 30; ++i)
+        words.append(QStringLiteral("w%1").arg(i, 3, 10, QLatin1Char('0')));
+    setLibrary({{QStringLiteral("Hymn"), QStringLiteral("D"),
+                 crLines({words.join(' '), QStringLiteral("next")}), QStringLiteral("(c) Trad")}});
+    RecordingGraphics g;
+    SVmodule::PrintOhp(g, SVmodule::ohpSheet(0), options.paper);
+    const std::vector<Op> lines = g.opsOn(1, Kind::Text);
+    QStringList texts;
+    for (const Op& op : lines)
+        if (op.x == 10) {
+            EXPECT_EQ(op.y, 23 + 30 * texts.size()) << op.text.toStdString();
+            texts.append(op.text);
+        }
+    ASSERT_EQ(texts.size(), 5);
+    EXPECT_EQ(texts.mid(0, 4).join(' '), words.join(' '));
+    EXPECT_EQ(texts[4], QStringLiteral("next"));
 }
 
 struct ClearanceCase
@@ -589,9 +698,8 @@ TEST_P(ClearanceTest, PageLabelCopyrightLineAndFooterRuleDoNotMeet)
     const double rule = c.a4 ? 770 : 722;
     setLibrary({{QStringLiteral("Hymn"), QStringLiteral("D"), numberedLines(2), QStringLiteral("(c) Trad"),
                  QStringLiteral("G"), QString(), QStringLiteral("0"), QStringLiteral("0")}});
-    SVmodule::sectionohp(0);
     RecordingGraphics ohp;
-    SVmodule::PrintOhp(0, &ohp, options.paper);
+    SVmodule::PrintOhp(ohp, SVmodule::ohpSheet(0), options.paper);
     const Op* label = ohp.findText(QStringLiteral("Hymn - 2"));
     const Op* copyright = ohp.findText(QStringLiteral("(c) Trad"));
     ASSERT_TRUE(label && copyright);
@@ -602,9 +710,8 @@ TEST_P(ClearanceTest, PageLabelCopyrightLineAndFooterRuleDoNotMeet)
     EXPECT_LE(label->y + 0.2 * 18, copyright->y - 0.8 * 12);
     EXPECT_LE(copyright->y + 0.2 * 12, rule - 1); // a point clear of the rule
 
-    SVmodule::fontsize(0, true);
     RecordingGraphics sheet;
-    SVmodule::PrintChordSheet(0, &sheet, options);
+    SVmodule::PrintChordSheet(sheet, SVmodule::chordSheet(0), options);
     EXPECT_EQ(sheet.findText(QStringLiteral("(c) Trad"))->y, c.copyrightY);
 }
 
@@ -626,11 +733,9 @@ TEST_F(PageRoutinesTest, OnPaperTheOhpLabelCopyrightAndFooterRuleDoNotMeet)
         {
             auto g = platform::PainterGraphics::pdf(path, printing::pageSizeOf(options.paper));
             top = g->printer().pageLayout().paintRect(QPageLayout::Point).top();
-            SVmodule::sectionohp(0);
-            SVmodule::PrintOhp(0, g.get(), options.paper);
+            SVmodule::PrintOhp(*g, SVmodule::ohpSheet(0), options.paper);
             g->nextPage();
-            SVmodule::fontsize(0, true);
-            SVmodule::PrintChordSheet(0, g.get(), options);
+            SVmodule::PrintChordSheet(*g, SVmodule::chordSheet(0), options);
         }
         const double rule = top + (a4 ? 770 : 722);
         std::vector<PdfWord> words = pdfWords(path);
@@ -657,8 +762,7 @@ TEST_F(PageRoutinesTest, ChordSheetPrintsToPdf)
     const QString path = appPath(QStringLiteral("chords.pdf"));
     {
         auto g = platform::PainterGraphics::pdf(path, QPageSize::A4);
-        SVmodule::fontsize(0, true);
-        SVmodule::PrintChordSheet(0, g.get(), options);
+        SVmodule::PrintChordSheet(*g, SVmodule::chordSheet(0), options);
     }
     const QStringList pages = pdfPages(path);
     ASSERT_EQ(pages.size(), 1);
@@ -675,8 +779,7 @@ TEST_F(PageRoutinesTest, OhpPagesPrintToPdf)
     {
         auto g = platform::PainterGraphics::pdf(path, QPageSize::Letter);
         setPaper(false);
-        SVmodule::sectionohp(0);
-        SVmodule::PrintOhp(0, g.get(), options.paper);
+        SVmodule::PrintOhp(*g, SVmodule::ohpSheet(0), options.paper);
     }
     const QStringList pages = pdfPages(path);
     ASSERT_EQ(pages.size(), 2);

@@ -51,6 +51,7 @@ const QColor kRed(255, 0, 0);
 TEST_F(PreviewDrawingTest, AChordSongAlternatesChordAndLyricLinesAtHalfScale)
 {
     printing::pwindow& p = loaded(0, true);
+    SVmodule::count = 7; // left by another command: the page keeps its own chord and lyric toggle
     // Line step 10: lines at 20, 30, then 2 points more under every lyric line. The editor's
     // chord version got a line end after its last line, so an empty chord line closes the page.
     expectPage(page(p),
@@ -63,7 +64,7 @@ TEST_F(PreviewDrawingTest, AChordSongAlternatesChordAndLyricLinesAtHalfScale)
                 {QStringLiteral("(c) Trad"), 10, 385, 6, kBlack},
                 {QStringLiteral("1234"), 200, 385, 6, kBlack}},
                QStringLiteral("Courier"));
-    EXPECT_EQ(SVmodule::count, 1);
+    EXPECT_EQ(SVmodule::count, 7);
 }
 
 TEST_F(PreviewDrawingTest, ATextSongIsOneBoldBlockAtItsOwnSettings)

@@ -92,6 +92,7 @@ TEST_F(PreviewPrintTest, PrintOneInChordsModeWalksTheLinesInTheChosenColour)
     printing::pwindow& p = loaded(0, true);
     click(p.bluebutt);
     click(p.usabutt);
+    count = 7; // left by another command: printing keeps its own chord and lyric toggle
     click(p.print1butt);
 
     const QColor blue(29, 15, 255);
@@ -107,7 +108,7 @@ TEST_F(PreviewPrintTest, PrintOneInChordsModeWalksTheLinesInTheChosenColour)
                                     {SVmodule::kFooterText, 172, 730, 10}});
     EXPECT_EQ(onlyJob().texts()[1].font, QStringLiteral("Courier"));
     EXPECT_EQ(seams.printService->papers, std::vector<platform::PrintService::Paper>{QPageSize::Letter});
-    EXPECT_EQ(count, 0);
+    EXPECT_EQ(count, 7);
 }
 
 TEST_F(PreviewPrintTest, PrintOneDropsTheTextAfterTheLastLineEndAndObeysTheOptions)
@@ -145,11 +146,9 @@ TEST_F(PreviewPrintTest, ACancelledPrintDialogPrintsNothingAndSaysNothing)
 {
     printing::pwindow& p = loaded(0);
     seams.printService->cancelDialog = true;
-    count = 7;
     click(p.print1butt);
     EXPECT_EQ(seams.printService->dialogs, 1);
     EXPECT_TRUE(seams.printService->jobs.empty());
-    EXPECT_EQ(count, 0);
     EXPECT_EQ(seams.messages->beeps, 0);
     EXPECT_TRUE(seams.messages->shown.isEmpty());
     EXPECT_EQ(shownText(p.EditField1), QStringLiteral("Amazing grace\nhow sweet the sound"));
@@ -217,7 +216,9 @@ TEST_F(PreviewPrintTest, PrintAllPrintsEverySongWithItsOwnStoredSettings)
     ASSERT_NE(third, nullptr);
     EXPECT_EQ(third->page, 3);
     EXPECT_EQ(third->font, QStringLiteral("Andale Mono"));
-    EXPECT_EQ(third->size, 200); // 99999 taken as the largest size a slider holds
+    // 99999 taken as the largest size a slider holds, 200, set smaller until its letters (0.8 × the
+    // size above the baseline at 40) stay on the paper.
+    EXPECT_EQ(third->size, 50);
     EXPECT_EQ(third->color, red);
     EXPECT_EQ(g.findText(QStringLiteral("ignored")), nullptr);
 }

@@ -10,6 +10,7 @@
 #include "store/SVmodule.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -172,8 +173,9 @@ TEST_F(PreviewWindowTest, ThePrintPreviewAsBuilt)
     EXPECT_TRUE(p.ukbutt->isChecked());
     p.usabutt->setChecked(true);
     EXPECT_FALSE(p.ukbutt->isChecked()); // one radio group
-    EXPECT_EQ(p.y(), 100);
     p.show();
+    // Placed as it is first shown, over the window that asked, its top at 100.
+    EXPECT_EQ(p.geometry().y(), 100);
     p.EditField1->setPlainText(QStringLiteral("words"));
     click(p.closeButt);
     EXPECT_TRUE(p.EditField1->toPlainText().isEmpty());
@@ -320,10 +322,62 @@ TEST_F(PreviewWindowLayoutTest, APaperClickMarksThePreferencesAndShapesThePage)
         EXPECT_EQ(p.GroupBox1->height(), c.frame);
         EXPECT_EQ(p.Canvas1->height(), c.page);
     }
-    // Set by the preferences, the choice marks nothing.
+    // Set by the preferences as they are read, the page takes the paper's shape and nothing is
+    // marked; a screen reader's Toggle is the person's choice like a click.
     SVmodule::prefshavechanged = false;
+    top.loading = true;
     p.usabutt->setChecked(true);
+    top.loading = false;
     EXPECT_FALSE(SVmodule::prefshavechanged);
+    EXPECT_EQ(p.GroupBox1->height(), 409);
+    EXPECT_EQ(p.Canvas1->height(), 383);
+    p.ukbutt->toggle();
+    EXPECT_TRUE(SVmodule::prefshavechanged);
+    EXPECT_EQ(p.GroupBox1->height(), 422);
+    EXPECT_EQ(p.Canvas1->height(), 400);
+}
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+TEST_F(PreviewWindowLayoutTest, EveryOptionActsOnItsStateHoweverItChanges)
+{
+    // A key or a screen reader's toggle changes a radio's state without a click: the page is drawn
+    // again all the same.
+    threeSongs();
+    printing::pwindow& p = loaded(0);
+    PaintCounter counter(p.Canvas1);
+    for (const char* name : {"titleoffbutt", "boldoffbutt", "copywrightoffbutt", "cclioffbutt", "bluebutt",
+                             "greenbutt", "titleonbutt", "redbutt", "usabutt", "ukbutt"}) {
+        SCOPED_TRACE(name);
+        QApplication::processEvents();
+        counter.paints = 0;
+        p.control<QRadioButton>(QLatin1String(name))->toggle();
+        EXPECT_TRUE(p.control<QRadioButton>(QLatin1String(name))->isChecked());
+        QTRY_VERIFY(counter.paints > 0);
+    }
+    EXPECT_FALSE(SVmodule::SongHasChanged);
+
+    // The mode toggle loads the other mode's text.
+    p.chordbutt->toggle();
+    EXPECT_EQ(p.chordbutt->text(), QStringLiteral("Chords"));
+    EXPECT_EQ(shownText(p.EditField1), QStringLiteral("G     C\nAmazing grace\nD7\nhow sweet the sound\n"));
+    p.chordbutt->setChecked(false);
+    EXPECT_EQ(p.chordbutt->text(), QStringLiteral("Text"));
+    EXPECT_EQ(shownText(p.EditField1), QStringLiteral("Amazing grace\nhow sweet the sound"));
 }
 
 class KeepChangesTest : public PreviewTest

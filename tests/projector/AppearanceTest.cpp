@@ -4,6 +4,8 @@
 #include "projector/ProjectorSetup.h"
 #include "shell/Widgets.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -159,4 +161,41 @@ TEST_F(AppearanceTest, EachPresetSetsTheTextColourRowAndTheBackColourAndAloneIsM
     for (QRadioButton* b : presets)
         EXPECT_FALSE(b->isChecked()) << b->text().toStdString();
     EXPECT_EQ(projector::Words::get().backColour(), QColor(0x10, 0x08, 0xAD));
+}
+
+// A preset chosen without a click (a screen reader's "Toggle", or the program) acts as a click
+// does: its colours go to the output window and it alone is marked, "Black on White" included,
+// which stands apart from the other three.
+TEST_F(AppearanceTest, APresetChosenWithoutAClickActsAsAClickDoes)
+{
+    projector::Pjwindow& d = desk();
+    const std::array<QRadioButton*, 4> presets = {d.bonwbutt, d.wonbbutt, d.yonbbutt, d.yonrbutt};
+    const std::pair<const char*, std::function<void(QRadioButton*)>> ways[] = {
+        {"set", [](QRadioButton* b) { b->setChecked(true); }},
+        {"toggled", [](QRadioButton* b) { b->toggle(); }},
+        {"a screen reader's toggle",
+         [](QRadioButton* b) {
+             QAccessible::queryAccessibleInterface(b)->actionInterface()->doAction(
+                 QAccessibleActionInterface::toggleAction());
+         }},
+    };
+    for (const auto& [way, choose] : ways) {
+        SCOPED_TRACE(way);
+        click(d.bonwbutt);
+        choose(d.wonbbutt);
+        EXPECT_EQ(d.ptcolour->currentText(), QStringLiteral("white"));
+        EXPECT_EQ(projector::Words::get().backColour(), QColor(0x00, 0x00, 0x00));
+        for (QRadioButton* b : presets)
+            EXPECT_EQ(b->isChecked(), b == d.wonbbutt) << b->text().toStdString();
+        choose(d.bonwbutt);
+        EXPECT_EQ(d.ptcolour->currentText(), QStringLiteral("black"));
+        EXPECT_EQ(projector::Words::get().backColour(), QColor(0xFE, 0xFF, 0xF7));
+        for (QRadioButton* b : presets)
+            EXPECT_EQ(b->isChecked(), b == d.bonwbutt) << b->text().toStdString();
+    }
+    // A click on the preset marked already puts it on again.
+    d.ptcolour->setCurrentText(QStringLiteral("green"));
+    click(d.bonwbutt);
+    EXPECT_EQ(d.ptcolour->currentText(), QStringLiteral("black"));
+    EXPECT_TRUE(d.bonwbutt->isChecked());
 }

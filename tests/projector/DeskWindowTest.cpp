@@ -178,6 +178,20 @@ TEST_F(DeskWindowTest, TypedKeysSearchTheLibraryWhereverTheFocusIs)
     EXPECT_TRUE(d.isVisible());
 }
 
+// The rows a search found stay when the desk comes back from one of the program's own dialogs (a
+// question, a message): the activation that follows is no new visit.
+TEST_F(DeskWindowTest, ASearchOutlastsADialog)
+{
+    projector::Pjwindow& d = desk();
+    type(d, Qt::Key_G, QStringLiteral("g"));
+    const QStringList found = d.found->rows();
+    ASSERT_EQ(found, QStringList({row(6), row(7)}));
+    awayForADialog(d);
+    EXPECT_EQ(d.found->rows(), found);
+    d.onActivate(); // a visit from another window lists every song again
+    EXPECT_EQ(d.found->rows(), SVmodule::songRows());
+}
+
 TEST_F(DeskWindowTest, EscapeEmptiesTheLibraryListAndLeavesForTheWelcomeWindow)
 {
     projector::Pjwindow& d = desk();

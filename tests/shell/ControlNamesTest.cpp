@@ -5,7 +5,9 @@
 #include "shell/SvWindow.h"
 #include "shell/Widgets.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -75,6 +77,15 @@ struct LaidOutWindow : shell::SvWindow
         message->setObjectName(QStringLiteral("messagefield"));
         message->setGeometry(420, 500, 100, 30);
         message->setAccessibleName(QStringLiteral("Message"));
+        // A value shown above the list, and its caption on its left.
+        shell::widgets::label(c, QStringLiteral("kfield"), QStringLiteral("G"), {333, 502, 115, 20});
+        shell::widgets::label(c, QStringLiteral("StaticText2"), QStringLiteral("Transpose Amount:"),
+                              {202, 530, 123, 20});
+        amount = popup(c, QStringLiteral("tmenu"), {333, 530, 115, 20});
+        shell::widgets::label(c, QStringLiteral("StaticText16"), QStringLiteral("Projector text colour"),
+                              {530, 500, 120, 20});
+        colour = popup(c, QStringLiteral("ptcolour"), {530, 522, 120, 23});
+        month = popup(c, QStringLiteral("month"), {660, 522, 120, 23});
         resize(800, 560);
     }
 
@@ -88,6 +99,19 @@ struct LaidOutWindow : shell::SvWindow
     QToolButton* up;
     QWidget* step;
     QPlainTextEdit* message;
+    QComboBox* amount;
+    QComboBox* colour;
+    QComboBox* month; // nothing beside it
+
+private:
+    static QComboBox* popup(QWidget* parent, const QString& name, const QRect& at)
+    {
+        auto* p = new QComboBox(parent);
+        p->setObjectName(name);
+        p->addItems({QStringLiteral("none"), QStringLiteral("up 1"), QStringLiteral("up 2")});
+        p->setGeometry(at);
+        return p;
+    }
 };
 
 } // namespace
@@ -136,4 +160,39 @@ TEST(ControlNamesTest, ShortcutMarksAreNotSpoken)
     EXPECT_EQ(shell::controlnames::plainCaption(QStringLiteral("Title && Key")),
               QStringLiteral("Title & Key"));
     EXPECT_EQ(shell::controlnames::plainCaption(QStringLiteral("P&rint")), QStringLiteral("Print"));
+}
+
+// A pop-up list is spoken by the label beside it, or by the name its window gave it, and the row
+// chosen is its value: "Transpose Amount", "up 2", not "up 2" alone. The label is told as its
+// label too. Opened by a screen reader, it shows its rows.
+TEST(ControlNamesTest, APopUpListIsNamedByItsLabelAndValuedByItsRow)
+{
+    LaidOutWindow w;
+    // Asked before the window is shown, as a screen reader listening while it is built asks.
+    ASSERT_NE(QAccessible::queryAccessibleInterface(w.amount), nullptr);
+    w.month->setAccessibleName(QStringLiteral("Month"));
+    w.show();
+    w.amount->setCurrentIndex(2);
+    const auto told = [](QWidget* popup, QAccessible::Text t) {
+        return QAccessible::queryAccessibleInterface(popup)->text(t);
+    };
+    EXPECT_EQ(told(w.amount, QAccessible::Name), QStringLiteral("Transpose Amount"));
+    EXPECT_EQ(told(w.amount, QAccessible::Value), QStringLiteral("up 2"));
+    EXPECT_EQ(told(w.colour, QAccessible::Name), QStringLiteral("Projector text colour"));
+    EXPECT_EQ(told(w.colour, QAccessible::Value), QStringLiteral("none"));
+    EXPECT_EQ(told(w.month, QAccessible::Name), QStringLiteral("Month"));
+
+    QAccessibleInterface* amount = QAccessible::queryAccessibleInterface(w.amount);
+    EXPECT_EQ(amount->role(), QAccessible::ComboBox);
+    const auto labels = amount->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.first().first->text(QAccessible::Name), QStringLiteral("Transpose Amount:"));
+    ASSERT_EQ(amount->childCount(), 1);
+    EXPECT_EQ(amount->child(0)->object(), w.amount->view());
+
+    ASSERT_NE(amount->actionInterface(), nullptr);
+    amount->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(w.amount->view()->isVisible());
+    EXPECT_TRUE(amount->state().expanded);
+    w.amount->hidePopup();
 }

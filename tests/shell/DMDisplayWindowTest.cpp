@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -253,6 +254,19 @@ TEST_F(HelpViewerTest, EscapeHidesTheViewerAndTheNextOpenerShowsTheSameTopic)
 
     press(w.EditField1(), Qt::Key_A, QStringLiteral("a"));
     EXPECT_FALSE(w.isHidden());
+}
+
+// The viewer opens over the window whose Help asked for it, wherever that window was moved.
+TEST_F(HelpViewerTest, OpensOverTheWindowThatAsked)
+{
+    shell::SvWindow asker(QStringLiteral("asker"));
+    asker.resize(700, 500);
+    asker.move(50, 50);
+    asker.show();
+    asker.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&asker));
+    viewer().show();
+    EXPECT_EQ(viewer().frameGeometry().center(), asker.frameGeometry().center());
 }
 
 TEST_F(HelpViewerTest, TheCloseBoxMakesTheNextOpenerReadTheHelpFolderAgain)

@@ -1,3 +1,4 @@
+#include "CaptionCheck.h"
 #include "LabelCheck.h"
 #include "TestSupport.h"
 
@@ -5,6 +6,8 @@
 #include "shell/FittedLabel.h"
 #include "shell/Widgets.h"
 
+#include <QApplication>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
@@ -89,4 +92,40 @@ TEST(FittedLabelTest, TheLabelDrawsItsPlainTextInItsOwnColourInsideItsBox)
         }
     EXPECT_GT(top, 20);
     EXPECT_GT(bottom, 20);
+}
+
+// Buttons laid out for the system font at its own size keep their captions whole in their boxes
+// when the desktop's system font is larger (qt6ct's default is a third larger than Qt's): the
+// caption is drawn smaller, never cut or run to the edges.
+TEST(FittedButtonTest, CaptionsStayWholeUnderALargerSystemFont)
+{
+    struct Case
+    {
+        const char* caption;
+        QSize box;
+    };
+    const Case cases[] = {{"Keep these changes", {150, 25}},
+                          {"Deletet Month", {109, 20}},
+                          {"Print Month", {90, 20}},
+                          {"&Load a Rota", {100, 22}},
+                          {"Close - Abort", {170, 25}}};
+    const QFont system = QApplication::font();
+    const int size = QFontInfo(system).pixelSize();
+    for (const double scale : {1.0, 1.25, 4.0 / 3.0}) {
+        QFont larger = system;
+        larger.setPixelSize(int(size * scale + 0.5));
+        QApplication::setFont(larger);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.caption) + " at " + std::to_string(larger.pixelSize()) + " pixels");
+            QWidget window;
+            auto* b = static_cast<shell::FittedButton*>(shell::widgets::button(
+                &window, QStringLiteral("b"), QLatin1String(c.caption), QRect(QPoint(0, 0), c.box)));
+            EXPECT_EQ(QFontInfo(b->font()).pixelSize(), larger.pixelSize()); // the button's font stays
+            EXPECT_TRUE(captionWhole(b));
+            if (scale == 1.0) {
+                EXPECT_EQ(b->captionFont().pixelSize(), size); // room enough: drawn as it is
+            }
+        }
+    }
+    QApplication::setFont(system);
 }

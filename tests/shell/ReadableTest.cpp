@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 #include <functional>
 
 namespace {
@@ -48,12 +49,17 @@ struct ThemedWindow : shell::SvWindow
         overPanel->setGeometry(210, 60, 120, 20);
         boxOverPanel = shell::widgets::groupBox(central, QStringLiteral("boxOverPanel"),
                                                 QStringLiteral("Presets"), {210, 90, 150, 60});
+        arrow = new QToolButton(central);
+        arrow->setObjectName(QStringLiteral("arrow"));
+        arrow->setArrowType(Qt::UpArrow);
+        arrow->setGeometry(180, 130, 13, 11);
         panel->lower();
         resize(420, 180);
         fix(*this);
     }
 
-    // Every control whose text reads worse than 3 to 1 on what it is drawn on.
+    // Every control whose text reads worse than 4.5 to 1 on what it is drawn on (an arrow worse
+    // than 3 to 1), as the window is drawn.
     QStringList unreadable() const
     {
         QStringList out;
@@ -61,7 +67,7 @@ struct ThemedWindow : shell::SvWindow
             if (!w->isVisibleTo(this))
                 continue;
             const auto colours = textColours(w);
-            if (colours && shell::widgets::contrast(colours->text, colours->back) < 3.0)
+            if (colours && shell::widgets::contrast(colours->text, colours->back) < leastContrast(w))
                 out.append(w->metaObject()->className() + QStringLiteral(" ") + w->objectName());
         }
         return out;
@@ -77,6 +83,7 @@ struct ThemedWindow : shell::SvWindow
     QLabel* onPanel;
     QRadioButton* overPanel;
     QGroupBox* boxOverPanel;
+    QToolButton* arrow;
 };
 
 } // namespace

@@ -176,6 +176,15 @@ TEST_F(SongFiltersTest, PressesOpenTheMenusOfEnabledControls)
     EXPECT_TRUE(w.typeCM->isVisible());
     w.typeCM->hide();
 
+    // Pressed without the mouse (Space, a screen reader's Press), a filter opens its menu too.
+    w.listbutt->setFocus();
+    QTest::keyClick(w.listbutt, Qt::Key_Space);
+    EXPECT_TRUE(w.listCM->isVisible());
+    w.listCM->hide();
+    w.typebutt->click();
+    EXPECT_TRUE(w.typeCM->isVisible());
+    w.typeCM->hide();
+
     QTest::mouseClick(w.editbutt, Qt::LeftButton);
     press(w.listfield);
     EXPECT_TRUE(w.listfieldCM->isVisible());

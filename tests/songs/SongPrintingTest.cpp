@@ -140,14 +140,6 @@ TEST_F(SongPrintingTest, PrintOneWithChordsShownPrintsTheChordSheetEvenWithoutCh
     EXPECT_EQ(g.pageCount(), 1);
 }
 
-TEST_F(SongPrintingTest, SongSheetWithoutPrinterBeepsAndSaysSo)
-{
-    setLibrary({{QStringLiteral("Song")}});
-    SVmodule::PrintSong(0, nullptr, {});
-    EXPECT_EQ(seams.messages->beeps, 1);
-    EXPECT_EQ(seams.messages->shown, QStringList{QStringLiteral("Sorry can't find the printer!")});
-}
-
 struct DialogCase
 {
     const char* name;
@@ -190,6 +182,17 @@ TEST_P(PrintDialogTest, AJobThatCannotStartIsToldLikeAMissingPrinter)
     // The report says nothing without a printer; a job that cannot start is still no success.
     const QString& message = GetParam().noPrinter;
     EXPECT_EQ(seams.messages->shown, QStringList{message.isEmpty() ? platform::kNilObjectMessage : message});
+}
+
+TEST_P(PrintDialogTest, APdfFileThatCouldNotBeWrittenWholeIsToldLikeAMissingPrinter)
+{
+    printToPdf(QStringLiteral("/dev/full")); // a device that takes nothing: never replaced
+    platform::runHandler(GetParam().command);
+    const QString& message = GetParam().noPrinter;
+    EXPECT_EQ(seams.messages->shown, QStringList{message.isEmpty() ? platform::kNilObjectMessage : message});
+    if (!message.isEmpty()) {
+        EXPECT_EQ(seams.messages->beeps, 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, PrintDialogTest,
@@ -304,9 +307,8 @@ TEST_F(SongPrintingTest, PrintOhpPagesTheSongOnShowByItsOwnSplit)
     EXPECT_EQ(g.pageCount(), 1);
     EXPECT_EQ(g.findText(QStringLiteral("Hymn - 1")), nullptr);
     ASSERT_NE(g.findText(QStringLiteral("L5")), nullptr);
-    EXPECT_EQ(g.findText(QStringLiteral("L5"))->y, 140);
+    EXPECT_EQ(g.findText(QStringLiteral("L5"))->y, 143); // 20, lowered to keep the first line's letters on the paper
     EXPECT_EQ(g.findText(QStringLiteral("(c) Trad"))->y, 765);
-    EXPECT_EQ(SVmodule::splitit, 40);
     songs::Songwindow::get().splitfield->setText(QStringLiteral("40"));
 }
 
@@ -384,11 +386,13 @@ TEST_P(CcliReportTest, ListsTheSungSongsPageByPage)
 INSTANTIATE_TEST_SUITE_P(
     Libraries, CcliReportTest,
     ::testing::Values(
-        CcliCase{"A4TwoPages", true, repeated(QStringLiteral("2"), 46), {45, 1}},
-        CcliCase{"A4ExactlyFull", true, repeated(QStringLiteral("2"), 45), {45}},
+        // A page holds the rows whose letters end above the page label's (0.2 × 14 below a row's
+        // baseline, 0.8 × 14 above the label's): 44 on A4, down to y = 738; 41 on US Letter.
+        CcliCase{"A4TwoPages", true, repeated(QStringLiteral("2"), 46), {44, 2}},
+        CcliCase{"A4ExactlyFull", true, repeated(QStringLiteral("2"), 44), {44}},
         // The page is full when the next song is reached, sung or not.
-        CcliCase{"A4FullThenUnsung", true, repeated(QStringLiteral("2"), 45) << QStringLiteral("0"), {45, 0}},
-        CcliCase{"LetterTwoPages", false, repeated(QStringLiteral("1"), 43), {42, 1}},
+        CcliCase{"A4FullThenUnsung", true, repeated(QStringLiteral("2"), 44) << QStringLiteral("0"), {44, 0}},
+        CcliCase{"LetterTwoPages", false, repeated(QStringLiteral("1"), 43), {41, 2}},
         CcliCase{"OnlySungSongs",
                  true,
                  {QStringLiteral("0"), QStringLiteral("3"), QStringLiteral("x"), QStringLiteral("12"),
@@ -407,6 +411,7 @@ struct LongSheetCase
     bool chords;
     double bottom; // the copyright line's tallest letters (size 12 at 765, or on US Letter at 718,
                    // where its letters clear the footer's rule)
+    int sheets;    // a block too long even at the smallest size, 7, goes on over a second sheet
 };
 
 class LongSheetTest : public SongPrintingTest, public ::testing::WithParamInterface<LongSheetCase>
@@ -426,13 +431,24 @@ TEST_P(LongSheetTest, TheLastLineEndsAboveTheCopyrightLineAndFooter)
     const RecordingGraphics& g = onlyJob();
     EXPECT_EQ(seams.printService->papers,
               std::vector<platform::PrintService::Paper>{c.a4 ? QPageSize::A4 : QPageSize::Letter});
-    const Op* body = g.findText(c.chords ? numberedLines(80) : numberedLines(40));
-    ASSERT_NE(body, nullptr);
-    const int breaks = c.chords ? 79 : 39;
-    const double s = body->size;
-    EXPECT_LE(80 + breaks * 1.2 * s + 0.2 * s, c.bottom);
-    EXPECT_GT(80 + breaks * 1.2 * (s + 1) + 0.2 * (s + 1), c.bottom); // the largest that fits
-    EXPECT_EQ(g.pageCount(), 1);
+    const int lines = c.chords ? 80 : 40;
+    ASSERT_EQ(g.pageCount(), c.sheets);
+    QStringList printed;
+    double size = 0;
+    for (int p = 1; p <= c.sheets; ++p) {
+        const std::vector<Op> bodies = g.opsOn(p, Kind::Text);
+        const Op& body = bodies[3]; // the heading, the title and the key before it
+        const int breaks = int(body.text.count(QChar(13)));
+        size = body.size;
+        EXPECT_LE(80 + breaks * 1.2 * size + 0.2 * size, c.bottom) << p;
+        EXPECT_EQ(bodies[1].text, QStringLiteral("Long")) << p; // every sheet has its title
+        printed += body.text.split(QChar(13));
+    }
+    EXPECT_EQ(printed, numberedLines(lines).split(QChar(13))); // every line, once, in order
+    if (c.sheets == 1)                                         // the largest size that fits
+        EXPECT_GT(80 + (lines - 1) * 1.2 * (size + 1) + 0.2 * (size + 1), c.bottom);
+    else
+        EXPECT_EQ(size, 7);
 
     // On paper, with the fonts' own line spacing.
     const QString path = appPath(QStringLiteral("long.pdf"));
@@ -441,16 +457,20 @@ TEST_P(LongSheetTest, TheLastLineEndsAboveTheCopyrightLineAndFooter)
     const std::vector<PdfWord> words = pdfWords(path);
     auto word = [&](const QString& text) { return pdfWord(words, text); };
     const PdfWord last = word(c.chords ? QStringLiteral("L80") : QStringLiteral("L40"));
-    EXPECT_EQ(last.page, 1);
-    EXPECT_LT(last.yMax, word(QStringLiteral("(c)")).yMin);
+    std::vector<PdfWord> copyrights;
+    for (const PdfWord& w : words)
+        if (w.text == QLatin1String("(c)") && w.page == last.page)
+            copyrights.push_back(w);
+    ASSERT_EQ(copyrights.size(), 1u);
+    EXPECT_LT(last.yMax, copyrights[0].yMin);
     EXPECT_LT(last.yMax, word(QStringLiteral("example.org/selvane")).yMin - 8); // above the footer's rule
 }
 
 INSTANTIATE_TEST_SUITE_P(Sheets, LongSheetTest,
-                         ::testing::Values(LongSheetCase{"SongSheetA4", true, false, 765 - 9.6},
-                                           LongSheetCase{"SongSheetLetter", false, false, 718 - 9.6},
-                                           LongSheetCase{"ChordSheetA4", true, true, 765 - 9.6},
-                                           LongSheetCase{"ChordSheetLetter", false, true, 718 - 9.6}),
+                         ::testing::Values(LongSheetCase{"SongSheetA4", true, false, 765 - 9.6, 1},
+                                           LongSheetCase{"SongSheetLetter", false, false, 718 - 9.6, 1},
+                                           LongSheetCase{"ChordSheetA4", true, true, 765 - 9.6, 1},
+                                           LongSheetCase{"ChordSheetLetter", false, true, 718 - 9.6, 2}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(SongPrintingTest, EveryPrintDialogStartsOnThePaperChosen)
@@ -599,9 +619,10 @@ TEST_F(SongPrintingTest, CcliReportPrintsToPdf)
     const QStringList pages = pdfPages(path);
     ASSERT_EQ(pages.size(), 2);
     EXPECT_THAT(pages[0].toStdString(), HasSubstr("CCLi Songs Sung - Example Church"));
-    EXPECT_THAT(pages[0].toStdString(), HasSubstr("Song 44"));
+    EXPECT_THAT(pages[0].toStdString(), HasSubstr("Song 43"));
     EXPECT_THAT(pages[0].toStdString(), HasSubstr("page - 1"));
     EXPECT_THAT(pages[1].toStdString(), HasSubstr("CCLi Songs Sung - Example Church"));
+    EXPECT_THAT(pages[1].toStdString(), HasSubstr("Song 44"));
     EXPECT_THAT(pages[1].toStdString(), HasSubstr("Song 45"));
     EXPECT_THAT(pages[1].toStdString(), HasSubstr("CCLI 45"));
     EXPECT_THAT(pages[1].toStdString(), HasSubstr("page - 2"));

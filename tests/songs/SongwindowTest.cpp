@@ -4,6 +4,8 @@
 #include "songs/Songwindow.h"
 #include "store/SVmodule.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -241,6 +243,48 @@ TEST_F(SongwindowTest, ChordToggleShowsAndEditsTheChordVersion)
     EXPECT_EQ(w.chordButt->text(), QStringLiteral("Show Chords"));
     EXPECT_EQ(w.label(6)->text(), QStringLiteral("Don't add chords to this display..."));
     EXPECT_EQ(lyricsText(w), lyrics(fWords, 1));
+}
+
+// The two toggles act on their state however it changes: the program setting it, a toggle of its
+// own, or a screen reader's "Toggle", which comes without a click. What is typed next goes into
+// the text on show.
+TEST_F(SongwindowTest, TheTogglesActOnTheirStateHoweverItChanges)
+{
+    const std::pair<const char*, std::function<void(QPushButton*)>> ways[] = {
+        {"set", [](QPushButton* b) { b->setChecked(!b->isChecked()); }},
+        {"toggled", [](QPushButton* b) { b->toggle(); }},
+        {"a screen reader's toggle",
+         [](QPushButton* b) {
+             QAccessible::queryAccessibleInterface(b)->actionInterface()->doAction(
+                 QAccessibleActionInterface::toggleAction());
+         }},
+    };
+    for (const auto& [way, change] : ways) {
+        SCOPED_TRACE(way);
+        songs::Songwindow& w = shown();
+        clickRow(w.Titles, 1);
+        click(w.editbutt);
+        change(w.chordButt);
+        EXPECT_EQ(w.chordButt->text(), QStringLiteral("Hide Chords"));
+        EXPECT_EQ(w.label(6)->text(), QStringLiteral("Any editing here will affect the chords display only"));
+        EXPECT_EQ(lyricsText(w), lyrics(fChords, 1));
+        change(w.chordButt);
+        EXPECT_FALSE(w.chordButt->isChecked());
+        EXPECT_EQ(w.chordButt->text(), QStringLiteral("Show Chords"));
+        EXPECT_EQ(w.label(6)->text(), QStringLiteral("Don't add chords to this display..."));
+        EXPECT_EQ(lyricsText(w), lyrics(fWords, 1));
+        w.LyricsField->moveCursor(QTextCursor::End);
+        QTest::keyClicks(w.LyricsField, "!");
+        EXPECT_EQ(lyrics(fWords, 1), QStringLiteral("Amazing grace\rhow sweet!"));
+        EXPECT_EQ(lyrics(fChords, 1), QStringLiteral("G\rAmazing grace\rC\rhow sweet"));
+        click(w.confirmbutt);
+        lyrics(fWords, 1) = QStringLiteral("Amazing grace\rhow sweet");
+
+        change(w.bakbutt);
+        EXPECT_EQ(w.bakbutt->text(), QStringLiteral("Auto bakup OFF"));
+        change(w.bakbutt);
+        EXPECT_EQ(w.bakbutt->text(), QStringLiteral("Auto bakup ON"));
+    }
 }
 
 TEST_F(SongwindowTest, ActivationBringsCurrentBackIntoTheLibraryAndShowsTheFaultList)

@@ -9,7 +9,8 @@
 
 // Records every call for tests to read. Its text metrics are fixed and documented: a text is
 // 0.5 × size points wide per character, a line is 1.2 × size points high, and its letters reach
-// 0.8 × size above the baseline and 0.2 × size below it.
+// 0.8 × size above the baseline and 0.2 × size below it. Its sheet is its printable area with
+// margins of 18 points all round.
 class RecordingGraphics : public platform::Graphics
 {
 public:

@@ -78,15 +78,16 @@ TEST_F(RotaPrintingTest, TheFirstPageAsLaidOut)
         {250, 70, "Jun 8", 14},
         {325, 70, "Jun 15", 14},
         {400, 70, "Jun 22", 14},
-        {10, 90, "Ann Long-Surname-Of-", 10}, // the first 20 characters
+        // The first 20 characters, 100 points at 10: set smaller to end short of the role at 100.
+        {10, 90, "Ann Long-Surname-Of-", 8},
         {100, 90, "Alto", 10},
         {175, 90, "x", 10},
         {475, 90, "away", 10}, // the note, with no heading
-        {50, 93, kDots, 10},
+        {50, 95, kDots, 10},   // 5 points under the row, clear of its letters' tails
         {10, 108, "Cy", 10},
         {100, 108, "Keys", 10},
         {400, 108, "Jun 22 only", 10},
-        {50, 111, kDots, 10},
+        {50, 113, kDots, 10},
     };
     for (const auto& t : texts) {
         SCOPED_TRACE(t.text.toStdString());
@@ -110,7 +111,7 @@ TEST_F(RotaPrintingTest, TheFirstPageAsLaidOut)
     for (const Op& op : g.opsOn(1, Kind::Line))
         lines.push_back({op.x, op.y, op.x2, op.y2});
     EXPECT_EQ(lines, (std::vector<std::array<double, 4>>{
-                         {20, 30, 585, 30}, {20, 75, 585, 75}, {10, 770, 585, 770}}));
+                         {20, 30, 559, 30}, {20, 75, 559, 75}, {10, 770, 559, 770}}));
 }
 
 TEST_F(RotaPrintingTest, PagesHoldWhatFitsAboveTheFooterOnEitherPaper)
@@ -133,9 +134,9 @@ TEST_F(RotaPrintingTest, PagesHoldWhatFitsAboveTheFooterOnEitherPaper)
         EXPECT_EQ(g.textsFrom(1, 10).size(), p.perPage);
         const double lastY = 90 + 18 * (p.perPage - 1);
         EXPECT_EQ(g.textAt(1, 10, lastY)->text, QStringLiteral("M%1").arg(p.perPage - 1));
-        for (const Op& op : g.opsOn(1, Kind::Text)) // nothing runs into the footer
+        for (const Op& op : g.opsOn(1, Kind::Text)) // nothing reaches the footer's rule
             if (op.text != kFooterText) {
-                EXPECT_LT(op.y, p.footerRule - 10) << op.text.toStdString();
+                EXPECT_LE(op.y + 0.2 * op.size, p.footerRule - 1) << op.text.toStdString();
             }
         EXPECT_EQ(g.textsFrom(2, 10), QStringList({QStringLiteral("M%1").arg(p.perPage)}));
         EXPECT_EQ(g.textAt(2, 10, 90)->text, QStringLiteral("M%1").arg(p.perPage));
@@ -207,7 +208,7 @@ TEST_F(RotaPrintingTest, EveryColumnAndItsTextStaysWithinThePrintableWidth)
             EXPECT_LE(op.x + 0.5 * op.size * op.text.size(), width) << op.text.toStdString();
             EXPECT_GE(op.x, 0);
         }
-        EXPECT_EQ(g.textAt(1, 50, 93)->text, dotsFor(width));
+        EXPECT_EQ(g.textAt(1, 50, 95)->text, dotsFor(width));
     }
 }
 

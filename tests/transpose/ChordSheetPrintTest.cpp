@@ -97,14 +97,6 @@ QStringList drawnOn(const RecordingGraphics& g)
     return out;
 }
 
-// The text drawn at the body's place.
-const Op* body(const RecordingGraphics& g)
-{
-    const auto& ops = g.ops();
-    const auto it = std::find_if(ops.begin(), ops.end(), [](const Op& op) { return op.y == 80; });
-    return it == ops.end() ? nullptr : &*it;
-}
-
 } // namespace
 
 // The page as printed from the window: the title and copyright line of the song, the window's new
@@ -124,12 +116,12 @@ TEST_F(ChordSheetPrintTest, PrintsTheNewTextUnderTheTitleAndNewKeyOnOnePage)
          0,
          {
              "\"Chord Sheet...Example Church\" at 169,20 Times 18",
-             "line 20,30 585,30",
+             "line 20,30 559,30", // rules end at 585, or at the printable edge when nearer
              "\"Shine\" at 10,50 courier 14 bold",
              "\"G\" at 530,50 courier 14 bold", // the new key, not the song's F
              "\"G   C   D\\rJesus, Name above all names\\rBridge\" at 10,80 courier 22",
              "\"(c) 1988 Example Music\" at 10,765 courier 12",
-             "line 10,770 585,770",
+             "line 10,770 559,770",
              "\"Selvane - songs for worship - example.org/selvane\" at 172,780 courier 10",
          }},
         // No church, a key the window could not name and no copyright line: their places stay blank.
@@ -138,12 +130,10 @@ TEST_F(ChordSheetPrintTest, PrintsTheNewTextUnderTheTitleAndNewKeyOnOnePage)
          1,
          {
              "\"Chord Sheet...\" at 232,20 Times 18",
-             "line 20,30 585,30",
+             "line 20,30 576,30",
              "\"No key\" at 10,50 courier 14 bold",
-             "\"\" at 530,50 courier 14 bold",
              "\"B\\rla\\rBridge\" at 10,80 courier 22",
-             "\"\" at 10,718 courier 12", // raised from 720: its letters clear the footer's rule
-             "line 10,722 585,722",
+             "line 10,722 576,722",
              "\"Selvane - songs for worship - example.org/selvane\" at 172,730 courier 10",
          }},
     };
@@ -185,7 +175,8 @@ struct SizeCase
     bool letter;
     int lineEnds; // the new text's lines "L1" .. each ended by a CR; 0 is one line without one
     int ruleSize; // what the size rule leaves in `pointsize`
-    int printed;  // lowered until the last line ends above the copyright line, never below 1
+    int printed;  // lowered until the last line ends above the copyright line, never below 7
+    int sheets;   // what does not fit even at 7 goes on over further sheets
 };
 
 class ChordSheetSizeTest : public ChordSheetPrintTest, public ::testing::WithParamInterface<SizeCase>
@@ -204,31 +195,36 @@ TEST_P(ChordSheetSizeTest, FollowsTheLineEndsOfTheNewTextAndStaysAboveTheCopyrig
     EXPECT_EQ(pointsize, c.ruleSize);
     ASSERT_EQ(jobs().size(), 1u);
     const RecordingGraphics& g = *jobs()[0];
-    const Op* chords = body(g);
-    ASSERT_NE(chords, nullptr);
-    EXPECT_EQ(chords->text, text);
-    EXPECT_EQ(chords->size, c.printed);
-    EXPECT_EQ(g.pageCount(), 1);
-    // On the recording context a line is 1.2 × its size high and reaches 0.2 × below its baseline;
-    // the size-12 copyright line's letters reach 0.8 × 12 above its own.
-    const int lines = std::max(1, c.lineEnds);
-    const double foot = 80 + (lines - 1) * 1.2 * c.printed + 0.2 * c.printed;
-    const double copyrightTop = (c.letter ? 718 : 765) - 0.8 * 12;
-    if (c.printed > 1) { // size 1 is the floor, whatever it reaches
-        EXPECT_LE(foot, copyrightTop);
+    ASSERT_EQ(g.pageCount(), c.sheets);
+    QStringList parts;
+    for (int p = 1; p <= c.sheets; ++p) {
+        SCOPED_TRACE(p);
+        const Op* chords = g.textAt(p, 10, 80);
+        ASSERT_NE(chords, nullptr);
+        EXPECT_EQ(chords->size, c.printed);
+        parts.append(chords->text);
+        // On the recording context a line is 1.2 × its size high and reaches 0.2 × below its
+        // baseline; the size-12 copyright line's letters reach 0.8 × 12 above its own.
+        const int lines = int(chords->text.trimmed().count(kCr)) + 1;
+        const double foot = 80 + (lines - 1) * 1.2 * c.printed + 0.2 * c.printed;
+        EXPECT_LE(foot, (c.letter ? 718 : 765) - 0.8 * 12);
     }
+    EXPECT_EQ(parts.join(kCr), text); // every line, once, in order
 }
 
 INSTANTIATE_TEST_SUITE_P(
     LineEnds, ChordSheetSizeTest,
-    ::testing::Values(SizeCase{false, 0, 22, 22}, // one line: the largest size, not a division by zero
-                      SizeCase{false, 1, 22, 22}, SizeCase{false, 13, 22, 22}, SizeCase{false, 14, 21, 21},
-                      SizeCase{false, 16, 18, 18}, SizeCase{false, 21, 14, 14}, SizeCase{false, 29, 10, 10},
-                      SizeCase{false, 30, 16, 16}, SizeCase{false, 31, 22, 18}, SizeCase{false, 40, 17, 14},
-                      SizeCase{false, 100, 6, 5}, SizeCase{false, 685, 1, 1},
-                      SizeCase{false, 686, 0, 1}, // far too many lines: still printed, at 1
-                      SizeCase{true, 13, 22, 22}, SizeCase{true, 30, 16, 16}, SizeCase{true, 31, 22, 17},
-                      SizeCase{true, 68, 10, 7}),
+    ::testing::Values(SizeCase{false, 0, 22, 22, 1}, // one line: the largest size, not a division by zero
+                      SizeCase{false, 1, 22, 22, 1}, SizeCase{false, 13, 22, 22, 1},
+                      SizeCase{false, 14, 21, 21, 1}, SizeCase{false, 16, 18, 18, 1},
+                      SizeCase{false, 21, 14, 14, 1}, SizeCase{false, 29, 10, 10, 1},
+                      SizeCase{false, 30, 16, 16, 1}, SizeCase{false, 31, 22, 18, 1},
+                      SizeCase{false, 40, 17, 14, 1},
+                      // 81 lines at 7 end above the copyright line on A4: 80 + 80 × 8.4 + 1.4
+                      SizeCase{false, 100, 6, 7, 2}, SizeCase{false, 685, 1, 7, 9},
+                      SizeCase{false, 686, 0, 7, 9}, // far too many lines: still printed, every one
+                      SizeCase{true, 13, 22, 22, 1}, SizeCase{true, 30, 16, 16, 1},
+                      SizeCase{true, 31, 22, 17, 1}, SizeCase{true, 68, 10, 7, 1}),
     [](const auto& info) {
         return std::string(info.param.letter ? "Letter" : "A4") + std::to_string(info.param.lineEnds);
     });

@@ -8,22 +8,25 @@ using namespace transpose;
 
 namespace {
 
-// Every key root a song may be in, with the names of the keys 1 to 11 semitones above it.
+// Every key root a song may be in, with the names of the keys 1 to 11 semitones above it; Cb, Fb,
+// E# and B# are read as the pitch they name.
 struct KeyRow
 {
     const char* root;
     const char* names;
 };
 const KeyRow keyRows[] = {
-    {"C", "C# D Eb E F F# G Ab A Bb B"}, {"C#", "D Eb E F F# G Ab A Bb B C"},
-    {"Db", "D Eb E F F# G Ab A Bb B C"}, {"D", "Eb E F F# G Ab A Bb B C C#"},
-    {"D#", "E F F# G Ab A Bb B C C# D"}, {"Eb", "E F F# G Ab A Bb B C C# D"},
-    {"E", "F F# G Ab A Bb B C C# D Eb"}, {"F", "F# G Ab A Bb B C C# D Eb E"},
-    {"F#", "G Ab A Bb B C C# D Eb E F"}, {"Gb", "G Ab A Bb B C C# D Eb E F"},
-    {"G", "Ab A Bb B C C# D Eb E F F#"}, {"G#", "A Bb B C C# D Eb E F F# G"},
-    {"Ab", "A Bb B C C# D Eb E F F# G"}, {"A", "Bb B C C# D Eb E F F# G Ab"},
-    {"A#", "B C C# D Eb E F F# G Ab A"}, {"Bb", "B C C# D Eb E F F# G Ab A"},
-    {"B", "C C# D Eb E F F# G Ab A Bb"},
+    {"C", "C# D Eb E F F# G Ab A Bb B"},  {"C#", "D Eb E F F# G Ab A Bb B C"},
+    {"Db", "D Eb E F F# G Ab A Bb B C"},  {"D", "Eb E F F# G Ab A Bb B C C#"},
+    {"D#", "E F F# G Ab A Bb B C C# D"},  {"Eb", "E F F# G Ab A Bb B C C# D"},
+    {"E", "F F# G Ab A Bb B C C# D Eb"},  {"F", "F# G Ab A Bb B C C# D Eb E"},
+    {"F#", "G Ab A Bb B C C# D Eb E F"},  {"Gb", "G Ab A Bb B C C# D Eb E F"},
+    {"G", "Ab A Bb B C C# D Eb E F F#"},  {"G#", "A Bb B C C# D Eb E F F# G"},
+    {"Ab", "A Bb B C C# D Eb E F F# G"},  {"A", "Bb B C C# D Eb E F F# G Ab"},
+    {"A#", "B C C# D Eb E F F# G Ab A"},  {"Bb", "B C C# D Eb E F F# G Ab A"},
+    {"B", "C C# D Eb E F F# G Ab A Bb"},  {"Cb", "C C# D Eb E F F# G Ab A Bb"},
+    {"Fb", "F F# G Ab A Bb B C C# D Eb"}, {"E#", "F# G Ab A Bb B C C# D Eb E"},
+    {"B#", "C# D Eb E F F# G Ab A Bb B"},
 };
 
 } // namespace
@@ -62,8 +65,8 @@ TEST(KeyNames, NoneGivesTheKeyAsWritten)
 // the song keeps its key.
 TEST(KeyNames, AnUnrecognisedKeyGivesNoName)
 {
-    for (const char* key : {"",    "  ",  "m",       "M",       "H",   "Hm",  "Cb",  "Fbm",  "E#", "B#m",
-                            "Cbb", "C##", "C major", "A minor", "Am7", "C/G", "Bbb", "Dbmm", "x",  "7"}) {
+    for (const char* key : {"", "  ", "m", "M", "H", "Hm", "Cbb", "C##", "E#b", "C major", "A minor", "Am7",
+                            "C/G", "Bbb", "Dbmm", "x", "7"}) {
         for (int amount = 0; amount <= 11; ++amount)
             EXPECT_EQ(newKeyName(QString::fromLatin1(key), amount), std::nullopt) << key << " up " << amount;
         EXPECT_EQ(spellingFor(QString::fromLatin1(key)), std::nullopt) << key;
@@ -76,8 +79,9 @@ TEST(KeyNames, SpellingOfEveryKey)
 {
     // The names new keys are given; then the other spellings, which a key keeps at "none"; then
     // names written in another letter case.
-    const char* sharpKeys = "C C# D E F# G A B  C#m Em F#m Am Bm  D# G# A# D#m G#m A#m  f#M am";
-    const char* flatKeys = "Eb F Ab Bb  Cm Dm Ebm Fm Gm Abm Bbm  Db Gb Dbm Gbm  bb DM";
+    const char* sharpKeys =
+        "C C# D E F# G A B  C#m Em F#m Am Bm  D# G# A# D#m G#m A#m  E# B# E#m B#m  f#M am";
+    const char* flatKeys = "Eb F Ab Bb  Cm Dm Ebm Fm Gm Abm Bbm  Db Gb Dbm Gbm  Cb Fb Cbm Fbm  bb DM";
     for (const auto& [names, sharpkey] : {std::pair{sharpKeys, true}, std::pair{flatKeys, false}})
         for (const QString& name : QString::fromLatin1(names).split(u' ', Qt::SkipEmptyParts))
             EXPECT_EQ(spellingFor(name), sharpkey) << name.toStdString();

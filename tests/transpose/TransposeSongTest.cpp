@@ -48,6 +48,9 @@ TEST(TransposeSong, NamesTheKeyChoosesTheSpellingAndMovesTheChords)
         {"Bbm", 1, false, "Bm", true, {"Bbm  Gb", "x"}, {"Bm   G", "x", ""}},
         // A key in any of its spellings, letter case and blanks aside.
         {" db ", 1, true, "D", true, {"Db  Gb/Ab", "x"}, {"D   G/A", "x", ""}},
+        // Keys written with a sign a letter needs none of name the pitch they stand for.
+        {"Cb", 1, false, "C", true, {"Cb  Fb/Gb", "x"}, {"C   F/G", "x", ""}},
+        {"E#m", 2, true, "Gm", false, {"E#m  B#", "x"}, {"Gm   D", "x", ""}},
         {"G#m", 2, false, "Bbm", false, {"G#m  E", "x"}, {"Bbm  Gb", "x", ""}},
         // The music signs read as "#" and "b", in the key and in the chords.
         {"B♭", 2, true, "C", true, {"B♭  E♭/G", "x"}, {"C   F/A", "x", ""}},
@@ -66,7 +69,7 @@ TEST(TransposeSong, NamesTheKeyChoosesTheSpellingAndMovesTheChords)
 TEST(TransposeSong, AnUnrecognisedKeyKeepsTheSpellingAndGivesNoKey)
 {
     for (const bool before : {true, false}) {
-        for (const char* key : {"", "H", "Cb", "Cmaj"}) {
+        for (const char* key : {"", "H", "C##", "Cmaj"}) {
             const Transposition t = transposeSong(lines({"A", "la"}), QString::fromLatin1(key), 1, before);
             EXPECT_EQ(t.newKey, std::nullopt) << key;
             EXPECT_EQ(t.sharpkey, before) << key;

@@ -142,16 +142,19 @@ TEST_F(TransposeWindowTest, TheTransposeWindowWorksOnTheCurrentSong)
     SVmodule::current = 1;
     SVmodule::lyrics(SVmodule::fKey, 1) = QStringLiteral("G");
     SVmodule::lyrics(SVmodule::fChords, 1) = QStringLiteral("G") + SVmodule::cr + QStringLiteral("Line");
+    // The song window that asks, moved away from the left edge.
     shell::SvWindow* songWindow = shell::navigation::window(shell::WindowId::Songs);
-    songWindow->move(songWindow->x(), 77);
+    songWindow->resize(791, 543);
+    songWindow->move(5, 77);
+    shown(*songWindow);
     transpose::twindow& t = transpose::twindow::get();
     EXPECT_EQ(menuRows(t.tmenu), QStringList({"none", "up 1", "up 2", "up 3", "up 4", "up 5", "up 6", "up 7",
                                               "up 8", "up 9", "up 10", "up 11"}));
-    EXPECT_EQ(t.y(), 77); // the song window's top
 
     t.nkfield->setText(QStringLiteral("Ab"));
     transpose::windowFor(QStringLiteral("Song"), QStringLiteral("G"));
-    t.onActivate();
+    shown(t);
+    EXPECT_EQ(t.pos(), QPoint(5, 77)); // over the song window, level with its top
     EXPECT_EQ(t.viewfield->toPlainText(), QStringLiteral("G\nLine"));
     EXPECT_TRUE(t.nkfield->text().isEmpty());
 
@@ -355,6 +358,32 @@ TEST_F(TransposeWindowTest, KeepStoresTheNewTextLessOneLineEndAndTheNewKey)
         EXPECT_TRUE(SongHasChanged);
         EXPECT_FALSE(t.isVisible());
         EXPECT_EQ(shownText(t.viewfield), QString());
+    }
+}
+
+// A song written in Cb, Fb, E# or B# is in the key of B, E, F or C: a kept transposition moves
+// its key with its chords.
+TEST_F(TransposeWindowTest, KeepMovesAKeyWrittenWithASignItNeedsNotWithTheChords)
+{
+    struct Case
+    {
+        const char* key;
+        int amount;
+        const char* newKey;
+        const char* chords;
+    };
+    const Case cases[] = {
+        {"Cb", 1, "C", "C"}, {"Fbm", 3, "Gm", "G"}, {"E#", 2, "G", "G"}, {"B#m", 11, "Bm", "B"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        lyrics(fKey, 0) = QLatin1String(c.key);
+        lyrics(fChords, 0) = crLines({QString::fromLatin1(c.key).remove(u'm'), "la"});
+        transpose::twindow& t = open(0);
+        chooseAmount(t, c.amount);
+        EXPECT_EQ(t.nkfield->text(), QLatin1String(c.newKey));
+        click(t.keepbutt);
+        EXPECT_EQ(lyrics(fKey, 0), QLatin1String(c.newKey));
+        EXPECT_EQ(lyrics(fChords, 0), crLines({QLatin1String(c.chords), "la"}));
     }
 }
 

@@ -85,6 +85,19 @@ bool laidOut(const QMainWindow& w)
     });
 }
 
+void awayForADialog(QWidget& window)
+{
+    {
+        QWidget box;
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        QEvent away(QEvent::WindowDeactivate);
+        QApplication::sendEvent(&window, &away);
+    }
+    QEvent back(QEvent::WindowActivate);
+    QApplication::sendEvent(&window, &back);
+}
+
 void shiftClick(QWidget* w)
 {
     auto* keys = dynamic_cast<TestKeyState*>(&platform::keyState());

@@ -79,6 +79,11 @@ template <class W> W& shown(W& w)
 // it does after the window is shown or resized; false when that does not come.
 [[nodiscard]] bool laidOut(const QMainWindow& w);
 
+// The window leaves the front for one of the program's own dialogs (a message box, a print dialog)
+// and comes back to it once the dialog is closed, after the command that showed it has returned:
+// the order a window manager gives.
+void awayForADialog(QWidget& window);
+
 // A left click as a person makes it, on a widget.
 inline void click(QWidget* w)
 {

@@ -1,0 +1,108 @@
+#include "Pdf.h"
+#include "PreviewTest.h"
+
+#include "platform/Errors.h"
+#include "printing/PageRoutines.h"
+#include "printing/PrintJob.h"
+
+#include <QPageLayout>
+#include <QRadioButton>
+
+using namespace previewtest;
+using Op = RecordingGraphics::Op;
+using Kind = RecordingGraphics::Kind;
+
+namespace {
+
+class PrintJobTest : public PreviewTest
+{
+protected:
+    PrintJobTest() { threeSongs(); }
+};
+
+struct PaperCase
+{
+    const char* name;
+    bool chosenA4;  // in the print preview
+    bool dialogA4;  // in the print dialog's properties
+    double footerY; // where the footer line then stands
+};
+
+class JobPaperTest : public PrintJobTest, public ::testing::WithParamInterface<PaperCase>
+{
+};
+
+// The dialog starts on the paper the preview chose; the person may choose other paper there, and
+// the page is laid out for the paper the job prints on.
+TEST_P(JobPaperTest, ThePageIsLaidOutForThePaperTheJobPrintsOn)
+{
+    const PaperCase& c = GetParam();
+    printing::pwindow& p = loaded(0);
+    click(c.chosenA4 ? p.ukbutt : p.usabutt);
+    seams.printService->pageWidth = (c.dialogA4 ? 595 : 612) - 36;
+    seams.printService->pageHeight = (c.dialogA4 ? 842 : 792) - 36;
+    click(p.print1butt);
+
+    EXPECT_EQ(seams.printService->papers,
+              std::vector<platform::PrintService::Paper>{c.chosenA4 ? QPageSize::A4 : QPageSize::Letter});
+    const RecordingGraphics& g = onlyJob();
+    const Op* footer = g.findText(SVmodule::kFooterText);
+    ASSERT_NE(footer, nullptr);
+    EXPECT_EQ(footer->y, c.footerY);
+    for (const Op& op : g.texts()) // every letter on the paper
+        EXPECT_LE(op.y + 0.2 * op.size, g.height()) << op.text.toStdString();
+    // The choice in the preview stays what it was.
+    EXPECT_EQ(p.ukbutt->isChecked(), c.chosenA4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Papers, JobPaperTest,
+                         ::testing::Values(PaperCase{"A4ThenLetter", true, false, 730},
+                                           PaperCase{"LetterThenA4", false, true, 780},
+                                           PaperCase{"A4", true, true, 780},
+                                           PaperCase{"Letter", false, false, 730}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(PrintJobTest, OnPaperLetterChosenInTheDialogGivesALetterPageWithEveryWordOnIt)
+{
+    printing::pwindow& p = loaded(0);
+    click(p.ukbutt);
+    const QString path = appPath(QStringLiteral("letter.pdf"));
+    printToPdf(path).dialogPaper = QPageSize::Letter;
+    click(p.print1butt);
+
+    const std::vector<PdfWord> words = pdfWords(path);
+    ASSERT_FALSE(words.empty());
+    // Letter, with the PDF printer's margins of 10 points.
+    const QRectF area(10, 10, 612 - 20, 792 - 20);
+    for (const PdfWord& w : words) {
+        EXPECT_GE(w.xMin, area.left() - 0.5) << w.text.toStdString();
+        EXPECT_LE(w.xMax, area.right() + 0.5) << w.text.toStdString();
+        EXPECT_LE(w.yMax, area.bottom() + 0.5) << w.text.toStdString();
+    }
+    // The footer at its US Letter place: its baseline 730 below the printable area's top.
+    const PdfWord footer = pdfWord(words, QStringLiteral("example.org/selvane"));
+    EXPECT_NEAR(footer.yMax, 10 + 730, 4);
+}
+
+TEST_F(PrintJobTest, AFileThatCouldNotBeWrittenWholeIsTold)
+{
+    // The preview's Print 1 has no failure message of its own: the missing object is told.
+    printing::pwindow& p = loaded(0);
+    printToPdf(QStringLiteral("/dev/full"));
+    click(p.print1butt);
+    EXPECT_EQ(seams.messages->shown, QStringList{platform::kNilObjectMessage});
+
+    // A printout with a message of its own says it, after a beep.
+    seams.messages->shown.clear();
+    seams.messages->beeps = 0;
+    const bool sent =
+        printing::print({.name = QStringLiteral("Song"), .noPrinter = QStringLiteral("Not printed")},
+                        [](platform::Graphics& g, const printing::PrintOptions&) {
+                            g.drawString(QStringLiteral("x"), 10, 10);
+                        });
+    EXPECT_FALSE(sent);
+    EXPECT_EQ(seams.messages->shown, QStringList{QStringLiteral("Not printed")});
+    EXPECT_EQ(seams.messages->beeps, 1);
+}
+
+} // namespace
