@@ -6,8 +6,8 @@
 
 #include "BenchLibrary.h"
 #include "Offscreen.h"
-#include "platform/Seams.h"
 #include "platform/TextRules.h"
+#include "platformgui/Seams.h"
 #include "shell/SvWindow.h"
 #include "songs/SongLogic.h"
 #include "songs/SongSearch.h"

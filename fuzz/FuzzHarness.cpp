@@ -7,7 +7,7 @@
 #include "platform/AppFolder.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
-#include "platform/Seams.h"
+#include "platformgui/Seams.h"
 #include "shell/TopHooks.h"
 #include "store/SVmodule.h"
 #include "store/StoreHooks.h"

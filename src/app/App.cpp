@@ -9,7 +9,7 @@
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "platform/MainThread.h"
-#include "platform/Seams.h"
+#include "platformgui/Seams.h"
 #include "printing/pwindow.h"
 #include "projector/Pjwindow.h"
 #include "projector/ProjectorSetup.h"

@@ -1,6 +1,6 @@
 #include "app/App.h"
 #include "app/mainwindow.h"
-#include "platform/Seams.h"
+#include "platformgui/Seams.h"
 #include "shell/SureWindow.h"
 #include "store/SVmodule.h"
 #include "store/SongFile.h"
@@ -10,6 +10,7 @@
 
 int main(int argc, char* argv[])
 {
+    platform::useMessageBoxes();
     // A large library takes a while to read: it is read while Qt starts and the welcome window shows.
     SVmodule::readSongsAhead();
     SVmodule::initialise();

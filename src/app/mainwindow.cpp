@@ -2,9 +2,9 @@
 
 #include "app/Quit.h"
 #include "platform/Errors.h"
-#include "platform/Fonts.h"
-#include "platform/Seams.h"
 #include "platform/TextCodec.h"
+#include "platformgui/Fonts.h"
+#include "platformgui/Seams.h"
 #include "shell/DMDisplayWindow.h"
 #include "shell/StaticTextButton.h"
 #include "shell/TopHooks.h"

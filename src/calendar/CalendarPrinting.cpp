@@ -1,6 +1,6 @@
 #include "calendar/CalendarPrinting.h"
 
-#include "platform/Graphics.h"
+#include "platformgui/Graphics.h"
 #include "store/SVmodule.h"
 
 namespace calendar {

@@ -2,8 +2,8 @@
 
 #include "calendar/CalendarPrinting.h"
 #include "platform/Errors.h"
-#include "platform/Graphics.h"
-#include "platform/Seams.h"
+#include "platformgui/Graphics.h"
+#include "platformgui/Seams.h"
 #include "printing/PageRoutines.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintServices.h"

@@ -1,8 +1,8 @@
 #include "meetings/MeetingPrinting.h"
 
 #include "platform/Errors.h"
-#include "platform/Graphics.h"
 #include "platform/Numbers.h"
+#include "platformgui/Graphics.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintServices.h"
 #include "store/SVmodule.h"

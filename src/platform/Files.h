@@ -7,8 +7,6 @@
 #include <limits>
 #include <optional>
 
-class QDropEvent;
-class QMimeData;
 struct stat;
 
 namespace platform {
@@ -146,15 +144,7 @@ QString safeChildName(const QString& name);
 // A dropped file is read only when it is a regular file of at most 1 MiB (kMaxDropBytes).
 bool isReadableDrop(const QString& path);
 
-// The first local file of a drop that is of the named file type and readable as a drop; empty
-// when there is none.
-QString firstDroppedFile(const QMimeData* mime, const QString& fileTypeName);
-
-// Decides a drag or drop of files onto a text field. A drag of text itself is left to the field:
-// false. Otherwise the event is accepted when it carries a readable file of the type and refused
-// when not (a file is never dropped in as its name), and on the drop itself `path` is the file to
-// read. Returns true.
-bool takeFileDrop(QDropEvent* drop, const QString& fileTypeName, QString& path);
+// The drops themselves are the GUI part's (platformgui/Drops.h).
 inline constexpr qint64 kMaxDropBytes = 1024 * 1024;
 // Meeting lists, rotas and help files: far more than any of them holds, far less than memory.
 inline constexpr qint64 kMaxOpenedBytes = 16 * 1024 * 1024;

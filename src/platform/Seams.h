@@ -1,23 +1,15 @@
 #pragma once
 
 #include <QDate>
-#include <QPageSize>
 #include <QString>
 #include <memory>
-#include <optional>
 #include <sys/types.h>
-
-namespace platform {
-class Graphics;
-}
-class QPrintDialog;
-class QPrinter;
-class QWidget;
 
 namespace platform {
 
 // The places where the program meets the person or the machine. Each has a real implementation
-// and a test one (TestSeams.h), so that no test opens a modal window or blocks.
+// and a test one (TestSeams.h), so that no test opens a modal window or blocks. These are the ones
+// the data files need; dialogs, printing, keys and the web are the GUI part's (platformgui/Seams.h).
 
 class Messages
 {
@@ -27,115 +19,6 @@ public:
     virtual void beep() = 0;
     // A modal message box with a stop icon and the buttons OK and Cancel; true on OK.
     virtual bool stopOkCancel(const QString& text) = 0;
-};
-
-// The answers to a question about changed work that is about to be let go.
-enum class SaveAnswer { Save, DontSave, Cancel };
-
-class Confirmation
-{
-public:
-    virtual ~Confirmation() = default;
-    virtual bool ask(const QString& question) = 0; // true when the person confirmed
-    // Whether to save changed work before it is let go, in the desktop's usual form: "Save",
-    // "Don't Save" and "Cancel", which changes nothing. `detail` is the line under the question.
-    virtual SaveAnswer askSave(const QString& question, const QString& detail) = 0;
-};
-
-// The question about changed work as the desktop asks it: a message box over the window in front.
-SaveAnswer askSaveInMessageBox(const QString& question, const QString& detail);
-
-class FileDialogs
-{
-public:
-    virtual ~FileDialogs() = default;
-    // Each returns the chosen path, or an empty text when the person cancelled.
-    virtual QString openFile(const QString& fileTypeName, const QString& title = {}) = 0;
-    // With an extension (".lst"), the chosen name gains it when it lacks it (letter case ignored),
-    // and the question about replacing a file that is there is asked about that final name.
-    virtual QString saveFile(const QString& suggestedName, const QString& fileTypeName = {},
-                             const QString& title = {}, const QString& extension = {}) = 0;
-    virtual QString chooseFolder(const QString& title = {}) = 0;
-};
-
-// What a print job is asked with.
-struct PrintRequest
-{
-    // The paper a printout is laid out for; the job starts on it, so that nothing the layout puts
-    // near the foot of the page is cut off by other paper. None leaves the printer's own.
-    std::optional<QPageSize::PageSizeId> paper{};
-    QString name{}; // the printout's name: it names the job and the PDF file the dialog suggests
-};
-
-class PrintService
-{
-public:
-    virtual ~PrintService() = default;
-    using Paper = std::optional<QPageSize::PageSizeId>;
-    using Request = PrintRequest;
-    // The print dialog: a page context for the job, or nothing, and then `cancelled` says whether
-    // the person cancelled (nothing to tell) or no printer could be had. The page context honours
-    // what the dialog offers: a range of pages, their order and the number of copies.
-    virtual std::unique_ptr<Graphics> printDialog(const Request& request = {}, bool* cancelled = nullptr) = 0;
-    // The default printer without a dialog, or nothing.
-    virtual std::unique_ptr<Graphics> openPrinter(const Request& request = {}) = 0;
-    // The page-setup dialog, starting from and returning the opaque setup text; true when confirmed.
-    virtual bool pageSetup(QString& settings) = 0;
-};
-
-// The window a dialog belongs to and opens over: the window in front (a modal one while it is up),
-// or else the program's window last in front while it is still on show (a window that asks as it
-// is being shown, before the desktop has brought it to the front). Never `except` or a window
-// inside it; nullptr when no window of the program is on show.
-QWidget* dialogOwner(const QWidget* except = nullptr);
-// The window base tells which window has come to the front.
-void noteWindowInFront(QWidget* window);
-
-// The filter a file dialog offers for a file type, in plain words: "Selvane files (*.lst *.Rta
-// *.svd)", or with an extension only that one ("Selvane files (*.lst)"). Empty for no type.
-// The dialogs match it with letter case ignored.
-QString dialogFilter(const QString& fileTypeName, const QString& extension = {});
-// The PDF file a print dialog suggests for a printout of the name: the name with ".pdf" in the
-// user's documents folder (the home folder when there is none). A name that would leave the
-// folder is made safe first; empty when nothing of it is left.
-QString suggestedPdfFile(const QString& name);
-// Has the print dialog suggest that file once it is shown, in place of its own "print.pdf".
-void suggestPdfFile(QPrintDialog& dialog, const QString& path);
-
-// The setup text the page-setup dialog starts from and returns. A text that is not one leaves the
-// printer as it is.
-void applyPageSetup(QPrinter& printer, const QString& settings);
-QString pageSetupOf(const QPrinter& printer);
-
-// Mac virtual key codes of the keys the program asks about.
-namespace mackey {
-inline constexpr int Return = 0x24;
-inline constexpr int Tab = 0x30;
-inline constexpr int Space = 0x31;
-inline constexpr int Delete = 0x33;
-inline constexpr int Escape = 0x35;
-inline constexpr int Enter = 0x4C;
-inline constexpr int Help = 0x72;
-inline constexpr int Home = 0x73;
-inline constexpr int PageUp = 0x74;
-inline constexpr int ForwardDelete = 0x75;
-inline constexpr int End = 0x77;
-inline constexpr int PageDown = 0x79;
-inline constexpr int Left = 0x7B;
-inline constexpr int Right = 0x7C;
-inline constexpr int Down = 0x7D;
-inline constexpr int Up = 0x7E;
-} // namespace mackey
-
-class KeyState
-{
-public:
-    virtual ~KeyState() = default;
-    virtual bool keyDown(int macKeyCode) = 0;
-    virtual bool shiftDown() = 0;
-    virtual bool optionDown() = 0;  // Alt, or Meta since some window managers take Alt-click
-    virtual bool commandDown() = 0; // Ctrl
-    virtual bool controlDown() = 0; // Ctrl as well: a Ctrl-click is the contextual click
 };
 
 class RandomSource
@@ -150,13 +33,6 @@ class Clock
 public:
     virtual ~Clock() = default;
     virtual QDate today() = 0;
-};
-
-class WebOpener
-{
-public:
-    virtual ~WebOpener() = default;
-    virtual void open(const QString& address) = 0;
 };
 
 // The file-system calls behind every save, each returning what the system call of its name returns
@@ -179,30 +55,21 @@ public:
 // The seams in use. Each starts as the real one; install() puts another in place (nullptr puts
 // the real one back).
 Messages& messages();
-Confirmation& confirmation();
-FileDialogs& fileDialogs();
-PrintService& printService();
-KeyState& keyState();
 RandomSource& randomSource();
 Clock& systemClock();
-WebOpener& webOpener();
 FileSystemCalls& fileSystemCalls();
 
 void install(std::unique_ptr<Messages> seam);
-void install(std::unique_ptr<Confirmation> seam);
-void install(std::unique_ptr<FileDialogs> seam);
-void install(std::unique_ptr<PrintService> seam);
-void install(std::unique_ptr<KeyState> seam);
 void install(std::unique_ptr<RandomSource> seam);
 void install(std::unique_ptr<Clock> seam);
-void install(std::unique_ptr<WebOpener> seam);
 void install(std::unique_ptr<FileSystemCalls> seam);
 
-// Tracks which keys are down from the application's key presses and releases; the real
-// KeyState answers from it. Installed on the application at start-up.
-void installKeyTracker();
-int macKeyCodeFor(int qtKey); // -1 for keys the program never asks about
-// A key that is only a modifier (Shift, Ctrl, Alt, ...): never typing.
-bool isModifierKey(int qtKey);
+// The real messages are message boxes, which only the GUI part can show: it makes them the real
+// ones at start-up (useMessageBoxes). Until then, and in a program without the GUI, a message goes
+// to the error output, a beep is silent and a stop box is cancelled, so that nothing waits for a
+// person who is not there.
+// Returns the maker it replaces.
+using MessagesMaker = std::unique_ptr<Messages> (*)();
+MessagesMaker setRealMessages(MessagesMaker make);
 
 } // namespace platform

@@ -1,8 +1,8 @@
 #include "printing/PageRoutines.h"
 
-#include "platform/Graphics.h"
 #include "platform/Numbers.h"
 #include "platform/TextCodec.h"
+#include "platformgui/Graphics.h"
 #include "store/SVmodule.h"
 
 #include <QStringList>

@@ -2,8 +2,8 @@
 
 #include "platform/Errors.h"
 #include "platform/Files.h"
-#include "platform/Graphics.h"
-#include "platform/Seams.h"
+#include "platformgui/Graphics.h"
+#include "platformgui/Seams.h"
 #include "printing/PrintServices.h"
 
 namespace printing {

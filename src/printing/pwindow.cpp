@@ -4,11 +4,11 @@
 #include "printing/PrintServices.h"
 
 #include "platform/Errors.h"
-#include "platform/Fonts.h"
-#include "platform/Graphics.h"
 #include "platform/Numbers.h"
 #include "platform/Seams.h"
 #include "platform/TextCodec.h"
+#include "platformgui/Fonts.h"
+#include "platformgui/Graphics.h"
 #include "shell/Confirm.h"
 #include "shell/ControlNames.h"
 #include "shell/Controls.h"

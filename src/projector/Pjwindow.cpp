@@ -1,9 +1,9 @@
 #include "projector/Pjwindow.h"
 
 #include "platform/Errors.h"
-#include "platform/Fonts.h"
-#include "platform/Seams.h"
 #include "platform/TextCodec.h"
+#include "platformgui/Fonts.h"
+#include "platformgui/Seams.h"
 #include "projector/Backdrops.h"
 #include "projector/DeskLogic.h"
 #include "projector/ProjectorServices.h"

@@ -1,7 +1,7 @@
 #include "projector/Words.h"
 
 #include "platform/Errors.h"
-#include "platform/Fonts.h"
+#include "platformgui/Fonts.h"
 #include "projector/DeskControls.h"
 #include "projector/DeskLogic.h"
 #include "shell/TopHooks.h"

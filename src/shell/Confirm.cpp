@@ -1,6 +1,6 @@
 #include "shell/Confirm.h"
 
-#include "platform/Seams.h"
+#include "platformgui/Seams.h"
 #include "store/SVmodule.h"
 
 namespace SVmodule {

@@ -2,8 +2,8 @@
 
 #include "platform/Errors.h"
 #include "platform/Files.h"
-#include "platform/Graphics.h"
 #include "platform/TextCodec.h"
+#include "platformgui/Graphics.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "shell/Placement.h"
 
-#include "platform/Seams.h"
+#include "platformgui/Seams.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 #include "shell/Widgets.h"
 
 #include "platform/Errors.h"
-#include "platform/Fonts.h"
+#include "platformgui/Fonts.h"
 
 #include <QMouseEvent>
 

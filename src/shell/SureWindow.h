@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Seams.h"
+#include "platformgui/Seams.h"
 #include "shell/SvWindow.h"
 
 class QLabel;

@@ -5,7 +5,7 @@
 #include "shell/Widgets.h"
 
 #include "platform/Errors.h"
-#include "platform/Seams.h"
+#include "platformgui/Seams.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

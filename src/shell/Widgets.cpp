@@ -1,6 +1,6 @@
 #include "shell/Widgets.h"
 
-#include "platform/Fonts.h"
+#include "platformgui/Fonts.h"
 #include "shell/FittedLabel.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,7 @@
 #include "songs/Filters.h"
 
 #include "platform/Errors.h"
-#include "platform/Fonts.h"
+#include "platformgui/Fonts.h"
 #include "shell/Widgets.h"
 #include "songs/FilterList.h"
 #include "songs/Songwindow.h"

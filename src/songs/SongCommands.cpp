@@ -1,7 +1,7 @@
 #include "songs/SongCommands.h"
 
 #include "platform/Errors.h"
-#include "platform/Seams.h"
+#include "platformgui/Seams.h"
 #include "shell/Confirm.h"
 #include "shell/DMDisplayWindow.h"
 #include "shell/TopHooks.h"

@@ -2,8 +2,8 @@
 
 #include "platform/Errors.h"
 #include "platform/Files.h"
-#include "platform/Seams.h"
 #include "platform/TextCodec.h"
+#include "platformgui/Seams.h"
 #include "songs/SongPrinting.h"
 #include "store/SVmodule.h"
 #include "store/SongLibrary.h"

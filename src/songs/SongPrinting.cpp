@@ -1,9 +1,9 @@
 #include "songs/SongPrinting.h"
 
-#include "platform/Graphics.h"
 #include "platform/Numbers.h"
 #include "platform/Seams.h"
 #include "platform/TextCodec.h"
+#include "platformgui/Graphics.h"
 #include "printing/PageRoutines.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintServices.h"

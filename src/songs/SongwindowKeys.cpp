@@ -3,7 +3,7 @@
 
 #include "songs/Songwindow.h"
 
-#include "platform/Seams.h"
+#include "platformgui/Seams.h"
 #include "shell/DMDisplayWindow.h"
 #include "songs/SongSearch.h"
 #include "store/SVmodule.h"

@@ -1,7 +1,7 @@
 #include "team/MemberPrinting.h"
 
-#include "platform/Graphics.h"
 #include "platform/TextCodec.h"
+#include "platformgui/Graphics.h"
 #include "store/SVmodule.h"
 #include "team/MemberCards.h"
 #include "team/TeamPrinting.h"

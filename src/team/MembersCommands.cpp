@@ -4,8 +4,8 @@
 #include "team/personelwindow.h"
 
 #include "platform/Errors.h"
-#include "platform/Graphics.h"
-#include "platform/Seams.h"
+#include "platformgui/Graphics.h"
+#include "platformgui/Seams.h"
 #include "printing/PrintServices.h"
 #include "shell/Confirm.h"
 #include "shell/DMDisplayWindow.h"

@@ -1,6 +1,6 @@
 #include "team/RotaPrinting.h"
 
-#include "platform/Graphics.h"
+#include "platformgui/Graphics.h"
 #include "store/SVmodule.h"
 #include "team/TeamPrinting.h"
 

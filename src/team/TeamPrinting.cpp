@@ -1,6 +1,6 @@
 #include "team/TeamPrinting.h"
 
-#include "platform/Graphics.h"
+#include "platformgui/Graphics.h"
 #include "printing/PrintJob.h"
 
 namespace team {

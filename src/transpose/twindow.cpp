@@ -5,9 +5,9 @@
 #include "transpose/infowindow.h"
 
 #include "platform/Errors.h"
-#include "platform/Graphics.h"
 #include "platform/Seams.h"
 #include "platform/TextCodec.h"
+#include "platformgui/Graphics.h"
 #include "printing/PageRoutines.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintServices.h"

@@ -7,7 +7,7 @@
 #include "app/mainwindow.h"
 #include "calendar/cwindow.h"
 #include "meetings/meetingwindow.h"
-#include "platform/Fonts.h"
+#include "platformgui/Fonts.h"
 #include "projector/Pjwindow.h"
 #include "shell/DMDisplayWindow.h"
 #include "shell/FittedLabel.h"

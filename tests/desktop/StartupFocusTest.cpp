@@ -3,7 +3,7 @@
 
 #include "app/App.h"
 #include "app/mainwindow.h"
-#include "platform/Seams.h"
+#include "platformgui/Seams.h"
 #include "shell/DMDisplayWindow.h"
 
 #include <QTimer>

@@ -7,7 +7,7 @@
 #include "app/mainwindow.h"
 #include "calendar/cwindow.h"
 #include "platform/Errors.h"
-#include "platform/Seams.h"
+#include "platformgui/Seams.h"
 #include "shell/SureWindow.h"
 #include "store/CalendarFile.h"
 #include "store/MembersFile.h"

@@ -1,7 +1,7 @@
 #include "MeetingTestSupport.h"
 
 #include "platform/Errors.h"
-#include "platform/Seams.h"
+#include "platformgui/Seams.h"
 #include "shell/DMDisplayWindow.h"
 #include "store/SVmodule.h"
 

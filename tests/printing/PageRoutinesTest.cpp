@@ -2,7 +2,7 @@
 #include "Pdf.h"
 #include "TestSupport.h"
 
-#include "platform/Graphics.h"
+#include "platformgui/Graphics.h"
 #include "printing/PageRoutines.h"
 #include "store/SVmodule.h"
 

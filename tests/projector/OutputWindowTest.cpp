@@ -1,6 +1,6 @@
 #include "DeskTestSupport.h"
 
-#include "platform/Fonts.h"
+#include "platformgui/Fonts.h"
 #include "shell/Widgets.h"
 
 #include <QGuiApplication>

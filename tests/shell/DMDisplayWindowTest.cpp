@@ -1,6 +1,6 @@
 #include "shell/DMDisplayWindow.h"
 #include "platform/AppFolder.h"
-#include "platform/Graphics.h"
+#include "platformgui/Graphics.h"
 
 #include "WindowTest.h"
 

@@ -2,7 +2,7 @@
 #include "LabelCheck.h"
 #include "TestSupport.h"
 
-#include "platform/Fonts.h"
+#include "platformgui/Fonts.h"
 #include "shell/FittedLabel.h"
 #include "shell/Widgets.h"
 

@@ -1,6 +1,6 @@
 #include "shell/HelpTopics.h"
-#include "platform/Fonts.h"
-#include "platform/Graphics.h"
+#include "platformgui/Fonts.h"
+#include "platformgui/Graphics.h"
 
 #include "TestSupport.h"
 

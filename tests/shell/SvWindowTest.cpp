@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
 #include "platform/Errors.h"
-#include "platform/Seams.h"
+#include "platformgui/Seams.h"
 #include "shell/SvWindow.h"
 
 #include <QApplication>

@@ -4,8 +4,8 @@
 #include "WindowTest.h"
 
 #include "platform/Errors.h"
-#include "platform/Graphics.h"
 #include "platform/Numbers.h"
+#include "platformgui/Graphics.h"
 #include "printing/PageRoutines.h"
 #include "songs/SongPrinting.h"
 #include "store/SVmodule.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Graphics.h"
-#include "platform/Seams.h"
+#include "platformgui/Graphics.h"
+#include "platformgui/Seams.h"
 
 #include <QPageSize>
 #include <QPrinter>

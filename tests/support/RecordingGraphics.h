@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Graphics.h"
+#include "platformgui/Graphics.h"
 
 #include <QColor>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "RecordingGraphics.h"
-#include "platform/Seams.h"
+#include "platformgui/Seams.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "Offscreen.h"
 
-#include "platform/Seams.h"
+#include "platformgui/Seams.h"
 #include "store/SVmodule.h"
 
 #include <QApplication>
@@ -15,6 +15,7 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS();
     SVmodule::initialise();
     SVmodule::registerFileTypes();
+    platform::useMessageBoxes(); // as the program does; the tests put their own in place
     QApplication app(argc, argv);
     platform::installKeyTracker();
     return RUN_ALL_TESTS();

@@ -1,6 +1,6 @@
 #include "MembersTest.h"
 
-#include "platform/Seams.h"
+#include "platformgui/Seams.h"
 #include "shell/Controls.h"
 #include "shell/DMDisplayWindow.h"
 #include "shell/Widgets.h"

@@ -1,7 +1,7 @@
 #include "Library.h"
 #include "WindowTest.h"
 
-#include "platform/Fonts.h"
+#include "platformgui/Fonts.h"
 #include "store/SVmodule.h"
 #include "transpose/TransposeServices.h"
 #include "transpose/infowindow.h"

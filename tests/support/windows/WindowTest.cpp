@@ -1,6 +1,6 @@
 #include "WindowTest.h"
 
-#include "platform/Fonts.h"
+#include "platformgui/Fonts.h"
 #include "shell/Controls.h"
 
 #include <QAbstractButton>

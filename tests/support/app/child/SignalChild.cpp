@@ -1,11 +1,11 @@
 // Runs the program's start-up in the folder given (the folder taken first, as the program takes it),
 // changes the user's name as a person typing it would, adds a line to the words of the first song
 // in the song window's Edit Mode and leaves it being edited, says "ready" and waits: the test then
-// ends it with a signal. Messages go to the error stream.
+// ends it with a signal. Messages go to the error stream, as they do until a program makes message boxes
+// the real ones, which this one never does: nothing may wait for a person here.
 #include "app/App.h"
 #include "app/mainwindow.h"
 #include "platform/AppFolder.h"
-#include "platform/Seams.h"
 #include "shell/Controls.h"
 #include "songs/Songwindow.h"
 #include "store/SVmodule.h"
@@ -18,21 +18,6 @@
 #include <QTimer>
 #include <cstdio>
 
-namespace {
-// Messages go to the error stream: nothing may wait for a person here.
-class StderrMessages : public platform::Messages
-{
-public:
-    void show(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-    void beep() override {}
-    bool stopOkCancel(const QString& text) override
-    {
-        show(text);
-        return false;
-    }
-};
-} // namespace
-
 int main(int argc, char* argv[])
 {
     if (argc < 3)
@@ -41,7 +26,6 @@ int main(int argc, char* argv[])
     SVmodule::registerFileTypes();
     QApplication qapp(argc, argv);
     platform::AppFolder::setPath(QString::fromLocal8Bit(argv[1]));
-    platform::install(std::make_unique<StderrMessages>());
     const QString name = QString::fromLocal8Bit(argv[2]);
     // As the program does: a second copy on the folder ends here, having written nothing.
     if (!app::takeAppFolder())

@@ -1,10 +1,10 @@
-#include "platform/Graphics.h"
+#include "platformgui/Graphics.h"
 
 #include "platform/Errors.h"
 #include "platform/Files.h"
-#include "platform/Fonts.h"
 #include "platform/Seams.h"
 #include "platform/TextCodec.h"
+#include "platformgui/Fonts.h"
 
 #include <QDir>
 #include <QFile>

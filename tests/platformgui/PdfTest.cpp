@@ -1,5 +1,5 @@
 #include "platform/Errors.h"
-#include "platform/Graphics.h"
+#include "platformgui/Graphics.h"
 
 #include <QFile>
 #include <QPageLayout>

@@ -1,6 +1,6 @@
 #include "FaultyDisk.h"
 
-#include "platform/Graphics.h"
+#include "platformgui/Graphics.h"
 
 #include <QFile>
 #include <QFileInfo>

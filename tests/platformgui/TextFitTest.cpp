@@ -2,7 +2,7 @@
 #include "Printers.h"
 #include "RecordingGraphics.h"
 
-#include "platform/Graphics.h"
+#include "platformgui/Graphics.h"
 
 #include <QPageLayout>
 #include <QTemporaryDir>

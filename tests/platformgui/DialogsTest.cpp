@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "platform/Graphics.h"
-#include "platform/Seams.h"
+#include "platformgui/Graphics.h"
+#include "platformgui/Seams.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "platform/Fonts.h"
+#include "platformgui/Fonts.h"
 
 #include <QApplication>
 

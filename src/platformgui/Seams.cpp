@@ -1,0 +1,518 @@
+#include "platformgui/Seams.h"
+
+#include "platform/FileTypes.h"
+#include "platform/Files.h"
+#include "platformgui/Graphics.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QUrl>
+#include <set>
+
+namespace platform {
+
+namespace {
+
+class MessageBoxes : public Messages
+{
+public:
+    void show(const QString& text) override
+    {
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Selvane"), text, QMessageBox::Ok, dialogOwner());
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    }
+    void beep() override { QApplication::beep(); }
+    bool stopOkCancel(const QString& text) override
+    {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Selvane"), text,
+                        QMessageBox::Ok | QMessageBox::Cancel, dialogOwner());
+        box.setTextFormat(Qt::PlainText);
+        box.setDefaultButton(QMessageBox::Cancel);
+        return box.exec() == QMessageBox::Ok;
+    }
+};
+
+class RealConfirmation : public Confirmation
+{
+public:
+    bool ask(const QString& question) override
+    {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Selvane"), question,
+                        QMessageBox::Yes | QMessageBox::No, dialogOwner());
+        box.setTextFormat(Qt::PlainText);
+        return box.exec() == QMessageBox::Yes;
+    }
+    SaveAnswer askSave(const QString& question, const QString& detail) override
+    {
+        return askSaveInMessageBox(question, detail);
+    }
+};
+
+QPointer<QWidget>& lastInFront()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
+// Qt's own file dialog, whatever the desktop: it matches the filter's names with letter case
+// ignored, as the program's files ("SUNDAY.LST") need.
+void useOwnDialog(QFileDialog& dialog)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+}
+
+class RealFileDialogs : public FileDialogs
+{
+public:
+    QString openFile(const QString& fileTypeName, const QString& title) override
+    {
+        QFileDialog dialog(dialogOwner(), title, m_lastFolder, dialogFilter(fileTypeName));
+        useOwnDialog(dialog);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        const QString path = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+                                 ? dialog.selectedFiles().constFirst()
+                                 : QString();
+        remember(path);
+        return path;
+    }
+    QString saveFile(const QString& suggestedName, const QString& fileTypeName, const QString& title,
+                     const QString& extension) override
+    {
+        QFileDialog dialog(dialogOwner(), title, m_lastFolder, dialogFilter(fileTypeName, extension));
+        useOwnDialog(dialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.selectFile(suggestedName);
+        const auto chosen = [&](const QString& refused) {
+            if (!refused.isEmpty())
+                dialog.selectFile(refused);
+            if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+                return QString();
+            return dialog.selectedFiles().constFirst();
+        };
+        if (extension.isEmpty()) {
+            const QString path = chosen({});
+            remember(path);
+            return path;
+        }
+        // The dialog's own question would be about the name as typed, not the one written to.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        const QString path = files::finalSaveName(chosen, extension, &replaceAllowed);
+        remember(path);
+        return path;
+    }
+    QString chooseFolder(const QString& title) override
+    {
+        QFileDialog dialog(dialogOwner(), title, m_lastFolder);
+        useOwnDialog(dialog);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        const QString path = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+                                 ? dialog.selectedFiles().constFirst()
+                                 : QString();
+        if (!path.isEmpty())
+            m_lastFolder = path;
+        return path;
+    }
+
+private:
+    static bool replaceAllowed(const QString& path)
+    {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Selvane"),
+                        QStringLiteral("\u201C%1\u201D already exists.\nDo you want to replace it?")
+                            .arg(QFileInfo(path).fileName()),
+                        QMessageBox::Yes | QMessageBox::No, dialogOwner());
+        box.setTextFormat(Qt::PlainText);
+        box.setDefaultButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    }
+    void remember(const QString& path)
+    {
+        if (!path.isEmpty())
+            m_lastFolder = QFileInfo(path).absolutePath();
+    }
+    QString m_lastFolder = QDir::homePath();
+};
+
+} // namespace
+
+// The page-setup text keeps the paper (its QPageSize id), orientation and margins in points.
+void applyPageSetup(QPrinter& printer, const QString& settings)
+{
+    const QStringList parts = settings.split(QLatin1Char(';'));
+    if (parts.size() != 6)
+        return;
+    bool ok = false;
+    const int id = parts[0].toInt(&ok);
+    if (!ok || id < 0 || id > int(QPageSize::LastPageSize) || id == int(QPageSize::Custom))
+        return;
+    double m[4]; // left, top, right, bottom
+    for (int k = 0; k < 4; ++k) {
+        m[k] = parts[2 + k].toDouble(&ok);
+        if (!ok)
+            return;
+    }
+    const auto orientation = parts[1] == QLatin1String("L") ? QPageLayout::Landscape : QPageLayout::Portrait;
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::PageSizeId(id)), orientation,
+                                      QMarginsF(m[0], m[1], m[2], m[3]), QPageLayout::Point));
+}
+
+QString pageSetupOf(const QPrinter& printer)
+{
+    const QPageLayout layout = printer.pageLayout();
+    const QMarginsF m = layout.margins(QPageLayout::Point);
+    return QStringLiteral("%1;%2;%3;%4;%5;%6")
+        .arg(int(layout.pageSize().id()))
+        .arg(layout.orientation() == QPageLayout::Landscape ? QStringLiteral("L") : QStringLiteral("P"))
+        .arg(m.left())
+        .arg(m.top())
+        .arg(m.right())
+        .arg(m.bottom());
+}
+
+QWidget* dialogOwner(const QWidget* except)
+{
+    const auto usable = [except](QWidget* w) {
+        return w && w->isVisible() && w != except && !(except && except->isAncestorOf(w));
+    };
+    if (QWidget* modal = QApplication::activeModalWidget(); usable(modal))
+        return modal->window();
+    if (QWidget* active = QApplication::activeWindow(); usable(active))
+        return active->window();
+    if (QWidget* last = lastInFront(); usable(last))
+        return last;
+    return nullptr;
+}
+
+void noteWindowInFront(QWidget* window)
+{
+    lastInFront() = window;
+}
+
+QString dialogFilter(const QString& fileTypeName, const QString& extension)
+{
+    const FileType* type = FileTypes::find(fileTypeName);
+    if (!type)
+        return {};
+    const QStringList patterns =
+        extension.isEmpty() ? type->dialogPatterns() : QStringList{QLatin1Char('*') + extension};
+    return type->Description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
+QString suggestedPdfFile(const QString& name)
+{
+    const QString safe = files::safeChildName(name);
+    if (safe.isEmpty())
+        return {};
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    return QDir(folder).filePath(safe + QStringLiteral(".pdf"));
+}
+
+namespace {
+// Qt's dialog fills its file field from the job's name as it is shown, in the current folder;
+// the field takes the suggestion after that.
+class PdfFileSuggestion : public QObject
+{
+public:
+    PdfFileSuggestion(QPrintDialog& dialog, QString path) : QObject(&dialog), m_path(std::move(path))
+    {
+        dialog.installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto* field = watched->findChild<QLineEdit*>(QStringLiteral("filename")))
+                field->setText(m_path);
+            watched->removeEventFilter(this);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QString m_path;
+};
+} // namespace
+
+void suggestPdfFile(QPrintDialog& dialog, const QString& path)
+{
+    if (!path.isEmpty())
+        new PdfFileSuggestion(dialog, path);
+}
+
+namespace {
+
+void startOn(QPrinter& printer, const PrintService::Request& request)
+{
+    if (request.paper)
+        printer.setPageSize(QPageSize(*request.paper));
+    printer.setDocName(request.name);
+}
+
+class RealPrintService : public PrintService
+{
+public:
+    std::unique_ptr<Graphics> printDialog(const Request& request, bool* cancelled) override
+    {
+        if (cancelled)
+            *cancelled = false;
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        startOn(*printer, request);
+        QPrintDialog dialog(printer.get(), dialogOwner());
+        suggestPdfFile(dialog, suggestedPdfFile(request.name));
+        if (dialog.exec() != QDialog::Accepted) {
+            if (cancelled)
+                *cancelled = true;
+            return nullptr;
+        }
+        if (!printer->isValid())
+            return nullptr;
+        return std::make_unique<PainterGraphics>(std::move(printer));
+    }
+    std::unique_ptr<Graphics> openPrinter(const Request& request) override
+    {
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        // No default printer: the person chooses one, or a PDF file.
+        if (info.isNull())
+            return printDialog(request, nullptr);
+        auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+        startOn(*printer, request);
+        return std::make_unique<PainterGraphics>(std::move(printer));
+    }
+    bool pageSetup(QString& settings) override
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        applyPageSetup(printer, settings);
+        QPageSetupDialog dialog(&printer, dialogOwner());
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        settings = pageSetupOf(printer);
+        return true;
+    }
+};
+
+std::set<int>& keysDown()
+{
+    static std::set<int> keys;
+    return keys;
+}
+
+class KeyTracker : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const int code = macKeyCodeFor(key->key());
+            if (code >= 0 && !key->isAutoRepeat()) {
+                if (event->type() == QEvent::KeyPress)
+                    keysDown().insert(code);
+                else
+                    keysDown().erase(code);
+            }
+        } else if (event->type() == QEvent::ApplicationDeactivate) {
+            keysDown().clear(); // releases that happen elsewhere never reach us
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+class RealKeyState : public KeyState
+{
+public:
+    bool keyDown(int macKeyCode) override { return keysDown().count(macKeyCode) > 0; }
+    bool shiftDown() override { return mods() & Qt::ShiftModifier; }
+    bool optionDown() override { return mods() & (Qt::AltModifier | Qt::MetaModifier); }
+    bool commandDown() override { return mods() & Qt::ControlModifier; }
+    bool controlDown() override { return mods() & Qt::ControlModifier; }
+
+private:
+    static Qt::KeyboardModifiers mods() { return QGuiApplication::queryKeyboardModifiers(); }
+};
+
+class RealWebOpener : public WebOpener
+{
+public:
+    void open(const QString& address) override { QDesktopServices::openUrl(QUrl(address)); }
+};
+
+} // namespace
+
+namespace {
+
+template <class T, class Real> struct Slot
+{
+    std::unique_ptr<T> seam;
+    T& get()
+    {
+        if (!seam)
+            seam = std::make_unique<Real>();
+        return *seam;
+    }
+};
+
+Slot<Confirmation, RealConfirmation> g_confirmation;
+Slot<FileDialogs, RealFileDialogs> g_fileDialogs;
+Slot<PrintService, RealPrintService> g_printService;
+Slot<KeyState, RealKeyState> g_keyState;
+Slot<WebOpener, RealWebOpener> g_web;
+
+} // namespace
+
+void useMessageBoxes()
+{
+    setRealMessages([]() -> std::unique_ptr<Messages> { return std::make_unique<MessageBoxes>(); });
+}
+
+Confirmation& confirmation()
+{
+    return g_confirmation.get();
+}
+FileDialogs& fileDialogs()
+{
+    return g_fileDialogs.get();
+}
+PrintService& printService()
+{
+    return g_printService.get();
+}
+KeyState& keyState()
+{
+    return g_keyState.get();
+}
+WebOpener& webOpener()
+{
+    return g_web.get();
+}
+
+void install(std::unique_ptr<Confirmation> seam)
+{
+    g_confirmation.seam = std::move(seam);
+}
+void install(std::unique_ptr<FileDialogs> seam)
+{
+    g_fileDialogs.seam = std::move(seam);
+}
+void install(std::unique_ptr<PrintService> seam)
+{
+    g_printService.seam = std::move(seam);
+}
+void install(std::unique_ptr<KeyState> seam)
+{
+    g_keyState.seam = std::move(seam);
+}
+void install(std::unique_ptr<WebOpener> seam)
+{
+    g_web.seam = std::move(seam);
+}
+
+void installKeyTracker()
+{
+    static KeyTracker* tracker = nullptr;
+    if (!tracker && qApp) {
+        tracker = new KeyTracker(qApp);
+        qApp->installEventFilter(tracker);
+    }
+}
+
+int macKeyCodeFor(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Return:
+        return mackey::Return;
+    case Qt::Key_Tab:
+        return mackey::Tab;
+    case Qt::Key_Space:
+        return mackey::Space;
+    case Qt::Key_Backspace:
+        return mackey::Delete;
+    case Qt::Key_Escape:
+        return mackey::Escape;
+    case Qt::Key_Enter:
+        return mackey::Enter;
+    case Qt::Key_Help:
+    case Qt::Key_F1:
+        return mackey::Help;
+    case Qt::Key_Home:
+        return mackey::Home;
+    case Qt::Key_PageUp:
+        return mackey::PageUp;
+    case Qt::Key_Delete:
+        return mackey::ForwardDelete;
+    case Qt::Key_End:
+        return mackey::End;
+    case Qt::Key_PageDown:
+        return mackey::PageDown;
+    case Qt::Key_Left:
+        return mackey::Left;
+    case Qt::Key_Right:
+        return mackey::Right;
+    case Qt::Key_Down:
+        return mackey::Down;
+    case Qt::Key_Up:
+        return mackey::Up;
+    default:
+        return -1;
+    }
+}
+
+bool isModifierKey(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_Mode_switch:
+    case Qt::Key_unknown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+SaveAnswer askSaveInMessageBox(const QString& question, const QString& detail)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Selvane"), question,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, dialogOwner());
+    box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(detail);
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("Don't Save"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel); // and the close box
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return SaveAnswer::Save;
+    case QMessageBox::Discard:
+        return SaveAnswer::DontSave;
+    default:
+        return SaveAnswer::Cancel;
+    }
+}
+
+} // namespace platform

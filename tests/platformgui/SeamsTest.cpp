@@ -1,0 +1,223 @@
+#include "TestSupport.h"
+
+#include "platformgui/Fonts.h"
+#include "platformgui/Seams.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStandardPaths>
+#include <QWidget>
+
+namespace {
+
+struct KeyCase
+{
+    int qtKey;
+    int macCode;
+};
+
+TEST(KeyState, QtKeysMapToMacKeyCodes)
+{
+    const KeyCase cases[] = {
+        {Qt::Key_F1, 0x72},    {Qt::Key_Help, 0x72},      {Qt::Key_Home, 0x73},   {Qt::Key_PageUp, 0x74},
+        {Qt::Key_End, 0x77},   {Qt::Key_PageDown, 0x79},  {Qt::Key_Escape, 0x35}, {Qt::Key_Return, 0x24},
+        {Qt::Key_Enter, 0x4C}, {Qt::Key_Backspace, 0x33}, {Qt::Key_Delete, 0x75}, {Qt::Key_Left, 0x7B},
+        {Qt::Key_Up, 0x7E},    {Qt::Key_A, -1},           {Qt::Key_F2, -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::macKeyCodeFor(c.qtKey), c.macCode) << std::hex << c.qtKey;
+}
+
+// The real key state, fed by the tracker the test main installs on the application.
+class RealKeyStateTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { platform::install(std::unique_ptr<platform::KeyState>()); }
+    void TearDown() override
+    {
+        QEvent deactivate(QEvent::ApplicationDeactivate);
+        QApplication::sendEvent(qApp, &deactivate);
+    }
+    void send(QEvent::Type type, int key, bool autoRepeat = false)
+    {
+        QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
+        QApplication::sendEvent(&m_widget, &event);
+    }
+    QWidget m_widget;
+};
+
+TEST_F(RealKeyStateTest, FollowsPressesAndReleases)
+{
+    const KeyCase cases[] = {
+        {Qt::Key_F1, 0x72},  {Qt::Key_Help, 0x72},     {Qt::Key_Home, 0x73},   {Qt::Key_PageUp, 0x74},
+        {Qt::Key_End, 0x77}, {Qt::Key_PageDown, 0x79}, {Qt::Key_Escape, 0x35},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(platform::keyState().keyDown(c.macCode)) << std::hex << c.macCode;
+        send(QEvent::KeyPress, c.qtKey);
+        EXPECT_TRUE(platform::keyState().keyDown(c.macCode)) << std::hex << c.macCode;
+        send(QEvent::KeyRelease, c.qtKey);
+        EXPECT_FALSE(platform::keyState().keyDown(c.macCode)) << std::hex << c.macCode;
+    }
+}
+
+TEST_F(RealKeyStateTest, AHeldKeyStaysDownThroughAutoRepeatUntilReleased)
+{
+    send(QEvent::KeyPress, Qt::Key_PageDown);
+    send(QEvent::KeyRelease, Qt::Key_PageDown, true);
+    send(QEvent::KeyPress, Qt::Key_PageDown, true);
+    EXPECT_TRUE(platform::keyState().keyDown(platform::mackey::PageDown));
+    EXPECT_FALSE(platform::keyState().keyDown(platform::mackey::PageUp));
+    send(QEvent::KeyRelease, Qt::Key_PageDown);
+    EXPECT_FALSE(platform::keyState().keyDown(platform::mackey::PageDown));
+}
+
+TEST_F(RealKeyStateTest, LeavingTheApplicationForgetsKeysHeld)
+{
+    send(QEvent::KeyPress, Qt::Key_Home);
+    send(QEvent::KeyPress, Qt::Key_End);
+    QEvent deactivate(QEvent::ApplicationDeactivate);
+    QApplication::sendEvent(qApp, &deactivate);
+    EXPECT_FALSE(platform::keyState().keyDown(platform::mackey::Home));
+    EXPECT_FALSE(platform::keyState().keyDown(platform::mackey::End));
+}
+
+TEST(Seams, ScopedTestSeamsPutTheRealOnesBack)
+{
+    {
+        ScopedTestSeams seams;
+        EXPECT_EQ(&platform::messages(), seams.messages);
+        EXPECT_EQ(&platform::keyState(), seams.keyState);
+        EXPECT_EQ(&platform::printService(), seams.printService);
+    }
+    EXPECT_EQ(dynamic_cast<TestMessages*>(&platform::messages()), nullptr);
+    EXPECT_EQ(dynamic_cast<TestKeyState*>(&platform::keyState()), nullptr);
+    EXPECT_EQ(dynamic_cast<TestPrintService*>(&platform::printService()), nullptr);
+}
+
+struct SetupCase
+{
+    QPageSize::PageSizeId paper;
+    QPageLayout::Orientation orientation;
+    QMarginsF margins;
+};
+
+TEST(PageSetup, TheSetupTextGivesBackThePaperItWasMadeFrom)
+{
+    const SetupCase cases[] = {
+        {QPageSize::A4, QPageLayout::Portrait, {20, 30, 40, 50}},
+        {QPageSize::Letter, QPageLayout::Landscape, {12.5, 18, 12.5, 18}},
+        {QPageSize::Legal, QPageLayout::Portrait, {36, 36, 36, 36}},
+    };
+    for (const auto& c : cases) {
+        QPrinter made;
+        made.setOutputFormat(QPrinter::PdfFormat);
+        made.setPageLayout(QPageLayout(QPageSize(c.paper), c.orientation, c.margins, QPageLayout::Point));
+        const QString text = platform::pageSetupOf(made);
+
+        QPrinter read;
+        read.setOutputFormat(QPrinter::PdfFormat);
+        platform::applyPageSetup(read, text);
+        const QPageLayout layout = read.pageLayout();
+        EXPECT_EQ(layout.pageSize().id(), c.paper) << text.toStdString();
+        EXPECT_EQ(layout.orientation(), c.orientation) << text.toStdString();
+        EXPECT_EQ(layout.margins(QPageLayout::Point), c.margins) << text.toStdString();
+        EXPECT_EQ(platform::pageSetupOf(read), text);
+    }
+}
+
+TEST(PageSetup, ATextThatIsNoSetupLeavesThePrinterAsItIs)
+{
+    const char* texts[] = {"",
+                           "test page setup",
+                           "0;P;1;2;3",
+                           "x;P;1;2;3;4",
+                           "-1;P;1;2;3;4",
+                           "9999;P;1;2;3;4",
+                           "0;P;1;2;three;4"};
+    for (const char* text : texts) {
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::B5), QPageLayout::Landscape,
+                                          QMarginsF(7, 7, 7, 7), QPageLayout::Point));
+        const QString before = platform::pageSetupOf(printer);
+        platform::applyPageSetup(printer, QString::fromLatin1(text));
+        EXPECT_EQ(platform::pageSetupOf(printer), before) << text;
+    }
+}
+
+struct FontCase
+{
+    const char* original;
+    const char* family;
+};
+
+TEST(PrintDialog, SuggestsAPdfFileNamedAfterThePrintoutInTheDocumentsFolder)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    const struct
+    {
+        QString name;
+        QString file; // empty: no suggestion
+    } cases[] = {
+        {QStringLiteral("Be Thou My Vision"), QStringLiteral("Be Thou My Vision.pdf")},
+        {QStringLiteral("Rota"), QStringLiteral("Rota.pdf")},
+        {QStringLiteral("AC/DC ") + QChar(0) + QStringLiteral("x"), QStringLiteral("AC-DC -x.pdf")},
+        {QStringLiteral("../up"), QStringLiteral("..-up.pdf")}, // stays in its folder
+        {QStringLiteral(".."), QString()},
+        {QStringLiteral("."), QString()},
+        {QString(), QString()},
+    };
+    for (const auto& c : cases) {
+        const QString path = platform::suggestedPdfFile(c.name);
+        if (c.file.isEmpty()) {
+            EXPECT_TRUE(path.isEmpty()) << c.name.toStdString();
+            continue;
+        }
+        EXPECT_EQ(path, QDir(folder).filePath(c.file));
+        EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(folder).absoluteFilePath());
+    }
+}
+
+TEST(PrintDialog, ItsFileFieldTakesTheSuggestionOnceShown)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("Rota"));
+    QPrintDialog dialog(&printer);
+    platform::suggestPdfFile(dialog, QStringLiteral("/home/someone/Documents/Rota.pdf"));
+    dialog.show();
+    auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), QStringLiteral("/home/someone/Documents/Rota.pdf"));
+    dialog.hide();
+}
+
+TEST(Fonts, OriginalNamesMapToTheFontsThisSystemHas)
+{
+    const FontCase cases[] = {
+        {"Times", "Liberation Serif"},          {"times", "Liberation Serif"},
+        {"Times CE", "Liberation Serif"},       {"Courier", "Liberation Mono"},
+        {"courier", "Liberation Mono"},         {"Andale Mono", "Liberation Mono"},
+        {"Geneva", "Liberation Sans"},          {"Helvetica", "Liberation Sans"},
+        {"Some Other Font", "Some Other Font"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::fonts::family(QString::fromLatin1(c.original)), QString::fromLatin1(c.family))
+            << c.original;
+    EXPECT_EQ(platform::fonts::family(QStringLiteral("System")), QApplication::font().family());
+
+    const QFont f = platform::fonts::widgetFont(QStringLiteral("Geneva"), 14, true);
+    EXPECT_EQ(f.family(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(f.pixelSize(), 14);
+    EXPECT_TRUE(f.bold());
+    EXPECT_FALSE(f.italic());
+}
+
+} // namespace
