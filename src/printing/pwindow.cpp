@@ -531,12 +531,9 @@ void pwindow::display()
 
 void pwindow::EditField1_TextChange()
 {
-    m_list = EditField1->toPlainText();
-    m_list.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    for (const QChar end : {QChar(13), QChar(0x2029), QChar(0x2028)})
-        m_list.replace(end, QChar(10));
+    m_list = platform::textcodec::fromWidget(EditField1->toPlainText());
     songlines = platform::ScratchTable(-1);
-    for (const QString& line : m_list.split(QChar(10)))
+    for (const QString& line : m_list.split(platform::textcodec::kCr))
         songlines.append(line);
     repaintCanvas();
 }

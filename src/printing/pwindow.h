@@ -191,7 +191,7 @@ private:
     float m_fontsize = 10;
     int m_leftmargin = 10;
     int m_topmargin = 20;
-    QString m_list; // the editor's text, every line end a line feed
+    QString m_list; // the editor's text, every line end a CR
     bool m_edit = false;
     int m_editorSize = 10;
 };
