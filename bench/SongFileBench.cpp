@@ -37,7 +37,6 @@ struct Library
         platform::AppFolder::setPath(dir.path());
         platform::install(std::make_unique<bench::SilentMessages>());
         SVmodule::initialise();
-        SVmodule::cr = QString(QChar(13));
         bench::makeSongLibrary();
         SVmodule::saveLyrics();
         bytes = platform::files::readAll(platform::AppFolder::child(QStringLiteral("lyrics6.svd")));
@@ -107,7 +106,7 @@ bool checkSongsKeepsNoSecondCopy()
     const double before = heapInUseMb();
     {
         const songs::songcheck::CheckResult result =
-            songs::songcheck::checkLibrary(SVmodule::lyrics, SVmodule::lastSong(), SVmodule::cr);
+            songs::songcheck::checkLibrary(SVmodule::lyrics, SVmodule::lastSong());
         benchmark::DoNotOptimize(result.report.size());
     }
     const double grown = heapInUseMb() - before;

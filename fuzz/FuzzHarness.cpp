@@ -99,7 +99,6 @@ void run(const uint8_t* data, size_t size, Target target, Needs needs)
     platform::AppFolder::setPath(h.dir->path());
     SVmodule::initialise();
     platform::files::forgetNotes();
-    SVmodule::cr = QString(QChar(13));
     h.messages->shown.clear();
     h.dialogs->names.clear();
     h.dialogs->requests.clear(); // what earlier inputs asked, kept by the doubles, is let go

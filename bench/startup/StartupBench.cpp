@@ -119,7 +119,6 @@ void writeDataFiles(const fs::path& folder, Library library)
 {
     platform::AppFolder::setPath(QString::fromStdString(folder.string()));
     SVmodule::initialise();
-    SVmodule::cr = QString(QChar(13));
     if (library == Library::Full) {
         bench::makeSongLibrary();
     } else {

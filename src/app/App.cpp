@@ -258,7 +258,6 @@ void App::runOpenSteps()
             body();
         });
     };
-    step(QStringLiteral("cr"), [] { SVmodule::cr = QString(QChar(13)); });
     step(QStringLiteral("loadmembers"), [] { SVmodule::loadmembers(); });
     step(QStringLiteral("personelwindow"), [] { team::personelwindow::get().hide(); });
     step(QStringLiteral("loadprefs"), [] { SVmodule::loadprefs(); });

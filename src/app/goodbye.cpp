@@ -5,6 +5,7 @@
 #include "platform/Errors.h"
 #include "platform/TextCodec.h"
 #include "shell/Widgets.h"
+#include "store/SVmodule.h"
 #include "store/UserProfile.h"
 
 #include <QLabel>
@@ -42,7 +43,7 @@ goodbye::goodbye() : shell::SvWindow(QStringLiteral("goodbye"))
     setFixedSize(300, 192);
     shell::widgets::setBackColour(this, QColor(0xFF, 0x0E, 0x1B));
 
-    const QString cr = QString(platform::textcodec::kCr);
+    using SVmodule::cr;
     StaticText1 = makeLabel(central, "StaticText1",
                             platform::textcodec::toWidget(QStringLiteral("To God be the glory") + cr +
                                                           QStringLiteral("Great things He has done") + cr +

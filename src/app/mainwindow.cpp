@@ -9,6 +9,7 @@
 #include "shell/StaticTextButton.h"
 #include "shell/TopHooks.h"
 #include "shell/Widgets.h"
+#include "store/SVmodule.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -56,7 +57,7 @@ mainwindow::mainwindow() : shell::SvWindow(QStringLiteral("mainwindow"))
     const QColor black(0, 0, 0);
     const QString system = QStringLiteral("System");
     const QString times = QStringLiteral("Times");
-    const QString cr = QString(platform::textcodec::kCr);
+    using SVmodule::cr;
 
     personel = makeLabel(central, "personel", QStringLiteral("Members"), system, 18, true, black,
                          QRect(88, 307, 100, 20), true);

@@ -9,6 +9,7 @@ namespace songs {
 
 namespace songcheck {
 
+using SVmodule::cr;
 using SVmodule::fChords;
 using SVmodule::fWords;
 
@@ -27,7 +28,7 @@ bool put(QString& field, const QString& text)
 
 } // namespace
 
-CheckResult checkLibrary(platform::TextTable2& table, int last, const QString& cr)
+CheckResult checkLibrary(platform::TextTable2& table, int last)
 {
     CheckResult result;
     QString& r = result.report;
@@ -41,8 +42,8 @@ CheckResult checkLibrary(platform::TextTable2& table, int last, const QString& c
     // Each song's repairs depend on that song alone: the chord version built from the words as
     // they were, then both trimmed. The fields are looked at, not kept: only those that change
     // are stored, so the check leaves no second copy of the library's words in memory.
-    const auto trimmed = [&cr](QString text) {
-        while (!cr.isEmpty() && text.endsWith(cr))
+    const auto trimmed = [](QString text) {
+        while (text.endsWith(cr))
             text.chop(cr.size());
         return text;
     };
@@ -50,7 +51,7 @@ CheckResult checkLibrary(platform::TextTable2& table, int last, const QString& c
         const QString words = table.peek(fWords, i);
         const QString chords = table.peek(fChords, i);
         const QString newChords =
-            trimmed(songlogic::hasChordVersion(chords) ? chords : songlogic::newChordVersion(words, cr));
+            trimmed(songlogic::hasChordVersion(chords) ? chords : songlogic::newChordVersion(words));
         const QString newWords = trimmed(words);
         if (newWords != words) {
             table(fWords, i) = newWords;
@@ -68,7 +69,7 @@ CheckResult checkLibrary(platform::TextTable2& table, int last, const QString& c
     return result;
 }
 
-bool fixStars(platform::TextTable2& table, int last, const QString& cr)
+bool fixStars(platform::TextTable2& table, int last)
 {
     bool changed = false;
     for (const int field : {int(fWords), int(fChords)}) {

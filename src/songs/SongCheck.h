@@ -20,11 +20,11 @@ struct CheckResult
 // Check Songs: lists every empty field among the first ten of each song ("Found in: " and the
 // song's index, once per empty field), builds the chord version of every song that has none,
 // then takes the trailing line ends off the words and the chord versions.
-CheckResult checkLibrary(platform::TextTable2& table, int last, const QString& cr);
+CheckResult checkLibrary(platform::TextTable2& table, int last);
 
 // Fix *: every "*" in the words and the chord versions becomes a line end. True when any field
 // changed.
-bool fixStars(platform::TextTable2& table, int last, const QString& cr);
+bool fixStars(platform::TextTable2& table, int last);
 
 // The text a words or chord-version field stands for when it holds Base64 (line ends inside it
 // are passed over) of UTF-8 text without control characters other than CR, LF and Tab. Nothing

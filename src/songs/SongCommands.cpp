@@ -126,7 +126,7 @@ void songtranspose_Action(Songwindow& w)
 
 void songfix_Action()
 {
-    if (songcheck::fixStars(lyrics, lastSong(), cr))
+    if (songcheck::fixStars(lyrics, lastSong()))
         SongHasChanged = true;
 }
 
@@ -250,7 +250,7 @@ void Songwindow::checkbutt_Action()
 {
     if (confirmbutt->isEnabled())
         return;
-    const songcheck::CheckResult result = songcheck::checkLibrary(lyrics, lastSong(), cr);
+    const songcheck::CheckResult result = songcheck::checkLibrary(lyrics, lastSong());
     if (result.changed)
         SongHasChanged = true; // the repairs must reach the song file
     setReport(result.report);

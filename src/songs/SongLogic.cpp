@@ -1,5 +1,7 @@
 #include "songs/SongLogic.h"
 
+#include "platform/TextCodec.h"
+
 #include <QKeyEvent>
 
 namespace songs {
@@ -11,11 +13,12 @@ bool hasChordVersion(const QString& chordVersion)
     return chordVersion.size() >= 3;
 }
 
-QString newChordVersion(const QString& words, const QString& cr)
+QString newChordVersion(const QString& words)
 {
+    using platform::textcodec::kCr;
     QString doubled = words;
-    doubled.replace(cr, cr + cr);
-    return cr + doubled;
+    doubled.replace(kCr, QString(2, kCr));
+    return kCr + doubled;
 }
 
 int charCode(const QKeyEvent& event)

@@ -24,7 +24,7 @@ bool hasChordVersion(const QString& chordVersion);
 
 // A new chord version: one line end, then the words with every line end doubled, so that every
 // lyric line gets an empty chord line above it.
-QString newChordVersion(const QString& words, const QString& cr);
+QString newChordVersion(const QString& words);
 
 // The character code a typed key has on the system the program comes from (arrows 28 to 31,
 // Home 1, End 4, Page Up 11, Page Down 12, Help 5, Enter 3, forward delete 127, other keys

@@ -47,11 +47,6 @@ const QString kRedLineReport = QStringLiteral("The red line is the OHP maximum w
 const QString kWordsHint = QStringLiteral("Don't add chords to this display...");
 const QString kChordsHint = QStringLiteral("Any editing here will affect the chords display only");
 
-QString crText()
-{
-    return QString(platform::textcodec::kCr);
-}
-
 using Widgets = std::initializer_list<QWidget*>;
 
 QLineEdit* lineField(QWidget* parent, const char* name, const QString& text, const QRect& at)
@@ -360,7 +355,7 @@ void Songwindow::clearFocusOfControls()
 void Songwindow::onActivate()
 {
     if (!fault.isEmpty())
-        setReport(QStringLiteral("Check these songs:") + crText() + fault);
+        setReport(QStringLiteral("Check these songs:") + cr + fault);
     clearFocusOfControls();
     if (current > SVmodule::songs)
         current = int(SVmodule::songs);
@@ -640,7 +635,7 @@ void Songwindow::dropFile(const QString& path)
 {
     const QString content =
         platform::textcodec::fromWidget(platform::textcodec::decodeDocument(platform::files::readAll(path)));
-    putText(LyricsField, fieldText(LyricsField) + content + crText(), true);
+    putText(LyricsField, fieldText(LyricsField) + content + cr, true);
 }
 
 // --- Buttons ------------------------------------------------------------------------------------
@@ -705,7 +700,7 @@ void Songwindow::editbutt_Action()
 void Songwindow::confirmbutt_Action()
 {
     if (isSongIndex(current) && !songlogic::hasChordVersion(lyrics(fChords, current)))
-        lyrics(fChords, current) = songlogic::newChordVersion(lyrics(fWords, current), crText());
+        lyrics(fChords, current) = songlogic::newChordVersion(lyrics(fWords, current));
     setEditMode(false);
     if (titlehaschanged) {
         sort();

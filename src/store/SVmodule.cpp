@@ -29,7 +29,6 @@ void initialise()
     TextHasChanged = false;
     calhaschanged = false;
     prefshavechanged = false;
-    cr.clear();
     fault.clear();
     coded = false;
     sure = false;

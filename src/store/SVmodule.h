@@ -2,6 +2,7 @@
 
 #include "platform/FileTypes.h"
 #include "platform/Tables.h"
+#include "platform/TextCodec.h"
 
 #include <QString>
 
@@ -30,8 +31,8 @@ inline bool TextHasChanged = false;
 inline bool calhaschanged = false;
 inline bool prefshavechanged = false;
 
-// Shared values.
-inline QString cr;
+// Shared values. The line separator of multi-line text in memory is one CR, always.
+inline const QString cr = QString(platform::textcodec::kCr);
 inline platform::TextTable1 scripture(0);
 inline QString fault;
 inline bool coded = false;

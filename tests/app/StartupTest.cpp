@@ -29,9 +29,9 @@
 #include <limits>
 
 namespace {
-const QStringList kSteps = {"cr",         "loadmembers", "personelwindow", "loadprefs",
-                            "loadsongs",  "Songwindow",  "loadcalendar",   "cwindow",
-                            "loadimages", "getfonts",    "Pjwindow",       "scripture"};
+const QStringList kSteps = {"loadmembers", "personelwindow", "loadprefs", "loadsongs",
+                            "Songwindow",  "loadcalendar",   "cwindow",   "loadimages",
+                            "getfonts",    "Pjwindow",       "scripture"};
 
 class StartupTest : public ProgramTest
 {
@@ -86,15 +86,13 @@ TEST_F(StartupTest, NoWindowButTheWelcomeWindowComesOnScreenWhileTheProgramStart
     }
 }
 
-TEST_F(StartupTest, OpenRunsTheTwelveStepsInOrder)
+TEST_F(StartupTest, OpenRunsItsStepsInOrder)
 {
     app::App app;
     QStringList seen;
     app.stepObserver = [&](const QString& step) { seen.append(step); };
-    SVmodule::cr.clear();
     start(app);
     EXPECT_EQ(seen, kSteps);
-    EXPECT_EQ(SVmodule::cr, QString(QChar(13)));
 }
 
 TEST_F(StartupTest, AFailingStepIsReportedAndTheLaterStepsStillRun)
@@ -255,7 +253,6 @@ TEST_F(StartupTest, ASongFileThatCannotBeHeldIsLeftAsItIsUntilTheNextStart)
         EXPECT_EQ(refusals.size(), 2); // the automatic backup at Edit Mode, the song file at Close
     }
     SVmodule::initialise();
-    SVmodule::cr = QString(QChar(13));
     SVmodule::loadsongs();
     EXPECT_EQ(SVmodule::songs, 1);
 }

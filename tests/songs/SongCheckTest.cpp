@@ -10,8 +10,6 @@ using namespace SVmodule;
 
 namespace {
 
-const QString CR(QChar(13));
-
 // A library of complete songs: every one of the first ten fields filled.
 platform::TextTable2 library(int count)
 {
@@ -37,7 +35,7 @@ TEST(SongCheckTest, ReportListsEveryEmptyFieldOnceThenTheSteps)
     t(fWords, 1).clear();
     t(fList, 2).clear();
     t(fChordSize, 0).clear(); // beyond the ten fields checked
-    const songs::songcheck::CheckResult result = songs::songcheck::checkLibrary(t, 2, CR);
+    const songs::songcheck::CheckResult result = songs::songcheck::checkLibrary(t, 2);
     EXPECT_EQ(result.report, QStringLiteral("Checking for empty fields.\r"
                                             "Found in: 1\rFound in: 1\rFound in: 1\r"
                                             "Found in: 2\r"
@@ -55,7 +53,7 @@ TEST(SongCheckTest, CleanLibraryGivesNoFoundLinesAndChangesNothing)
 {
     platform::TextTable2 t = library(2);
     const platform::TextTable2 before = t;
-    const songs::songcheck::CheckResult result = songs::songcheck::checkLibrary(t, 1, CR);
+    const songs::songcheck::CheckResult result = songs::songcheck::checkLibrary(t, 1);
     EXPECT_FALSE(result.report.contains(QStringLiteral("Found in")));
     EXPECT_FALSE(result.changed);
     for (int f = 0; f < kSongFields; ++f)
@@ -87,7 +85,7 @@ TEST(SongCheckTest, BuildsMissingChordVersionsThenTrimsTrailingLineEnds)
         platform::TextTable2 t = library(1);
         t(fWords, 0) = c.words;
         t(fChords, 0) = c.chords;
-        const songs::songcheck::CheckResult result = songs::songcheck::checkLibrary(t, 0, CR);
+        const songs::songcheck::CheckResult result = songs::songcheck::checkLibrary(t, 0);
         EXPECT_EQ(t(fWords, 0), c.wordsAfter) << c.words.toStdString() << "|" << c.chords.toStdString();
         EXPECT_EQ(t(fChords, 0), c.chordsAfter) << c.words.toStdString() << "|" << c.chords.toStdString();
         EXPECT_EQ(result.changed, t(fWords, 0) != c.words || t(fChords, 0) != c.chords);
@@ -100,7 +98,7 @@ TEST(SongCheckTest, BuildsMissingChordVersionsThenTrimsTrailingLineEnds)
 TEST(SongCheckTest, EmptyLibraryGivesTheBareReport)
 {
     platform::TextTable2 t(kSongFields - 1, -1);
-    const songs::songcheck::CheckResult result = songs::songcheck::checkLibrary(t, -1, CR);
+    const songs::songcheck::CheckResult result = songs::songcheck::checkLibrary(t, -1);
     EXPECT_TRUE(result.report.startsWith(QStringLiteral("Checking for empty fields.\rEnd of search\r")));
     EXPECT_FALSE(result.changed);
 }
@@ -111,11 +109,11 @@ TEST(SongCheckTest, FixStarsTurnsStarsIntoLineEndsInWordsAndChordsOnly)
     t(fWords, 0) = QStringLiteral("one*two**");
     t(fChords, 1) = QStringLiteral("*G");
     t(fTitle, 0) = QStringLiteral("Star*");
-    EXPECT_TRUE(songs::songcheck::fixStars(t, 1, CR));
+    EXPECT_TRUE(songs::songcheck::fixStars(t, 1));
     EXPECT_EQ(t(fWords, 0), QStringLiteral("one\rtwo\r\r"));
     EXPECT_EQ(t(fChords, 1), QStringLiteral("\rG"));
     EXPECT_EQ(t(fTitle, 0), QStringLiteral("Star*"));
-    EXPECT_FALSE(songs::songcheck::fixStars(t, 1, CR)); // nothing left to fix
+    EXPECT_FALSE(songs::songcheck::fixStars(t, 1)); // nothing left to fix
 }
 
 TEST(SongCheckTest, DecodesOnlyBase64OfPlainText)
@@ -197,8 +195,8 @@ TEST(SongCheckTest, TheChecksKeepOnlyTheFieldsTheyChange)
     filled(fChords, 1) = QStringLiteral("?");
     filled(fWords, 2) = QStringLiteral("a*b");
     const std::vector<std::pair<const char*, std::function<void(platform::TextTable2&)>>> checks = {
-        {"Check Songs", [](platform::TextTable2& t) { songs::songcheck::checkLibrary(t, 2, CR); }},
-        {"Fix *", [](platform::TextTable2& t) { songs::songcheck::fixStars(t, 2, CR); }},
+        {"Check Songs", [](platform::TextTable2& t) { songs::songcheck::checkLibrary(t, 2); }},
+        {"Fix *", [](platform::TextTable2& t) { songs::songcheck::fixStars(t, 2); }},
         {"Repair", [](platform::TextTable2& t) { songs::songcheck::repairLibrary(t, 2); }},
     };
     for (const auto& [name, check] : checks) {

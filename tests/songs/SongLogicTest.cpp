@@ -120,10 +120,9 @@ TEST(SongSort, TenThousandSongsWithRepeatedTitlesSortInOrder)
 
 TEST(ChordVersion, BuiltFromTheWordsWithAnEmptyChordLineAboveEachLine)
 {
-    const QString cr(QChar(13));
-    EXPECT_EQ(newChordVersion(QStringLiteral("A\rB"), cr), QStringLiteral("\rA\r\rB"));
-    EXPECT_EQ(newChordVersion(QString(), cr), cr);
-    EXPECT_EQ(newChordVersion(QStringLiteral("x"), cr), QStringLiteral("\rx"));
+    EXPECT_EQ(newChordVersion(QStringLiteral("A\rB")), QStringLiteral("\rA\r\rB"));
+    EXPECT_EQ(newChordVersion(QString()), QStringLiteral("\r"));
+    EXPECT_EQ(newChordVersion(QStringLiteral("x")), QStringLiteral("\rx"));
     EXPECT_FALSE(hasChordVersion(QStringLiteral("\rx")));
     EXPECT_FALSE(hasChordVersion(QStringLiteral("?")));
     EXPECT_TRUE(hasChordVersion(QStringLiteral("\rab")));

@@ -72,7 +72,6 @@ TEST_F(FirstCharacterTest, FieldsBeginningWithAByteOrderMarkSurviveLoadSaveLoadB
     };
     const auto forget = [&prefs] {
         initialise();
-        cr = QString(QChar(13));
         prefs = store::PrefsRecord();
     };
     for (const FileKind& kind : kinds) {

@@ -178,7 +178,6 @@ TEST_F(HeldFilesTest, AFileNotReadForWantOfMemoryOrByAnErrorIsNeverWrittenOverAn
             fillFolder(c);
             initialise();
             platform::files::forgetNotes(); // a fresh folder: as at a start of the program
-            cr = QString(QChar(13));
             seams.messages->shown.clear();
             const QString before = c.data();
             const std::map<QString, QByteArray> kept = bytesOf(c.held);
@@ -224,7 +223,6 @@ TEST_F(HeldFilesTest, AFileNotReadForWantOfMemoryOrByAnErrorIsNeverWrittenOverAn
 
             // The next start, with memory enough, reads the file as it was.
             initialise();
-            cr = QString(QChar(13));
             seams.messages->shown.clear();
             EXPECT_NO_THROW(c.read());
             EXPECT_FALSE(store::heldfiles::isHeld(c.failing));
@@ -233,7 +231,6 @@ TEST_F(HeldFilesTest, AFileNotReadForWantOfMemoryOrByAnErrorIsNeverWrittenOverAn
     // What the next start read, for the main files.
     fillFolder(cases()[0]);
     initialise();
-    cr = QString(QChar(13));
     loadsongs();
     loadmembers();
     loadcalendar();

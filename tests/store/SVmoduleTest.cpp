@@ -25,7 +25,6 @@ void disturbEverything()
     records = 3;
     current = 2;
     SongHasChanged = TextHasChanged = calhaschanged = prefshavechanged = true;
-    cr = QStringLiteral("\r");
     scripture.append(QStringLiteral("verse"));
     fault = QStringLiteral("3\r");
     coded = sure = true;
@@ -67,7 +66,7 @@ TEST(SVmodule, StartUpCreatesEveryVariableWithItsStartValue)
     EXPECT_FALSE(TextHasChanged);
     EXPECT_FALSE(calhaschanged);
     EXPECT_FALSE(prefshavechanged);
-    EXPECT_EQ(cr, QString()); // set by the application's Open event, not before
+    EXPECT_EQ(cr, QStringLiteral("\r")); // the line separator, from the start
     EXPECT_EQ(scripture.ubound(), 0);
     EXPECT_EQ(scripture(0), QString());
     EXPECT_EQ(fault, QString());

@@ -613,7 +613,6 @@ TEST_F(SongFileTest, SongFileThatCannotBeHeldInMemoryIsLeftAsItIsUntilTheNextSta
         if (!backup)
             writeFile(QStringLiteral("lybak6.svd"), otherBackup);
         initialise();
-        cr = QString(kCr);
         testlib::setLibraryRecords({plainSong("Mine")});
         hooks.calls.clear();
         seams.messages->shown.clear();
@@ -653,7 +652,6 @@ TEST_F(SongFileTest, SongFileThatCannotBeHeldInMemoryIsLeftAsItIsUntilTheNextSta
         }
         // The next start, with memory to hold it, reads it whole.
         initialise();
-        cr = QString(kCr);
         backup ? LoadLybak() : loadsongs();
         EXPECT_EQ(songs, 49.0f);
         EXPECT_EQ(lyrics(0, 49), QStringLiteral("Song 49"));

@@ -9,7 +9,6 @@ AppTest::AppTest()
 {
     platform::AppFolder::setPath(m_dir.path());
     SVmodule::initialise();
-    SVmodule::cr = QString(QChar(13));
 }
 
 AppTest::~AppTest()
