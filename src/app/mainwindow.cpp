@@ -117,8 +117,7 @@ mainwindow::mainwindow() : shell::SvWindow(QStringLiteral("mainwindow"))
 
     // The window cannot be resized: its content keeps the layout's size under the menu bar.
     central->setFixedSize(kWidth, kHeight);
-    const int barHeight = menuWidget() ? menuWidget()->sizeHint().height() : 0;
-    setFixedSize(kWidth, kHeight + barHeight);
+    setLayoutSize({kWidth, kHeight}, Resizing::None);
 
     // Open
     StaticText6->open();

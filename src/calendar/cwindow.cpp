@@ -81,9 +81,7 @@ cwindow::cwindow() : shell::SvWindow(QStringLiteral("cwindow"))
     buildControls();
 
     // The layout's size under the menu bar; nothing follows the edges when it is resized.
-    const int barHeight = menuWidget() ? menuWidget()->sizeHint().height() : 0;
-    resize(kWidth, kHeight + barHeight);
-    setMinimumSize(64, 64);
+    setLayoutSize({kWidth, kHeight});
 
     // Open
     move(x(), 46);

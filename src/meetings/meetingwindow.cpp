@@ -104,9 +104,7 @@ meetingwindow::meetingwindow() : shell::SvWindow(QStringLiteral("meetingwindow")
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("central"));
     setCentralWidget(central);
-    setMinimumSize(64, 64);
-    setMaximumSize(32000, 32000);
-    resize(792, 548 + menuWidget()->sizeHint().height());
+    setLayoutSize({792, 548}, Resizing::Free, kLargestSize);
     buildControls();
     AddMenuHandlers();
 

@@ -185,9 +185,7 @@ pwindow::pwindow() : shell::SvWindow(QStringLiteral("pwindow"))
     central->setObjectName(QStringLiteral("central"));
     setCentralWidget(central);
     buildControls();
-    setMinimumSize(64, 64);
-    setMaximumSize(32000, 32000);
-    resize(792, 543 + (menuWidget() ? menuWidget()->sizeHint().height() : 0));
+    setLayoutSize({792, 543}, Resizing::Free, kLargestSize);
 
     // Open: over the window that asked, its top at 100.
     shell::placement::openOverAsker(this, 100);

@@ -152,9 +152,7 @@ Pjwindow::Pjwindow() : shell::SvWindow(QStringLiteral("Pjwindow"))
     central->setObjectName(QStringLiteral("central"));
     setCentralWidget(central);
     shell::widgets::setBackColour(central, kBackColour);
-    setMinimumSize(64, 64);
-    setMaximumSize(32000, 32000);
-    resize(kContentWidth, kContentHeight + menuWidget()->sizeHint().height());
+    setLayoutSize({kContentWidth, kContentHeight}, Resizing::Free, kLargestSize);
     buildControls();
     connectHandlers();
 

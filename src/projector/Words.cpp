@@ -17,7 +17,6 @@ namespace {
 const QString kFirstText = QStringLiteral("Drag me to the projector");
 constexpr int kMinWidth = 500;
 constexpr int kMinHeight = 250;
-constexpr int kMaxSize = 32000;
 constexpr int kEdgeGap = 10; // between a new window and the screen's right edge
 // The canvas and the label keep these distances to the window's edges (left, top, right, bottom);
 // the label's are the canvas's own.
@@ -72,7 +71,7 @@ Words::Words() : shell::SvWindow(QStringLiteral("Words"))
     StaticText1->setValue(kFirstText);
 
     setMinimumSize(kMinWidth, kMinHeight);
-    setMaximumSize(kMaxSize, kMaxSize);
+    setMaximumSize(kLargestSize);
     setGeometry(firstPlace());
     m_saved = geometry();
     layOut();

@@ -101,9 +101,7 @@ DMDisplayWindow::DMDisplayWindow() : SvWindow(QStringLiteral("DMDisplayWindow"))
     m_print = widgets::button(central, QStringLiteral("PushButton2"), QStringLiteral("Print"),
                               {487, 10, 69, 20}, QStringLiteral("Geneva"), 10);
 
-    resize(kWindowWidth, kWindowHeight);
-    setMinimumSize(kWindowWidth, kWindowHeight);
-    setMaximumSize(32000, 32000);
+    setLayoutSize({kWindowWidth, kWindowHeight}, Resizing::EnlargeOnly, kLargestSize);
 
     connect(m_popup, &QComboBox::currentIndexChanged, this,
             [this] { platform::runHandler([this] { PopupMenu1_Change(); }); });

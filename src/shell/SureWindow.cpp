@@ -21,8 +21,7 @@ SureWindow::SureWindow() : SvWindow(QStringLiteral("SureWindow"))
     setDialog(true);
     auto* central = new QWidget(this);
     setCentralWidget(central);
-    resize(408, 132);
-    setMinimumSize(64, 64);
+    setLayoutSize({408, 132});
 
     Canvas1 = new QLabel(central);
     Canvas1->setObjectName(QStringLiteral("Canvas1"));

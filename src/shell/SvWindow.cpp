@@ -112,6 +112,26 @@ bool SvWindow::onKeyDown(QKeyEvent*)
     return false;
 }
 
+void SvWindow::setLayoutSize(QSize layout, Resizing resizing, QSize largest)
+{
+    const int barHeight = menuWidget() ? menuWidget()->sizeHint().height() : 0;
+    const QSize whole(layout.width(), layout.height() + barHeight);
+    switch (resizing) {
+    case Resizing::Free:
+        setMinimumSize(64, 64);
+        break;
+    case Resizing::EnlargeOnly:
+        setMinimumSize(whole);
+        break;
+    case Resizing::None:
+        setFixedSize(whole);
+        return;
+    }
+    if (largest.isValid())
+        setMaximumSize(largest);
+    resize(whole);
+}
+
 void SvWindow::useMainMenu()
 {
     useMenuBar(mainMenuSpec());

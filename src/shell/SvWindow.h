@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSize>
 #include <functional>
 
 class QAction;
@@ -45,6 +46,15 @@ public:
     // The close box: return false to keep the window open (hideOnClose hides it instead). An error
     // that leaves it (a save that failed) keeps the window open too.
     virtual bool onClose() { return true; }
+
+    // How a person may resize a window: down to 64 by 64 (its controls keep their places), only
+    // larger than its layout, or not at all.
+    enum class Resizing { Free, EnlargeOnly, None };
+    static constexpr QSize kLargestSize{32000, 32000};
+    // Sizes the window as it is made, once its menu bar is in place: its layout of `layout` points
+    // under the menu bar, when it has one, resizable as `resizing` says and, when `largest` is
+    // given, no larger than that.
+    void setLayoutSize(QSize layout, Resizing resizing = Resizing::Free, QSize largest = {});
 
     // Menu bars.
     void useMainMenu();                        // a copy of the application's bar

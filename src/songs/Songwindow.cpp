@@ -88,13 +88,11 @@ Songwindow::Songwindow() : shell::SvWindow(QStringLiteral("Songwindow"))
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("central"));
     setCentralWidget(central);
-    central->setMinimumSize(792, 543);
     useMenuBar(songsmenu());
     buildControls();
     installSongCommands();
     connect(this, &shell::SvWindow::hidden, this, [this] { platform::runHandler([this] { storeEdit(); }); });
-    setMaximumSize(32000, 32000);
-    resize(minimumSizeHint());
+    setLayoutSize({792, 543}, Resizing::EnlargeOnly, kLargestSize);
 
     // Open.
     move(x(), 46);

@@ -44,8 +44,7 @@ Headingswindow::Headingswindow() : shell::SvWindow(QStringLiteral("Headingswindo
     connect(yesbutt, &QPushButton::clicked, this,
             [this] { platform::runHandler([this] { yesbutt_Action(); }); });
 
-    resize(156, 183);
-    setMinimumSize(64, 64);
+    setLayoutSize({156, 183});
 }
 
 std::array<QLineEdit*, 5> Headingswindow::fields() const

@@ -60,9 +60,7 @@ RotaWindow::RotaWindow() : shell::SvWindow(QStringLiteral("RotaWindow"))
     buildControls();
 
     // The layout's size under the menu bar; nothing follows the edges when it is resized.
-    const int barHeight = menuWidget() ? menuWidget()->sizeHint().height() : 0;
-    resize(kWidth, kHeight + barHeight);
-    setMinimumSize(64, 64);
+    setLayoutSize({kWidth, kHeight});
 
     // Open.
     move(x(), 46);

@@ -116,8 +116,7 @@ personelwindow::personelwindow() : shell::SvWindow(QStringLiteral("personelwindo
     menuWidget()->setObjectName(QStringLiteral("MembersMenu"));
     buildControls();
     installCommands();
-    setMinimumSize(64, 64);
-    resize(792, 543 + menuWidget()->sizeHint().height());
+    setLayoutSize({792, 543});
 
     // Open.
     move(x(), 46);

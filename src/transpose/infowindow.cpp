@@ -17,8 +17,7 @@ infowindow::infowindow() : shell::SvWindow(QStringLiteral("infowindow"))
     setWindowTitle(QStringLiteral("Info Window"));
     auto* central = new QWidget(this);
     setCentralWidget(central);
-    resize(336, 248);
-    setMinimumSize(64, 64);
+    setLayoutSize({336, 248});
 
     // Escape presses it (onKeyDown); Return stays with the text.
     closebutt = shell::widgets::button(central, QStringLiteral("closebutt"), QStringLiteral("Close"),

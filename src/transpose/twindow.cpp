@@ -108,9 +108,7 @@ twindow::twindow() : shell::SvWindow(QStringLiteral("twindow"))
     setWindowTitle(QStringLiteral("Transpose"));
     auto* central = new QWidget(this);
     setCentralWidget(central);
-    resize(791, 577);
-    setMinimumSize(64, 64);
-    setMaximumSize(32000, 32000);
+    setLayoutSize({791, 577}, Resizing::Free, kLargestSize);
 
     tfield = label(central, "tfield", "tfield", QRect(15, 16, 224, 20), Qt::AlignLeft, true);
     kfield = label(central, "kfield", "kfield", QRect(333, 16, 115, 20), Qt::AlignLeft, true);
