@@ -76,10 +76,11 @@ Words::Words() : shell::SvWindow(QStringLiteral("Words"))
     m_saved = geometry();
     layOut();
 
-    m_settle.setSingleShot(true);
-    m_settle.setInterval(kSettleMs);
-    connect(&m_settle, &QTimer::timeout, this,
-            [this] { platform::runHandler([this] { settleOnScreen(); }); });
+    m_settle = new QTimer(this);
+    m_settle->setObjectName(QStringLiteral("settle"));
+    m_settle->setSingleShot(true);
+    m_settle->setInterval(kSettleMs);
+    connect(m_settle, &QTimer::timeout, this, [this] { platform::runHandler([this] { settleOnScreen(); }); });
 }
 
 void Words::showText(const QString& text)
@@ -188,7 +189,7 @@ void Words::setHeight(int height)
 
 void Words::boundsChanged()
 {
-    m_settle.start();
+    m_settle->start();
     if (geometry() == m_saved || shell::topHooks().prefsLoading())
         return;
     m_saved = geometry();

@@ -91,8 +91,8 @@ private:
     void boundsChanged();
     void setBounds(const QRect& bounds);
     void settleOnScreen();
-    QRect m_saved; // the bounds last written or loaded: a move event that changes nothing writes nothing
-    QTimer m_settle;
+    QRect m_saved;    // the bounds last written or loaded: a move event that changes nothing writes nothing
+    QTimer* m_settle; // "settle": from a move or resize until the window has stood still kSettleMs
     bool m_onProjector = false;
 };
 

@@ -33,9 +33,6 @@ protected:
     // The program on the test's folder, as the signal test's child runs it; true once it is up.
     static bool start(QProcess& child)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        child.setProcessEnvironment(env);
         child.start(QStringLiteral(SELVANE_SIGNAL_CHILD),
                     {platform::AppFolder::path(), QStringLiteral("Ruth Second")});
         return child.waitForStarted(10000);

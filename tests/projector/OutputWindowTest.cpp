@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
+#include <QTimer>
 
 using OutputWindowTest = DeskTest;
 
@@ -112,9 +114,13 @@ TEST_F(OutputWindowTest, OnTheProjectorsScreenItShedsItsFrameAndFillsTheScreen)
         return !w.onProjectorScreen() && !(w.windowFlags() & Qt::FramelessWindowHint);
     };
 
-    // Moved about the operator's screen it keeps its frame.
+    // Moved about the operator's screen it keeps its frame, once it has stood still.
+    const auto* settle = w.findChild<QTimer*>(QStringLiteral("settle"));
+    ASSERT_NE(settle, nullptr);
+    QSignalSpy settling(settle, &QTimer::timeout);
     w.move(300, 200);
-    QTest::qWait(projector::Words::kSettleMs + 100);
+    ASSERT_TRUE(settling.wait());
+    EXPECT_FALSE(settle->isActive());
     EXPECT_TRUE(settled());
 
     // Let go with its centre on the projector's screen.
