@@ -111,20 +111,12 @@ QByteArray encode(const QByteArray& bytes)
 
 std::optional<QByteArray> decode(QByteArrayView text)
 {
-    QByteArray out;
-    if (!decodeInto(text, out))
-        return std::nullopt;
-    return out;
-}
-
-bool decodeInto(QByteArrayView text, QByteArray& out)
-{
-    out.resize(text.size() / 4 * 3);
+    QByteArray out(text.size() / 4 * 3, Qt::Uninitialized);
     const qsizetype n = decodeTo(text, out.data());
     if (n < 0)
-        return false;
+        return std::nullopt;
     out.resize(n);
-    return true;
+    return out;
 }
 
 qsizetype decodeTo(QByteArrayView text, char* out, [[maybe_unused]] Decoding decoding)

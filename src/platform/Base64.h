@@ -15,9 +15,6 @@ QByteArray encode(const QByteArray& bytes);
 // multiple of four, a character outside the alphabet, or padding anywhere but at the end.
 std::optional<QByteArray> decode(QByteArrayView text);
 
-// The same, in one pass into out, whose buffer is reused: false when the text is not strict
-// Base64 (out is then left with no meaning). For the song files' many fields.
-bool decodeInto(QByteArrayView text, QByteArray& out);
 // How a text is decoded: `Fastest` takes thirty-two characters at a time on processors that can
 // (AVX2), which makes a large song library open sooner, and goes group by group elsewhere; `Groups`
 // always goes group by group. Both give the same bytes and refuse the same texts; tests run both.
