@@ -130,9 +130,7 @@ TEST_F(WindowsTest, TheDataFileRoutinesReachTheWindowsThroughTheShell)
 {
     {
         app::App app;
-        SVmodule::lyrics.redim(17, 1);
-        SVmodule::songs = 1;
-        SVmodule::lyrics(SVmodule::fTitle, 1) = QStringLiteral("Evening Song");
+        testlib::setLibrary({testlib::Song(), testlib::Song(QStringLiteral("Evening Song"))});
         store::storeHooks().popup();
         EXPECT_EQ(songs::Songwindow::get().Titles->rowCount(), 2);
         songs::Songwindow::get().show();

@@ -21,25 +21,12 @@
 
 namespace {
 
-const QString CR(QChar(13));
+using previewtest::CR;
+using previewtest::threeSongs;
 
 class PreviewWindowTest : public WindowTest
 {
 protected:
-    // A library of three songs, each with its words and chord version.
-    static void threeSongs()
-    {
-        using namespace SVmodule;
-        lyrics.redim(17, 2);
-        songs = 2;
-        const QStringList words{QStringLiteral("Amazing grace") + CR + QStringLiteral("how sweet"),
-                                QStringLiteral("Be thou my vision") + CR, QStringLiteral("Come thou fount")};
-        for (int i = 0; i < 3; ++i) {
-            lyrics(fWords, i) = words[i];
-            lyrics(fChords, i) = QStringLiteral("G   C") + CR + QStringLiteral("chords %1").arg(i);
-        }
-    }
-
     static QWidget* frame(printing::pwindow& p) { return p.control<QGroupBox>(QStringLiteral("GroupBox1")); }
     static QWidget* page(printing::pwindow& p) { return p.control<QWidget>(QStringLiteral("Canvas1")); }
 };
@@ -81,7 +68,7 @@ TEST_F(PreviewWindowTest, ActivationLoadsTheCurrentSongIntoAnEmptyEditor)
     SVmodule::current = 0;
     p.EditField1->clear();
     p.onActivate();
-    EXPECT_EQ(shownText(p.EditField1), QStringLiteral("Amazing grace\nhow sweet"));
+    EXPECT_EQ(shownText(p.EditField1), QStringLiteral("Amazing grace\nhow sweet the sound"));
 }
 
 TEST_F(PreviewWindowTest, TextInTheEditorSurvivesAnActivation)
@@ -111,9 +98,8 @@ TEST_F(PreviewWindowTest, ActivationLoadsNothingWhenNoSongIsCurrent)
         {"counter beyond the table", 5, 2, 4},
     };
     for (const Case& c : cases) {
-        SVmodule::lyrics.redim(17, c.libraryUbound);
-        for (int i = 0; i <= c.libraryUbound; ++i)
-            SVmodule::lyrics(SVmodule::fWords, i) = QStringLiteral("words");
+        testlib::setLibrary(std::vector<testlib::Song>(size_t(c.libraryUbound + 1),
+                                                       testlib::Song({}, {}, QStringLiteral("words"))));
         SVmodule::songs = c.songs;
         SVmodule::current = c.current;
         printing::pwindow& p = printing::pwindow::get();

@@ -291,8 +291,7 @@ TEST_F(SongCommandsTest, NewSongWritesNoBackupWhileAutoBackupIsOff)
 
 TEST_F(SongCommandsTest, NewSongInAnEmptyLibraryMakesItsFirstSong)
 {
-    SVmodule::songs = -1;
-    lyrics.redim(kSongFields - 1, -1);
+    testlib::setLibrary({});
     songs::Songwindow& w = shown();
     choose(w, "songnewsong");
     EXPECT_EQ(SVmodule::songs, 0.0f);
@@ -393,8 +392,7 @@ TEST_F(SongCommandsTest, FixWithoutStarsChangesNothing)
 TEST_F(SongCommandsTest, RepairDecodesGibberishOnlyWhenConfirmed)
 {
     // A library whose words and chord versions were read as plain text from Base64.
-    SVmodule::songs = -1;
-    lyrics.redim(kSongFields - 1, -1);
+    testlib::setLibrary({});
     copyFixture(QStringLiteral("songs/lyrics5-base64.svd"), QStringLiteral("lyrics5.svd"));
     loadsongs();
     ASSERT_EQ(SVmodule::songs, 2.0f);
@@ -425,8 +423,7 @@ TEST_F(SongCommandsTest, RepairDecodesGibberishOnlyWhenConfirmed)
 
     // Saved, the repaired library reads back as it is now.
     choose(w, "filesave");
-    SVmodule::songs = -1;
-    lyrics.redim(kSongFields - 1, -1);
+    testlib::setLibrary({});
     loadsongs();
     EXPECT_EQ(lyrics(fWords, 0), QStringLiteral("Amazing grace\rhow sweet"));
     EXPECT_EQ(lyrics(fWords, 1), QStringLiteral("Amen"));

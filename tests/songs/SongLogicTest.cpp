@@ -1,11 +1,13 @@
 #include "songs/SongLogic.h"
 #include "platform/TextRules.h"
+#include "store/SVmodule.h"
 
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 #include <random>
 
 using namespace songs::songlogic;
+using SVmodule::kSongFields;
 
 namespace {
 
@@ -68,27 +70,27 @@ TEST(SongSort, SameOrderAsTheExchangeSortOnRandomTablesWithManyRepeats)
 
 TEST(SongSort, SortLibraryMovesEveryFieldWithItsTitle)
 {
-    platform::TextTable2 table(17, 2);
+    platform::TextTable2 table(kSongFields - 1, 2);
     const QStringList titles = {"Shine", "amazing", "Be Still"};
     for (int s = 0; s < 3; ++s)
-        for (int f = 0; f <= 17; ++f)
+        for (int f = 0; f < kSongFields; ++f)
             table(f, s) = f == 0 ? titles[s] : QStringLiteral("%1/%2").arg(titles[s]).arg(f);
     sortLibrary(table, 2);
     const QStringList expected = {"amazing", "Be Still", "Shine"};
     for (int s = 0; s < 3; ++s) {
         EXPECT_EQ(table(0, s), expected[s]);
-        for (int f = 1; f <= 17; ++f)
+        for (int f = 1; f < kSongFields; ++f)
             EXPECT_EQ(table(f, s), QStringLiteral("%1/%2").arg(expected[s]).arg(f));
     }
 }
 
 TEST(SongSort, EmptyAndSingleLibrariesStayAsTheyAre)
 {
-    platform::TextTable2 one(17, 0);
+    platform::TextTable2 one(kSongFields - 1, 0);
     one(0, 0) = QStringLiteral("x");
     sortLibrary(one, 0);
     EXPECT_EQ(one(0, 0), QStringLiteral("x"));
-    platform::TextTable2 none(17, -1);
+    platform::TextTable2 none(kSongFields - 1, -1);
     sortLibrary(none, -1);
     EXPECT_EQ(none.ubound(2), -1);
 }
@@ -97,12 +99,12 @@ TEST(SongSort, EmptyAndSingleLibrariesStayAsTheyAre)
 TEST(SongSort, TenThousandSongsWithRepeatedTitlesSortInOrder)
 {
     std::mt19937 random(99);
-    platform::TextTable2 table(17, 9999);
+    platform::TextTable2 table(kSongFields - 1, 9999);
     for (int s = 0; s < 10000; ++s) {
         // Many repeated titles, in both cases.
         const int n = int(random() % 3000);
         table(0, s) = (n % 2 ? QStringLiteral("Song %1") : QStringLiteral("SONG %1")).arg(n / 2);
-        for (int f = 1; f <= 17; ++f)
+        for (int f = 1; f < kSongFields; ++f)
             table(f, s) = QString::number(s);
     }
     sortLibrary(table, 9999);

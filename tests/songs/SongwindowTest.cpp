@@ -174,11 +174,11 @@ TEST_F(SongwindowTest, CanBeEnlargedButNotMadeSmaller)
     songs::Songwindow& w = shown();
     EXPECT_EQ(w.pos().y(), 46);
     w.resize(400, 300);
-    QTest::qWait(10);
+    ASSERT_TRUE(laidOut(w));
     EXPECT_GE(w.centralWidget()->width(), 792);
     EXPECT_GE(w.centralWidget()->height(), 543);
     w.resize(1000, 800);
-    QTest::qWait(10);
+    ASSERT_TRUE(laidOut(w));
     EXPECT_EQ(w.centralWidget()->size(), QSize(1000, 800 - w.menuBar()->height()));
     EXPECT_EQ(w.Titles->geometry(), QRect(546, 65, 226, 425));
 }
@@ -803,8 +803,7 @@ TEST_F(SongwindowTest, NavigationButtonsHideTheWindowAndShowTheirTarget)
 
 TEST_F(SongwindowTest, EmptyLibraryShowsEmptyFieldsAndCannotBeEdited)
 {
-    SVmodule::songs = -1;
-    lyrics.redim(17, -1);
+    testlib::setLibrary({});
     current = 0;
     songs::Songwindow& w = shown();
     EXPECT_EQ(current, -1);

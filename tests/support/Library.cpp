@@ -9,7 +9,7 @@ using namespace SVmodule;
 void setLibrary(const std::vector<Song>& list)
 {
     const int last = int(list.size()) - 1;
-    lyrics.redim(kSongFields - 1, std::max(0, last));
+    lyrics.redim(kSongFields - 1, last);
     songs = float(last);
     for (int i = 0; i <= last; ++i) {
         const Song& s = list[size_t(i)];

@@ -33,7 +33,8 @@ struct Song
     QString list, type;
 };
 
-// Replaces the library with the songs (an empty list leaves `songs` at -1).
+// Replaces the library with the songs. An empty list is the empty library the program knows after
+// its last song is deleted or from a song file of none: `songs` at -1 and no record.
 void setLibrary(const std::vector<Song>& list);
 
 // Replaces the library with whole records, each up to 18 fields (the rest empty).

@@ -23,13 +23,14 @@ namespace {
 class TransposeWindowTest : public WindowTest
 {
 protected:
-    TransposeWindowTest()
+    TransposeWindowTest() { testlib::setLibrary(library()); }
+    static std::vector<Song> library()
     {
-        testlib::setLibrary({
+        return {
             Song("Shine", "F", {}, "Author Unknown", crLines({"F   Bb  C", "Jesus, Name above all names"})),
             Song("Minor", "Am", {}, "Author Unknown", crLines({"Am  E7/G#", "la", "", "Dm", "la"})),
             Song("No key", "H", {}, "Author Unknown", crLines({"A", "la"})),
-        });
+        };
     }
 
     // What the song window's Transpose command does, then the window on show and activated.
@@ -137,11 +138,8 @@ TEST_F(TransposeWindowTest, TheWindowIsLaidOutAsDesignedAndStaysSoWhenResized)
 
 TEST_F(TransposeWindowTest, TheTransposeWindowWorksOnTheCurrentSong)
 {
-    SVmodule::lyrics.redim(17, 1);
-    SVmodule::songs = 1;
+    testlib::setLibrary({Song(), Song({}, "G", {}, "Author Unknown", crLines({"G", "Line"}))});
     SVmodule::current = 1;
-    SVmodule::lyrics(SVmodule::fKey, 1) = QStringLiteral("G");
-    SVmodule::lyrics(SVmodule::fChords, 1) = QStringLiteral("G") + SVmodule::cr + QStringLiteral("Line");
     // The song window that asks, moved away from the left edge.
     shell::SvWindow* songWindow = shell::navigation::window(shell::WindowId::Songs);
     songWindow->resize(791, 543);
@@ -239,10 +237,9 @@ TEST_F(TransposeWindowTest, AnAmountNamesTheNewKeyAndShowsTheMovedChords)
         longOld << QStringLiteral("C  G/B") << QStringLiteral("line %1").arg(i);
         longNew << QStringLiteral("C# G#/C") << QStringLiteral("line %1").arg(i);
     }
-    lyrics.redim(kSongFields - 1, 3);
-    songs = 3;
-    lyrics(fKey, 3) = QStringLiteral("c");
-    lyrics(fChords, 3) = crLines(longOld);
+    std::vector<Song> withLong = library();
+    withLong.push_back(Song({}, "c", {}, "Author Unknown", crLines(longOld)));
+    testlib::setLibrary(withLong);
 
     struct Case
     {
