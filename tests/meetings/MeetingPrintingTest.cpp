@@ -47,12 +47,6 @@ std::vector<Drawn> drawn(const RecordingGraphics& g)
     return out;
 }
 
-int newPages(const RecordingGraphics& g)
-{
-    return int(
-        std::count_if(g.ops().begin(), g.ops().end(), [](const Op& op) { return op.kind == Kind::NewPage; }));
-}
-
 // The library the printouts read: words, chord versions and OHP splits that tell the sheets apart.
 const std::vector<testlib::Song>& printLibrary()
 {
@@ -139,7 +133,7 @@ TEST_F(MeetingPrintingTest, TheSongListHoldsTheFilledSlotsOneAfterAnotherOnOnePa
         EXPECT_EQ(drawn(g), expected);
         for (const Op& op : g.texts())
             EXPECT_EQ(op.font, QStringLiteral("Times")) << op.text.toStdString();
-        EXPECT_EQ(newPages(g), 0);
+        EXPECT_EQ(g.newPages(), 0);
         endPlanner();
     }
 }
@@ -162,7 +156,7 @@ TEST_F(MeetingPrintingTest, TheSongListOfAnEmptyOrAFullPlanStaysOnOnePageAboveTh
         dragRow(w, slot % 4, slot);
     w.chooseMenuItem(QStringLiteral("printlist"));
     const RecordingGraphics& g = onlyJob();
-    EXPECT_EQ(newPages(g), 0);
+    EXPECT_EQ(g.newPages(), 0);
     EXPECT_EQ(g.findText(QStringLiteral("Song 20"))->y, 697);
     EXPECT_EQ(g.texts().end()[-2].y, 708);
     const auto rule =
@@ -195,7 +189,7 @@ TEST_F(MeetingPrintingTest, ChordSheetsOfTheFirstTenSlotsEachOnAPageOfItsOwn)
         w.chooseMenuItem(QStringLiteral("printchords"));
 
         const RecordingGraphics& g = onlyJob();
-        EXPECT_EQ(newPages(g), std::max<int>(0, int(c.sheets.size()) - 1)); // none after the last
+        EXPECT_EQ(g.newPages(), std::max<int>(0, int(c.sheets.size()) - 1)); // none after the last
         for (int page = 1; page <= c.sheets.size(); ++page) {
             const QString& title = c.sheets[page - 1];
             const Op* heading = g.findText(title);
@@ -259,7 +253,7 @@ TEST_F(MeetingPrintingTest, OhpSheetsPageEachSongByItsOwnSplit)
     w.chooseMenuItem(QStringLiteral("printohps"));
 
     const RecordingGraphics& g = onlyJob();
-    EXPECT_EQ(newPages(g), 3);
+    EXPECT_EQ(g.newPages(), 3);
     std::vector<std::pair<int, QString>> words; // page, line
     QStringList labels;
     for (const Op& op : g.texts()) {
@@ -294,7 +288,7 @@ TEST_F(MeetingPrintingTest, ASlotWhoseSongIsGoneStopsTheSheetsThereButNotTheSong
         const RecordingGraphics& g = onlyJob();
         EXPECT_NE(g.findText(QStringLiteral("(c) Newton")), nullptr); // slot 1's song printed
         EXPECT_EQ(g.findText(QStringLiteral("(c) Redman")), nullptr); // slot 3's not
-        EXPECT_EQ(newPages(g), 0);
+        EXPECT_EQ(g.newPages(), 0);
     }
 
     seams.printService->jobs.clear();

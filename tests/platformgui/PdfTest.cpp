@@ -1,3 +1,5 @@
+#include "Pdf.h"
+
 #include "platform/Errors.h"
 #include "platformgui/Graphics.h"
 
@@ -5,64 +7,10 @@
 #include <QPageLayout>
 #include <QPageRanges>
 #include <QPrinter>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-// Runs one of poppler's tools and gives its output; a tool that fails fails the test.
-QString runTool(const QString& tool, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(tool, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0) {
-        ADD_FAILURE() << tool.toStdString() << " failed: " << process.readAllStandardError().toStdString();
-        return {};
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QString pdfInfo(const QString& path, const QString& field)
-{
-    const QRegularExpression line(QStringLiteral("^") + field + QStringLiteral(":\\s*(.*)$"),
-                                  QRegularExpression::MultilineOption);
-    return line.match(runTool(QStringLiteral("pdfinfo"), {path})).captured(1).trimmed();
-}
-
-// The text of each page, laid out as on paper.
-QStringList pdfPages(const QString& path)
-{
-    QStringList pages =
-        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")})
-            .split(QChar(12));
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
-}
-
-// Where a word sits on its page, in points from the top left of the sheet.
-struct WordBox
-{
-    double xMin = -1, yMin = -1, xMax = -1, yMax = -1;
-};
-
-WordBox wordBox(const QString& path, const QString& word)
-{
-    const QString html =
-        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
-    const QRegularExpression re(
-        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
-                       "yMax=\"([\\d.]+)\">") +
-        QRegularExpression::escape(word) + QStringLiteral("</word>"));
-    const auto m = re.match(html);
-    if (!m.hasMatch())
-        return {};
-    return {m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
-            m.captured(4).toDouble()};
-}
 
 struct Paper
 {
@@ -118,13 +66,14 @@ TEST_P(PdfTest, DrawsTextsOnTwoPagesAtTheirPoints)
     EXPECT_TRUE(pages[1].contains(QStringLiteral("Second page")));
 
     // Points from the top left of the printable area, the text's left end at its baseline.
-    const WordBox sunday = wordBox(file, QStringLiteral("Sunday"));
+    const std::vector<PdfWord> words = pdfWords(file);
+    const PdfWord sunday = pdfWord(words, QStringLiteral("Sunday"));
     EXPECT_NEAR(sunday.xMin, origin.x() + 72, 2.0);
     EXPECT_LT(sunday.yMin, origin.y() + 100);
     EXPECT_GT(sunday.yMax, origin.y() + 100 - 5);
     EXPECT_NEAR(sunday.yMax - sunday.yMin, 20 * 1.15, 4.0); // a 20-point line
-    const WordBox second = wordBox(file, QStringLiteral("two"));
-    EXPECT_NEAR(second.yMin - wordBox(file, QStringLiteral("one")).yMin, 12 * 1.15, 2.0);
+    EXPECT_NEAR(pdfWord(words, QStringLiteral("two")).yMin - pdfWord(words, QStringLiteral("one")).yMin,
+                12 * 1.15, 2.0);
 }
 
 TEST_P(PdfTest, AJobThatDrawsNothingMakesNoPages)

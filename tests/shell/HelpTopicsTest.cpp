@@ -2,12 +2,11 @@
 #include "platformgui/Fonts.h"
 #include "platformgui/Graphics.h"
 
+#include "Pdf.h"
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextOption>
@@ -348,26 +347,14 @@ TEST(HelpTopics, PrintedTopicOnPaper)
     shell::help::printTopic(*platform::PainterGraphics::pdf(pdf, QPageSize::A4), doc);
 
     // The layout is the document's, so paper breaks its pages where the recording did.
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {pdf});
-    ASSERT_TRUE(info.waitForFinished(20000));
-    const QString infoText = QString::fromUtf8(info.readAllStandardOutput());
-    EXPECT_TRUE(
-        infoText.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(recorded.pageCount()))))
-        << infoText.toStdString();
+    EXPECT_EQ(pdfInfo(pdf, QStringLiteral("Pages")), QString::number(recorded.pageCount()));
 
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished(20000));
-    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    const QString out = pdfPages(pdf).join(QChar(12));
     for (const char* shown :
          {"On paper", "Some bold words.", "\u2022 one", "1. first", "Help line 1\n", "Help line 120"})
         EXPECT_TRUE(out.contains(QString::fromUtf8(shown))) << shown << "\n" << out.toStdString();
 
-    QProcess fonts;
-    fonts.start(QStringLiteral("pdffonts"), {pdf});
-    ASSERT_TRUE(fonts.waitForFinished(20000));
-    const QString fontList = QString::fromUtf8(fonts.readAllStandardOutput());
+    const QString fontList = pdfTool(QStringLiteral("pdffonts"), {pdf});
     EXPECT_TRUE(fontList.contains(QStringLiteral("Bold"))) << fontList.toStdString();
 }
 

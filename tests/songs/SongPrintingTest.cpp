@@ -52,12 +52,6 @@ QStringList titlesOnPages(const RecordingGraphics& g, double x, double y)
     return out;
 }
 
-int newPages(const RecordingGraphics& g)
-{
-    return int(
-        std::count_if(g.ops().begin(), g.ops().end(), [](const Op& op) { return op.kind == Kind::NewPage; }));
-}
-
 // ---- Print One
 
 struct SongSheetCase
@@ -232,7 +226,7 @@ TEST_F(SongPrintingTest, PrintAllWithWordsShownPrintsEverySongOneToAPage)
 
     RecordingGraphics& g = onlyJob();
     EXPECT_EQ(g.pageCount(), 3);
-    EXPECT_EQ(newPages(g), 2);
+    EXPECT_EQ(g.newPages(), 2);
     EXPECT_EQ(titlesOnPages(g, 10, 50),
               (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
     for (int p = 1; p <= 3; ++p)
@@ -261,7 +255,7 @@ TEST_F(SongPrintingTest, PrintAllWithChordsShownLeavesOutSongsWithoutChords)
     // An empty chord version still prints; "?" does not. A page is asked for after every sheet
     // but the library's last song, so the job ends with a page break.
     EXPECT_EQ(titlesOnPages(g, 10, 50), (QStringList{QStringLiteral("A"), QStringLiteral("C")}));
-    EXPECT_EQ(newPages(g), 2);
+    EXPECT_EQ(g.newPages(), 2);
     EXPECT_EQ(g.ops().back().kind, Kind::NewPage);
 }
 

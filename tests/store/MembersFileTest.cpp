@@ -34,13 +34,6 @@ QStringList card(int i)
     return fields;
 }
 
-QByteArray single(float value)
-{
-    platform::BinaryWriter w;
-    w.writeSingle(value);
-    return w.bytes();
-}
-
 QByteArray texts(const QStringList& values)
 {
     platform::BinaryWriter w;

@@ -38,13 +38,6 @@ QByteArray headBytes()
     return all.left(all.indexOf("Courier") + 7 + 4);
 }
 
-QByteArray single(float value)
-{
-    platform::BinaryWriter w;
-    w.writeSingle(value);
-    return w.bytes();
-}
-
 } // namespace
 
 using PrefsFileTest = StoreTest;

@@ -14,15 +14,31 @@ PdfPrintService& printToPdf(const QString& path, QPageSize::PageSizeId paper)
     return installed;
 }
 
-QStringList pdfPages(const QString& path)
+QString pdfTool(const QString& tool, const QStringList& arguments)
 {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
-        ADD_FAILURE() << "pdftotext failed on " << path.toStdString();
+    p.start(tool, arguments);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        ADD_FAILURE() << tool.toStdString() << " failed on " << arguments.join(QLatin1Char(' ')).toStdString()
+                      << ": " << p.readAllStandardError().toStdString();
         return {};
     }
-    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QChar(12));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString pdfInfo(const QString& path, const QString& field)
+{
+    const QRegularExpression line(QStringLiteral("^") + QRegularExpression::escape(field) +
+                                      QStringLiteral(":\\s*(.*)$"),
+                                  QRegularExpression::MultilineOption);
+    return line.match(pdfTool(QStringLiteral("pdfinfo"), {path})).captured(1).trimmed();
+}
+
+QStringList pdfPages(const QString& path)
+{
+    QStringList pages =
+        pdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")})
+            .split(QChar(12));
     if (!pages.isEmpty() && pages.last().isEmpty())
         pages.removeLast(); // every page ends with a form feed, the last one too
     return pages;
@@ -30,13 +46,8 @@ QStringList pdfPages(const QString& path)
 
 std::vector<PdfWord> pdfWords(const QString& path)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
-        ADD_FAILURE() << "pdftotext -bbox failed on " << path.toStdString();
-        return {};
-    }
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    const QString html =
+        pdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
     static const QRegularExpression tag(
         QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
                        "yMax=\"([\\d.]+)\">([^<]*)</word>"));

@@ -50,6 +50,13 @@ private:
 // person chooses in the print dialog.
 PdfPrintService& printToPdf(const QString& path, QPageSize::PageSizeId paper = QPageSize::A4);
 
+// What one of poppler's tools (pdftotext, pdfinfo, pdffonts) writes about a PDF file, given these
+// arguments; a tool that fails fails the test, and gives nothing.
+QString pdfTool(const QString& tool, const QStringList& arguments);
+
+// A field of what pdfinfo tells of a PDF file ("Pages", "Page size").
+QString pdfInfo(const QString& path, const QString& field);
+
 // The text of each page of a PDF file, by pdftotext (-layout).
 QStringList pdfPages(const QString& path);
 

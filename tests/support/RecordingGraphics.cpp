@@ -1,5 +1,7 @@
 #include "RecordingGraphics.h"
 
+#include <algorithm>
+
 RecordingGraphics::RecordingGraphics(double width, double height) : m_width(width), m_height(height) {}
 
 RecordingGraphics::Op RecordingGraphics::stateOp(Kind kind) const
@@ -59,6 +61,12 @@ std::vector<RecordingGraphics::Op> RecordingGraphics::texts() const
         if (op.kind == Kind::Text)
             out.push_back(op);
     return out;
+}
+
+int RecordingGraphics::newPages() const
+{
+    return int(
+        std::count_if(m_ops.begin(), m_ops.end(), [](const Op& op) { return op.kind == Kind::NewPage; }));
 }
 
 const RecordingGraphics::Op* RecordingGraphics::findText(const QString& text) const

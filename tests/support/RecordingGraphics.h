@@ -53,6 +53,7 @@ public:
     const Op* textAt(int page, double x, double y) const;
     QStringList textsFrom(int page, double x) const; // the texts drawn from that left end, in order
     int pageCount() const { return m_page; }
+    int newPages() const; // the new pages asked for
     // The first text op whose text equals the given one, or nullptr.
     const Op* findText(const QString& text) const;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TestSupport.h"
+#include "platform/BinaryStream.h"
 #include "store/StoreHooks.h"
 
 #include <QStringList>
@@ -20,6 +21,14 @@ public:
     QStringList calls;
     bool autoBackupOff = false;
 };
+
+// A number as the binary data files hold it.
+inline QByteArray single(float value)
+{
+    platform::BinaryWriter w;
+    w.writeSingle(value);
+    return w.bytes();
+}
 
 class StoreTest : public AppTest
 {
