@@ -1,5 +1,7 @@
 #include "platform/Seams.h"
 
+#include "platform/SeamSlot.h"
+
 #include <QRandomGenerator>
 #include <cerrno>
 #include <cstdio>
@@ -87,17 +89,6 @@ int FileSystemCalls::unlink(const char* path)
 
 namespace {
 
-template <class T, class Real> struct Slot
-{
-    std::unique_ptr<T> seam;
-    T& get()
-    {
-        if (!seam)
-            seam = std::make_unique<Real>();
-        return *seam;
-    }
-};
-
 struct MessagesSlot
 {
     std::unique_ptr<Messages> seam;
@@ -112,9 +103,9 @@ struct MessagesSlot
 };
 
 MessagesSlot g_messages;
-Slot<RandomSource, RealRandom> g_random;
-Slot<Clock, RealClock> g_clock;
-Slot<FileSystemCalls, FileSystemCalls> g_fileSystem;
+SeamSlot<RandomSource, RealRandom> g_random;
+SeamSlot<Clock, RealClock> g_clock;
+SeamSlot<FileSystemCalls, FileSystemCalls> g_fileSystem;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "platformgui/Seams.h"
 
 #include "platform/FileTypes.h"
+#include "platform/SeamSlot.h"
 #include "platform/Files.h"
 #include "platformgui/Graphics.h"
 
@@ -357,22 +358,11 @@ public:
 
 namespace {
 
-template <class T, class Real> struct Slot
-{
-    std::unique_ptr<T> seam;
-    T& get()
-    {
-        if (!seam)
-            seam = std::make_unique<Real>();
-        return *seam;
-    }
-};
-
-Slot<Confirmation, RealConfirmation> g_confirmation;
-Slot<FileDialogs, RealFileDialogs> g_fileDialogs;
-Slot<PrintService, RealPrintService> g_printService;
-Slot<KeyState, RealKeyState> g_keyState;
-Slot<WebOpener, RealWebOpener> g_web;
+SeamSlot<Confirmation, RealConfirmation> g_confirmation;
+SeamSlot<FileDialogs, RealFileDialogs> g_fileDialogs;
+SeamSlot<PrintService, RealPrintService> g_printService;
+SeamSlot<KeyState, RealKeyState> g_keyState;
+SeamSlot<WebOpener, RealWebOpener> g_web;
 
 } // namespace
 

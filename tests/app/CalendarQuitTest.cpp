@@ -1,4 +1,5 @@
 #include "ProgramTest.h"
+#include "ShortenedTexts.h"
 
 #include "app/App.h"
 #include "app/mainwindow.h"
@@ -91,32 +92,13 @@ TEST_F(CalendarQuitTest, WhatTheDiaryWindowChangedIsInCalendarSvdAfterQuit)
 // window of the program is on screen: the welcome window, when no other is.
 TEST_F(CalendarQuitTest, AMessageFromAClosingWindowsSaveLeavesAWindowOnScreen)
 {
-    const struct
-    {
-        const char* what;
-        QString fixture;
-        QString file;
-        std::function<shell::SvWindow&()> window;
-    } cases[] = {
-        {"calendar", QStringLiteral("calendar-macroman.svd"), QStringLiteral("calendar.svd"),
-         []() -> shell::SvWindow& {
-             SVmodule::loadcalendar();
-             SVmodule::calhaschanged = true;
-             return calendar::cwindow::get();
-         }},
-        {"members", QStringLiteral("members4-macroman.svd"), QStringLiteral("members4.svd"),
-         []() -> shell::SvWindow& {
-             SVmodule::loadmembers();
-             SVmodule::TextHasChanged = true;
-             return team::personelwindow::get();
-         }},
-    };
-    for (const auto& k : cases) {
+    for (const ShortenedTextsCase& k : windowsThatShortenTexts()) {
         SCOPED_TRACE(k.what);
         destroyAllWindows();
         copyFixture(k.fixture, k.file);
         app::App app;
-        shell::SvWindow& w = k.window();
+        shell::SvWindow& w = k.open();
+        k.markChanged();
         w.show();
         app::mainwindow::get().hide();
         seams.messages->shown.clear();

@@ -1,3 +1,4 @@
+#include "EveryWindow.h"
 #include "ProgramTest.h"
 #include "Readability.h"
 
@@ -37,31 +38,6 @@
 
 namespace {
 
-struct WindowCase
-{
-    const char* name;
-    std::function<shell::SvWindow&()> window;
-};
-
-const WindowCase kWindows[] = {
-    {"welcome", []() -> shell::SvWindow& { return app::mainwindow::get(); }},
-    {"songs", []() -> shell::SvWindow& { return songs::Songwindow::get(); }},
-    {"filter editor", []() -> shell::SvWindow& { return songs::Filters::get(); }},
-    {"print preview", []() -> shell::SvWindow& { return printing::pwindow::get(); }},
-    {"meeting", []() -> shell::SvWindow& { return meetings::meetingwindow::get(); }},
-    {"desk", []() -> shell::SvWindow& { return projector::Pjwindow::get(); }},
-    {"output", []() -> shell::SvWindow& { return projector::Words::get(); }},
-    {"transpose", []() -> shell::SvWindow& { return transpose::twindow::get(); }},
-    {"transposition tips", []() -> shell::SvWindow& { return transpose::infowindow::get(); }},
-    {"members", []() -> shell::SvWindow& { return team::personelwindow::get(); }},
-    {"rota", []() -> shell::SvWindow& { return team::RotaWindow::get(); }},
-    {"headings", []() -> shell::SvWindow& { return team::Headingswindow::get(); }},
-    {"calendar", []() -> shell::SvWindow& { return calendar::cwindow::get(); }},
-    {"help", []() -> shell::SvWindow& { return shell::DMDisplayWindow::get(); }},
-    {"question", []() -> shell::SvWindow& { return shell::SureWindow::get(); }},
-    {"goodbye", []() -> shell::SvWindow& { return app::goodbye::get(); }},
-};
-
 class EveryWindowTest : public ProgramTest
 {
 protected:
@@ -75,15 +51,6 @@ protected:
         for (size_t i = 0; i < cards.size(); ++i)
             for (int f = 0; f < cards[i].size(); ++f)
                 SVmodule::personel(f, int(i)) = cards[i][f];
-    }
-
-    // Opened as a person opens it: shown and brought to the front, the rest left to the window.
-    static void open(shell::SvWindow& w)
-    {
-        w.show();
-        w.activateWindow();
-        (void)QTest::qWaitForWindowActive(&w);
-        QCoreApplication::processEvents();
     }
 
     // A key as the keyboard sends it: to the control with the focus, or else to the window in
@@ -102,10 +69,8 @@ protected:
     static QList<QWidget*> controls(shell::SvWindow& w)
     {
         QList<QWidget*> out;
-        for (QWidget* c : w.findChildren<QWidget*>()) {
-            if (c->isWindow() || !c->isVisibleTo(&w) || c->objectName().isEmpty() ||
-                c->objectName().startsWith(QLatin1String("qt_")) || qobject_cast<QMenuBar*>(c) ||
-                c->metaObject() == &QFrame::staticMetaObject || c == w.centralWidget())
+        for (QWidget* c : shownWidgets(w)) {
+            if (qobject_cast<QMenuBar*>(c) || c->metaObject() == &QFrame::staticMetaObject)
                 continue;
             if (c->focusPolicy() == Qt::NoFocus && !qobject_cast<QAbstractScrollArea*>(c) &&
                 !c->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty() &&
@@ -168,12 +133,12 @@ TEST_F(EveryWindowTest, TheFirstKeyAfterOpeningDoesWhatTheWindowSays)
         destroyAllWindows();
         SVmodule::current = 0;
         shell::SvWindow& w = c.window();
-        open(w);
+        openWindow(w);
         press(w, c.key, c.macCode);
         EXPECT_TRUE(c.done());
     }
     // Escape, the cancel button's key, closes every dialog at once.
-    for (const WindowCase& c : kWindows) {
+    for (const WindowCase& c : everyWindow()) {
         const QString name = QString::fromUtf8(c.name);
         if (!QStringList({"filter editor", "print preview", "transpose", "transposition tips", "headings",
                           "help", "question"})
@@ -182,7 +147,7 @@ TEST_F(EveryWindowTest, TheFirstKeyAfterOpeningDoesWhatTheWindowSays)
         SCOPED_TRACE(c.name);
         destroyAllWindows();
         QPointer<shell::SvWindow> w = &c.window();
-        open(*w);
+        openWindow(*w);
         press(*w, Qt::Key_Escape, platform::mackey::Escape);
         EXPECT_TRUE(!w || !w->isVisible());
     }
@@ -193,21 +158,21 @@ TEST_F(EveryWindowTest, TheFirstKeyAfterOpeningDoesWhatTheWindowSays)
 // dark grey.
 TEST_F(EveryWindowTest, EveryWindowReadsUnderADarkTheme)
 {
-    for (const WindowCase& c : kWindows) {
+    for (const WindowCase& c : everyWindow()) {
         SCOPED_TRACE(c.name);
         destroyAllWindows();
         shell::SvWindow& w = c.window();
         std::map<QWidget*, double> light;
         {
             ScopedPalette theme(lightPalette());
-            open(w);
+            openWindow(w);
             for (QWidget* control : controls(w))
                 if (const auto colours = textColours(control))
                     light[control] = shell::widgets::contrast(colours->text, colours->back);
             w.hide();
         }
         ScopedPalette theme(darkPalette());
-        open(w);
+        openWindow(w);
         int checked = 0;
         for (QWidget* control : controls(w)) {
             const auto colours = textColours(control);
@@ -227,11 +192,11 @@ TEST_F(EveryWindowTest, EveryWindowReadsUnderADarkTheme)
 // A screen reader can name every control of every window: its caption, or the label beside it.
 TEST_F(EveryWindowTest, EveryControlHasAName)
 {
-    for (const WindowCase& c : kWindows) {
+    for (const WindowCase& c : everyWindow()) {
         SCOPED_TRACE(c.name);
         destroyAllWindows();
         shell::SvWindow& w = c.window();
-        open(w);
+        openWindow(w);
         for (QWidget* control : controls(w)) {
             QAccessibleInterface* a = QAccessible::queryAccessibleInterface(control);
             ASSERT_NE(a, nullptr);
@@ -247,12 +212,12 @@ TEST_F(EveryWindowTest, ControlsAreNamedAsTheirWindowsShowThem)
         return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
     };
     songs::Songwindow& songs = songs::Songwindow::get();
-    open(songs);
+    openWindow(songs);
     EXPECT_EQ(spoken(songs.titlefield), QStringLiteral("Song Title"));
     EXPECT_EQ(spoken(songs.sungfield), QStringLiteral("Sung count"));
     EXPECT_EQ(spoken(songs.Titles), QStringLiteral("Library"));
     printing::pwindow& preview = printing::pwindow::get();
-    open(preview);
+    openWindow(preview);
     EXPECT_EQ(spoken(preview.boldonbutt), QStringLiteral("Bold Text: on"));
     EXPECT_EQ(spoken(preview.titleoffbutt), QStringLiteral("Title & Key: off"));
     EXPECT_EQ(spoken(preview.usabutt), QStringLiteral("Paper size: USA letter"));
@@ -260,6 +225,6 @@ TEST_F(EveryWindowTest, ControlsAreNamedAsTheirWindowsShowThem)
     preview.boldoffbutt->setFocus();
     EXPECT_EQ(spoken(preview.boldonbutt), QStringLiteral("Coloured Chords: on"));
     meetings::meetingwindow& meeting = meetings::meetingwindow::get();
-    open(meeting);
+    openWindow(meeting);
     EXPECT_EQ(spoken(meeting.coments(0)), QStringLiteral("Drop Title Here: comment"));
 }

@@ -45,21 +45,6 @@ protected:
         return true;
     }
 
-    // Every item of the folder with what it holds and when it was last written.
-    QStringList folder() const
-    {
-        QStringList items;
-        const QFileInfoList infos =
-            QDir(m_dir.path())
-                .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-        for (const QFileInfo& info : infos)
-            items.append(QStringLiteral("%1 %2 %3")
-                             .arg(info.fileName())
-                             .arg(info.size())
-                             .arg(info.lastModified().toMSecsSinceEpoch()));
-        return items;
-    }
-
     QString lockFile() const { return appPath(platform::AppFolder::kLockName); }
 
     QProcess first;
@@ -71,7 +56,7 @@ TEST_F(OneCopyTest, ASecondStartOnTheFolderSaysSoAndEndsHavingWrittenNothing)
     copyFixtureFolder(QStringLiteral("full"));
     ASSERT_TRUE(start(first));
     ASSERT_TRUE(ready(first)) << first.readAllStandardError().toStdString();
-    const QStringList before = folder();
+    const QStringList before = folderListing();
 
     ASSERT_TRUE(start(second));
     ASSERT_TRUE(second.waitForFinished(30000));
@@ -79,7 +64,7 @@ TEST_F(OneCopyTest, ASecondStartOnTheFolderSaysSoAndEndsHavingWrittenNothing)
     EXPECT_EQ(second.exitCode(), 1);
     EXPECT_TRUE(QString::fromLocal8Bit(second.readAllStandardError()).contains(app::kAlreadyRunning));
     EXPECT_FALSE(second.readAllStandardOutput().contains("ready"));
-    EXPECT_EQ(folder(), before);
+    EXPECT_EQ(folderListing(), before);
 
     // The first copy ends as the program does, and lets the folder go.
     ::kill(pid_t(first.processId()), SIGTERM);

@@ -3,28 +3,11 @@
 
 #include "platform/AppFolder.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 // A second start on a folder a running copy of the program holds shows its message, which has the
 // keyboard, and ends once it is answered, having written nothing into the folder.
-class OneCopyDesktopTest : public DesktopTest
-{
-protected:
-    QStringList folder() const
-    {
-        QStringList items;
-        const QFileInfoList infos =
-            QDir(m_dir.path())
-                .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-        for (const QFileInfo& info : infos)
-            items.append(QStringLiteral("%1 %2 %3")
-                             .arg(info.fileName())
-                             .arg(info.size())
-                             .arg(info.lastModified().toMSecsSinceEpoch()));
-        return items;
-    }
-};
+using OneCopyDesktopTest = DesktopTest;
 
 TEST_F(OneCopyDesktopTest, ASecondStartSaysSoAndEndsHavingWrittenNothing)
 {
@@ -33,14 +16,14 @@ TEST_F(OneCopyDesktopTest, ASecondStartSaysSoAndEndsHavingWrittenNothing)
     onscreen::Program second(m_dir.path());
     ASSERT_TRUE(first.start());
     ASSERT_TRUE(first.waitForKeyboardIn(QStringLiteral("Welcome to Selvane"))); // it holds the folder
-    const QStringList before = folder();
+    const QStringList before = folderListing();
 
     ASSERT_TRUE(second.start());
     ASSERT_TRUE(second.waitForKeyboardIn(QStringLiteral("Selvane"))) << "no message from the second start";
     desktop::pressKey(Qt::Key_Return);
     ASSERT_TRUE(second.process.waitForFinished(30000));
     EXPECT_EQ(second.process.exitCode(), 1);
-    EXPECT_EQ(folder(), before);
+    EXPECT_EQ(folderListing(), before);
     EXPECT_EQ(first.process.state(), QProcess::Running);
 
     ASSERT_TRUE(first.endBySignal());

@@ -1,6 +1,5 @@
 #include "DesktopTest.h"
-
-#include "shell/SureWindow.h"
+#include "ShortenedTexts.h"
 
 #include "app/App.h"
 #include "app/goodbye.h"
@@ -114,30 +113,12 @@ TEST_F(WorkKeptTest, AfterAFailedBackupTheCardStaysOpen)
 // and a window of the program is on screen with the keyboard: the welcome window.
 TEST_F(WorkKeptTest, AMessageFromAClosingWindowLeavesTheWelcomeWindow)
 {
-    const struct
-    {
-        const char* what;
-        QString fixture;
-        QString file;
-        std::function<shell::SvWindow&()> window;
-    } cases[] = {
-        {"calendar", QStringLiteral("calendar-macroman.svd"), QStringLiteral("calendar.svd"),
-         []() -> shell::SvWindow& {
-             SVmodule::loadcalendar();
-             return calendar::cwindow::get();
-         }},
-        {"members", QStringLiteral("members4-macroman.svd"), QStringLiteral("members4.svd"),
-         []() -> shell::SvWindow& {
-             SVmodule::loadmembers();
-             return team::personelwindow::get();
-         }},
-    };
-    for (const auto& k : cases) {
+    for (const ShortenedTextsCase& k : windowsThatShortenTexts()) {
         SCOPED_TRACE(k.what);
         destroyAllWindows();
         copyFixture(k.fixture, k.file);
         app::App app;
-        QPointer<shell::SvWindow> w = &k.window();
+        QPointer<shell::SvWindow> w = &k.open();
         ASSERT_TRUE(inFront(*w));
         app::mainwindow::get().hide();
         if (auto* diary = qobject_cast<calendar::cwindow*>(w.data())) {

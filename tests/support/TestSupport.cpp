@@ -3,7 +3,10 @@
 #include "platform/AppFolder.h"
 #include "store/SVmodule.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 AppTest::AppTest()
 {
@@ -14,6 +17,19 @@ AppTest::AppTest()
 AppTest::~AppTest()
 {
     platform::AppFolder::setPath({});
+}
+
+QStringList AppTest::folderListing() const
+{
+    QStringList items;
+    const QFileInfoList infos =
+        QDir(m_dir.path()).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& info : infos)
+        items.append(QStringLiteral("%1 %2 %3")
+                         .arg(info.fileName())
+                         .arg(info.size())
+                         .arg(info.lastModified().toMSecsSinceEpoch()));
+    return items;
 }
 
 QString AppTest::appPath(const QString& name) const

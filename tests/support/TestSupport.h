@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -19,6 +20,9 @@ protected:
     void writeFile(const QString& name, const QByteArray& bytes) const;
     QByteArray readFile(const QString& name) const;
     void copyFixture(const QString& fixture, const QString& asName = {}) const; // from tests/data
+    // Every item of the application folder with its size and when it was last written, to show
+    // that nothing in it was written.
+    QStringList folderListing() const;
 
     // The one print job the recording print service was given; a failure of the test when it was
     // given none or more than one.
