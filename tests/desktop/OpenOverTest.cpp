@@ -4,6 +4,7 @@
 #include "songs/Songwindow.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <optional>
 #include <utility>
@@ -14,24 +15,41 @@ namespace {
 
 // The frame of the next modal window, as the desktop placed and framed it (as thick as `framed`'s),
 // once it has the keyboard and its frame has stopped moving; then Escape closes it, from inside the
-// event loop it runs.
+// event loop it runs. A modal window that never settles so, or that Escape does not close, is a
+// failure, said with what was seen, and is closed.
 void recordNextModal(std::optional<QRect>& frame, const QWidget& framed)
 {
     auto* poll = new QTimer(qApp);
     auto* last = new QRect;
-    QObject::connect(poll, &QTimer::destroyed, [last] { delete last; });
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, last, &frame, &framed] {
+    auto* started = new QElapsedTimer;
+    started->start();
+    QObject::connect(poll, &QTimer::destroyed, [last, started] {
+        delete last;
+        delete started;
+    });
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, last, started, &frame, &framed] {
         QWidget* modal = QApplication::activeModalWidget();
-        const QSize border = framed.frameGeometry().size() - framed.geometry().size();
-        if (!modal || !modal->isVisible() || windowWithKeyboard() != modal ||
-            modal->frameGeometry().size() - modal->geometry().size() != border)
+        if (frame && !modal) {
+            poll->stop();
+            poll->deleteLater();
             return;
-        const QRect now = modal->frameGeometry();
-        if (now != std::exchange(*last, now))
-            return; // seen once: the same again at the next look, and it is where it stays
+        }
+        if (started->elapsed() > 15000) {
+            ADD_FAILURE() << (frame ? "Escape did not close " : "no modal window settled on screen: ")
+                          << (modal ? modal->objectName().toStdString() : "no modal window");
+            if (modal)
+                QMetaObject::invokeMethod(modal, "close", Qt::QueuedConnection);
+            poll->stop();
+            poll->deleteLater();
+            return;
+        }
+        if (frame || !modal || !modal->isVisible() || windowWithKeyboard() != modal)
+            return;
+        const QSize border = frameOnScreen(&framed).size() - framed.size();
+        const QRect now = frameOnScreen(modal);
+        if (now.size() - modal->size() != border || now != std::exchange(*last, now))
+            return; // not framed yet, or seen once: the same again at the next look is where it stays
         frame = now;
-        poll->stop();
-        poll->deleteLater();
         pressKey(Qt::Key_Escape);
     });
     poll->start(50);
@@ -47,10 +65,11 @@ TEST_F(DesktopTest, AWindowOpensOverTheWindowThatAsked)
                                        testlib::crLines({"F  Bb", "la"}))});
     songs::Songwindow& s = songs::Songwindow::get();
     s.show();
-    ASSERT_TRUE(waitFor([&] { return s.frameGeometry() != s.geometry(); }));
+    // Framed, and known to be by the window, whose move places its frame.
+    ASSERT_TRUE(waitFor([&] { return frameOnScreen(&s).size() != s.size() && s.frameGeometry() == frameOnScreen(&s); }));
     const QPoint movedTo(700, 120);
     s.move(movedTo);
-    ASSERT_TRUE(waitFor([&] { return s.frameGeometry().topLeft() == movedTo; }));
+    ASSERT_TRUE(waitFor([&] { return frameOnScreen(&s).topLeft() == movedTo; }));
 
     struct Case
     {
@@ -67,7 +86,7 @@ TEST_F(DesktopTest, AWindowOpensOverTheWindowThatAsked)
         recordNextModal(frame, s);
         pressKey(c.key, Qt::ControlModifier);
         ASSERT_TRUE(waitFor([&] { return frame && !QApplication::activeModalWidget(); }));
-        const QRect song = s.frameGeometry();
+        const QRect song = frameOnScreen(&s);
         EXPECT_LE(std::abs(frame->center().x() - song.center().x()), 1) << frame->x() << " " << song.x();
         if (c.levelWithTop)
             EXPECT_EQ(frame->top(), song.top());

@@ -173,6 +173,33 @@ void closeByWindowManager(const QWidget* window)
     XFlush(d);
 }
 
+QRect frameOnScreen(const QWidget* window)
+{
+    Display* d = x();
+    const Window root = DefaultRootWindow(d);
+    // The window manager's frame is the window's ancestor that is a child of the root window.
+    Window top = Window(window->window()->winId());
+    for (;;) {
+        Window rootOfTree = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(d, top, &rootOfTree, &parent, &children, &count))
+            return {};
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            break;
+        top = parent;
+    }
+    Window rootOfTree = 0, child = 0;
+    int x0 = 0, y0 = 0, left = 0, topEdge = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (!XGetGeometry(d, top, &rootOfTree, &x0, &y0, &width, &height, &border, &depth) ||
+        !XTranslateCoordinates(d, top, root, 0, 0, &left, &topEdge, &child))
+        return {};
+    return QRect(left, topEdge, int(width), int(height));
+}
+
 QWidget* windowWithKeyboard()
 {
     Window focus = 0;

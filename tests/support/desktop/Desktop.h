@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <Qt>
 #include <functional>
 
@@ -31,6 +32,10 @@ void clickOn(const QWidget* widget, Qt::MouseButton button = Qt::LeftButton);
 
 // Asks the window manager to close a window, as a click on its close box does.
 void closeByWindowManager(const QWidget* window);
+
+// A window's frame as the window manager drew it, read from the X server (Qt's own idea of it can
+// lag behind the window manager on a busy machine); empty when the server does not know the window.
+QRect frameOnScreen(const QWidget* window);
 
 // The window that has the keyboard: the active window as the X server's focus says, or nullptr.
 QWidget* windowWithKeyboard();
