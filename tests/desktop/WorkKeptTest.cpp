@@ -21,7 +21,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QWidget>
 #include <csignal>
 #include <optional>
@@ -56,16 +55,14 @@ protected:
     // as a person makes it.
     static void clickModalButton(QMessageBox::StandardButton which)
     {
-        auto* poll = new QTimer(qApp);
-        QObject::connect(poll, &QTimer::timeout, poll, [poll, which] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible() || windowWithKeyboard() != box)
-                return;
-            poll->stop();
-            poll->deleteLater();
-            clickOn(box->button(which));
+        answerNextModal([which](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal))
+                clickOn(box->button(which));
+            else {
+                ADD_FAILURE() << "the modal window is no message box";
+                modal->close();
+            }
         });
-        poll->start(20);
     }
 
     QString shown; // the text of the last message box answered

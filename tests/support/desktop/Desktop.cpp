@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <utility>
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -222,24 +223,24 @@ QWidget* waitForModalWithKeyboard(int timeoutMs)
     return modal && windowWithKeyboard() == modal ? modal : nullptr;
 }
 
-void answerNextModal(Qt::Key key, std::function<void(const QString& text)> shown)
+void answerNextModal(std::function<void(QWidget* modal)> answer, std::function<void(const QString& text)> shown)
 {
     auto* poll = new QTimer(qApp);
     auto* started = new QElapsedTimer;
     started->start();
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, started, key, shown] {
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, started, answer, shown] {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal && modal->isVisible() && windowWithKeyboard() == modal) {
             poll->stop();
             if (shown)
                 if (const auto* box = qobject_cast<QMessageBox*>(modal))
                     shown(box->text());
-            pressKey(key);
+            answer(modal);
         } else if (started->elapsed() > 15000) {
             poll->stop();
             ADD_FAILURE() << "no modal window took the keyboard";
             if (modal)
-                QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+                QMetaObject::invokeMethod(modal, "close", Qt::QueuedConnection);
         }
         if (!poll->isActive()) {
             delete started;
@@ -247,6 +248,11 @@ void answerNextModal(Qt::Key key, std::function<void(const QString& text)> shown
         }
     });
     poll->start(20);
+}
+
+void answerNextModal(Qt::Key key, std::function<void(const QString& text)> shown)
+{
+    answerNextModal([key](QWidget*) { pressKey(key); }, std::move(shown));
 }
 
 } // namespace desktop
