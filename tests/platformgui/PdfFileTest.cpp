@@ -36,6 +36,17 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
+    // "song.pdf", holding an earlier printout's bytes.
+    static constexpr const char* kOld = "the old file";
+    QString oldFile() const
+    {
+        const QString file = path("song.pdf");
+        QFile old(file);
+        if (old.open(QIODevice::WriteOnly))
+            old.write(kOld);
+        return file;
+    }
+
     static bool isWholePdf(const QByteArray& data)
     {
         return data.startsWith("%PDF-") && data.trimmed().endsWith("%%EOF");
@@ -46,11 +57,8 @@ protected:
 
 TEST_F(PdfFileTest, ARegularFileIsReplacedWholeThroughATemporaryFileBesideIt)
 {
-    const QString file = path("song.pdf");
-    QFile old(file);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("the old file");
-    old.close();
+    const QString file = oldFile();
+    ASSERT_EQ(bytes(file), kOld);
 
     ScopedFaultyDisk disk; // records the calls, fails none
     ASSERT_TRUE(print(file));
@@ -65,11 +73,8 @@ TEST_F(PdfFileTest, ARegularFileIsReplacedWholeThroughATemporaryFileBesideIt)
 
 TEST_F(PdfFileTest, AFileThatCannotBeWrittenWholeFailsTheJobAndLeavesTheOldFile)
 {
-    const QString file = path("song.pdf");
-    QFile old(file);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("the old file");
-    old.close();
+    const QString file = oldFile();
+    ASSERT_EQ(bytes(file), kOld);
     for (const DiskFault& fault : diskFaults()) {
         SCOPED_TRACE(fault.name.toStdString());
         {
@@ -77,7 +82,7 @@ TEST_F(PdfFileTest, AFileThatCannotBeWrittenWholeFailsTheJobAndLeavesTheOldFile)
             fault.apply(*disk, 2000, m_dir.path());
             EXPECT_FALSE(print(file));
         }
-        EXPECT_EQ(bytes(file), QByteArray("the old file"));
+        EXPECT_EQ(bytes(file), kOld);
         EXPECT_EQ(folderEntries(m_dir.path()), QStringList{QStringLiteral("song.pdf")});
     }
 }
