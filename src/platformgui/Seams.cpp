@@ -1,8 +1,8 @@
 #include "platformgui/Seams.h"
 
 #include "platform/FileTypes.h"
-#include "platform/SeamSlot.h"
 #include "platform/Files.h"
+#include "platform/SeamSlot.h"
 #include "platformgui/Graphics.h"
 
 #include <QApplication>

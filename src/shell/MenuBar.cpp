@@ -133,6 +133,8 @@ template <class DocumentEdit> EditOps documentOps(DocumentEdit* t)
 
 std::optional<EditOps> editOpsOf(QWidget* w)
 {
+    // One operation a line, as for the documents above.
+    // clang-format off
     if (auto* e = qobject_cast<QLineEdit*>(w))
         return EditOps{e->hasSelectedText(),
                        e->isReadOnly(),
@@ -144,6 +146,7 @@ std::optional<EditOps> editOpsOf(QWidget* w)
                        [e] { e->paste(); },
                        [e] { e->del(); },
                        [e] { e->selectAll(); }};
+    // clang-format on
     if (auto* t = qobject_cast<QTextEdit*>(w))
         return documentOps(t);
     if (auto* p = qobject_cast<QPlainTextEdit*>(w))

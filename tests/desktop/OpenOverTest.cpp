@@ -66,7 +66,8 @@ TEST_F(DesktopTest, AWindowOpensOverTheWindowThatAsked)
     songs::Songwindow& s = songs::Songwindow::get();
     s.show();
     // Framed, and known to be by the window, whose move places its frame.
-    ASSERT_TRUE(waitFor([&] { return frameOnScreen(&s).size() != s.size() && s.frameGeometry() == frameOnScreen(&s); }));
+    ASSERT_TRUE(waitFor(
+        [&] { return frameOnScreen(&s).size() != s.size() && s.frameGeometry() == frameOnScreen(&s); }));
     const QPoint movedTo(700, 120);
     s.move(movedTo);
     ASSERT_TRUE(waitFor([&] { return frameOnScreen(&s).topLeft() == movedTo; }));

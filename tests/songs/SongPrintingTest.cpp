@@ -301,7 +301,8 @@ TEST_F(SongPrintingTest, PrintOhpPagesTheSongOnShowByItsOwnSplit)
     EXPECT_EQ(g.pageCount(), 1);
     EXPECT_EQ(g.findText(QStringLiteral("Hymn - 1")), nullptr);
     ASSERT_NE(g.findText(QStringLiteral("L5")), nullptr);
-    EXPECT_EQ(g.findText(QStringLiteral("L5"))->y, 143); // 20, lowered to keep the first line's letters on the paper
+    // 20, lowered to keep the first line's letters on the paper.
+    EXPECT_EQ(g.findText(QStringLiteral("L5"))->y, 143);
     EXPECT_EQ(g.findText(QStringLiteral("(c) Trad"))->y, 765);
     songs::Songwindow::get().splitfield->setText(QStringLiteral("40"));
 }

@@ -223,7 +223,8 @@ QWidget* waitForModalWithKeyboard(int timeoutMs)
     return modal && windowWithKeyboard() == modal ? modal : nullptr;
 }
 
-void answerNextModal(std::function<void(QWidget* modal)> answer, std::function<void(const QString& text)> shown)
+void answerNextModal(std::function<void(QWidget* modal)> answer,
+                     std::function<void(const QString& text)> shown)
 {
     auto* poll = new QTimer(qApp);
     auto* started = new QElapsedTimer;

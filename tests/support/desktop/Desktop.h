@@ -50,6 +50,7 @@ QWidget* waitForModalWithKeyboard(int timeoutMs = 10000);
 void answerNextModal(Qt::Key key, std::function<void(const QString& text)> shown = {});
 // The same with any answer a person gives it (a click on one of its buttons, ...). A modal window
 // that does not take the keyboard in time is a failure, and is closed.
-void answerNextModal(std::function<void(QWidget* modal)> answer, std::function<void(const QString& text)> shown = {});
+void answerNextModal(std::function<void(QWidget* modal)> answer,
+                     std::function<void(const QString& text)> shown = {});
 
 } // namespace desktop
