@@ -176,18 +176,30 @@ AtomicFile::~AtomicFile()
         fs.unlink(m_temporary.constData());
 }
 
-void AtomicFile::write(const char* data, qsizetype size)
+namespace {
+
+// Writes all of `data`, again after an interrupted call: false on any other failure.
+bool writeWhole(int fd, const char* data, qsizetype size)
 {
     FileSystemCalls& fs = fileSystemCalls();
     while (size > 0) {
-        const ssize_t n = fs.write(m_fd, data, size_t(size));
+        const ssize_t n = fs.write(fd, data, size_t(size));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            fail("cannot write");
+            return false;
         data += n;
         size -= n;
     }
+    return true;
+}
+
+} // namespace
+
+void AtomicFile::write(const char* data, qsizetype size)
+{
+    if (!writeWhole(m_fd, data, size))
+        fail("cannot write");
 }
 
 void AtomicFile::commit()
@@ -458,10 +470,31 @@ QString keepAside(const QString& path, const QString& suffix)
 
 void writeAtomically(const QString& path, const QByteArray& bytes, const QStringList& shortened)
 {
-    const bool keepOld = !isNotedUnreadable(path); // kept aside already, it lent no texts
     AtomicFile file(path);
     file.write(bytes.constData(), bytes.size());
-    commitShortening(path, shortened, keepOld, [&] { file.commit(); });
+    commitShortening(path, shortened, !file.keptUnreadable(), [&] { file.commit(); });
+}
+
+bool writeFileOrDevice(const QString& path, const QByteArray& bytes)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    if (::stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        // Non-blocking to open, so that a pipe without a reader fails at once instead of waiting.
+        FileSystemCalls& fs = fileSystemCalls();
+        const int fd = fs.open(name.constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0);
+        if (fd < 0)
+            return false;
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        const bool written = writeWhole(fd, bytes.constData(), bytes.size());
+        return fs.close(fd) == 0 && written;
+    }
+    try {
+        writeAtomically(path, bytes);
+    } catch (const NilObjectError&) {
+        return false;
+    }
+    return true;
 }
 
 QString withExtension(const QString& path, const QString& extension)

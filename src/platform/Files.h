@@ -91,6 +91,8 @@ public:
 
     void write(const char* data, qsizetype size);
     void commit();
+    // Whether the file replaced could not be read and was kept aside first: it lent no texts.
+    bool keptUnreadable() const { return m_keptUnreadable; }
 
 private:
     [[noreturn]] void fail(const char* what) const;
@@ -124,6 +126,11 @@ QString quoted(const QString& text);
 
 // Writes through AtomicFile at once, with the texts the bytes shortened (commitShortening).
 void writeAtomically(const QString& path, const QByteArray& bytes, const QStringList& shortened = {});
+
+// Puts `bytes` where `path` names: a regular file, or none, is replaced whole (writeAtomically);
+// anything else (a device, a pipe) is written in place and never replaced, and a pipe without a
+// reader fails at once. False when the bytes could not all be written.
+bool writeFileOrDevice(const QString& path, const QByteArray& bytes);
 
 // The path ending in the extension (".lst"): added when the name does not end in it already,
 // letter case ignored.

@@ -1,8 +1,6 @@
 #include "platformgui/Graphics.h"
 
-#include "platform/Errors.h"
 #include "platform/Files.h"
-#include "platform/Seams.h"
 #include "platform/TextCodec.h"
 #include "platformgui/Fonts.h"
 
@@ -15,10 +13,7 @@
 #include <QTemporaryFile>
 #include <QTextBoundaryFinder>
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 namespace platform {
 
@@ -320,44 +315,10 @@ bool isWholePdf(const QByteArray& bytes)
     return bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF");
 }
 
-// Writes the bytes to a file that is no regular file (a device, a pipe) as it is: such a file is
-// never replaced. A pipe without a reader fails at once instead of waiting for one.
-bool writeInPlace(const QString& path, const QByteArray& bytes)
-{
-    FileSystemCalls& fs = fileSystemCalls();
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = fs.open(name.constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    bool ok = true;
-    for (qsizetype done = 0; ok && done < bytes.size();) {
-        const ssize_t n = fs.write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n > 0)
-            done += n;
-        else if (n < 0 && errno == EINTR)
-            continue;
-        else
-            ok = false;
-    }
-    return fs.close(fd) == 0 && ok;
-}
-
-// Puts a finished PDF file in place of the file the person chose.
+// Puts a finished PDF file where the person chose.
 bool deliver(const QString& path, const QByteArray& bytes)
 {
-    if (!isWholePdf(bytes))
-        return false;
-    struct stat st;
-    const QByteArray name = QFile::encodeName(path);
-    if (::stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode))
-        return writeInPlace(path, bytes);
-    try {
-        files::writeAtomically(path, bytes);
-    } catch (const NilObjectError&) {
-        return false;
-    }
-    return true;
+    return isWholePdf(bytes) && files::writeFileOrDevice(path, bytes);
 }
 
 } // namespace

@@ -45,7 +45,7 @@ QByteArray read(const QString& name)
 FileWriter::FileWriter(const QString& name, const QString& readFrom)
     : m_name(name), m_path(platform::AppFolder::child(name)),
       m_readFrom(readFrom.isEmpty() || readFrom == name ? QString() : platform::AppFolder::child(readFrom)),
-      m_wasUnreadable(platform::files::isNotedUnreadable(m_path)), m_file(m_path)
+      m_file(m_path)
 {
     m_buffer.resize(kChunk);
 }
@@ -84,9 +84,8 @@ void FileWriter::noteShortened(const QString& what)
 void FileWriter::commit()
 {
     flush();
-    // A file that could not be read was kept aside already, and lent no texts.
     platform::files::commitShortening(
-        m_path, m_shortened, !m_wasUnreadable, [this] { m_file.commit(); }, m_readFrom);
+        m_path, m_shortened, !m_file.keptUnreadable(), [this] { m_file.commit(); }, m_readFrom);
 }
 
 void write(const QString& name, const QByteArray& bytes, const QStringList& shortened,

@@ -115,7 +115,6 @@ private:
     QString m_name;
     QString m_path;
     QString m_readFrom; // a path; empty when the texts came from m_path
-    bool m_wasUnreadable;
     QStringList m_shortened;
     platform::files::AtomicFile m_file;
     QByteArray m_buffer;
