@@ -233,8 +233,8 @@ void App::Event_Open()
     // A data file that is not there now, and that another program puts there while this one runs
     // (copied in from a stick), is kept aside before a save writes over it, as a file changed
     // since it was read is. The files that are there are remembered as they are read.
-    for (const QString& name : {QStringLiteral("lyrics6.svd"), QStringLiteral("members4.svd"),
-                                QStringLiteral("calendar.svd"), store::kPrefsFileName})
+    for (const QString& name : {SVmodule::kSongFileName, SVmodule::kMembersFileName,
+                                SVmodule::kCalendarFileName, store::kPrefsFileName})
         platform::files::noteAsFound(platform::AppFolder::child(name));
     {
         const OffScreenWhileStarting offScreen;

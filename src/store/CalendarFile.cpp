@@ -2,7 +2,6 @@
 
 #include "platform/AppFolder.h"
 #include "platform/BinaryStream.h"
-#include "platform/Seams.h"
 #include "store/DataFileIo.h"
 #include "store/HeldFiles.h"
 #include "store/SVmodule.h"
@@ -10,12 +9,6 @@
 namespace SVmodule {
 
 namespace {
-
-const QString& calendarFile()
-{
-    static const QString name = QStringLiteral("calendar.svd");
-    return name;
-}
 
 const QString& calendarBackup()
 {
@@ -54,7 +47,7 @@ bool readCalendar(const QString& name, const QStringList& savedTo)
 {
     if (!platform::AppFolder::exists(name))
         return true;
-    try {
+    return store::heldfiles::loadOrTell([&] {
         calendar = store::heldfiles::read(name, savedTo, [&] {
             return store::datafiles::readWith(name, [&](const QByteArray& bytes) {
                 platform::BinaryReader in(bytes);
@@ -68,11 +61,7 @@ bool readCalendar(const QString& name, const QStringList& savedTo)
                 return read;
             });
         });
-    } catch (const store::heldfiles::HeldFileError& error) {
-        platform::messages().show(error.message());
-        return false;
-    }
-    return true;
+    });
 }
 
 } // namespace
@@ -81,7 +70,7 @@ bool readCalendar(const QString& name, const QStringList& savedTo)
 // for the song file.
 void savecalendar()
 {
-    writeCalendar(calendarFile());
+    writeCalendar(kCalendarFileName);
     calhaschanged = false;
 }
 
@@ -93,7 +82,7 @@ void savecalbak()
 
 void loadcalendar()
 {
-    readCalendar(calendarFile(), {calendarFile(), calendarBackup()});
+    readCalendar(kCalendarFileName, {kCalendarFileName, calendarBackup()});
 }
 
 void loadcalendarbak()

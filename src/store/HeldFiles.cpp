@@ -89,6 +89,17 @@ void readStarts(const QString& name)
         readFault()(name);
 }
 
+bool loadOrTell(const std::function<void()>& load)
+{
+    try {
+        load();
+        return true;
+    } catch (const HeldFileError& error) {
+        platform::messages().show(error.message());
+        return false;
+    }
+}
+
 bool isHeld(const QString& name)
 {
     return held().contains(keyOf(name));

@@ -51,6 +51,10 @@ template <typename Reading> auto read(const QString& name, const QStringList& sa
     }
 }
 
+// Runs `load`, which reads a data file through read(): true, or false with the person told why
+// the read held its files.
+bool loadOrTell(const std::function<void()>& load);
+
 bool isHeld(const QString& name);
 
 // Asked by every writer of a data file before it writes: false when the file is held, with the

@@ -23,7 +23,7 @@ struct MemberFileNames
 
 const MemberFileNames& mainFiles()
 {
-    static const MemberFileNames names{QStringLiteral("members4.svd"), QStringLiteral("members.svd")};
+    static const MemberFileNames names{kMembersFileName, QStringLiteral("members.svd")};
     return names;
 }
 
@@ -136,26 +136,14 @@ void writeMembers(const QString& name)
     store::datafiles::write(name, bytes, shortened, cardsReadFrom());
 }
 
-// The cards of a set read, or the person told why they are not: nothing when the read held its
-// files.
-std::optional<Cards> readTelling(const MemberFileNames& names, const QStringList& savedTo, bool& held)
-{
-    try {
-        return readMemberFiles(names, savedTo);
-    } catch (const store::heldfiles::HeldFileError& error) {
-        platform::messages().show(error.message());
-        held = true;
-        return std::nullopt;
-    }
-}
-
 } // namespace
 
 void loadmembers()
 {
-    bool held = false;
-    std::optional<Cards> cards = readTelling(mainFiles(), {mainFiles().current, backupFiles().current}, held);
-    if (held)
+    std::optional<Cards> cards;
+    if (!store::heldfiles::loadOrTell([&] {
+            cards = readMemberFiles(mainFiles(), {mainFiles().current, backupFiles().current});
+        }))
         return;
     if (!cards) {
         platform::messages().show(
@@ -185,9 +173,9 @@ void BakupMembers()
 
 void Loadmembak()
 {
-    bool held = false;
-    std::optional<Cards> cards = readTelling(backupFiles(), {backupFiles().current}, held);
-    if (held)
+    std::optional<Cards> cards;
+    if (!store::heldfiles::loadOrTell(
+            [&] { cards = readMemberFiles(backupFiles(), {backupFiles().current}); }))
         return;
     if (!cards) {
         platform::messages().show(QStringLiteral("Can't find a backup file!"));

@@ -37,7 +37,7 @@ struct SongFileNames
 
 const SongFileNames& mainFiles()
 {
-    static const SongFileNames names{QStringLiteral("lyrics6.svd"), QStringLiteral("lyrics5.svd"),
+    static const SongFileNames names{kSongFileName, QStringLiteral("lyrics5.svd"),
                                      QStringLiteral("lyrics4.svd")};
     return names;
 }
@@ -133,8 +133,11 @@ private:
     QByteArray m_scratch;
 };
 
+// Nothing, with the person told why, when the file is left as it is after a failed read.
 void writeSongFile(const QString& name)
 {
+    if (!store::heldfiles::mayWrite(name))
+        return;
     SongFileWriter(name).write(lyrics, songs);
 }
 
@@ -549,15 +552,12 @@ void loadsongs()
 // the saves that follow it (closing, deactivating, the end of the program) would only say it again.
 void saveLyrics()
 {
-    if (store::heldfiles::mayWrite(mainFiles().current))
-        writeSongFile(mainFiles().current);
+    writeSongFile(mainFiles().current);
     SongHasChanged = false;
 }
 
 void BakupLyrics()
 {
-    if (!store::heldfiles::mayWrite(backupFiles().current))
-        return;
     // A backup is not the song file: what the user changed still has to reach it.
     writeSongFile(backupFiles().current);
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QString>
 #include <cstddef>
 
 // The song library's text files: "lyrics6.svd" and its backup "lybak6.svd", with the older
 // "lyrics5.svd"/"lybak5.svd" and "lyrics4.svd"/"lybak4.svd" read when the newer are missing.
 namespace SVmodule {
+
+inline const QString kSongFileName = QStringLiteral("lyrics6.svd");
 
 // Starts reading the song file of the application's folder on a thread of its own, as the program
 // starts, so that loadsongs finds the library read in its place in the start-up. Nothing is shown
