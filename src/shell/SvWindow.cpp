@@ -75,6 +75,7 @@ constexpr int kActivationGraceMs = 250;
 SvWindow::SvWindow(const QString& objectName, QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(objectName);
+    controlnames::installPopupFactory();
     // A name that follows a caption is brought up to date before a screen reader speaks the
     // control that takes the focus.
     m_focusConnection = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
