@@ -4,6 +4,7 @@
 #include "app/goodbye.h"
 #include "platform/AppFolder.h"
 #include "platform/Files.h"
+#include "shell/TopHooks.h"
 #include "songs/Songwindow.h"
 #include "store/CalendarFile.h"
 #include "store/MembersFile.h"
@@ -12,7 +13,7 @@
 #include "team/RotaFile.h"
 #include "team/RotaWindow.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <exception>
 #include <functional>
@@ -77,14 +78,6 @@ bool askToSaveRota()
     return true;
 }
 
-void commitOpenEditors()
-{
-    const auto windows = QApplication::topLevelWidgets();
-    for (QWidget* w : windows)
-        if (auto* window = qobject_cast<shell::SvWindow*>(w))
-            window->commitOpenEditors();
-}
-
 void keepUnsavedRota()
 {
     team::RotaWindow& rota = team::RotaWindow::get();
@@ -106,7 +99,7 @@ void saveChangedData()
     // of the rota or row of the filter editor.
     if (songs::Songwindow* w = shell::WindowAccessor<songs::Songwindow>::ifExists())
         w->storeEdit();
-    app::commitOpenEditors();
+    shell::navigation::commitOpenEditors();
     // Each file is tried whatever became of the one before it: a preferences file that cannot be
     // written must not cost the song library. The first failure travels on once all were tried.
     const app::DataSavers& save = app::dataSavers();

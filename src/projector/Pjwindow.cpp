@@ -402,9 +402,11 @@ void Pjwindow::onActivate()
     // Rows that are already there stay: a press on a row that brings the desk to the front must
     // not lose its row, or the drag it begins comes to nothing. Back from one of the program's own
     // dialogs (a question, a message) the list stays as the last search left it.
-    const QStringList rows = SVmodule::songRows();
-    if (found->rows() != rows && !backFromDialog())
-        found->setRows(rows);
+    if (!backFromDialog()) {
+        const QStringList rows = SVmodule::songRows();
+        if (found->rows() != rows)
+            found->setRows(rows);
+    }
     Words::get().bringBack();
 }
 

@@ -67,15 +67,6 @@ public:
     void PushButton2_Action(); // "Right Text"
     void ptcolour_Change();
     void fontpopup_Change();
-    // The colour presets, in the order of projector::presets().
-    void bonwbutt_MouseDown() { presetMouseDown(0); }
-    void wonbbutt_MouseDown() { presetMouseDown(1); }
-    void yonbbutt_MouseDown() { presetMouseDown(2); }
-    void yonrbutt_MouseDown() { presetMouseDown(3); }
-    void bonwbutt_Action() { presetAction(0); }
-    void wonbbutt_Action() { presetAction(1); }
-    void yonbbutt_Action() { presetAction(2); }
-    void yonrbutt_Action() { presetAction(3); }
 
     // The backdrop pictures: the names of "Images" listed at start-up, and a row chosen.
     void listImages(const QStringList& names);
@@ -144,6 +135,7 @@ private:
     void connectHandlers();
     void leave();        // hides the desk and the output window and shows the welcome window
     void showFontSize(); // the label reads "Font size:" and the slider's value
+    // The colour presets, in the order of projector::presets().
     std::array<QRadioButton*, 4> presetButtons() const { return {bonwbutt, wonbbutt, yonbbutt, yonrbutt}; }
     void presetMouseDown(int preset);
     void presetAction(int preset);

@@ -263,22 +263,10 @@ QAccessibleInterface* popupFactory(const QString& className, QObject* object)
     return nullptr;
 }
 
-// Every pop-up list of the window is told to screen readers by its name: the interface Qt made
-// for it before (while it was being built, if a screen reader was listening) makes way for the
-// program's, and the label beside it, where there is one, is its label.
-void namePopups(QWidget* window)
+// The label beside each pop-up list of the window, where there is one, is its label.
+void labelPopups(QWidget* window)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(&popupFactory); // after Qt's own, so it is asked first
-        return true;
-    }();
-    (void)installed;
     for (QComboBox* popup : window->findChildren<QComboBox*>()) {
-        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(popup);
-        if (a && !dynamic_cast<PopupAccessible*>(a)) {
-            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(a));
-            QAccessible::queryAccessibleInterface(popup);
-        }
         QLabel* label = labelBeside(popup);
         // A label with a buddy takes "&" as a shortcut mark and would no longer show it.
         if (label && !label->buddy() && !label->text().contains(QLatin1Char('&')))
@@ -308,9 +296,18 @@ void setNameSuffix(QWidget* control, const QString& suffix)
     control->setProperty(kSuffix, suffix);
 }
 
+void installPopupFactory()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(&popupFactory); // after Qt's own, so it is asked first
+        return true;
+    }();
+    (void)installed;
+}
+
 void nameControls(QWidget* window)
 {
-    namePopups(window);
+    labelPopups(window);
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (w->isWindow() || w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
             continue;

@@ -14,6 +14,11 @@ namespace shell {
 // is told by that name too, with the row chosen as its value, and the label beside it is its label.
 namespace controlnames {
 
+// Every pop-up list made from now on is told to screen readers by its name, with the row chosen as
+// its value. The window base calls it as a window is made, before the window builds its controls,
+// so that no pop-up list of a window is ever told another way; after the first call it does nothing.
+void installPopupFactory();
+
 // Names every control of the window as it stands now; the window base runs it whenever a window
 // is shown or activated and whenever the keyboard focus moves, so names follow captions that
 // change.

@@ -156,6 +156,22 @@ void ListBox::setListIndex(int row)
     topLevelItem(row)->setSelected(true);
 }
 
+QList<QWidget*> ListBox::openEditors() const
+{
+    QList<QWidget*> editors;
+    for (int row = 0; row < rowCount(); ++row)
+        for (int column = 0; column < columnCount(); ++column)
+            if (QWidget* editor = indexWidget(model()->index(row, column)))
+                editors.append(editor);
+    return editors;
+}
+
+void ListBox::commitOpenEditors()
+{
+    for (QWidget* editor : openEditors())
+        commitData(editor);
+}
+
 namespace {
 // Names the list and the row a drag carries, so that the list it started in knows its own row again.
 const QString kRowFormat = QStringLiteral("application/x-selvane-list-row");

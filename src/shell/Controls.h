@@ -37,6 +37,11 @@ public:
 
     int listIndex() const;      // the selected row, or -1
     void setListIndex(int row); // -1 clears the selection
+
+    // The in-place editors still open in the list's cells.
+    QList<QWidget*> openEditors() const;
+    // Every in-place editor still open hands its text to its cell, as Return would, and stays open.
+    void commitOpenEditors();
 };
 
 // A list of song references (rows that begin with a song index) that a person drags rows out of.

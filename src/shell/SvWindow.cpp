@@ -1,6 +1,7 @@
 #include "shell/SvWindow.h"
 
 #include "shell/ControlNames.h"
+#include "shell/Controls.h"
 #include "shell/TopHooks.h"
 #include "shell/Widgets.h"
 
@@ -8,7 +9,6 @@
 #include "platformgui/Seams.h"
 
 #include <QAbstractButton>
-#include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAction>
 #include <QApplication>
@@ -75,6 +75,7 @@ constexpr int kActivationGraceMs = 250;
 SvWindow::SvWindow(const QString& objectName, QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(objectName);
+    controlnames::installPopupFactory();
     // A name that follows a caption is brought up to date before a screen reader speaks the
     // control that takes the focus.
     m_focusConnection = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
@@ -273,18 +274,8 @@ void SvWindow::closeEvent(QCloseEvent* event)
 
 void SvWindow::commitOpenEditors()
 {
-    for (QAbstractItemView* view : findChildren<QAbstractItemView*>()) {
-        if (view->editTriggers() == QAbstractItemView::NoEditTriggers || !view->model())
-            continue;
-        const QAbstractItemModel* model = view->model();
-        const QModelIndex root = view->rootIndex();
-        for (int row = 0; row < model->rowCount(root); ++row)
-            for (int column = 0; column < model->columnCount(root); ++column) {
-                const QModelIndex index = model->index(row, column, root);
-                if (QWidget* editor = view->indexWidget(index))
-                    emit view->itemDelegateForIndex(index)->commitData(editor);
-            }
-    }
+    for (ListBox* list : findChildren<ListBox*>())
+        list->commitOpenEditors();
 }
 
 void SvWindow::showEvent(QShowEvent* event)

@@ -70,6 +70,14 @@ bool nothingOnShow(const QWidget* except)
     return true;
 }
 
+void commitOpenEditors()
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows)
+        if (auto* window = qobject_cast<SvWindow*>(w))
+            window->commitOpenEditors();
+}
+
 void showWelcomeIfNothingOnShow()
 {
     if (nothingOnShow())

@@ -51,6 +51,8 @@ void leaveFor(SvWindow& from, WindowId to);
 void goHome(SvWindow& from);
 // Whether no window of the program is on screen, `except` aside.
 bool nothingOnShow(const QWidget* except = nullptr);
+// Every in-place editor still open in the program's windows hands its text to its cell or row.
+void commitOpenEditors();
 // The program is never left running out of reach: with no window of it on screen, the welcome
 // window is shown.
 void showWelcomeIfNothingOnShow();

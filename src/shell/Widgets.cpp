@@ -233,11 +233,10 @@ void keepReadable(QWidget* window)
     // box's caption, the fields in the box take the background that reads under it.
     for (QWidget* w : controls) {
         const QList<QPalette::ColorRole> roles = rolesOnBack(w);
-        const auto given = std::find_if(roles.begin(), roles.end(),
-                                        [w](QPalette::ColorRole role) { return isSet(w, role); });
-        if (roles.isEmpty() ||
-            std::all_of(roles.begin(), roles.end(), [w](QPalette::ColorRole role) { return isSet(w, role); }))
-            continue;
+        const auto setHere = [w](QPalette::ColorRole role) { return isSet(w, role); };
+        if (std::all_of(roles.begin(), roles.end(), setHere))
+            continue; // no text on a back colour, or the window fixed all of it
+        const auto given = std::find_if(roles.begin(), roles.end(), setHere);
         const QWidget* back = paintedBehind(w);
         if (given == roles.end() && !isSet(back, QPalette::Window))
             continue; // the theme's own

@@ -24,14 +24,10 @@ void FilterList::makeEditable()
 
 void FilterList::finishEditing(bool keepText)
 {
-    for (int i = 0; i < rowCount(); ++i) {
-        QWidget* editor = indexWidget(indexFromItem(topLevelItem(i)));
-        if (!editor)
-            continue;
-        if (keepText)
-            commitData(editor);
+    if (keepText)
+        commitOpenEditors();
+    for (QWidget* editor : openEditors())
         closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
 }
 
 } // namespace songs

@@ -106,9 +106,13 @@ void songnewsong_Action(Songwindow& w)
     autoBackup(w);
     current = addSong();
     w.setEditMode(true);
-    w.chordButt->setChecked(false); // the words on show, under the button's own caption
+    // The words on show, under the button's own caption: unchecking the button shows them (its
+    // handler displays the song), and with the words on show already the song is displayed here.
+    if (w.chordButt->isChecked())
+        w.chordButt->setChecked(false);
+    else
+        w.display();
     w.label(6)->setText(QString());
-    w.display();
     w.titlehaschanged = false;
     w.titlefield->setFocus(Qt::OtherFocusReason);
 }
