@@ -38,8 +38,6 @@ void resetDataSavers();
 // cancelled, which cancels the quit: nothing is saved, let go or ended.
 bool askToSaveRota();
 inline const QString kQuitRotaQuestion = QStringLiteral("Save the changes to the rota before quitting?");
-// Every in-place editor still open in the program's windows hands its text to its cell or row.
-void commitOpenEditors();
 // Whether the rota window holds a rota changed since it was last saved, loaded or let go.
 bool rotaChanged();
 // Writes a changed rota into the application folder as "Unsaved rota.Rta" (or "Unsaved rota 2.Rta"
