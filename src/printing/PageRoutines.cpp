@@ -175,12 +175,8 @@ FittedBlock fitBlock(platform::Graphics& g, const QStringList& lines, int size, 
     }
     g.setTextSize(out.size);
     QStringList fitted;
-    for (const QString& line : lines) {
-        if (g.stringWidth(line) <= room.width)
-            fitted.append(line);
-        else
-            fitted.append(g.fitText(line, room.width).text);
-    }
+    for (const QString& line : lines)
+        fitted.append(g.fitText(line, room.width).text); // unchanged where it fits
     // As many lines a page as end above the room's bottom, a whole group of `together` at least.
     int perPage = std::max(inked, 1);
     if (!endsAbove(out.size, inked)) {
