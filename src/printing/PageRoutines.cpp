@@ -213,12 +213,12 @@ ChordSheet chordSheet(int song)
 void PrintChordSheet(platform::Graphics& g, const ChordSheet& sheet, const printing::PrintOptions& options)
 {
     const QString heading = QStringLiteral("Chord Sheet...") + options.church;
-    auto bold = [](platform::Graphics& c) { c.setBold(true); };
     auto top = [&] {
         PrintHeading(g, heading);
         g.setTextFont(QStringLiteral("courier"));
         g.setTextSize(14);
-        drawRow(g, 50, {{sheet.title, 10, bold}, {sheet.key, 530, bold}});
+        g.setBold(true);
+        drawRow(g, 50, {{sheet.title, 10}, {sheet.key, 530}});
         g.setBold(false);
     };
     top();
