@@ -210,6 +210,28 @@ ChordSheet chordSheet(int song)
             fontsize(song, true)};
 }
 
+void printSongSheets(platform::Graphics& g, const std::function<void()>& top, const QStringList& lines,
+                     int size, int together, const QString& copyright, printing::Paper paper)
+{
+    top();
+    // The copyright line stands above the footer on either paper, raised only as far as its letters
+    // need, never below the footer and off a printer's printable area.
+    const int copyrightY = aboveFooter(g, paper, paper == printing::Paper::A4 ? 765 : 720);
+    const Room room = roomFrom(g, 10, 80, bodyBottom(g, paper, true, copyrightY));
+    const FittedBlock block = fitBlock(g, lines, size, room, lineSpacing(), together);
+    for (size_t p = 0; p < block.pages.size(); ++p) {
+        if (p > 0) {
+            // Lines too long for one sheet go on over the next, under the same top.
+            g.nextPage();
+            top();
+        }
+        g.setTextSize(block.size);
+        g.drawString(block.pages[p].join(platform::textcodec::kCr), 10, 80);
+        drawFitted(g, copyright, 10, copyrightY, 12);
+        PrintFooter(g, paper);
+    }
+}
+
 void PrintChordSheet(platform::Graphics& g, const ChordSheet& sheet, const printing::PrintOptions& options)
 {
     const QString heading = QStringLiteral("Chord Sheet...") + options.church;
@@ -221,22 +243,9 @@ void PrintChordSheet(platform::Graphics& g, const ChordSheet& sheet, const print
         drawRow(g, 50, {{sheet.title, 10}, {sheet.key, 530}});
         g.setBold(false);
     };
-    top();
-    const int copyrightY = aboveFooter(g, options.paper, options.paper == printing::Paper::A4 ? 765 : 720);
-    const Room room = roomFrom(g, 10, 80, bodyBottom(g, options.paper, true, copyrightY));
     // A chord line goes on to the next sheet with its lyric line.
-    const FittedBlock block =
-        fitBlock(g, sheet.chords.split(platform::textcodec::kCr), sheet.size, room, lineSpacing(), 2);
-    for (size_t p = 0; p < block.pages.size(); ++p) {
-        if (p > 0) {
-            g.nextPage();
-            top();
-        }
-        g.setTextSize(block.size);
-        g.drawString(block.pages[p].join(platform::textcodec::kCr), 10, 80);
-        drawFitted(g, sheet.copyright, 10, copyrightY, 12);
-        PrintFooter(g, options.paper);
-    }
+    printSongSheets(g, top, sheet.chords.split(platform::textcodec::kCr), sheet.size, 2, sheet.copyright,
+                    options.paper);
 }
 
 // ---- OHP sheets
