@@ -4,7 +4,6 @@
 #include "platform/Numbers.h"
 #include "platformgui/Graphics.h"
 #include "printing/PrintJob.h"
-#include "printing/PrintServices.h"
 #include "store/SVmodule.h"
 #include "store/SongLibrary.h"
 
