@@ -4,7 +4,6 @@
 #include "platform/Numbers.h"
 #include "platformgui/Graphics.h"
 #include "printing/PrintJob.h"
-#include "printing/PrintServices.h"
 #include "store/SVmodule.h"
 #include "store/SongLibrary.h"
 
@@ -55,10 +54,6 @@ void printSongList(platform::Graphics& g, const meetinglist::Plan& plan,
     g.setUnderline(true);
     drawCentred(g, plan.info, 14, 50); // smaller when too wide for the paper
     g.setUnderline(false);
-    auto caption = [](platform::Graphics& c) {
-        c.setBold(false);
-        c.setTextSize(10);
-    };
     auto title = [](platform::Graphics& c) {
         c.setBold(true);
         c.setTextSize(12);
@@ -69,8 +64,9 @@ void printSongList(platform::Graphics& g, const meetinglist::Plan& plan,
         if (!meetinglogic::holdsSong(slot.title))
             continue; // an empty slot takes no room
         // The caption ends short of the title, the title short of the key.
-        drawRow(g, y,
-                {{meetinglogic::slotCaption(i), 10, caption}, {slot.title, 70, title}, {slot.key, 530}});
+        g.setBold(false);
+        g.setTextSize(10);
+        drawRow(g, y, {{meetinglogic::slotCaption(i), 10}, {slot.title, 70, title}, {slot.key, 530}});
         g.setBold(false);
         g.setTextSize(10);
         g.setItalic(true);

@@ -175,12 +175,8 @@ FittedBlock fitBlock(platform::Graphics& g, const QStringList& lines, int size, 
     }
     g.setTextSize(out.size);
     QStringList fitted;
-    for (const QString& line : lines) {
-        if (g.stringWidth(line) <= room.width)
-            fitted.append(line);
-        else
-            fitted.append(g.fitText(line, room.width).text);
-    }
+    for (const QString& line : lines)
+        fitted.append(g.fitText(line, room.width).text); // unchanged where it fits
     // As many lines a page as end above the room's bottom, a whole group of `together` at least.
     int perPage = std::max(inked, 1);
     if (!endsAbove(out.size, inked)) {
@@ -214,33 +210,42 @@ ChordSheet chordSheet(int song)
             fontsize(song, true)};
 }
 
-void PrintChordSheet(platform::Graphics& g, const ChordSheet& sheet, const printing::PrintOptions& options)
+void printSongSheets(platform::Graphics& g, const std::function<void()>& top, const QStringList& lines,
+                     int size, int together, const QString& copyright, printing::Paper paper)
 {
-    const QString heading = QStringLiteral("Chord Sheet...") + options.church;
-    auto bold = [](platform::Graphics& c) { c.setBold(true); };
-    auto top = [&] {
-        PrintHeading(g, heading);
-        g.setTextFont(QStringLiteral("courier"));
-        g.setTextSize(14);
-        drawRow(g, 50, {{sheet.title, 10, bold}, {sheet.key, 530, bold}});
-        g.setBold(false);
-    };
     top();
-    const int copyrightY = aboveFooter(g, options.paper, options.paper == printing::Paper::A4 ? 765 : 720);
-    const Room room = roomFrom(g, 10, 80, bodyBottom(g, options.paper, true, copyrightY));
-    // A chord line goes on to the next sheet with its lyric line.
-    const FittedBlock block =
-        fitBlock(g, sheet.chords.split(platform::textcodec::kCr), sheet.size, room, lineSpacing(), 2);
+    // The copyright line stands above the footer on either paper, raised only as far as its letters
+    // need, never below the footer and off a printer's printable area.
+    const int copyrightY = aboveFooter(g, paper, paper == printing::Paper::A4 ? 765 : 720);
+    const Room room = roomFrom(g, 10, 80, bodyBottom(g, paper, true, copyrightY));
+    const FittedBlock block = fitBlock(g, lines, size, room, lineSpacing(), together);
     for (size_t p = 0; p < block.pages.size(); ++p) {
         if (p > 0) {
+            // Lines too long for one sheet go on over the next, under the same top.
             g.nextPage();
             top();
         }
         g.setTextSize(block.size);
         g.drawString(block.pages[p].join(platform::textcodec::kCr), 10, 80);
-        drawFitted(g, sheet.copyright, 10, copyrightY, 12);
-        PrintFooter(g, options.paper);
+        drawFitted(g, copyright, 10, copyrightY, 12);
+        PrintFooter(g, paper);
     }
+}
+
+void PrintChordSheet(platform::Graphics& g, const ChordSheet& sheet, const printing::PrintOptions& options)
+{
+    const QString heading = QStringLiteral("Chord Sheet...") + options.church;
+    auto top = [&] {
+        PrintHeading(g, heading);
+        g.setTextFont(QStringLiteral("courier"));
+        g.setTextSize(14);
+        g.setBold(true);
+        drawRow(g, 50, {{sheet.title, 10}, {sheet.key, 530}});
+        g.setBold(false);
+    };
+    // A chord line goes on to the next sheet with its lyric line.
+    printSongSheets(g, top, sheet.chords.split(platform::textcodec::kCr), sheet.size, 2, sheet.copyright,
+                    options.paper);
 }
 
 // ---- OHP sheets

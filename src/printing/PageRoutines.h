@@ -130,6 +130,15 @@ FittedBlock fitBlock(platform::Graphics& g, const QStringList& lines, int size, 
 // point above the footer's rule.
 int aboveFooter(platform::Graphics& g, printing::Paper paper, int y);
 
+// The sheets of a song's lines from the current page, under a top the caller draws on each (the
+// heading, and the title and key): the lines from (10, 80), at `size` (never below the smallest
+// readable size) or smaller where they would not end above the copyright line, at 765 on A4 and
+// 720 on US Letter; lines too long even at the smallest size go on over as many sheets as they
+// need, `together` at a time, each with the top, the copyright line and the footer. The room is
+// measured in the font the top leaves, which the lines are drawn in.
+void printSongSheets(platform::Graphics& g, const std::function<void()>& top, const QStringList& lines,
+                     int size, int together, const QString& copyright, printing::Paper paper);
+
 // What a chord sheet shows: a song's chord version as the library holds it, or as a window shows
 // it before it is kept, at the size the size rule gave.
 struct ChordSheet

@@ -20,8 +20,6 @@ bool print(const PrintJob& job,
            const std::function<void(platform::Graphics& g, const PrintOptions& options)>& draw)
 {
     PrintOptions options = printOptions();
-    if (job.paper)
-        options.paper = *job.paper;
     // A name that gives no file name still gives the PDF file a name of its own.
     const QString name =
         platform::files::safeChildName(job.name).isEmpty() ? QStringLiteral("Selvane") : job.name;

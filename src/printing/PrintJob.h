@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <functional>
-#include <optional>
 
 namespace platform {
 class Graphics;
@@ -22,15 +21,13 @@ struct PrintJob
     // that could not be sent is a missing object.
     QString noPrinter{};
     bool dialog = true; // false: the default printer, without a dialog
-    // The paper the dialog starts on; none: the paper chosen in the print preview.
-    std::optional<Paper> paper{};
 };
 
-// Opens the print dialog (or the printer) on the job's paper, has `draw` draw the printout on the
-// page context, laid out for the paper the job prints on, whatever the dialog started on, and
-// with the profile's church as it was before the dialog opened; then ends the job, which sends
-// the pages as the dialog asked. Cancel prints nothing and says nothing. An error that stops
-// `draw` still sends the pages drawn before it. True when the job was sent.
+// Opens the print dialog (or the printer) on the paper chosen in the print preview, has `draw`
+// draw the printout on the page context, laid out for the paper the job prints on, whatever the
+// dialog started on, and with the profile's church as it was before the dialog opened; then ends
+// the job, which sends the pages as the dialog asked. Cancel prints nothing and says nothing. An
+// error that stops `draw` still sends the pages drawn before it. True when the job was sent.
 bool print(const PrintJob& job,
            const std::function<void(platform::Graphics& g, const PrintOptions& options)>& draw);
 

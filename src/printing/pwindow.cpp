@@ -409,7 +409,7 @@ Paper pwindow::paper() const
     return ukbutt->isChecked() ? Paper::A4 : Paper::Letter;
 }
 
-preview::PageOptions pwindow::pageOptions() const
+preview::PageOptions pwindow::pageOptions(Paper paper) const
 {
     preview::PageOptions o;
     o.chords = chordsMode();
@@ -422,7 +422,7 @@ preview::PageOptions pwindow::pageOptions() const
                     : bluebutt->isChecked()  ? std::optional<QColor>(preview::kBlue)
                     : greenbutt->isChecked() ? std::optional<QColor>(preview::kGreen)
                                              : std::nullopt;
-    o.paper = paper();
+    o.paper = paper;
     return o;
 }
 
@@ -540,7 +540,7 @@ void pwindow::Canvas1_Paint(platform::Graphics& g)
 {
     if (!isSongIndex(current))
         return; // nothing loaded
-    preview::drawPage(g, current, pageOptions(), body(), m_edit);
+    preview::drawPage(g, current, pageOptions(paper()), body(), m_edit);
 }
 
 void pwindow::keepbutt_Action()
@@ -732,9 +732,7 @@ void pwindow::print1butt_Action()
     // nothing said.
     const int song = current;
     printing::print({.name = lyrics(fTitle, song)}, [&](platform::Graphics& g, const PrintOptions& options) {
-        preview::PageOptions o = pageOptions();
-        o.paper = options.paper;
-        preview::printPage(g, song, o, body());
+        preview::printPage(g, song, pageOptions(options.paper), body());
     });
 }
 
@@ -747,9 +745,7 @@ void pwindow::printallbutt_Action()
     // Without a printer nothing is printed and nothing said.
     printing::print({.name = QStringLiteral("Songs"), .dialog = false},
                     [&](platform::Graphics& g, const PrintOptions& options) {
-                        preview::PageOptions o = pageOptions();
-                        o.paper = options.paper;
-                        preview::printAll(g, o);
+                        preview::printAll(g, pageOptions(options.paper));
                     });
 }
 

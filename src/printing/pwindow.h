@@ -98,7 +98,8 @@ public:
 
     Paper paper() const;
     bool chordsMode() const;
-    preview::PageOptions pageOptions() const;
+    // What the controls say, laid out for `paper`: the canvas's own, or that of the job printing.
+    preview::PageOptions pageOptions(Paper paper) const;
     preview::Body body() const;
 
     // The settings in force for the song on show, in preview points.

@@ -6,7 +6,6 @@
 #include "platformgui/Graphics.h"
 #include "printing/PageRoutines.h"
 #include "printing/PrintJob.h"
-#include "printing/PrintServices.h"
 #include "songs/Songwindow.h"
 #include "store/SVmodule.h"
 #include "store/SongLibrary.h"
@@ -135,31 +134,16 @@ void PrintCcliReport(platform::Graphics& g, const printing::PrintOptions& option
 
 void PrintSong(platform::Graphics& g, int song, int size, const printing::PrintOptions& options)
 {
-    PrintHeading(g, QStringLiteral("Song Sheet...") + options.church);
-    // The title ends short of the key beside it, both in the heading's Times 18, bold.
-    g.setBold(true);
-    drawRow(g, 50, {{lyrics(fTitle, song), 10}, {lyrics(fKey, song), 530}});
-    g.setBold(false);
-    // The copyright line stands above the footer on either paper: at 765 on A4, and on US Letter
-    // where a chord sheet has it, not below the footer and off a printer's printable area.
-    const int copyrightY = aboveFooter(g, options.paper, options.paper == printing::Paper::A4 ? 765 : 720);
-    const Room room = roomFrom(g, 10, 80, bodyBottom(g, options.paper, true, copyrightY));
-    const FittedBlock block =
-        fitBlock(g, lyrics(fWords, song).split(platform::textcodec::kCr), size, room, lineSpacing());
-    for (size_t p = 0; p < block.pages.size(); ++p) {
-        if (p > 0) {
-            // Words too long for one sheet go on over the next, under the same heading and title.
-            g.nextPage();
-            PrintHeading(g, QStringLiteral("Song Sheet...") + options.church);
-            g.setBold(true);
-            drawRow(g, 50, {{lyrics(fTitle, song), 10}, {lyrics(fKey, song), 530}});
-            g.setBold(false);
-        }
-        g.setTextSize(block.size);
-        g.drawString(block.pages[p].join(platform::textcodec::kCr), 10, 80);
-        drawFitted(g, lyrics(fCopyright, song), 10, copyrightY, 12);
-        PrintFooter(g, options.paper);
-    }
+    const QString heading = QStringLiteral("Song Sheet...") + options.church;
+    auto top = [&] {
+        PrintHeading(g, heading);
+        // The title ends short of the key beside it, both in the heading's Times 18, bold.
+        g.setBold(true);
+        drawRow(g, 50, {{lyrics(fTitle, song), 10}, {lyrics(fKey, song), 530}});
+        g.setBold(false);
+    };
+    printSongSheets(g, top, lyrics(fWords, song).split(platform::textcodec::kCr), size, 1,
+                    lyrics(fCopyright, song), options.paper);
 }
 
 } // namespace SVmodule

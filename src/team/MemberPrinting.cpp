@@ -66,13 +66,14 @@ void printAllMembers(platform::Graphics& g, const printing::PrintOptions& option
             onPage = 0;
             y = kFirstCard;
         }
-        // Each text ends short of the next column; the address has its own line.
+        // Each text ends short of the next column, only the name in bold; the address has its own
+        // line.
+        g.setBold(true);
         drawRow(g, y,
-                {{personel(fName, i), 10, [](platform::Graphics& c) { c.setBold(true); }},
+                {{personel(fName, i), 10},
                  {personel(fPhone, i), 140, [](platform::Graphics& c) { c.setBold(false); }},
                  {personel(fRole, i), 240},
                  {personel(fEmail, i), 340}});
-        g.setBold(false);
         g.drawInBox(oneLineAddress(i), 140, y + kAddressBelow, g.width());
         y += kCardStep;
         ++onPage;

@@ -10,7 +10,6 @@
 #include "platformgui/Graphics.h"
 #include "printing/PageRoutines.h"
 #include "printing/PrintJob.h"
-#include "printing/PrintServices.h"
 #include "shell/Placement.h"
 #include "shell/TopHooks.h"
 #include "shell/Widgets.h"
