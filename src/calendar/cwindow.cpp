@@ -6,7 +6,6 @@
 #include "platformgui/Seams.h"
 #include "printing/PageRoutines.h"
 #include "printing/PrintJob.h"
-#include "printing/PrintServices.h"
 #include "shell/DMDisplayWindow.h"
 #include "shell/TextLimits.h"
 #include "shell/TopHooks.h"

@@ -54,6 +54,10 @@ void printSongList(platform::Graphics& g, const meetinglist::Plan& plan,
     g.setUnderline(true);
     drawCentred(g, plan.info, 14, 50); // smaller when too wide for the paper
     g.setUnderline(false);
+    auto caption = [](platform::Graphics& c) {
+        c.setBold(false);
+        c.setTextSize(10);
+    };
     auto title = [](platform::Graphics& c) {
         c.setBold(true);
         c.setTextSize(12);
@@ -64,9 +68,8 @@ void printSongList(platform::Graphics& g, const meetinglist::Plan& plan,
         if (!meetinglogic::holdsSong(slot.title))
             continue; // an empty slot takes no room
         // The caption ends short of the title, the title short of the key.
-        g.setBold(false);
-        g.setTextSize(10);
-        drawRow(g, y, {{meetinglogic::slotCaption(i), 10}, {slot.title, 70, title}, {slot.key, 530}});
+        drawRow(g, y,
+                {{meetinglogic::slotCaption(i), 10, caption}, {slot.title, 70, title}, {slot.key, 530}});
         g.setBold(false);
         g.setTextSize(10);
         g.setItalic(true);

@@ -9,7 +9,6 @@
 #include "platformgui/Fonts.h"
 #include "platformgui/Graphics.h"
 #include "platformgui/Seams.h"
-#include "printing/PrintServices.h"
 #include "projector/ProjectorServices.h"
 #include "shell/Confirm.h"
 #include "shell/ControlNames.h"

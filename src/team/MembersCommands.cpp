@@ -6,7 +6,6 @@
 #include "platform/Errors.h"
 #include "platformgui/Graphics.h"
 #include "platformgui/Seams.h"
-#include "printing/PrintServices.h"
 #include "shell/Confirm.h"
 #include "shell/DMDisplayWindow.h"
 #include "shell/TextLimits.h"
