@@ -42,15 +42,6 @@ protected:
             std::make_unique<shell::WindowConfirmation>()); // and questions, as the program asks them
     }
 
-    // The window on screen with the keyboard, as after a click on its launcher.
-    static bool inFront(QWidget& w)
-    {
-        w.show();
-        w.raise();
-        w.activateWindow();
-        return waitFor([&] { return w.isActiveWindow() && windowWithKeyboard() == &w; });
-    }
-
     // The modal window on show once it has the keyboard, answered by a click on one of its buttons
     // as a person makes it.
     static void clickModalButton(QMessageBox::StandardButton which)
