@@ -5,7 +5,6 @@
 #include "shell/DMDisplayWindow.h"
 #include "shell/Widgets.h"
 
-#include <QAccessible>
 #include <QAction>
 #include <QFrame>
 #include <QMenuBar>
@@ -153,23 +152,10 @@ TEST_F(MembersWindowTest, TheCardsSortByNameOrByRoleWithTheirWholeCards)
 }
 
 // The sort order follows the button's state however it changes, not only a click: Space on the
-// button, and a screen reader's Toggle.
+// button, a screen reader's Toggle, and the program setting it.
 TEST_F(MembersWindowTest, TheSortOrderFollowsTheButtonHoweverItIsToggled)
 {
-    const std::pair<const char*, std::function<void(QPushButton*)>> ways[] = {
-        {"Space", [](QPushButton* b) { QTest::keyClick(b, Qt::Key_Space); }},
-        {"a screen reader's Toggle",
-         [](QPushButton* b) {
-             QAccessibleInterface* button = QAccessible::queryAccessibleInterface(b);
-             ASSERT_NE(button, nullptr);
-             ASSERT_NE(button->actionInterface(), nullptr);
-             ASSERT_TRUE(button->actionInterface()->actionNames().contains(
-                 QAccessibleActionInterface::toggleAction()));
-             button->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-         }},
-        {"set from the program", [](QPushButton* b) { b->setChecked(!b->isChecked()); }},
-    };
-    for (const auto& [way, toggle] : ways) {
+    for (const auto& [way, toggle] : waysToToggle()) {
         SCOPED_TRACE(way);
         shell::WindowAccessor<team::personelwindow>::destroy();
         setCards({{"Ann", "", "", "Tenor", ""}, {"Bob", "", "", "Alto", ""}});

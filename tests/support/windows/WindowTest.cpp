@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -96,6 +98,26 @@ void awayForADialog(QWidget& window)
     }
     QEvent back(QEvent::WindowActivate);
     QApplication::sendEvent(&window, &back);
+}
+
+void screenReaderToggle(QAbstractButton* button)
+{
+    QAccessibleInterface* told = QAccessible::queryAccessibleInterface(button);
+    ASSERT_NE(told, nullptr);
+    ASSERT_NE(told->actionInterface(), nullptr);
+    ASSERT_TRUE(told->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    told->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+}
+
+const std::vector<ToggleWay>& waysToToggle()
+{
+    static const std::vector<ToggleWay> ways = {
+        {"set from the program", [](QAbstractButton* b) { b->setChecked(!b->isChecked()); }},
+        {"toggled", [](QAbstractButton* b) { b->toggle(); }},
+        {"Space", [](QAbstractButton* b) { QTest::keyClick(b, Qt::Key_Space); }},
+        {"a screen reader's Toggle", screenReaderToggle},
+    };
+    return ways;
 }
 
 void shiftClick(QWidget* w)

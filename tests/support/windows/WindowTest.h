@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+class QAbstractButton;
 class QAbstractItemView;
 class QComboBox;
 class QMainWindow;
@@ -89,6 +90,19 @@ inline void click(QWidget* w)
 {
     QTest::mouseClick(w, Qt::LeftButton);
 }
+
+// A screen reader's "Toggle" on a button, which comes without a click; a failure when the button
+// offers none.
+void screenReaderToggle(QAbstractButton* button);
+
+// A way a button's state changes other than by a click.
+struct ToggleWay
+{
+    const char* what;
+    std::function<void(QAbstractButton*)> toggle;
+};
+// Each way: the program setting it, a toggle of its own, Space on it, a screen reader's "Toggle".
+const std::vector<ToggleWay>& waysToToggle();
 
 // A click with Shift held, however the control reads Shift: the test key state says it is down
 // at the press, and the click carries the Shift modifier.
