@@ -57,11 +57,7 @@ protected:
             SVmodule::records = float(row);
             r.buildGrid();
         }
-        r.Box->setCurrentItem(r.Box->topLevelItem(row), column);
-        QTest::keyClick(r.Box, Qt::Key_F2);
-        QLineEdit* editor = r.Box->viewport()->findChild<QLineEdit*>();
-        ASSERT_NE(editor, nullptr);
-        QTest::keyClicks(editor, text);
+        typeIntoCell(r.Box, row, column, text, false);
         ASSERT_EQ(r.Box->cell(row, column), QString()); // nothing handed over yet
     }
     QStringList saved;
@@ -401,12 +397,7 @@ TEST_F(QuitTest, AnEndingWithoutQuestionsKeepsWhatIsTypedInOpenEditors)
     SVmodule::loadprefs(); // the filter lists, as at start-up
     songs::Filters& filters = songs::Filters::get();
     filters.show();
-    filters.songtypes->setCurrentItem(filters.songtypes->topLevelItem(1));
-    QTest::keyClick(filters.songtypes, Qt::Key_F2);
-    QLineEdit* editor = filters.songtypes->viewport()->findChild<QLineEdit*>();
-    ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    QTest::keyClicks(editor, QStringLiteral("Quiet"));
+    typeIntoCell(filters.songtypes, 1, 0, QStringLiteral("Quiet"), false);
     SVmodule::prefshavechanged = true; // the lists were kept once already
     app.programEnding();
     const std::optional<store::PrefsRecord> written = store::readPrefsFile();

@@ -185,7 +185,7 @@ TEST_F(WorkKeptTest, ACellStillBeingTypedIsKeptWhenASignalEndsTheProgram)
     typeText(QStringLiteral("Whitsun"));
     QLineEdit* editor = nullptr;
     ASSERT_TRUE(waitFor([&] {
-        editor = rota.Box->viewport()->findChild<QLineEdit*>();
+        editor = cellEditor(rota.Box);
         return editor && editor->text() == QStringLiteral("Whitsun");
     }));
     ASSERT_EQ(rota.Box->cell(1, 2), QString()); // still only in the open editor

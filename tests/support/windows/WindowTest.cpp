@@ -175,6 +175,35 @@ void clickRow(QTreeWidget* list, int row, Qt::MouseButton button, Qt::KeyboardMo
     QTest::mouseClick(list->viewport(), button, modifiers, rowCentre(list, row));
 }
 
+QLineEdit* cellEditor(const QTreeWidget* list)
+{
+    for (QLineEdit* e : list->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible())
+            return e;
+    return nullptr;
+}
+
+QLineEdit* editCell(QTreeWidget* list, int row, int column)
+{
+    list->setCurrentItem(list->topLevelItem(row), column);
+    QTest::keyClick(list, Qt::Key_F2);
+    return cellEditor(list);
+}
+
+void typeIntoCell(QTreeWidget* list, int row, int column, const QString& text, bool pressReturn)
+{
+    QLineEdit* editor = editCell(list, row, column);
+    ASSERT_NE(editor, nullptr) << row << " " << column;
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    if (pressReturn) {
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the editor hands its text over after the key
+    } else {
+        ASSERT_EQ(cellEditor(list), editor);
+    }
+}
+
 QRect placed(const QWidget& window, const QWidget* control)
 {
     const auto* main = qobject_cast<const QMainWindow*>(&window);

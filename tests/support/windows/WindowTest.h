@@ -16,6 +16,7 @@
 class QAbstractButton;
 class QAbstractItemView;
 class QComboBox;
+class QLineEdit;
 class QMainWindow;
 class QTreeWidget;
 
@@ -124,6 +125,14 @@ QPoint rowCentre(const QTreeWidget* list, int row);
 // A click on a list's row as a person makes it: a plain one, a right-click or a click with keys held.
 void clickRow(QTreeWidget* list, int row, Qt::MouseButton button = Qt::LeftButton,
               Qt::KeyboardModifiers modifiers = {});
+
+// The line editor open on a cell of a list, if any.
+QLineEdit* cellEditor(const QTreeWidget* list);
+// F2 on a cell, as a person asks to edit it: the editor that opens, if any.
+QLineEdit* editCell(QTreeWidget* list, int row, int column);
+// Typed into a cell, the text replacing what it holds, then Return; or with the editor left open
+// (no Return, no click elsewhere), which it must still be.
+void typeIntoCell(QTreeWidget* list, int row, int column, const QString& text, bool pressReturn);
 
 // The control a row of a layout table is about: the one of that name in the window, or the
 // window's own handle on a control, which must carry that name.
