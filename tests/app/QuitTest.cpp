@@ -1,3 +1,4 @@
+#include "Library.h"
 #include "ProgramTest.h"
 
 #include "app/App.h"
@@ -53,8 +54,7 @@ protected:
     static void typeIntoOpenCell(team::RotaWindow& r, int row, int column, const QString& text)
     {
         if (r.Box->rowCount() <= row) { // a row for each member card
-            SVmodule::personel = platform::TextTable2(SVmodule::kMemberFields - 1, row);
-            SVmodule::records = float(row);
+            testlib::setCards(std::vector<QStringList>(size_t(row) + 1));
             r.buildGrid();
         }
         typeIntoCell(r.Box, row, column, text, false);
@@ -199,8 +199,7 @@ TEST_F(QuitTest, TheGoodbyeWindowShowsItsFixedTexts)
 TEST_F(QuitTest, RealFilesAreWrittenByFlag)
 {
     app::resetDataSavers();
-    SVmodule::records = 0;
-    SVmodule::personel(0, 0) = QStringLiteral("Anna Example");
+    testlib::setCards({{"Anna Example"}});
     setFlags(true, true, false, true);
     SVmodule::quiting();
     EXPECT_FALSE(readFile(QStringLiteral("prefs2.svd")).isEmpty());

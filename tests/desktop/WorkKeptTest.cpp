@@ -1,4 +1,5 @@
 #include "DesktopTest.h"
+#include "Library.h"
 #include "ShortenedTexts.h"
 
 #include "app/App.h"
@@ -75,9 +76,7 @@ TEST_F(WorkKeptTest, AfterAFailedBackupTheCardStaysOpen)
     for (const auto& [what, command] : commands) {
         SCOPED_TRACE(what);
         destroyAllWindows();
-        SVmodule::personel = platform::TextTable2(SVmodule::kMemberFields - 1, 0);
-        SVmodule::records = 0;
-        SVmodule::personel(0, 0) = QStringLiteral("Ann");
+        testlib::setCards({{"Ann"}});
         team::personelwindow& m = team::personelwindow::get();
         ASSERT_TRUE(inFront(m));
         answerNextModal(Qt::Key_Return, [this](const QString& text) { shown = text; });
@@ -170,10 +169,7 @@ TEST_F(WorkKeptTest, QuitWithAChangedRotaHasACancelThatChangesNothing)
 // when the program is ended by a signal (a logout, a closed terminal).
 TEST_F(WorkKeptTest, ACellStillBeingTypedIsKeptWhenASignalEndsTheProgram)
 {
-    SVmodule::personel = platform::TextTable2(SVmodule::kMemberFields - 1, 1);
-    SVmodule::records = 1;
-    SVmodule::personel(0, 0) = QStringLiteral("Ann");
-    SVmodule::personel(0, 1) = QStringLiteral("Bob");
+    testlib::setCards({{"Ann"}, {"Bob"}});
     app::App app;
     app.endOnSignals();
     team::RotaWindow& rota = team::RotaWindow::get();

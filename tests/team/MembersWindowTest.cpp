@@ -18,7 +18,7 @@ class MembersWindowTest : public MembersTest
 protected:
     MembersWindowTest()
     {
-        setCards({
+        testlib::setCards({
             {"Pat Sample", "1 Road", "555 1", "Lead guitar", "pat@example.org"},
             {"ann Jones", "2 Road", "555 2", "Bass guitar and vocals", "ann@example.org"},
             {"Carl", "3 Road", "555 3", "drums", "carl@example.org"},
@@ -129,7 +129,7 @@ TEST_F(MembersWindowTest, ChoosingARowShowsItsCard)
 
 TEST_F(MembersWindowTest, TheCardsSortByNameOrByRoleWithTheirWholeCards)
 {
-    setCards({
+    testlib::setCards({
         {"bob", "a1", "p1", "Singer", "e1"},
         {"Bob", "a2", "p2", "", "e2"},
         {"ann", "a3", "p3", "bass", "e3"},
@@ -158,7 +158,7 @@ TEST_F(MembersWindowTest, TheSortOrderFollowsTheButtonHoweverItIsToggled)
     for (const auto& [way, toggle] : waysToToggle()) {
         SCOPED_TRACE(way);
         shell::WindowAccessor<team::personelwindow>::destroy();
-        setCards({{"Ann", "", "", "Tenor", ""}, {"Bob", "", "", "Alto", ""}});
+        testlib::setCards({{"Ann", "", "", "Tenor", ""}, {"Bob", "", "", "Alto", ""}});
         team::personelwindow& m = members();
         ASSERT_EQ(m.member->rows(), QStringList({"0 Ann...Tenor", "1 Bob...Alto"}));
         m.sortbutt->setFocus();
@@ -175,7 +175,7 @@ TEST_F(MembersWindowTest, TheSortOrderFollowsTheButtonHoweverItIsToggled)
 
 TEST_F(MembersWindowTest, TypedKeysSearchTheListByRole)
 {
-    setCards({
+    testlib::setCards({
         {"Ann", "", "", "guitar", ""},
         {"Bob", "", "", "Drums", ""},
         {"Cy", "", "", "Grand piano and organ", ""},
@@ -366,7 +366,7 @@ TEST_F(MembersWindowTest, TheCloseBoxWritesTheMembersFileOnlyWhenTheCardsChanged
 
 TEST_F(MembersWindowTest, OneRowPerCardEvenForAnEmptyCard)
 {
-    setCards({{}});
+    testlib::setCards({{}});
     team::personelwindow& m = members();
     EXPECT_EQ(m.member->rows(), QStringList({"0 ..."}));
 }
@@ -400,7 +400,7 @@ TEST_F(MembersWindowTest, TheAutomaticBackupToggleDecidesWhetherEditWritesTheBac
 
 TEST_F(MembersWindowTest, TheOneLineAddressJoinsItsLinesWithBlanks)
 {
-    setCards({{"A", "1 Road\rTown\rCounty"}, {"B", "No breaks"}, {"C", "Line\nfeed\rkept"}});
+    testlib::setCards({{"A", "1 Road\rTown\rCounty"}, {"B", "No breaks"}, {"C", "Line\nfeed\rkept"}});
     team::personelwindow& m = team::personelwindow::get();
     const QString expected[] = {"1 Road Town County", "No breaks", "Line\nfeed kept"};
     for (int i = 0; i < 3; ++i) {

@@ -65,7 +65,7 @@ const MembersTest::Cards kThree = {
 class RotaWindowTest : public RotaTest
 {
 protected:
-    RotaWindowTest() { setCards(kThree); }
+    RotaWindowTest() { testlib::setCards(kThree); }
 };
 
 } // namespace
@@ -149,7 +149,7 @@ TEST_F(RotaWindowTest, TheGridIsBuiltFromTheCardsAndFollowsThemOnlyOnAShiftReset
     }
 
     // New cards show no row until a Shift-press on Reset.
-    setCards({kThree[0], kThree[1], kThree[2], {"Dee", "", "", "Drums", ""}});
+    testlib::setCards({kThree[0], kThree[1], kThree[2], {"Dee", "", "", "Drums", ""}});
     shell::navigation::show(shell::WindowId::Welcome);
     r.hide();
     rota();
@@ -165,7 +165,7 @@ TEST_F(RotaWindowTest, AShiftPressOnResetStartsTheRotaAfresh)
     click(r.LoadButt); // rows of its own, the roles editable
     ASSERT_TRUE(r.Box->cellEditable(0, 1));
     r.datefield->setText(QStringLiteral("02/02/25"));
-    setCards({{"Dee", "", "", "Drums", ""}, {"Eve", "", "", "Flute", ""}});
+    testlib::setCards({{"Dee", "", "", "Drums", ""}, {"Eve", "", "", "Flute", ""}});
 
     click(r.resetButt1); // a plain press
     EXPECT_EQ(seams.messages->beeps, 1);
