@@ -224,9 +224,7 @@ printing::pwindow& preview(bool chords)
     printing::pwindow& p = printing::pwindow::get();
     p.chordbutt->setChecked(chords);
     p.EditField1->clear();
-    p.show();
-    p.onActivate();
-    return p;
+    return shown(p);
 }
 
 const std::vector<Family>& families()
