@@ -44,13 +44,8 @@ protected:
     EveryWindowTest()
     {
         testlib::setLibrary({{"Amazing Grace", "G"}, {"Be Thou My Vision", "D"}, {"All Hail", "A"}});
-        const std::vector<QStringList> cards = {
-            {"Ann", "", "", "Guitar", ""}, {"Bob", "", "", "Bass", ""}, {"Cy", "", "", "Gong", ""}};
-        SVmodule::personel = platform::TextTable2(SVmodule::kMemberFields - 1, int(cards.size()) - 1);
-        SVmodule::records = float(cards.size() - 1);
-        for (size_t i = 0; i < cards.size(); ++i)
-            for (int f = 0; f < cards[i].size(); ++f)
-                SVmodule::personel(f, int(i)) = cards[i][f];
+        testlib::setCards(
+            {{"Ann", "", "", "Guitar", ""}, {"Bob", "", "", "Bass", ""}, {"Cy", "", "", "Gong", ""}});
     }
 
     // A key as the keyboard sends it: to the control with the focus, or else to the window in

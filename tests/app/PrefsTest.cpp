@@ -298,9 +298,7 @@ TEST_F(PrefsTest, ARotaResetKeepsPreferencesChangedAndNotYetSaved)
     team::personelwindow& m = shown(team::personelwindow::get());
     m.mychurch->selectAll();
     QTest::keyClicks(m.mychurch, QStringLiteral("St Ann"));
-    team::Headingswindow& dialog = team::Headingswindow::get();
-    dialog.show();
-    dialog.onActivate();
+    team::Headingswindow& dialog = shown(team::Headingswindow::get());
     dialog.heading1field->setText(QStringLiteral("Sun 6"));
     click(dialog.yesbutt);
     click(printing::pwindow::get().usabutt);
@@ -342,9 +340,7 @@ TEST_F(PrefsTest, ARotaWindowMadeAnewKeepsTheUsersHeadingsAndTheNextWriteStoresT
     shell::WindowAccessor<team::RotaWindow>::destroy();
     EXPECT_EQ(headings(), QStringList({"Name", "inst", "Mon", "Tue", "Wed", "Thu", "Notes"}));
 
-    team::Headingswindow& dialog = team::Headingswindow::get();
-    dialog.show();
-    dialog.onActivate();
+    team::Headingswindow& dialog = shown(team::Headingswindow::get());
     dialog.heading1field->setText(QStringLiteral("Sun 6"));
     click(dialog.yesbutt);
     EXPECT_TRUE(SVmodule::prefshavechanged);

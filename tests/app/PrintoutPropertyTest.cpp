@@ -151,20 +151,19 @@ meetings::meetinglist::Plan meetingPlan(int filled)
 
 void setCards(int n)
 {
-    personel.redim(4, n - 1);
-    records = float(n - 1);
+    std::vector<QStringList> cards;
     for (int i = 0; i < n; ++i) {
-        personel(team::membercards::fName, i) =
-            kName.left(18) + QString::number(i % 100).rightJustified(2, '0');
-        personel(team::membercards::fPhone, i) =
-            QStringLiteral("+44 115 496 0%1").arg(i, 3, 10, QLatin1Char('0'));
-        personel(team::membercards::fRole, i) = QStringLiteral("Keyboards and vocals");
-        personel(team::membercards::fEmail, i) =
+        QStringList& card = cards.emplace_back(kMemberFields);
+        card[team::membercards::fName] = kName.left(18) + QString::number(i % 100).rightJustified(2, '0');
+        card[team::membercards::fPhone] = QStringLiteral("+44 115 496 0%1").arg(i, 3, 10, QLatin1Char('0'));
+        card[team::membercards::fRole] = QStringLiteral("Keyboards and vocals");
+        card[team::membercards::fEmail] =
             QStringLiteral("bartholomew.ashworth.%1@stbartholomews-nottingham.org.uk").arg(i);
-        personel(team::membercards::fAddress, i) =
+        card[team::membercards::fAddress] =
             crLines({QStringLiteral("The Old Vicarage, 12 Long Furlong Lane"),
                      QStringLiteral("Upper Broughton"), QStringLiteral("Nottingham NG7 2RD")});
     }
+    testlib::setCards(cards);
 }
 
 QStringList cardTexts(int n)
@@ -225,9 +224,7 @@ printing::pwindow& preview(bool chords)
     printing::pwindow& p = printing::pwindow::get();
     p.chordbutt->setChecked(chords);
     p.EditField1->clear();
-    p.show();
-    p.onActivate();
-    return p;
+    return shown(p);
 }
 
 const std::vector<Family>& families()

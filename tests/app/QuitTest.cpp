@@ -1,3 +1,4 @@
+#include "Library.h"
 #include "ProgramTest.h"
 
 #include "app/App.h"
@@ -53,15 +54,10 @@ protected:
     static void typeIntoOpenCell(team::RotaWindow& r, int row, int column, const QString& text)
     {
         if (r.Box->rowCount() <= row) { // a row for each member card
-            SVmodule::personel = platform::TextTable2(SVmodule::kMemberFields - 1, row);
-            SVmodule::records = float(row);
+            testlib::setCards(std::vector<QStringList>(size_t(row) + 1));
             r.buildGrid();
         }
-        r.Box->setCurrentItem(r.Box->topLevelItem(row), column);
-        QTest::keyClick(r.Box, Qt::Key_F2);
-        QLineEdit* editor = r.Box->viewport()->findChild<QLineEdit*>();
-        ASSERT_NE(editor, nullptr);
-        QTest::keyClicks(editor, text);
+        typeIntoCell(r.Box, row, column, text, false);
         ASSERT_EQ(r.Box->cell(row, column), QString()); // nothing handed over yet
     }
     QStringList saved;
@@ -203,8 +199,7 @@ TEST_F(QuitTest, TheGoodbyeWindowShowsItsFixedTexts)
 TEST_F(QuitTest, RealFilesAreWrittenByFlag)
 {
     app::resetDataSavers();
-    SVmodule::records = 0;
-    SVmodule::personel(0, 0) = QStringLiteral("Anna Example");
+    testlib::setCards({{"Anna Example"}});
     setFlags(true, true, false, true);
     SVmodule::quiting();
     EXPECT_FALSE(readFile(QStringLiteral("prefs2.svd")).isEmpty());
@@ -401,12 +396,7 @@ TEST_F(QuitTest, AnEndingWithoutQuestionsKeepsWhatIsTypedInOpenEditors)
     SVmodule::loadprefs(); // the filter lists, as at start-up
     songs::Filters& filters = songs::Filters::get();
     filters.show();
-    filters.songtypes->setCurrentItem(filters.songtypes->topLevelItem(1));
-    QTest::keyClick(filters.songtypes, Qt::Key_F2);
-    QLineEdit* editor = filters.songtypes->viewport()->findChild<QLineEdit*>();
-    ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    QTest::keyClicks(editor, QStringLiteral("Quiet"));
+    typeIntoCell(filters.songtypes, 1, 0, QStringLiteral("Quiet"), false);
     SVmodule::prefshavechanged = true; // the lists were kept once already
     app.programEnding();
     const std::optional<store::PrefsRecord> written = store::readPrefsFile();

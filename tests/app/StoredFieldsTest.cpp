@@ -1,3 +1,4 @@
+#include "Library.h"
 #include "ProgramTest.h"
 
 #include "calendar/cwindow.h"
@@ -21,12 +22,7 @@ namespace {
 class StoredFieldsTest : public ProgramTest
 {
 protected:
-    StoredFieldsTest()
-    {
-        SVmodule::records = 0;
-        SVmodule::personel(0, 0) = QStringLiteral("Ann");
-        SVmodule::personel(3, 0) = QStringLiteral("Alto");
-    }
+    StoredFieldsTest() { testlib::setCards({{"Ann", "", "", "Alto"}}); }
 
     // The members window with its card open for typing.
     static team::personelwindow& editingMembers()

@@ -4,8 +4,7 @@
 #include "songs/Songwindow.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QTimer>
+#include <QPointer>
 #include <optional>
 #include <utility>
 
@@ -13,46 +12,38 @@ using namespace desktop;
 
 namespace {
 
-// The frame of the next modal window, as the desktop placed and framed it (as thick as `framed`'s),
-// once it has the keyboard and its frame has stopped moving; then Escape closes it, from inside the
-// event loop it runs. A modal window that never settles so, or that Escape does not close, is a
-// failure, said with what was seen, and is closed.
+// The frame of the next modal window, as the desktop placed and framed it: as thick as `framed`'s
+// and the same at two looks. Escape then closes it, from inside the event loop it runs. A modal
+// window that never settles so, or that Escape does not close, is a failure and is closed.
 void recordNextModal(std::optional<QRect>& frame, const QWidget& framed)
 {
-    auto* poll = new QTimer(qApp);
-    auto* last = new QRect;
-    auto* started = new QElapsedTimer;
-    started->start();
-    QObject::connect(poll, &QTimer::destroyed, [last, started] {
-        delete last;
-        delete started;
-    });
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, last, started, &frame, &framed] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (frame && !modal) {
-            poll->stop();
-            poll->deleteLater();
+    answerNextModal([&frame, &framed](QWidget* modal) {
+        const QPointer<QWidget> window = modal;
+        QRect last;
+        const bool settled = waitFor(
+            [&] {
+                if (!window)
+                    return true;
+                const QSize border = frameOnScreen(&framed).size() - framed.size();
+                const QRect now = frameOnScreen(window);
+                return now.size() - window->size() == border && now == std::exchange(last, now);
+            },
+            15000);
+        if (!window) {
+            ADD_FAILURE() << "the modal window went before it settled on screen";
             return;
         }
-        if (started->elapsed() > 15000) {
-            ADD_FAILURE() << (frame ? "Escape did not close " : "no modal window settled on screen: ")
-                          << (modal ? modal->objectName().toStdString() : "no modal window");
-            if (modal)
-                QMetaObject::invokeMethod(modal, "close", Qt::QueuedConnection);
-            poll->stop();
-            poll->deleteLater();
-            return;
+        if (!settled) {
+            ADD_FAILURE() << "no modal window settled on screen: " << window->objectName().toStdString();
+        } else {
+            frame = last;
+            pressKey(Qt::Key_Escape);
+            if (waitFor([&] { return !window || !window->isVisible(); }))
+                return;
+            ADD_FAILURE() << "Escape did not close " << window->objectName().toStdString();
         }
-        if (frame || !modal || !modal->isVisible() || windowWithKeyboard() != modal)
-            return;
-        const QSize border = frameOnScreen(&framed).size() - framed.size();
-        const QRect now = frameOnScreen(modal);
-        if (now.size() - modal->size() != border || now != std::exchange(*last, now))
-            return; // not framed yet, or seen once: the same again at the next look is where it stays
-        frame = now;
-        pressKey(Qt::Key_Escape);
+        window->close();
     });
-    poll->start(50);
 }
 
 } // namespace
@@ -80,9 +71,7 @@ TEST_F(DesktopTest, AWindowOpensOverTheWindowThatAsked)
     };
     for (const Case& c : {Case{"Transpose", Qt::Key_T, true}, Case{"Selvane Help", Qt::Key_H, false}}) {
         SCOPED_TRACE(c.what);
-        s.raise();
-        s.activateWindow();
-        ASSERT_TRUE(waitFor([&] { return windowWithKeyboard() == &s; }));
+        ASSERT_TRUE(inFront(s));
         std::optional<QRect> frame;
         recordNextModal(frame, s);
         pressKey(c.key, Qt::ControlModifier);

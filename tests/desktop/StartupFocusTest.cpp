@@ -14,8 +14,7 @@ protected:
     void SetUp() override
     {
         DesktopTest::SetUp();
-        // The Help key is asked of the keyboard, as the program asks it.
-        platform::installKeyTracker();
+        // The Help key is asked of the keyboard, as the program asks it (test_main tracks the keys).
         platform::install(std::unique_ptr<platform::KeyState>());
     }
 };

@@ -1,4 +1,5 @@
 #include "DesktopTest.h"
+#include "Library.h"
 #include "ShortenedTexts.h"
 
 #include "app/App.h"
@@ -42,15 +43,6 @@ protected:
             std::make_unique<shell::WindowConfirmation>()); // and questions, as the program asks them
     }
 
-    // The window on screen with the keyboard, as after a click on its launcher.
-    static bool inFront(QWidget& w)
-    {
-        w.show();
-        w.raise();
-        w.activateWindow();
-        return waitFor([&] { return w.isActiveWindow() && windowWithKeyboard() == &w; });
-    }
-
     // The modal window on show once it has the keyboard, answered by a click on one of its buttons
     // as a person makes it.
     static void clickModalButton(QMessageBox::StandardButton which)
@@ -84,9 +76,7 @@ TEST_F(WorkKeptTest, AfterAFailedBackupTheCardStaysOpen)
     for (const auto& [what, command] : commands) {
         SCOPED_TRACE(what);
         destroyAllWindows();
-        SVmodule::personel = platform::TextTable2(SVmodule::kMemberFields - 1, 0);
-        SVmodule::records = 0;
-        SVmodule::personel(0, 0) = QStringLiteral("Ann");
+        testlib::setCards({{"Ann"}});
         team::personelwindow& m = team::personelwindow::get();
         ASSERT_TRUE(inFront(m));
         answerNextModal(Qt::Key_Return, [this](const QString& text) { shown = text; });
@@ -179,10 +169,7 @@ TEST_F(WorkKeptTest, QuitWithAChangedRotaHasACancelThatChangesNothing)
 // when the program is ended by a signal (a logout, a closed terminal).
 TEST_F(WorkKeptTest, ACellStillBeingTypedIsKeptWhenASignalEndsTheProgram)
 {
-    SVmodule::personel = platform::TextTable2(SVmodule::kMemberFields - 1, 1);
-    SVmodule::records = 1;
-    SVmodule::personel(0, 0) = QStringLiteral("Ann");
-    SVmodule::personel(0, 1) = QStringLiteral("Bob");
+    testlib::setCards({{"Ann"}, {"Bob"}});
     app::App app;
     app.endOnSignals();
     team::RotaWindow& rota = team::RotaWindow::get();
@@ -194,7 +181,7 @@ TEST_F(WorkKeptTest, ACellStillBeingTypedIsKeptWhenASignalEndsTheProgram)
     typeText(QStringLiteral("Whitsun"));
     QLineEdit* editor = nullptr;
     ASSERT_TRUE(waitFor([&] {
-        editor = rota.Box->viewport()->findChild<QLineEdit*>();
+        editor = cellEditor(rota.Box);
         return editor && editor->text() == QStringLiteral("Whitsun");
     }));
     ASSERT_EQ(rota.Box->cell(1, 2), QString()); // still only in the open editor

@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -128,13 +128,7 @@ TEST_F(PdfFileTest, APipeTakesTheFileInPlaceAndWithoutAReaderFailsAtOnce)
     reader.start(QStringLiteral("cat"), {pipe});
     ASSERT_TRUE(reader.waitForStarted());
     // The reader opens the pipe when it runs; until it has, the job fails as above.
-    bool printed = false;
-    for (int attempt = 0; attempt < 200 && !printed; ++attempt) {
-        printed = print(pipe);
-        if (!printed)
-            QThread::msleep(10);
-    }
-    EXPECT_TRUE(printed);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return print(pipe); }, 2000));
     ASSERT_TRUE(reader.waitForFinished(10000));
     EXPECT_TRUE(isWholePdf(reader.readAllStandardOutput()));
     ASSERT_EQ(::stat(QFile::encodeName(pipe).constData(), &st), 0);

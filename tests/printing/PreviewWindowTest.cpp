@@ -112,9 +112,7 @@ TEST_F(PreviewWindowTest, ActivationLoadsNothingWhenNoSongIsCurrent)
 TEST_F(PreviewWindowTest, CloseEmptiesTheEditorSoTheNextShowingLoadsAfresh)
 {
     threeSongs();
-    printing::pwindow& p = printing::pwindow::get();
-    p.show();
-    p.onActivate();
+    printing::pwindow& p = shown(printing::pwindow::get());
     p.EditField1->setPlainText(QStringLiteral("edits not kept"));
     click(p.control<QPushButton>(QStringLiteral("closeButt")));
     EXPECT_TRUE(shownText(p.EditField1).isEmpty());
@@ -438,8 +436,7 @@ TEST_F(PreviewWindowLayoutTest, TheCloseBoxActsAsCloseAndKeepsTheChoices)
 
     // The next showing loads the song then on show; the choices are those the person made.
     SVmodule::current = 2;
-    p.show();
-    p.onActivate();
+    shown(p);
     EXPECT_EQ(shownText(p.EditField1), platform::textcodec::toWidget(printing::previewText(2, true)));
     EXPECT_TRUE(p.usabutt->isChecked());
     EXPECT_TRUE(p.boldoffbutt->isChecked());

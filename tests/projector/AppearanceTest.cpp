@@ -4,8 +4,6 @@
 #include "projector/ProjectorSetup.h"
 #include "shell/Widgets.h"
 
-#include <QAccessible>
-#include <QAccessibleActionInterface>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -163,23 +161,14 @@ TEST_F(AppearanceTest, EachPresetSetsTheTextColourRowAndTheBackColourAndAloneIsM
     EXPECT_EQ(projector::Words::get().backColour(), QColor(0x10, 0x08, 0xAD));
 }
 
-// A preset chosen without a click (a screen reader's "Toggle", or the program) acts as a click
-// does: its colours go to the output window and it alone is marked, "Black on White" included,
-// which stands apart from the other three.
+// A preset chosen without a click of the mouse (a screen reader's "Toggle", Space, or the program)
+// acts as a click does: its colours go to the output window and it alone is marked, "Black on
+// White" included, which stands apart from the other three.
 TEST_F(AppearanceTest, APresetChosenWithoutAClickActsAsAClickDoes)
 {
     projector::Pjwindow& d = desk();
     const std::array<QRadioButton*, 4> presets = {d.bonwbutt, d.wonbbutt, d.yonbbutt, d.yonrbutt};
-    const std::pair<const char*, std::function<void(QRadioButton*)>> ways[] = {
-        {"set", [](QRadioButton* b) { b->setChecked(true); }},
-        {"toggled", [](QRadioButton* b) { b->toggle(); }},
-        {"a screen reader's toggle",
-         [](QRadioButton* b) {
-             QAccessible::queryAccessibleInterface(b)->actionInterface()->doAction(
-                 QAccessibleActionInterface::toggleAction());
-         }},
-    };
-    for (const auto& [way, choose] : ways) {
+    for (const auto& [way, choose] : waysToToggle()) {
         SCOPED_TRACE(way);
         click(d.bonwbutt);
         choose(d.wonbbutt);

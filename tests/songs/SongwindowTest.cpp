@@ -4,8 +4,6 @@
 #include "songs/Songwindow.h"
 #include "store/SVmodule.h"
 
-#include <QAccessible>
-#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -246,20 +244,11 @@ TEST_F(SongwindowTest, ChordToggleShowsAndEditsTheChordVersion)
 }
 
 // The two toggles act on their state however it changes: the program setting it, a toggle of its
-// own, or a screen reader's "Toggle", which comes without a click. What is typed next goes into
-// the text on show.
+// own, Space, or a screen reader's "Toggle", which comes without a click. What is typed next goes
+// into the text on show.
 TEST_F(SongwindowTest, TheTogglesActOnTheirStateHoweverItChanges)
 {
-    const std::pair<const char*, std::function<void(QPushButton*)>> ways[] = {
-        {"set", [](QPushButton* b) { b->setChecked(!b->isChecked()); }},
-        {"toggled", [](QPushButton* b) { b->toggle(); }},
-        {"a screen reader's toggle",
-         [](QPushButton* b) {
-             QAccessible::queryAccessibleInterface(b)->actionInterface()->doAction(
-                 QAccessibleActionInterface::toggleAction());
-         }},
-    };
-    for (const auto& [way, change] : ways) {
+    for (const auto& [way, change] : waysToToggle()) {
         SCOPED_TRACE(way);
         songs::Songwindow& w = shown();
         clickRow(w.Titles, 1);

@@ -1,3 +1,4 @@
+#include "Library.h"
 #include "StoreTest.h"
 
 #include "platform/BinaryStream.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 
 using namespace SVmodule;
+using testlib::setCards;
 
 namespace {
 
@@ -16,15 +18,6 @@ const QString kMissingMessage =
     QStringLiteral("Can't find the members file!\n"
                    "If you know where it is, please put it in the Selvane folder.\n"
                    "Else create a new one by entering some data in the members window.");
-
-void setCards(const std::vector<QStringList>& cards)
-{
-    records = float(cards.size()) - 1;
-    personel.redim(kMemberFields - 1, int(cards.size()) - 1);
-    for (int i = 0; i < int(cards.size()); ++i)
-        for (int f = 0; f < kMemberFields; ++f)
-            personel(f, i) = cards[size_t(i)].value(f);
-}
 
 QStringList card(int i)
 {

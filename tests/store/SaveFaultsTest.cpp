@@ -24,12 +24,13 @@ QStringList cellsOf(const platform::TextTable2& table)
 
 void setCards(int count, const QString& tag)
 {
-    records = float(count - 1);
-    personel.redim(kMemberFields - 1, count - 1);
+    std::vector<QStringList> cards(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
         for (int f = 0; f < kMemberFields; ++f)
-            personel(f, i) = tag + QStringLiteral(" card ") + QString::number(i) + QLatin1Char('/') +
-                             QString::number(f) + (f == 1 ? QStringLiteral("\rsecond line") : QString());
+            cards[size_t(i)].append(tag + QStringLiteral(" card ") + QString::number(i) + QLatin1Char('/') +
+                                    QString::number(f) +
+                                    (f == 1 ? QStringLiteral("\rsecond line") : QString()));
+    testlib::setCards(cards);
 }
 
 void setDiary(const QString& tag)

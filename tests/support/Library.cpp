@@ -38,6 +38,16 @@ void setLibraryRecords(const std::vector<QStringList>& records)
             lyrics(f, i) = f < records[size_t(i)].size() ? records[size_t(i)][f] : QString();
 }
 
+void setCards(const std::vector<QStringList>& cards)
+{
+    const int last = int(cards.size()) - 1;
+    personel = platform::TextTable2(kMemberFields - 1, last);
+    records = float(last);
+    for (int i = 0; i <= last; ++i)
+        for (int f = 0; f < cards[size_t(i)].size(); ++f)
+            personel(f, i) = cards[size_t(i)][f];
+}
+
 QStringList record(int song)
 {
     QStringList fields;

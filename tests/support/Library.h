@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <vector>
 
-// The one way tests fill the song library in memory.
+// The one way tests fill the song library and the member cards in memory.
 namespace testlib {
 
 // A song as the tests give it; what is not given is as a new song has it.
@@ -39,6 +39,10 @@ void setLibrary(const std::vector<Song>& list);
 
 // Replaces the library with whole records, each up to 18 fields (the rest empty).
 void setLibraryRecords(const std::vector<QStringList>& records);
+
+// Replaces the member cards with these, each its fields in the members file's order (name,
+// address, phone, role, e-mail; the rest empty).
+void setCards(const std::vector<QStringList>& cards);
 
 // Every field of song i, in order.
 QStringList record(int song);

@@ -10,7 +10,7 @@ namespace {
 class HeadingsTest : public RotaTest
 {
 protected:
-    HeadingsTest() { setCards({{"Ann", "", "", "Alto", ""}}); }
+    HeadingsTest() { testlib::setCards({{"Ann", "", "", "Alto", ""}}); }
 
     // The dialog as "Headings" shows it beside the rota window, in front.
     static team::Headingswindow& dialog()

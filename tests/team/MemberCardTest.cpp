@@ -19,7 +19,7 @@ class MemberCardTest : public MembersTest
 protected:
     MemberCardTest()
     {
-        setCards({
+        testlib::setCards({
             {"Ann", "1 Road", "555 1", "Alto", "ann@example.org"},
             {"Bob", "2 Road", "555 2", "Bass", "bob@example.org"},
         });
@@ -252,7 +252,7 @@ TEST_F(MemberCardTest, LeavingAFieldPutsTheNameRoleAndAddressInTitleCase)
     click(m.confirmbutt);
 
     // Browsing, the title case is only shown.
-    setCards({{"ann lee", "", "", "alto", ""}});
+    testlib::setCards({{"ann lee", "", "", "alto", ""}});
     team::personelwindow& b = members();
     b.name->setFocus();
     QTest::keyClick(b.name, Qt::Key_Tab);
@@ -302,7 +302,7 @@ TEST_F(MemberCardTest, AnEmptyNameOrRoleBeepsButNeverBouncesTheFocusBetweenThem)
 
 TEST_F(MemberCardTest, ALockedEmptyNameBeepsButLetsTheProfileBeTyped)
 {
-    setCards({{}, {"Bob", "", "", "Bass", ""}}); // the one card of a first start is empty
+    testlib::setCards({{}, {"Bob", "", "", "Bass", ""}}); // the one card of a first start is empty
     team::personelwindow& m = members();
     ASSERT_EQ(QApplication::focusWidget(), m.name);
     QTest::mouseClick(m.myname, Qt::LeftButton);

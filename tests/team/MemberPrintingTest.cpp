@@ -37,7 +37,7 @@ protected:
 
 TEST_F(MemberPrintingTest, PrintVisibleMemberPrintsTheFieldsAsTheyStand)
 {
-    setCards({{"Ann", "1 High St\rTown\rAA1 1AA", "555 1", "Alto", "ann@example.org"}});
+    testlib::setCards({{"Ann", "1 High St\rTown\rAA1 1AA", "555 1", "Alto", "ann@example.org"}});
     team::personelwindow& m = members();
     click(m.editbutt);
     m.phone->setText(QStringLiteral("555 9")); // typed, the card not yet kept
@@ -86,10 +86,10 @@ TEST_F(MemberPrintingTest, PrintAllMembersPutsFifteenOnAnA4PageAndFourteenOnUsLe
         SCOPED_TRACE(p.perPage);
         choosePaper(p.paper);
 
-        setCards(cards(p.perPage));
+        testlib::setCards(cards(p.perPage));
         EXPECT_EQ(printed("PrintAll").pageCount(), 1); // a full page and no empty one after it
 
-        setCards(cards(p.perPage + 1));
+        testlib::setCards(cards(p.perPage + 1));
         RecordingGraphics& g = printed("PrintAll");
         ASSERT_EQ(g.pageCount(), 2);
         EXPECT_EQ(g.textsFrom(1, 10).size(), p.perPage);
@@ -130,7 +130,7 @@ TEST_F(MemberPrintingTest, PrintAllMembersPutsFifteenOnAnA4PageAndFourteenOnUsLe
 TEST_F(MemberPrintingTest, ASingleCardPrintsOneEntryAndEmptyFieldsPrintNothing)
 {
     store::userprofile::setProfile({});
-    setCards({{"Ann", "", "", "", ""}});
+    testlib::setCards({{"Ann", "", "", "", ""}});
     RecordingGraphics& g = printed("PrintAll");
     const std::vector<Op> texts = g.texts();
     ASSERT_EQ(texts.size(), 3u);
@@ -142,7 +142,7 @@ TEST_F(MemberPrintingTest, ASingleCardPrintsOneEntryAndEmptyFieldsPrintNothing)
 
 TEST_F(MemberPrintingTest, CancelSaysNothingAndOnlyAMissingPrinterOrRefusedJobIsTold)
 {
-    setCards(cards(2));
+    testlib::setCards(cards(2));
     members();
     for (const PrintFailure& c :
          printFailures(QStringLiteral("Sorry, can't find the printer"))) { // no full stop
@@ -163,7 +163,7 @@ TEST_F(MemberPrintingTest, TheMemberListPrintsToPdfAboveTheFooter)
 {
     const QString path = appPath(QStringLiteral("members.pdf"));
     printToPdf(path);
-    setCards(cards(16));
+    testlib::setCards(cards(16));
     team::personelwindow::get().chooseMenuItem(QStringLiteral("PrintAll"));
 
     const QStringList pages = pdfPages(path);

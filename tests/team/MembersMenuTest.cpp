@@ -24,17 +24,17 @@ const MembersTest::Cards kFive = {
 class MembersMenuTest : public MembersTest
 {
 protected:
-    MembersMenuTest() { setCards(kFive); }
+    MembersMenuTest() { testlib::setCards(kFive); }
 
     static void choose(const char* item) { team::personelwindow::get().chooseMenuItem(QLatin1String(item)); }
     // A backup file holding the cards, written as the program writes it.
     static void writeBackup(const Cards& cards)
     {
         const Cards shown = allCards();
-        setCards(cards);
+        testlib::setCards(cards);
         TextHasChanged = false;
         BakupMembers();
-        setCards(shown);
+        testlib::setCards(shown);
     }
 };
 
@@ -155,7 +155,7 @@ TEST_F(MembersMenuTest, AFailedAutomaticBackupIsToldAndOnlyTheDeletionStops)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        setCards(kFive);
+        testlib::setCards(kFive);
         team::personelwindow& m = members();
         seams.messages->shown.clear();
         seams.confirmation->answer = true;
@@ -271,7 +271,7 @@ TEST_F(MembersMenuTest, DeleteVisibleMember)
         SCOPED_TRACE(c.what);
         seams.messages->shown.clear();
         QFile::remove(appPath(QStringLiteral("membak4.svd")));
-        setCards(c.cards);
+        testlib::setCards(c.cards);
         team::personelwindow& m = members();
         m.member->setListIndex(c.shown);
         TextHasChanged = false;

@@ -5,7 +5,6 @@
 #include "shell/DMDisplayWindow.h"
 #include "shell/Widgets.h"
 
-#include <QAccessible>
 #include <QAction>
 #include <QFrame>
 #include <QMenuBar>
@@ -19,7 +18,7 @@ class MembersWindowTest : public MembersTest
 protected:
     MembersWindowTest()
     {
-        setCards({
+        testlib::setCards({
             {"Pat Sample", "1 Road", "555 1", "Lead guitar", "pat@example.org"},
             {"ann Jones", "2 Road", "555 2", "Bass guitar and vocals", "ann@example.org"},
             {"Carl", "3 Road", "555 3", "drums", "carl@example.org"},
@@ -130,7 +129,7 @@ TEST_F(MembersWindowTest, ChoosingARowShowsItsCard)
 
 TEST_F(MembersWindowTest, TheCardsSortByNameOrByRoleWithTheirWholeCards)
 {
-    setCards({
+    testlib::setCards({
         {"bob", "a1", "p1", "Singer", "e1"},
         {"Bob", "a2", "p2", "", "e2"},
         {"ann", "a3", "p3", "bass", "e3"},
@@ -153,26 +152,13 @@ TEST_F(MembersWindowTest, TheCardsSortByNameOrByRoleWithTheirWholeCards)
 }
 
 // The sort order follows the button's state however it changes, not only a click: Space on the
-// button, and a screen reader's Toggle.
+// button, a screen reader's Toggle, and the program setting it.
 TEST_F(MembersWindowTest, TheSortOrderFollowsTheButtonHoweverItIsToggled)
 {
-    const std::pair<const char*, std::function<void(QPushButton*)>> ways[] = {
-        {"Space", [](QPushButton* b) { QTest::keyClick(b, Qt::Key_Space); }},
-        {"a screen reader's Toggle",
-         [](QPushButton* b) {
-             QAccessibleInterface* button = QAccessible::queryAccessibleInterface(b);
-             ASSERT_NE(button, nullptr);
-             ASSERT_NE(button->actionInterface(), nullptr);
-             ASSERT_TRUE(button->actionInterface()->actionNames().contains(
-                 QAccessibleActionInterface::toggleAction()));
-             button->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-         }},
-        {"set from the program", [](QPushButton* b) { b->setChecked(!b->isChecked()); }},
-    };
-    for (const auto& [way, toggle] : ways) {
+    for (const auto& [way, toggle] : waysToToggle()) {
         SCOPED_TRACE(way);
         shell::WindowAccessor<team::personelwindow>::destroy();
-        setCards({{"Ann", "", "", "Tenor", ""}, {"Bob", "", "", "Alto", ""}});
+        testlib::setCards({{"Ann", "", "", "Tenor", ""}, {"Bob", "", "", "Alto", ""}});
         team::personelwindow& m = members();
         ASSERT_EQ(m.member->rows(), QStringList({"0 Ann...Tenor", "1 Bob...Alto"}));
         m.sortbutt->setFocus();
@@ -189,7 +175,7 @@ TEST_F(MembersWindowTest, TheSortOrderFollowsTheButtonHoweverItIsToggled)
 
 TEST_F(MembersWindowTest, TypedKeysSearchTheListByRole)
 {
-    setCards({
+    testlib::setCards({
         {"Ann", "", "", "guitar", ""},
         {"Bob", "", "", "Drums", ""},
         {"Cy", "", "", "Grand piano and organ", ""},
@@ -380,7 +366,7 @@ TEST_F(MembersWindowTest, TheCloseBoxWritesTheMembersFileOnlyWhenTheCardsChanged
 
 TEST_F(MembersWindowTest, OneRowPerCardEvenForAnEmptyCard)
 {
-    setCards({{}});
+    testlib::setCards({{}});
     team::personelwindow& m = members();
     EXPECT_EQ(m.member->rows(), QStringList({"0 ..."}));
 }
@@ -414,7 +400,7 @@ TEST_F(MembersWindowTest, TheAutomaticBackupToggleDecidesWhetherEditWritesTheBac
 
 TEST_F(MembersWindowTest, TheOneLineAddressJoinsItsLinesWithBlanks)
 {
-    setCards({{"A", "1 Road\rTown\rCounty"}, {"B", "No breaks"}, {"C", "Line\nfeed\rkept"}});
+    testlib::setCards({{"A", "1 Road\rTown\rCounty"}, {"B", "No breaks"}, {"C", "Line\nfeed\rkept"}});
     team::personelwindow& m = team::personelwindow::get();
     const QString expected[] = {"1 Road Town County", "No breaks", "Line\nfeed kept"};
     for (int i = 0; i < 3; ++i) {

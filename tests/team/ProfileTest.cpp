@@ -13,7 +13,7 @@ namespace {
 class ProfileTest : public MembersTest
 {
 protected:
-    ProfileTest() { setCards({{"Ann", "1 Road", "555 1", "Alto", ""}}); }
+    ProfileTest() { testlib::setCards({{"Ann", "1 Road", "555 1", "Alto", ""}}); }
 };
 
 struct ProfileField

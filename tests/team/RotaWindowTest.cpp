@@ -65,41 +65,7 @@ const MembersTest::Cards kThree = {
 class RotaWindowTest : public RotaTest
 {
 protected:
-    RotaWindowTest() { setCards(kThree); }
-
-    // The line editor open on a cell of the grid, if any.
-    static QLineEdit* cellEditor(const team::RotaWindow& r)
-    {
-        for (QLineEdit* e : r.Box->viewport()->findChildren<QLineEdit*>())
-            if (e->isVisible())
-                return e;
-        return nullptr;
-    }
-    // F2 on a cell, as a person asks to edit it.
-    static QLineEdit* editCell(team::RotaWindow& r, int row, int column)
-    {
-        r.Box->setCurrentItem(r.Box->topLevelItem(row), column);
-        QTest::keyClick(r.Box, Qt::Key_F2);
-        return cellEditor(r);
-    }
-    // Typed into a cell whose editor is left open: no Return, no click elsewhere.
-    static void typeIntoOpenCell(team::RotaWindow& r, int row, int column, const QString& text)
-    {
-        QLineEdit* e = editCell(r, row, column);
-        ASSERT_NE(e, nullptr) << row << " " << column;
-        e->selectAll();
-        QTest::keyClicks(e, text);
-        ASSERT_EQ(cellEditor(r), e);
-    }
-    static void typeIntoCell(team::RotaWindow& r, int row, int column, const QString& text)
-    {
-        QLineEdit* e = editCell(r, row, column);
-        ASSERT_NE(e, nullptr) << row << " " << column;
-        e->selectAll();
-        QTest::keyClicks(e, text);
-        QTest::keyClick(e, Qt::Key_Return);
-        QCoreApplication::processEvents(); // the editor hands its text over after the key
-    }
+    RotaWindowTest() { testlib::setCards(kThree); }
 };
 
 } // namespace
@@ -174,16 +140,16 @@ TEST_F(RotaWindowTest, TheGridIsBuiltFromTheCardsAndFollowsThemOnlyOnAShiftReset
     EXPECT_EQ(r.focusWidget(), r.infofield);
 
     // A date typed in place; the name and role cells cannot be edited.
-    typeIntoCell(r, 1, 3, QStringLiteral("x"));
+    typeIntoCell(r.Box, 1, 3, QStringLiteral("x"), true);
     EXPECT_EQ(r.Box->cell(1, 3), QStringLiteral("x"));
     for (int col : {0, 1}) {
-        EXPECT_EQ(editCell(r, 0, col), nullptr) << col;
+        EXPECT_EQ(editCell(r.Box, 0, col), nullptr) << col;
         QTest::keyClicks(r.Box, QStringLiteral("q"));
         EXPECT_EQ(r.Box->cell(0, col), kThree[0][col == 0 ? 0 : 3]);
     }
 
     // New cards show no row until a Shift-press on Reset.
-    setCards({kThree[0], kThree[1], kThree[2], {"Dee", "", "", "Drums", ""}});
+    testlib::setCards({kThree[0], kThree[1], kThree[2], {"Dee", "", "", "Drums", ""}});
     shell::navigation::show(shell::WindowId::Welcome);
     r.hide();
     rota();
@@ -199,7 +165,7 @@ TEST_F(RotaWindowTest, AShiftPressOnResetStartsTheRotaAfresh)
     click(r.LoadButt); // rows of its own, the roles editable
     ASSERT_TRUE(r.Box->cellEditable(0, 1));
     r.datefield->setText(QStringLiteral("02/02/25"));
-    setCards({{"Dee", "", "", "Drums", ""}, {"Eve", "", "", "Flute", ""}});
+    testlib::setCards({{"Dee", "", "", "Drums", ""}, {"Eve", "", "", "Flute", ""}});
 
     click(r.resetButt1); // a plain press
     EXPECT_EQ(seams.messages->beeps, 1);
@@ -302,7 +268,7 @@ TEST_F(RotaWindowTest, LoadingTheHandMadeFileShowsItsRotaAndNameWithTheNoteHeadi
     EXPECT_EQ(team::rotaHeadings(), (team::RotaHeadings{"Jun 1", "Jun 8", "Jun 15", "Jun 22", "Notes"}));
     EXPECT_TRUE(seams.messages->shown.isEmpty());
 
-    typeIntoCell(r, 2, 1, QStringLiteral("Organ")); // a loaded role can be edited
+    typeIntoCell(r.Box, 2, 1, QStringLiteral("Organ"), true); // a loaded role can be edited
     EXPECT_EQ(r.Box->cell(2, 1), QStringLiteral("Organ"));
 }
 
@@ -321,7 +287,7 @@ TEST_F(RotaWindowTest, AFileThatIsNoRotaIsRefusedWithEverythingOnShowKept)
         {"sunday.lst", fixtureBytes(QStringLiteral("team/sunday.lst"))},
     };
     team::RotaWindow& r = rota();
-    typeIntoCell(r, 0, 2, QStringLiteral("x"));
+    typeIntoCell(r.Box, 0, 2, QStringLiteral("x"), true);
     r.infofield->setText(QStringLiteral("Evening"));
     const Shown before = shownRota(r);
     seams.confirmation->saveAnswer = platform::SaveAnswer::DontSave; // the rota on show may be let go
@@ -393,9 +359,9 @@ TEST_F(RotaWindowTest, AnOldRotaIsKeptAsideBeforeASaveOverItShortensItsTexts)
 TEST_F(RotaWindowTest, ASavedRotaLoadsBackWhole)
 {
     team::RotaWindow& r = rota();
-    typeIntoCell(r, 0, 2, QStringLiteral("x"));
-    typeIntoCell(r, 2, 5, QStringLiteral("Ü"));
-    typeIntoCell(r, 1, 6, QStringLiteral("away"));
+    typeIntoCell(r.Box, 0, 2, QStringLiteral("x"), true);
+    typeIntoCell(r.Box, 2, 5, QStringLiteral("Ü"), true);
+    typeIntoCell(r.Box, 1, 6, QStringLiteral("away"), true);
     r.infofield->setText(QStringLiteral("Morning"));
     r.datefield->setText(QStringLiteral("01/07/25"));
     team::setRotaHeadings({"Jul 6", "Jul 13", "", "Jul 27", "Notes"});
@@ -462,7 +428,7 @@ TEST_F(RotaWindowTest, AFailedSaveKeepsTheOldFileAndTheWindow)
     seams.fileDialogs->names = {appPath(QStringLiteral("July.Rta"))};
     click(r.SaveButt);
     const QByteArray oldFile = readFile(QStringLiteral("July.Rta"));
-    typeIntoCell(r, 1, 3, QStringLiteral("changed"));
+    typeIntoCell(r.Box, 1, 3, QStringLiteral("changed"), true);
     r.infofield->setText(QStringLiteral("Evening"));
     seams.fileDialogs->names = {appPath(QStringLiteral("new.Rta"))};
     click(r.SaveButt);
@@ -495,7 +461,7 @@ TEST_F(RotaWindowTest, TheRotaIsChangedUntilSavedLoadedOrStartedAfresh)
              seams.fileDialogs->names = {appPath(QStringLiteral("July.Rta"))};
              click(r.SaveButt);
          }},
-        {"cell typed", [&] { typeIntoCell(r, 1, 3, QStringLiteral("x")); }},
+        {"cell typed", [&] { typeIntoCell(r.Box, 1, 3, QStringLiteral("x"), true); }},
         {"save cancelled", [&] { click(r.SaveButt); }},
         {"loaded",
          [&] {
@@ -507,7 +473,7 @@ TEST_F(RotaWindowTest, TheRotaIsChangedUntilSavedLoadedOrStartedAfresh)
          [] {
              team::setRotaHeadings({"a", "b", "c", "d", "e"});
          }},
-        {"role typed", [&] { typeIntoCell(r, 0, 1, QStringLiteral("Tenor")); }},
+        {"role typed", [&] { typeIntoCell(r.Box, 0, 1, QStringLiteral("Tenor"), true); }},
         {"started afresh", [&] { shiftClick(r.resetButt1); }},
         {"date typed", [&] { QTest::keyClicks(r.datefield, QStringLiteral("1/8")); }},
         {"typed back", [&] { r.datefield->clear(); }},
@@ -518,7 +484,7 @@ TEST_F(RotaWindowTest, TheRotaIsChangedUntilSavedLoadedOrStartedAfresh)
         EXPECT_EQ(r.rotaChanged(), changed[i]) << steps[i].first;
     }
     // Let go, it counts as unchanged.
-    typeIntoCell(r, 2, 6, QStringLiteral("away"));
+    typeIntoCell(r.Box, 2, 6, QStringLiteral("away"), true);
     r.settleRota();
     EXPECT_FALSE(r.rotaChanged());
 }
@@ -566,7 +532,7 @@ TEST_F(RotaWindowTest, LoadingOverAChangedRotaOffersItForSavingFirst)
         if (c.typed == Info)
             QTest::keyClicks(r.infofield, QStringLiteral("Evening"));
         else if (c.typed == OpenCell)
-            typeIntoOpenCell(r, 1, 3, QStringLiteral("away"));
+            typeIntoCell(r.Box, 1, 3, QStringLiteral("away"), false);
         seams.confirmation->saveQuestions.clear();
         seams.confirmation->saveAnswer = c.answer;
         seams.fileDialogs->requests.clear();
@@ -607,14 +573,14 @@ TEST_F(RotaWindowTest, LoadingOverAChangedRotaOffersItForSavingFirst)
 TEST_F(RotaWindowTest, ACellStillBeingTypedIsSavedAndPrinted)
 {
     team::RotaWindow& r = rota();
-    typeIntoOpenCell(r, 2, 4, QStringLiteral("Easter"));
+    typeIntoCell(r.Box, 2, 4, QStringLiteral("Easter"), false);
     seams.fileDialogs->names = {appPath(QStringLiteral("Easter.Rta"))};
     r.SaveButt_Action();
     EXPECT_EQ(team::rotafile::decode(readFile(QStringLiteral("Easter.Rta")))->rows.at(2).at(4),
               QStringLiteral("Easter"));
     EXPECT_FALSE(r.rotaChanged());
 
-    typeIntoOpenCell(r, 0, 5, QStringLiteral("Whitsun"));
+    typeIntoCell(r.Box, 0, 5, QStringLiteral("Whitsun"), false);
     const RecordingGraphics& g = printed([&] { r.PrintButt_Action(); });
     EXPECT_NE(g.findText(QStringLiteral("Whitsun")), nullptr);
     EXPECT_NE(g.findText(QStringLiteral("Easter")), nullptr);

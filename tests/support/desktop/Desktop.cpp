@@ -211,6 +211,14 @@ QWidget* windowWithKeyboard()
     return nullptr;
 }
 
+bool inFront(QWidget& window)
+{
+    window.show();
+    window.raise();
+    window.activateWindow();
+    return waitFor([&] { return window.isActiveWindow() && windowWithKeyboard() == &window; });
+}
+
 QWidget* waitForModalWithKeyboard(int timeoutMs)
 {
     QWidget* modal = nullptr;

@@ -4,6 +4,7 @@
 // the real window whether automatic backup is off and showing it the profile (as the program wires
 // it), an empty profile, and a stand-in welcome window with the two labels the profile fills.
 
+#include "Library.h"
 #include "WindowTest.h"
 
 #include "platform/BinaryStream.h"
@@ -41,16 +42,6 @@ protected:
     }
     ~MembersTest() override { store::setStoreHooks(nullptr); }
 
-    // The card table as the members file would leave it: name, address, phone, role, e-mail.
-    static void setCards(const Cards& cards)
-    {
-        const int last = int(cards.size()) - 1;
-        SVmodule::personel = platform::TextTable2(SVmodule::kMemberFields - 1, last);
-        SVmodule::records = float(last);
-        for (int i = 0; i <= last; ++i)
-            for (int f = 0; f < cards[size_t(i)].size(); ++f)
-                SVmodule::personel(f, i) = cards[size_t(i)][f];
-    }
     static QStringList card(int i)
     {
         QStringList fields;

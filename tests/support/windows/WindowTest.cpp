@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -98,6 +100,26 @@ void awayForADialog(QWidget& window)
     QApplication::sendEvent(&window, &back);
 }
 
+void screenReaderToggle(QAbstractButton* button)
+{
+    QAccessibleInterface* told = QAccessible::queryAccessibleInterface(button);
+    ASSERT_NE(told, nullptr);
+    ASSERT_NE(told->actionInterface(), nullptr);
+    ASSERT_TRUE(told->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    told->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+}
+
+const std::vector<ToggleWay>& waysToToggle()
+{
+    static const std::vector<ToggleWay> ways = {
+        {"set from the program", [](QAbstractButton* b) { b->setChecked(!b->isChecked()); }},
+        {"toggled", [](QAbstractButton* b) { b->toggle(); }},
+        {"Space", [](QAbstractButton* b) { QTest::keyClick(b, Qt::Key_Space); }},
+        {"a screen reader's Toggle", screenReaderToggle},
+    };
+    return ways;
+}
+
 void shiftClick(QWidget* w)
 {
     auto* keys = dynamic_cast<TestKeyState*>(&platform::keyState());
@@ -151,6 +173,35 @@ void clickRow(QTreeWidget* list, int row, Qt::MouseButton button, Qt::KeyboardMo
 {
     ASSERT_NE(list->topLevelItem(row), nullptr) << row;
     QTest::mouseClick(list->viewport(), button, modifiers, rowCentre(list, row));
+}
+
+QLineEdit* cellEditor(const QTreeWidget* list)
+{
+    for (QLineEdit* e : list->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible())
+            return e;
+    return nullptr;
+}
+
+QLineEdit* editCell(QTreeWidget* list, int row, int column)
+{
+    list->setCurrentItem(list->topLevelItem(row), column);
+    QTest::keyClick(list, Qt::Key_F2);
+    return cellEditor(list);
+}
+
+void typeIntoCell(QTreeWidget* list, int row, int column, const QString& text, bool pressReturn)
+{
+    QLineEdit* editor = editCell(list, row, column);
+    ASSERT_NE(editor, nullptr) << row << " " << column;
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    if (pressReturn) {
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the editor hands its text over after the key
+    } else {
+        ASSERT_EQ(cellEditor(list), editor);
+    }
 }
 
 QRect placed(const QWidget& window, const QWidget* control)

@@ -13,8 +13,10 @@
 #include <optional>
 #include <vector>
 
+class QAbstractButton;
 class QAbstractItemView;
 class QComboBox;
+class QLineEdit;
 class QMainWindow;
 class QTreeWidget;
 
@@ -90,6 +92,19 @@ inline void click(QWidget* w)
     QTest::mouseClick(w, Qt::LeftButton);
 }
 
+// A screen reader's "Toggle" on a button, which comes without a click; a failure when the button
+// offers none.
+void screenReaderToggle(QAbstractButton* button);
+
+// A way a button's state changes other than by a click.
+struct ToggleWay
+{
+    const char* what;
+    std::function<void(QAbstractButton*)> toggle;
+};
+// Each way: the program setting it, a toggle of its own, Space on it, a screen reader's "Toggle".
+const std::vector<ToggleWay>& waysToToggle();
+
 // A click with Shift held, however the control reads Shift: the test key state says it is down
 // at the press, and the click carries the Shift modifier.
 void shiftClick(QWidget* w);
@@ -110,6 +125,14 @@ QPoint rowCentre(const QTreeWidget* list, int row);
 // A click on a list's row as a person makes it: a plain one, a right-click or a click with keys held.
 void clickRow(QTreeWidget* list, int row, Qt::MouseButton button = Qt::LeftButton,
               Qt::KeyboardModifiers modifiers = {});
+
+// The line editor open on a cell of a list, if any.
+QLineEdit* cellEditor(const QTreeWidget* list);
+// F2 on a cell, as a person asks to edit it: the editor that opens, if any.
+QLineEdit* editCell(QTreeWidget* list, int row, int column);
+// Typed into a cell, the text replacing what it holds, then Return; or with the editor left open
+// (no Return, no click elsewhere), which it must still be.
+void typeIntoCell(QTreeWidget* list, int row, int column, const QString& text, bool pressReturn);
 
 // The control a row of a layout table is about: the one of that name in the window, or the
 // window's own handle on a control, which must carry that name.
