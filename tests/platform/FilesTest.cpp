@@ -517,7 +517,8 @@ TEST(Files, TheDigestOfTheSameBytesIsTheSameInPiecesOfAnySize)
 }
 
 // A new file that takes the place of something other than a regular file takes no permissions from
-// it: a new file's own, as where there was nothing.
+// it: a new file's own, as where there was nothing. A folder put where the program found no file is
+// kept aside as a changed file; a pipe where it never looked is written over as it is.
 TEST_F(FilesTest, ANewFileTakesNoPermissionsFromAFolderOrPipeItReplaces)
 {
     platform::files::writeAtomically(appPath(QStringLiteral("fresh.svd")), "new");
@@ -528,13 +529,13 @@ TEST_F(FilesTest, ANewFileTakesNoPermissionsFromAFolderOrPipeItReplaces)
     };
     const mode_t fresh = modeOf("fresh.svd") & 07777;
 
+    platform::files::noteAsFound(appPath(QStringLiteral("folder.svd")));
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("folder.svd")));
     ASSERT_EQ(::chmod(QFile::encodeName(appPath(QStringLiteral("folder.svd"))).constData(), 0755), 0);
     ASSERT_EQ(::mkfifo(QFile::encodeName(appPath(QStringLiteral("pipe.svd"))).constData(), 0777), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(appPath(QStringLiteral("pipe.svd"))).constData(), 0777), 0);
     for (const char* name : {"folder.svd", "pipe.svd"}) {
         SCOPED_TRACE(name);
-        platform::files::noteUnreadable(appPath(QLatin1String(name))); // as a reader that met it notes it
         platform::files::writeAtomically(appPath(QLatin1String(name)), "new");
         EXPECT_TRUE(S_ISREG(modeOf(name)));
         EXPECT_EQ(modeOf(name) & 07777, fresh);
