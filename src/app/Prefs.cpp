@@ -6,6 +6,7 @@
 #include "projector/Words.h"
 #include "songs/Filters.h"
 #include "songs/Songwindow.h"
+#include "store/HeldFiles.h"
 #include "store/SVmodule.h"
 #include "store/UserProfile.h"
 #include "team/RotaWindow.h"
@@ -192,6 +193,10 @@ void loadprefs()
         }
         prefshavechanged = false;
         app::prefs::hideWindows();
+    } catch (const store::heldfiles::HeldFileError& held) {
+        // The file is sound, only not read this time (no memory to hold it): said in plain words,
+        // as for the other data files, and it is left as it is.
+        platform::messages().show(held.message());
     } catch (...) {
         platform::messages().show(app::prefs::kNilInPrefsLoad);
     }

@@ -5,7 +5,9 @@
 namespace SVmodule {
 // Fills the controls that hold the preferences from "prefs2.svd", or with the defaults when there
 // is none; then clears `prefshavechanged` and hides the song, filter-editor, rota, members and
-// print-preview windows. Any error shows "nil in prefs load" and ends it there.
+// print-preview windows. Any error shows "nil in prefs load" and ends it there, but for a file
+// that could not be read for want of memory or by an error on the way, which is told in plain words
+// and left as it is (heldfiles).
 void loadprefs();
 // Writes "prefs2.svd" (creating it when missing) from those controls and the profile, and clears
 // `prefshavechanged`. A control whose window does not exist gives the value last loaded, so

@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/Seams.h"
+#include "platform/TextCodec.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -69,12 +71,19 @@ QSet<QString>& unreadable()
     return paths;
 }
 
-// Who each data file was when the program read or last wrote it, by full path; nothing for a file
-// that was not there.
+// Who a data file was when the program read or last wrote it (nothing: it was not there), and the
+// digest of its bytes when they were all read or written.
+struct Seen
+{
+    std::optional<FileIdentity> identity;
+    std::optional<quint64> digest;
+};
+
+// By full path.
 struct ReadNotes
 {
     QMutex mutex; // the song file is opened where it is read ahead
-    QHash<QString, std::optional<FileIdentity>> files;
+    QHash<QString, Seen> files;
 };
 ReadNotes& readNotes()
 {
@@ -83,7 +92,7 @@ ReadNotes& readNotes()
 }
 
 // Who the file was last seen as, when it is one the program read.
-std::optional<std::optional<FileIdentity>> lastSeen(const QString& path)
+std::optional<Seen> lastSeen(const QString& path)
 {
     ReadNotes& notes = readNotes();
     const QMutexLocker locked(&notes.mutex);
@@ -104,6 +113,67 @@ QString changedMessage(const QString& path, const QString& keptAs)
 
 } // namespace
 
+WriteError::WriteError(const QString& path, int error, const char* what)
+    : NilObjectError(QLatin1String(what) + QLatin1Char(' ') + path + QStringLiteral(": ") +
+                     QString::fromLocal8Bit(std::strerror(error))),
+      m_path(path), m_error(error)
+{
+}
+
+QString reasonOf(int error)
+{
+    switch (error) {
+    case ENOSPC:
+        return QStringLiteral("the disk is full");
+    case EDQUOT:
+        return QStringLiteral("your share of the disk is used up");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("you have no permission to write there");
+    case EROFS:
+        return QStringLiteral("the disk can only be read, not written");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("its folder is not there");
+    case EISDIR:
+        return QStringLiteral("it is a folder");
+    case ENXIO:
+        return QStringLiteral("nothing is reading from it");
+    case EFBIG:
+        return QStringLiteral("it would be larger than the disk allows");
+    case ENOMEM:
+        return QStringLiteral("there was not enough memory");
+    case ENAMETOOLONG:
+        return QStringLiteral("its name is too long");
+    case EIO:
+        return QStringLiteral("the disk reported an error");
+    case 0:
+        return QStringLiteral("it could not be written whole");
+    default: {
+        QString text = QString::fromLocal8Bit(std::strerror(error));
+        if (!text.isEmpty())
+            text[0] = text[0].toLower();
+        return text;
+    }
+    }
+}
+
+QString otherThanAFile(const QString& path)
+{
+    struct stat st;
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode))
+        return {};
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("a pipe");
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return QStringLiteral("a device");
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("a folder");
+    if (S_ISSOCK(st.st_mode))
+        return QStringLiteral("a socket");
+    return QStringLiteral("no ordinary file");
+}
+
 FileIdentity identityOf(const struct stat& st)
 {
     return {quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
@@ -119,11 +189,85 @@ std::optional<FileIdentity> identityOf(const QString& path)
     return identityOf(st);
 }
 
-void noteRead(const QString& path, const std::optional<FileIdentity>& identity)
+void ContentDigest::add(QByteArrayView bytes)
+{
+    while (!bytes.isEmpty()) {
+        if (m_pending.isEmpty() && bytes.size() >= kBlock) {
+            addBlock(bytes.data());
+            bytes = bytes.sliced(kBlock);
+            continue;
+        }
+        const qsizetype take = std::min(kBlock - m_pending.size(), bytes.size());
+        m_pending.append(bytes.first(take));
+        bytes = bytes.sliced(take);
+        if (m_pending.size() == kBlock) {
+            addBlock(m_pending.constData());
+            m_pending.clear();
+        }
+    }
+}
+
+// Qt's hash of a block of bytes, seeded with the digest so far: fast, and keyed afresh in every run
+// of the program, so that no file can be made to look like another.
+void ContentDigest::addBlock(const char* block)
+{
+    m_hash = qHashBits(block, size_t(kBlock), m_hash | 1);
+}
+
+quint64 ContentDigest::value() const
+{
+    return qHashBits(m_pending.constData(), size_t(m_pending.size()), m_hash | 1);
+}
+
+quint64 digestOf(QByteArrayView bytes)
+{
+    ContentDigest digest;
+    digest.add(bytes);
+    return digest.value();
+}
+
+namespace {
+// The digest of what the file holds now; nothing when it cannot be read whole.
+std::optional<quint64> digestOfFile(const QString& path)
+{
+    try {
+        struct stat st;
+        const int fd = openRegular(path, st);
+        const auto closing = qScopeGuard([fd] { ::close(fd); });
+        ContentDigest digest;
+        QByteArray buffer(1 << 20, Qt::Uninitialized);
+        for (;;) {
+            const ssize_t got = ::read(fd, buffer.data(), size_t(buffer.size()));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                return std::nullopt;
+            if (got == 0)
+                return digest.value();
+            digest.add(QByteArrayView(buffer.constData(), got));
+        }
+    } catch (const NilObjectError&) {
+        return std::nullopt;
+    }
+}
+
+// Whether the file has become another since it was seen: its metadata differ, and so do its bytes
+// where the digest of what was seen tells.
+bool changedSince(const Seen& seen, const QString& path, const FileIdentity& now)
+{
+    if (seen.identity == now)
+        return false;
+    if (!seen.identity || !seen.digest || seen.identity->size != now.size)
+        return true;
+    return digestOfFile(path) != seen.digest;
+}
+} // namespace
+
+void noteRead(const QString& path, const std::optional<FileIdentity>& identity, std::optional<quint64> digest)
 {
     ReadNotes& notes = readNotes();
     const QMutexLocker locked(&notes.mutex);
-    notes.files.insert(QFileInfo(path).absoluteFilePath(), identity);
+    notes.files.insert(QFileInfo(path).absoluteFilePath(), {identity, digest});
 }
 
 void noteAsFound(const QString& path)
@@ -132,7 +276,7 @@ void noteAsFound(const QString& path)
     ReadNotes& notes = readNotes();
     const QMutexLocker locked(&notes.mutex);
     if (!notes.files.contains(absolute))
-        notes.files.insert(absolute, identityOf(absolute));
+        notes.files.insert(absolute, {identityOf(absolute), std::nullopt});
 }
 
 AtomicFile::AtomicFile(const QString& path) : m_noted(QFileInfo(path).absoluteFilePath())
@@ -162,9 +306,11 @@ AtomicFile::AtomicFile(const QString& path) : m_noted(QFileInfo(path).absoluteFi
         fail("cannot create");
     // Held while the save lasts, so that no other save takes the temporary file for a stale one.
     ::flock(m_fd, LOCK_EX | LOCK_NB);
+    // The new file keeps the old one's permissions; a folder, a pipe or a device in its place has
+    // none a data file should take (a folder's would make it executable).
     struct stat old;
-    if (::stat(m_path.constData(), &old) == 0)
-        ::fchmod(m_fd, old.st_mode & 07777); // the new file keeps the old one's permissions
+    if (::stat(m_path.constData(), &old) == 0 && S_ISREG(old.st_mode))
+        ::fchmod(m_fd, old.st_mode & 07777);
 }
 
 AtomicFile::~AtomicFile()
@@ -178,28 +324,33 @@ AtomicFile::~AtomicFile()
 
 namespace {
 
-// Writes all of `data`, again after an interrupted call: false on any other failure.
-bool writeWhole(int fd, const char* data, qsizetype size)
+// Writes all of `data`, again after an interrupted call: 0, or the reason of any other failure.
+int writeWhole(int fd, const char* data, qsizetype size)
 {
     FileSystemCalls& fs = fileSystemCalls();
     while (size > 0) {
         const ssize_t n = fs.write(fd, data, size_t(size));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            return false;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return ENOSPC; // a device that takes no more
         data += n;
         size -= n;
     }
-    return true;
+    return 0;
 }
 
 } // namespace
 
 void AtomicFile::write(const char* data, qsizetype size)
 {
-    if (!writeWhole(m_fd, data, size))
+    if (const int error = writeWhole(m_fd, data, size)) {
+        errno = error;
         fail("cannot write");
+    }
+    m_digest.add(QByteArrayView(data, size));
 }
 
 void AtomicFile::commit()
@@ -216,10 +367,11 @@ void AtomicFile::commit()
         fail("cannot write");
     // The file replaced is looked at last, just before the new one takes its place. A file kept
     // aside already, as unreadable, is not kept again.
-    const std::optional<std::optional<FileIdentity>> read = lastSeen(m_noted);
+    const std::optional<Seen> read = lastSeen(m_noted);
     const std::optional<FileIdentity> now = identityOf(m_noted);
-    const QString keptAs =
-        read && !m_keptUnreadable && now && *read != now ? keepAside(m_noted, kChangedSuffix) : QString();
+    const QString keptAs = read && !m_keptUnreadable && now && changedSince(*read, m_noted, *now)
+                               ? keepAside(m_noted, kChangedSuffix)
+                               : QString();
     const auto tell = [&] {
         if (!keptAs.isEmpty())
             messages().show(changedMessage(m_noted, keptAs));
@@ -231,7 +383,7 @@ void AtomicFile::commit()
         throw;
     }
     if (read)
-        noteRead(m_noted, identityOf(m_noted)); // the program's own file
+        noteRead(m_noted, identityOf(m_noted), m_digest.value()); // the program's own file
     tell();
 }
 
@@ -245,7 +397,7 @@ void AtomicFile::replace()
 
 void AtomicFile::fail(const char* what) const
 {
-    throw NilObjectError(QLatin1String(what) + QLatin1Char(' ') + QFile::decodeName(m_path));
+    throw WriteError(QFile::decodeName(m_path), errno, what);
 }
 
 // Temporary files of this file that no save holds are what a killed save left behind.
@@ -301,10 +453,12 @@ void AtomicFile::syncFolder() const
     const int fd = fs.open(m_folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0)
         return; // a folder that may be written but not read cannot be synced
-    const bool synced = fs.fsync(fd) == 0 || syncUnsupported(errno);
+    const int error = fs.fsync(fd) == 0 || syncUnsupported(errno) ? 0 : errno;
     fs.close(fd);
-    if (!synced)
+    if (error) {
+        errno = error;
         fail("cannot keep");
+    }
 }
 
 int openRegular(const QString& path, struct stat& st)
@@ -400,7 +554,7 @@ QString quoted(const QString& text)
 {
     constexpr qsizetype kShown = 30;
     QString shown = text.left(kShown);
-    shown.replace(QChar(13), QLatin1Char(' ')).replace(QChar(10), QLatin1Char(' '));
+    shown.replace(textcodec::kCr, QLatin1Char(' ')).replace(QChar(10), QLatin1Char(' '));
     if (text.size() > kShown)
         shown += QChar(0x2026);
     return QLatin1Char('"') + shown + QLatin1Char('"');
@@ -464,7 +618,7 @@ QString keepAside(const QString& path, const QString& suffix)
         return aside;
     }
     if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0)
-        throw NilObjectError(QStringLiteral("cannot keep ") + path);
+        throw WriteError(aside, errno, "cannot keep");
     return aside;
 }
 
@@ -475,7 +629,7 @@ void writeAtomically(const QString& path, const QByteArray& bytes, const QString
     commitShortening(path, shortened, !file.keptUnreadable(), [&] { file.commit(); });
 }
 
-bool writeFileOrDevice(const QString& path, const QByteArray& bytes)
+int writeFileOrDevice(const QString& path, const QByteArray& bytes)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat st;
@@ -484,17 +638,20 @@ bool writeFileOrDevice(const QString& path, const QByteArray& bytes)
         FileSystemCalls& fs = fileSystemCalls();
         const int fd = fs.open(name.constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0);
         if (fd < 0)
-            return false;
+            return errno;
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-        const bool written = writeWhole(fd, bytes.constData(), bytes.size());
-        return fs.close(fd) == 0 && written;
+        const int written = writeWhole(fd, bytes.constData(), bytes.size());
+        const int closed = fs.close(fd) == 0 ? 0 : errno;
+        return written ? written : closed;
     }
     try {
         writeAtomically(path, bytes);
+    } catch (const WriteError& error) {
+        return error.error();
     } catch (const NilObjectError&) {
-        return false;
+        return EIO; // the file in its place could not be kept aside
     }
-    return true;
+    return 0;
 }
 
 QString withExtension(const QString& path, const QString& extension)

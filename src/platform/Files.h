@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/Errors.h"
+
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -13,6 +16,30 @@ namespace platform {
 
 // Whole-file reads and writes. Every failure raises NilObjectError.
 namespace files {
+
+// A file that could not be written, and the system's reason (an errno value): a missing object to
+// every caller, and the reason for those that tell it (reasonOf).
+class WriteError : public NilObjectError
+{
+public:
+    // `what` was being done ("cannot write", "cannot replace"), for the record.
+    WriteError(const QString& path, int error, const char* what = "cannot write");
+    const QString& path() const { return m_path; }
+    int error() const { return m_error; }
+
+private:
+    QString m_path;
+    int m_error;
+};
+
+// Why a file could not be written, in plain words that follow "could not be written: " ("the
+// disk is full", "you have no permission to write there").
+QString reasonOf(int error);
+
+// What a name stands for when it is neither a regular file (or a link to one) nor a new name: "a
+// pipe", "a device", "a folder", "a socket"; empty otherwise. Only looked at, never opened: opening
+// a pipe waits for a reader, and a device may wait for its line.
+QString otherThanAFile(const QString& path);
 
 // Who a file is: where it lies on the disk, its size, and when its contents and its attributes last
 // changed. A file replaced, written to, or copied over (even with its times kept) is another file
@@ -28,6 +55,23 @@ struct FileIdentity
 };
 FileIdentity identityOf(const struct stat& st);
 std::optional<FileIdentity> identityOf(const QString& path); // nothing when there is no such file
+
+// A digest of a file's bytes, added in pieces of any size: the same bytes give the same digest
+// within one run of the program, however they were cut. It tells a file whose metadata changed
+// (touched, or written again with the same bytes) from one whose content did.
+class ContentDigest
+{
+public:
+    void add(QByteArrayView bytes);
+    quint64 value() const; // of every byte added so far
+
+private:
+    static constexpr qsizetype kBlock = 64 * 1024;
+    void addBlock(const char* block);
+    size_t m_hash = 0x5e1a4e;
+    QByteArray m_pending; // what is added beyond the last whole block
+};
+quint64 digestOf(QByteArrayView bytes);
 
 // Every file the program reads is opened here: only a regular file, and without waiting. A pipe
 // (whose opening would wait for a writer for ever), a device (which may never end), a folder or
@@ -57,11 +101,15 @@ bool isNotedUnreadable(const QString& path);
 void forgetNotes();
 
 // Remembers who a data file was when the program read it (nothing: there was none where it
-// looked). When a write (AtomicFile) comes to replace a remembered file that has become another
-// since (replaced, edited or copied in by another program), that one is first kept beside it as
-// "NAME.changed" (keepAside) and the person is told, so that neither version is lost; the file the
-// write puts in place is remembered in turn. Files never remembered are written over as they are.
-void noteRead(const QString& path, const std::optional<FileIdentity>& identity);
+// looked), and the digest of the bytes read, once they all were. When a write (AtomicFile) comes to
+// replace a remembered file that has become another since (replaced, edited or copied in by another
+// program), that one is first kept beside it as "NAME.changed" (keepAside) and the person is told,
+// so that neither version is lost; the file the write puts in place is remembered in turn. A file
+// whose metadata changed but whose bytes are those read (touched, or the same bytes written back)
+// has not changed; without a digest, other metadata count as a change. Files never remembered are
+// written over as they are.
+void noteRead(const QString& path, const std::optional<FileIdentity>& identity,
+              std::optional<quint64> digest = std::nullopt);
 // Remembers the file as it is now (or that there is none), unless it is remembered already: what
 // the program found in its place when it started, for a file it did not read.
 void noteAsFound(const QString& path);
@@ -80,7 +128,8 @@ QString keepAside(const QString& path, const QString& suffix);
 // have one ("NAME.saving-XXXXXX"), one left by a save that was killed is removed at the next save of
 // the file. A symbolic link is followed, so it stays a link. A file noted unreadable is kept aside
 // before anything else is done; a file changed since it was read (noteRead), just before the new one
-// takes its place. Every failure raises NilObjectError.
+// takes its place. The new file takes the permissions of the regular file it replaces. Every failure
+// raises WriteError.
 class AtomicFile
 {
 public:
@@ -106,6 +155,7 @@ private:
     QByteArray m_prefix;    // of its temporary files' names
     QByteArray m_temporary; // the temporary file's name, once it has one
     QString m_noted;        // the file replaced as noteRead knows it
+    ContentDigest m_digest; // of the bytes written
     int m_fd = -1;
     bool m_keptUnreadable = false;
     bool m_committed = false;
@@ -129,8 +179,8 @@ void writeAtomically(const QString& path, const QByteArray& bytes, const QString
 
 // Puts `bytes` where `path` names: a regular file, or none, is replaced whole (writeAtomically);
 // anything else (a device, a pipe) is written in place and never replaced, and a pipe without a
-// reader fails at once. False when the bytes could not all be written.
-bool writeFileOrDevice(const QString& path, const QByteArray& bytes);
+// reader fails at once. 0 when every byte was written, else why not (an errno value, reasonOf).
+int writeFileOrDevice(const QString& path, const QByteArray& bytes);
 
 // The path ending in the extension (".lst"): added when the name does not end in it already,
 // letter case ignored.

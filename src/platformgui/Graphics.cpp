@@ -1,19 +1,22 @@
 #include "platformgui/Graphics.h"
 
 #include "platform/Files.h"
+#include "platform/Seams.h"
 #include "platform/TextCodec.h"
 #include "platformgui/Fonts.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPageRanges>
 #include <QPainter>
 #include <QPrinter>
-#include <QTemporaryFile>
+#include <QScopeGuard>
 #include <QTextBoundaryFinder>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -315,13 +318,29 @@ bool isWholePdf(const QByteArray& bytes)
     return bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF");
 }
 
-// Puts a finished PDF file where the person chose.
-bool deliver(const QString& path, const QByteArray& bytes)
+QString fileFailure(const QString& file, int error)
 {
-    return isWholePdf(bytes) && files::writeFileOrDevice(path, bytes);
+    return QStringLiteral("The printout could not be written to the file \"%1\": %2.")
+        .arg(file, files::reasonOf(error));
 }
 
 } // namespace
+
+bool tellPrintFailure(const Graphics& g)
+{
+    const QString failure = g.failure();
+    if (failure.isEmpty())
+        return false;
+    messages().beep();
+    messages().show(failure);
+    return true;
+}
+
+bool PainterGraphics::failWith(const QString& failure)
+{
+    m_failure = failure;
+    return false;
+}
 
 bool PainterGraphics::send()
 {
@@ -330,18 +349,35 @@ bool PainterGraphics::send()
         return true;
     const QString file =
         m_printer->outputFormat() == QPrinter::PdfFormat ? m_printer->outputFileName() : QString();
-    if (file.isEmpty())
-        return paint(pages);
-    // The PDF engine writes where it is told and says nothing when the disk is full: the file is
-    // made aside, looked at, and only a whole one goes where the person asked.
-    QTemporaryFile made(QDir(QDir::tempPath()).filePath(QStringLiteral("selvane-print-XXXXXX.pdf")));
-    if (!made.open())
-        return false;
-    m_printer->setOutputFileName(made.fileName());
+    if (!file.isEmpty())
+        return sendToFile(pages, file);
+    if (!paint(pages))
+        return failWith(QStringLiteral("The printout could not be sent to the printer \"%1\".")
+                            .arg(m_printer->printerName()));
+    return true;
+}
+
+bool PainterGraphics::sendToFile(const std::vector<const Page*>& pages, const QString& file)
+{
+    // The PDF engine writes where it is told and says nothing when a disk is full: the file is made
+    // in memory, looked at, and only a whole one is put where the person asked, by a write that
+    // tells what stood in its way.
+    const int made = ::memfd_create("selvane-print", MFD_CLOEXEC);
+    if (made < 0)
+        return failWith(fileFailure(file, errno));
+    const auto closing = qScopeGuard([made] { ::close(made); });
+    m_printer->setOutputFileName(QStringLiteral("/proc/self/fd/%1").arg(made));
     const bool painted = paint(pages);
     m_printer->setOutputFileName(file);
-    QFile result(made.fileName());
-    return painted && result.open(QIODevice::ReadOnly) && deliver(file, result.readAll());
+    QFile result;
+    const QByteArray bytes = result.open(made, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)
+                                 ? result.readAll()
+                                 : QByteArray();
+    if (!painted || !isWholePdf(bytes))
+        return failWith(fileFailure(file, ENOMEM));
+    if (const int error = files::writeFileOrDevice(file, bytes))
+        return failWith(fileFailure(file, error));
+    return true;
 }
 
 bool PainterGraphics::paint(const std::vector<const Page*>& pages)

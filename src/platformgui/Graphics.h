@@ -50,8 +50,13 @@ public:
     // 18 points all round.
     virtual QSizeF sheetSize() const { return {width() + 36, height() + 36}; }
     // Ends the job: what was drawn goes to the printer or file. False when the job could not
-    // start there. A job let go without it ends the same way, and a failure then goes unsaid.
+    // start there, or the file could not be written whole; failure() then says why. A job let go
+    // without it ends the same way, and a failure then goes unsaid.
     virtual bool finish() { return true; }
+    // Why the job could not be sent, in the person's words: the file that could not be written and
+    // the reason (a full disk, no permission), or the printer that refused it. Empty when the job
+    // was sent, or cannot tell.
+    virtual QString failure() const { return {}; }
 
     // The lines a text is drawn as in the current font and size: one at every CR, and a line wider
     // than a wrap width above 0 broken between words where it can; a word is never broken.
@@ -90,14 +95,19 @@ private:
     QColor m_color = Qt::black;
 };
 
+// Tells the person why a job that was not sent could not be (its failure()), after a beep: true
+// when it was told, false when the job cannot tell.
+bool tellPrintFailure(const Graphics& g);
+
 // Draws on a printer (or a PDF file) through QPainter. The pages are kept until the job is
 // finished and then sent as the print dialog asked: only the pages of a chosen range, the last
 // first when the person asked for reverse order, and as many copies as asked for (collated or
 // not) where the printer cannot make them itself. A page with nothing drawn on it is no page, so
 // a job that draws nothing prints nothing and no blank sheet follows the last.
-// A PDF file is made whole first and only then put in place: a regular file (or a new one) through
-// a temporary file beside it that is renamed over it, anything else (a device, a pipe) by writing
-// to it, never replacing it. A file that could not be written whole fails the job's end.
+// A PDF file is made whole in memory first and only then put in place: a regular file (or a new
+// one) through a temporary file beside it that is renamed over it, anything else (a device, a pipe)
+// by writing to it, never replacing it. A file that could not be written whole fails the job's
+// end, and failure() names it with the reason.
 class PainterGraphics : public Graphics
 {
 public:
@@ -118,6 +128,7 @@ public:
     double height() const override;
     QSizeF sheetSize() const override;
     bool finish() override;
+    QString failure() const override { return m_failure; }
     QPrinter& printer() { return *m_printer; }
     // How much smaller than its points the layout is drawn: 1 on A4 and US Letter, less on a
     // sheet whose printable area is smaller than the layout's paper would have.
@@ -135,6 +146,8 @@ private:
     using Page = std::vector<Mark>;
     std::vector<const Page*> sheets() const; // the pages to send, in order, each copy included
     bool send();
+    bool sendToFile(const std::vector<const Page*>& pages, const QString& file);
+    bool failWith(const QString& failure);
     bool paint(const std::vector<const Page*>& pages);
     void drawPage(QPainter& painter, const Page& page) const;
     Page& currentPage();
@@ -145,6 +158,7 @@ private:
     double m_scale = 1;        // device units per point
     bool m_finished = false;
     bool m_sent = false;
+    QString m_failure;
 };
 
 // Draws on a widget with the painter of its paint event, one point a pixel: a page shown on the

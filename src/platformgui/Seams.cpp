@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -256,6 +257,36 @@ void suggestPdfFile(QPrintDialog& dialog, const QString& path)
         new PdfFileSuggestion(dialog, path);
 }
 
+PrintDialog::PrintDialog(QPrinter* printer, QWidget* parent) : QPrintDialog(printer, parent)
+{
+    // The button box tells of the click before it goes on to the acceptance that runs Qt's check: a
+    // refused name stops there, the box saying nothing more of that click.
+    auto* buttons = findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!buttons)
+        return;
+    connect(buttons, &QDialogButtonBox::clicked, this, [this, buttons](QAbstractButton* button) {
+        if (buttons->buttonRole(button) != QDialogButtonBox::AcceptRole || !refusesPdfFile())
+            return;
+        buttons->blockSignals(true);
+        QMetaObject::invokeMethod(buttons, [buttons] { buttons->blockSignals(false); }, Qt::QueuedConnection);
+    });
+}
+
+bool PrintDialog::refusesPdfFile()
+{
+    // The field holds the PDF file while printing to a file is chosen, as Qt's own check reads it.
+    const auto* field = findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (!field || !field->isEnabled())
+        return false;
+    const QString what = files::otherThanAFile(field->text());
+    if (what.isEmpty())
+        return false;
+    messages().show(QStringLiteral("\"%1\" is %2: a printout can only be written to a file.\n"
+                                   "Please choose a different file name.")
+                        .arg(field->text(), what));
+    return true;
+}
+
 namespace {
 
 void startOn(QPrinter& printer, const PrintService::Request& request)
@@ -274,7 +305,7 @@ public:
             *cancelled = false;
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         startOn(*printer, request);
-        QPrintDialog dialog(printer.get(), dialogOwner());
+        PrintDialog dialog(printer.get(), dialogOwner());
         suggestPdfFile(dialog, suggestedPdfFile(request.name));
         if (dialog.exec() != QDialog::Accepted) {
             if (cancelled)

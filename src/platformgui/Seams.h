@@ -3,6 +3,7 @@
 #include "platform/Seams.h"
 
 #include <QPageSize>
+#include <QPrintDialog>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -10,7 +11,6 @@
 namespace platform {
 class Graphics;
 }
-class QPrintDialog;
 class QPrinter;
 class QWidget;
 
@@ -95,6 +95,18 @@ QString suggestedPdfFile(const QString& name);
 // Has the print dialog suggest that file once it is shown, in place of its own "print.pdf".
 void suggestPdfFile(QPrintDialog& dialog, const QString& path);
 
+// Qt's print dialog, which takes as its PDF file only a regular file or a new name. Qt's own check
+// of that file, made when OK is clicked, opens it, and waits for ever on a pipe without a reader (or
+// a device that waits for its line): a pipe, a device, a folder or a socket is refused before that
+// check, with a message naming it, and the person stays in the dialog to choose another name.
+class PrintDialog : public QPrintDialog
+{
+public:
+    PrintDialog(QPrinter* printer, QWidget* parent);
+
+private:
+    bool refusesPdfFile();
+};
 // The setup text the page-setup dialog starts from and returns. A text that is not one leaves the
 // printer as it is.
 void applyPageSetup(QPrinter& printer, const QString& settings);

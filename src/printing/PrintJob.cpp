@@ -38,6 +38,9 @@ bool print(const PrintJob& job,
     draw(*g, options); // an error here leaves through the job's end, which sends what was drawn
     if (g->finish())
         return true;
+    // A file that could not be written is told as such, with its name and the reason.
+    if (platform::tellPrintFailure(*g))
+        return false;
     if (job.noPrinter.isEmpty())
         throw platform::NilObjectError(QStringLiteral("the print job could not be sent whole"));
     sayNoPrinter(job);

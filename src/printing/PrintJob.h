@@ -16,9 +16,9 @@ namespace printing {
 struct PrintJob
 {
     QString name{}; // the printout's name: the job's, and the PDF file's the dialog suggests
-    // Said after a beep when no printer can be had or the job could not be sent whole (a PDF file
-    // that could not be written). Without it nothing is said when there is no printer, and a job
-    // that could not be sent is a missing object.
+    // Said after a beep when no printer can be had, or the job could not be sent and cannot say
+    // why. Without it nothing is said when there is no printer, and such a job is a missing object.
+    // A PDF file that could not be written is told by its name and the reason, by every printout.
     QString noPrinter{};
     bool dialog = true; // false: the default printer, without a dialog
 };

@@ -215,7 +215,7 @@ void DMDisplayWindow::PushButton2_Action()
     if (!g)
         return;
     help::printTopic(*g, *m_text->document());
-    if (!g->finish())
+    if (!g->finish() && !platform::tellPrintFailure(*g))
         throw platform::NilObjectError(QStringLiteral("cannot start the print job"));
 }
 

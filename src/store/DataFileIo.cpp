@@ -38,7 +38,7 @@ QByteArray read(const QString& name)
     const QString path = platform::AppFolder::child(name);
     FileIdentity identity;
     QByteArray bytes = platform::files::readRegular(path, std::numeric_limits<qint64>::max(), &identity);
-    platform::files::noteRead(path, identity);
+    platform::files::noteRead(path, identity, platform::files::digestOf(bytes));
     return bytes;
 }
 
@@ -120,6 +120,10 @@ qint64 ReadFile::read(char* to, qint64 most)
 {
     for (;;) {
         const ssize_t got = ::read(m_fd, to, size_t(most));
+        if (got > 0)
+            m_digest.add(QByteArrayView(to, got));
+        else if (got == 0) // read whole: what it held is known
+            platform::files::noteRead(m_path, m_identity, m_digest.value());
         if (got >= 0)
             return got;
         if (errno != EINTR)

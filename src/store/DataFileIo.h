@@ -48,7 +48,7 @@ using FileIdentity = platform::files::FileIdentity;
 std::optional<FileIdentity> identityOf(const QString& name);
 
 // A file opened for reading, by its full path, and who it was when it was opened (remembered, as
-// read() remembers it).
+// read() remembers it, with the digest of its bytes once it has been read to its end).
 class ReadFile
 {
 public:
@@ -67,6 +67,7 @@ private:
     QString m_path;
     int m_fd = -1;
     FileIdentity m_identity;
+    platform::files::ContentDigest m_digest; // of the bytes read so far
 };
 
 // Hands the file's lines to onLine one by one, split as textcodec::forEachLine splits a text, while

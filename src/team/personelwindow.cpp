@@ -59,6 +59,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, c
 QLineEdit* field(QWidget* parent, const char* name, int limit, const QRect& at)
 {
     QLineEdit* f = shell::widgets::lineEdit(parent, QLatin1String(name), at, kTimes, 14);
+    shell::widgets::setBaseColour(f, Qt::white); // black text on white, on any desktop
     shell::limitTyping(f, shell::storedText(limit));
     return f;
 }
@@ -130,6 +131,7 @@ void personelwindow::buildControls()
     name = field(c, "name", 50, {22, 92, 300, 22});
     address = new shell::LimitedPlainTextEdit(QStringLiteral("address"), shell::storedText(255), c);
     shell::widgets::setFont(address, kTimes, 14);
+    shell::widgets::setBaseColour(address, Qt::white);
     address->setGeometry(22, 137, 300, 98);
     address->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     address->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -57,6 +57,7 @@ QPlainTextEdit* textField(QWidget* parent, const char* name, const QRect& at)
     field->setObjectName(QLatin1String(name));
     field->setGeometry(at);
     shell::widgets::setFont(field, kCourier, kFieldSize);
+    shell::widgets::setBaseColour(field, Qt::white); // black text on white, on any desktop
     field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     field->setTabChangesFocus(true);

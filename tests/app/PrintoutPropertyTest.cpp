@@ -1,3 +1,4 @@
+#include "FaultyDisk.h"
 #include "Library.h"
 #include "Pdf.h"
 #include "ProgramTest.h"
@@ -10,7 +11,7 @@
 #include "platformgui/Seams.h"
 #include "printing/PageRoutines.h"
 #include "printing/pwindow.h"
-#include "shell/HelpTopics.h"
+#include "shell/DMDisplayWindow.h"
 #include "songs/SongPrinting.h"
 #include "songs/Songwindow.h"
 #include "store/SVmodule.h"
@@ -29,6 +30,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextDocument>
+#include <QTextEdit>
+#include <cerrno>
 #include <functional>
 
 // Every printout of the program, on A4 and on US Letter, with the data a church really has at its
@@ -390,13 +393,9 @@ const std::vector<Family>& families()
          }},
         {"HelpTopic",
          [] {
-             QObject owner;
-             QTextDocument* doc = helpTopic(&owner);
-             std::unique_ptr<platform::Graphics> g =
-                 platform::printService().printDialog({std::nullopt, QStringLiteral("Printing")});
-             shell::help::printTopic(*g, *doc);
-             if (!g->finish())
-                 throw platform::NilObjectError();
+             shell::DMDisplayWindow& help = shell::DMDisplayWindow::get();
+             help.EditField1()->setDocument(helpTopic(help.EditField1()));
+             help.PushButton2_Action();
          },
          [] {
              return QStringList{
@@ -480,6 +479,38 @@ TEST_P(PrintoutPropertyTest, EveryWordOnThePaperInItsOwnPlaceAndNoneLost)
         const QString missing = missingFrom(words, text);
         EXPECT_TRUE(missing.isEmpty()) << "missing: " << missing.toStdString();
     }
+}
+
+// Every printout to a PDF file that cannot be written says so after a beep, naming the file and the
+// reason: a full device, and a full disk under a regular file, which is left as it was.
+TEST_P(PrintoutPropertyTest, AFileThatCannotBeWrittenIsToldByNameWithTheReason)
+{
+    const Case& c = GetParam();
+    (c.a4 ? printing::pwindow::get().ukbutt : printing::pwindow::get().usabutt)->setChecked(true);
+    seams.confirmation->answer = true;
+    const QString path = appPath(QStringLiteral("printout.pdf"));
+    writeFile(QStringLiteral("printout.pdf"), "an earlier printout");
+    for (const bool device : {true, false}) {
+        SCOPED_TRACE(device ? "a full device" : "a full disk");
+        seams.messages->shown.clear();
+        seams.messages->beeps = 0;
+        const QString file = device ? QStringLiteral("/dev/full") : path;
+        printToPdf(file, c.a4 ? QPageSize::A4 : QPageSize::Letter);
+        {
+            ScopedFaultyDisk disk;
+            if (!device) {
+                disk->writeLimit = 0;
+                disk->writeError = ENOSPC;
+            }
+            platform::runHandler(c.family->print);
+        }
+        EXPECT_EQ(seams.messages->shown,
+                  QStringList{QStringLiteral("The printout could not be written to the file \"%1\": the "
+                                             "disk is full.")
+                                  .arg(file)});
+        EXPECT_EQ(seams.messages->beeps, 1);
+    }
+    EXPECT_EQ(readFile(QStringLiteral("printout.pdf")), QByteArray("an earlier printout"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Printouts, PrintoutPropertyTest, ::testing::ValuesIn(cases()),

@@ -11,9 +11,13 @@
 #include <QLockFile>
 #include <QRegularExpression>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -418,6 +422,208 @@ TEST_F(FilesTest, AnUnreadableFileChangedSinceIsKeptAsideOnce)
     EXPECT_EQ(readFile(QStringLiteral("data.svd.unreadable")), QByteArray("damaged, and longer"));
     EXPECT_FALSE(QFile::exists(path + QStringLiteral(".changed")));
     EXPECT_FALSE(QFile::exists(path + QStringLiteral(".unreadable-2")));
+}
+
+// A file is changed on disk only when its bytes changed: touched, or its own bytes written back
+// (in place or by a rename), it is written over without a copy or a word. The program's own save
+// is remembered with the bytes it wrote, so the same holds after it.
+TEST_F(FilesTest, AFileWhoseBytesAreAsReadIsNotKeptAsChanged)
+{
+    const auto touch = [](const QString& path) {
+        const struct timespec later[2] = {{2000000000, 0}, {2000000000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), later, 0), 0);
+    };
+    const auto writeInPlace = [](const QByteArray& bytes) {
+        return [bytes](const QString& path) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+        };
+    };
+    const auto replaceWith = [](const QByteArray& bytes) {
+        return [bytes](const QString& path) {
+            QFile other(path + QStringLiteral(".new"));
+            ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+            other.write(bytes);
+            other.close();
+            ASSERT_EQ(::rename(QFile::encodeName(other.fileName()).constData(),
+                               QFile::encodeName(path).constData()),
+                      0);
+        };
+    };
+    // A file larger than a block of the digest, so that its pieces are cut differently when it is
+    // read, written and looked at again.
+    QByteArray original;
+    for (int i = 0; i < 20000; ++i)
+        original += QByteArray::number(i) + ' ';
+    QByteArray sameSizeOther = original;
+    sameSizeOther[70000] = '#';
+    struct Case
+    {
+        const char* name;
+        std::function<void(const QString& path)> meanwhile;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"touched", touch, false},
+        {"same bytes written in place", writeInPlace(original), false},
+        {"same bytes put in its place", replaceWith(original), false},
+        {"one byte other", writeInPlace(sameSizeOther), true},
+        {"longer", writeInPlace(original + "more"), true},
+    };
+    const QString path = appPath(QStringLiteral("data.svd"));
+    for (const bool afterOwnSave : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (afterOwnSave ? ", after the program's own save" : ""));
+            seams.messages->shown.clear();
+            QFile::remove(path + QStringLiteral(".changed"));
+            if (afterOwnSave) {
+                platform::files::noteRead(path, std::nullopt);
+                QFile::remove(path);
+                platform::files::writeAtomically(path, original); // remembered as written
+            } else {
+                writeFile(QStringLiteral("data.svd"), original);
+                platform::files::FileIdentity identity;
+                const QByteArray read = platform::files::readRegular(path, 1 << 30, &identity);
+                platform::files::noteRead(path, identity, platform::files::digestOf(read));
+            }
+            c.meanwhile(path);
+
+            platform::files::writeAtomically(path, "saved");
+            EXPECT_EQ(readFile(QStringLiteral("data.svd")), QByteArray("saved"));
+            EXPECT_EQ(QFile::exists(path + QStringLiteral(".changed")), c.kept);
+            EXPECT_EQ(seams.messages->shown.size(), c.kept ? 1 : 0);
+        }
+    }
+}
+
+// The digest of the same bytes is the same however they come in, and tells other bytes apart.
+TEST(Files, TheDigestOfTheSameBytesIsTheSameInPiecesOfAnySize)
+{
+    QByteArray bytes(200000, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7 + i / 300);
+    const quint64 whole = platform::files::digestOf(bytes);
+    for (const qsizetype piece : {qsizetype(1000), qsizetype(65536), qsizetype(65537), qsizetype(131072)}) {
+        platform::files::ContentDigest digest;
+        for (qsizetype at = 0; at < bytes.size(); at += piece)
+            digest.add(QByteArrayView(bytes).sliced(at, std::min(piece, bytes.size() - at)));
+        EXPECT_EQ(digest.value(), whole) << piece;
+    }
+    QByteArray other = bytes;
+    other[150000] = char(other[150000] + 1);
+    EXPECT_NE(platform::files::digestOf(other), whole);
+    EXPECT_NE(platform::files::digestOf(bytes.first(bytes.size() - 1)), whole);
+}
+
+// A new file that takes the place of something other than a regular file takes no permissions from
+// it: a new file's own, as where there was nothing. A folder put where the program found no file is
+// kept aside as a changed file; a pipe where it never looked is written over as it is.
+TEST_F(FilesTest, ANewFileTakesNoPermissionsFromAFolderOrPipeItReplaces)
+{
+    platform::files::writeAtomically(appPath(QStringLiteral("fresh.svd")), "new");
+    const auto modeOf = [this](const char* name) {
+        struct stat st = {};
+        EXPECT_EQ(::lstat(QFile::encodeName(appPath(QLatin1String(name))).constData(), &st), 0) << name;
+        return st.st_mode;
+    };
+    const mode_t fresh = modeOf("fresh.svd") & 07777;
+
+    platform::files::noteAsFound(appPath(QStringLiteral("folder.svd")));
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("folder.svd")));
+    ASSERT_EQ(::chmod(QFile::encodeName(appPath(QStringLiteral("folder.svd"))).constData(), 0755), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(appPath(QStringLiteral("pipe.svd"))).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(appPath(QStringLiteral("pipe.svd"))).constData(), 0777), 0);
+    for (const char* name : {"folder.svd", "pipe.svd"}) {
+        SCOPED_TRACE(name);
+        platform::files::writeAtomically(appPath(QLatin1String(name)), "new");
+        EXPECT_TRUE(S_ISREG(modeOf(name)));
+        EXPECT_EQ(modeOf(name) & 07777, fresh);
+    }
+}
+
+// What a print dialog must not open to look at: anything but a regular file (or a link to one) or
+// a name that is not taken yet.
+TEST_F(FilesTest, WhatANameStandsForIsToldWithoutOpeningIt)
+{
+    writeFile(QStringLiteral("file.pdf"), "x");
+    ASSERT_TRUE(QFile::link(appPath(QStringLiteral("file.pdf")), appPath(QStringLiteral("link.pdf"))));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(appPath(QStringLiteral("pipe.pdf"))).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(appPath(QStringLiteral("pipe.pdf")), appPath(QStringLiteral("to-pipe.pdf"))));
+    ASSERT_TRUE(QFile::link(appPath(QStringLiteral("gone")), appPath(QStringLiteral("dangling.pdf"))));
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("folder.pdf")));
+    const QString socket = appPath(QStringLiteral("socket.pdf"));
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(s, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketName = QFile::encodeName(socket);
+    ASSERT_LT(size_t(socketName.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketName.constData(), size_t(socketName.size()));
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    const std::pair<QString, const char*> cases[] = {
+        {appPath(QStringLiteral("file.pdf")), ""},
+        {appPath(QStringLiteral("link.pdf")), ""},
+        {appPath(QStringLiteral("new.pdf")), ""},
+        {appPath(QStringLiteral("dangling.pdf")), ""},
+        {QString(), ""},
+        {appPath(QStringLiteral("pipe.pdf")), "a pipe"},
+        {appPath(QStringLiteral("to-pipe.pdf")), "a pipe"},
+        {QStringLiteral("/dev/null"), "a device"},
+        {QStringLiteral("/dev/full"), "a device"},
+        {appPath(QStringLiteral("folder.pdf")), "a folder"},
+        {socket, "a socket"},
+    };
+    for (const auto& [path, what] : cases)
+        EXPECT_EQ(platform::files::otherThanAFile(path), QLatin1String(what)) << path.toStdString();
+    ::close(s);
+}
+
+// A write that fails says why, for the person to be told: a full disk, a folder that cannot be
+// written, a device that takes nothing, a pipe nobody reads.
+TEST_F(FilesTest, AWriteThatFailsSaysWhy)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(appPath(QStringLiteral("pipe"))).constData(), 0600), 0);
+    struct Case
+    {
+        const char* name;
+        QString path;
+        std::function<void(FaultyDisk&)> fault;
+        int error;
+    };
+    const Case cases[] = {
+        {"disk full", appPath(QStringLiteral("a.pdf")),
+         [](FaultyDisk& d) {
+             d.writeLimit = 0;
+             d.writeError = ENOSPC;
+         },
+         ENOSPC},
+        {"disk full at the sync", appPath(QStringLiteral("a.pdf")),
+         [](FaultyDisk& d) { d.fileSyncError = ENOSPC; }, ENOSPC},
+        {"read-only folder", appPath(QStringLiteral("a.pdf")),
+         [this](FaultyDisk& d) { d.readOnlyFolder = m_dir.path(); }, EROFS},
+        {"full device", QStringLiteral("/dev/full"), [](FaultyDisk&) {}, ENOSPC},
+        {"pipe without a reader", appPath(QStringLiteral("pipe")), [](FaultyDisk&) {}, ENXIO},
+        {"no such folder", appPath(QStringLiteral("none/a.pdf")), [](FaultyDisk&) {}, ENOENT},
+        {"written", appPath(QStringLiteral("b.pdf")), [](FaultyDisk&) {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedFaultyDisk disk;
+        c.fault(*disk);
+        EXPECT_EQ(platform::files::writeFileOrDevice(c.path, "%PDF-1.4 ... %%EOF"), c.error);
+    }
+    // The saves of data files raise the same reason, still a missing object to every caller.
+    ScopedFaultyDisk disk;
+    disk->readOnlyFolder = m_dir.path();
+    try {
+        platform::files::writeAtomically(appPath(QStringLiteral("c.svd")), "x");
+        ADD_FAILURE() << "no error";
+    } catch (const platform::files::WriteError& error) {
+        EXPECT_EQ(error.error(), EROFS);
+        EXPECT_EQ(QFileInfo(error.path()).absolutePath(), QFileInfo(m_dir.path()).absoluteFilePath());
+    }
 }
 
 namespace {

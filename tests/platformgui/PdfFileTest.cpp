@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,6 +86,45 @@ TEST_F(PdfFileTest, AFileThatCannotBeWrittenWholeFailsTheJobAndLeavesTheOldFile)
         }
         EXPECT_EQ(bytes(file), kOld);
         EXPECT_EQ(folderEntries(m_dir.path()), QStringList{QStringLiteral("song.pdf")});
+    }
+}
+
+// A job that could not be written says so, naming the file and the reason in the person's words.
+TEST_F(PdfFileTest, AFileThatCannotBeWrittenIsNamedWithTheReason)
+{
+    const QString pipe = path("pipe.pdf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    struct Case
+    {
+        const char* name;
+        QString file;
+        std::function<void(FaultyDisk&)> fault;
+        const char* reason; // nullptr: written
+    };
+    const Case cases[] = {
+        {"disk full", path("song.pdf"),
+         [](FaultyDisk& d) {
+             d.writeLimit = 1000;
+             d.writeError = ENOSPC;
+         },
+         "the disk is full"},
+        {"read-only folder", path("song.pdf"), [this](FaultyDisk& d) { d.readOnlyFolder = m_dir.path(); },
+         "the disk can only be read, not written"},
+        {"full device", QStringLiteral("/dev/full"), [](FaultyDisk&) {}, "the disk is full"},
+        {"pipe without a reader", pipe, [](FaultyDisk&) {}, "nothing is reading from it"},
+        {"no such folder", path("gone/song.pdf"), [](FaultyDisk&) {}, "its folder is not there"},
+        {"written", path("song.pdf"), [](FaultyDisk&) {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedFaultyDisk disk;
+        c.fault(*disk);
+        auto g = platform::PainterGraphics::pdf(c.file, QPageSize::A4);
+        g->drawString(QStringLiteral("Amazing Grace"), 20, 40);
+        EXPECT_EQ(g->finish(), c.reason == nullptr);
+        EXPECT_EQ(g->failure(), c.reason ? QStringLiteral("The printout could not be written to the file \"%1\": %2.")
+                                               .arg(c.file, QLatin1String(c.reason))
+                                         : QString());
     }
 }
 

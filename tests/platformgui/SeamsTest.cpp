@@ -1,18 +1,23 @@
+#include "PipeRescue.h"
 #include "TestSupport.h"
 
 #include "platformgui/Fonts.h"
 #include "platformgui/Seams.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QWidget>
+#include <sys/stat.h>
 
 namespace {
 
@@ -197,6 +202,60 @@ TEST(PrintDialog, ItsFileFieldTakesTheSuggestionOnceShown)
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->text(), QStringLiteral("/home/someone/Documents/Rota.pdf"));
     dialog.hide();
+}
+
+// The print dialog takes as its PDF file only a regular file or a new name. A pipe (which Qt's own
+// check of the file would open and wait on for ever), a device or a folder is refused with a
+// message naming it, before that check, and the dialog stays for another name.
+class PrintDialogTest : public AppTest
+{
+};
+
+TEST_F(PrintDialogTest, ItRefusesAnOutputFileThatIsNoFileAndStaysOpen)
+{
+    const QString pipe = appPath(QStringLiteral("pipe.pdf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("folder.pdf")));
+    const PipeRescue rescue(pipe);
+    const std::pair<QString, const char*> cases[] = {
+        {pipe, "a pipe"},
+        {QStringLiteral("/dev/null"), "a device"},
+        {appPath(QStringLiteral("folder.pdf")), "a folder"},
+        {appPath(QStringLiteral("new.pdf")), nullptr},
+    };
+    for (const auto& [file, what] : cases) {
+        SCOPED_TRACE(file.toStdString());
+        seams.messages->shown.clear();
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(appPath(QStringLiteral("suggested.pdf")));
+        platform::PrintDialog dialog(&printer, nullptr);
+        dialog.show();
+        auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(field->isEnabled());
+        field->setText(file);
+        auto* buttons = dialog.findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        buttons->button(QDialogButtonBox::Ok)->click();
+        if (what) {
+            EXPECT_EQ(seams.messages->shown,
+                      QStringList{QStringLiteral("\"%1\" is %2: a printout can only be written to a file.\n"
+                                                 "Please choose a different file name.")
+                                      .arg(file, QLatin1String(what))});
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_NE(dialog.result(), QDialog::Accepted);
+        } else {
+            EXPECT_TRUE(seams.messages->shown.isEmpty());
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+            EXPECT_EQ(printer.outputFileName(), file);
+        }
+        dialog.hide();
+    }
+    EXPECT_FALSE(rescue.rescued()) << "the dialog opened the pipe";
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(pipe).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST(Fonts, OriginalNamesMapToTheFontsThisSystemHas)

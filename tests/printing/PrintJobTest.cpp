@@ -1,12 +1,14 @@
+#include "FaultyDisk.h"
 #include "Pdf.h"
 #include "PreviewTest.h"
 
-#include "platform/Errors.h"
 #include "printing/PageRoutines.h"
 #include "printing/PrintJob.h"
 
+#include <QFile>
 #include <QPageLayout>
 #include <QRadioButton>
+#include <cerrno>
 
 using namespace previewtest;
 using Op = RecordingGraphics::Op;
@@ -84,25 +86,53 @@ TEST_F(PrintJobTest, OnPaperLetterChosenInTheDialogGivesALetterPageWithEveryWord
     EXPECT_NEAR(footer.yMax, 10 + 730, 4);
 }
 
-TEST_F(PrintJobTest, AFileThatCouldNotBeWrittenWholeIsTold)
+// A PDF file that could not be written is told as such, after a beep, naming the file and the
+// reason: by a printout with a message of its own for a missing printer as by one without.
+TEST_F(PrintJobTest, AFileThatCouldNotBeWrittenIsToldByNameWithTheReason)
 {
-    // The preview's Print 1 has no failure message of its own: the missing object is told.
-    printing::pwindow& p = loaded(0);
-    printToPdf(QStringLiteral("/dev/full"));
-    click(p.print1butt);
-    EXPECT_EQ(seams.messages->shown, QStringList{platform::kNilObjectMessage});
+    const QString song = appPath(QStringLiteral("song.pdf"));
+    const auto told = [](const QString& file, const char* reason) {
+        return QStringList{QStringLiteral("The printout could not be written to the file \"%1\": %2.")
+                               .arg(file, QLatin1String(reason))};
+    };
+    const auto drawOne = [](platform::Graphics& g, const printing::PrintOptions&) {
+        g.drawString(QStringLiteral("x"), 10, 10);
+    };
+    for (const bool ownMessage : {false, true}) {
+        SCOPED_TRACE(ownMessage ? "with a message for a missing printer" : "without one");
+        const printing::PrintJob job{.name = QStringLiteral("Song"),
+                                     .noPrinter = ownMessage ? QStringLiteral("Not printed") : QString()};
+        seams.messages->shown.clear();
+        seams.messages->beeps = 0;
+        printToPdf(QStringLiteral("/dev/full"));
+        EXPECT_FALSE(printing::print(job, drawOne));
+        EXPECT_EQ(seams.messages->shown, told(QStringLiteral("/dev/full"), "the disk is full"));
+        EXPECT_EQ(seams.messages->beeps, 1);
 
-    // A printout with a message of its own says it, after a beep.
+        seams.messages->shown.clear();
+        printToPdf(song);
+        {
+            ScopedFaultyDisk disk;
+            disk->writeLimit = 0;
+            disk->writeError = ENOSPC;
+            EXPECT_FALSE(printing::print(job, drawOne));
+        }
+        EXPECT_EQ(seams.messages->shown, told(song, "the disk is full"));
+        EXPECT_FALSE(QFile::exists(song));
+    }
+
+    // The preview's Print 1, which says nothing of a missing printer, tells it too.
     seams.messages->shown.clear();
-    seams.messages->beeps = 0;
-    const bool sent =
-        printing::print({.name = QStringLiteral("Song"), .noPrinter = QStringLiteral("Not printed")},
-                        [](platform::Graphics& g, const printing::PrintOptions&) {
-                            g.drawString(QStringLiteral("x"), 10, 10);
-                        });
-    EXPECT_FALSE(sent);
-    EXPECT_EQ(seams.messages->shown, QStringList{QStringLiteral("Not printed")});
-    EXPECT_EQ(seams.messages->beeps, 1);
+    printToPdf(QStringLiteral("/dev/full"));
+    click(loaded(0).print1butt);
+    EXPECT_EQ(seams.messages->shown, told(QStringLiteral("/dev/full"), "the disk is full"));
+
+    // And once there is room, the file is written and nothing is said.
+    seams.messages->shown.clear();
+    printToPdf(song);
+    EXPECT_TRUE(printing::print({.name = QStringLiteral("Song")}, drawOne));
+    EXPECT_TRUE(seams.messages->shown.isEmpty());
+    EXPECT_FALSE(pdfPages(song).isEmpty());
 }
 
 } // namespace

@@ -178,15 +178,14 @@ TEST_P(PrintDialogTest, AJobThatCannotStartIsToldLikeAMissingPrinter)
     EXPECT_EQ(seams.messages->shown, QStringList{message.isEmpty() ? platform::kNilObjectMessage : message});
 }
 
-TEST_P(PrintDialogTest, APdfFileThatCouldNotBeWrittenWholeIsToldLikeAMissingPrinter)
+TEST_P(PrintDialogTest, APdfFileThatCouldNotBeWrittenIsToldByNameWithTheReason)
 {
     printToPdf(QStringLiteral("/dev/full")); // a device that takes nothing: never replaced
     platform::runHandler(GetParam().command);
-    const QString& message = GetParam().noPrinter;
-    EXPECT_EQ(seams.messages->shown, QStringList{message.isEmpty() ? platform::kNilObjectMessage : message});
-    if (!message.isEmpty()) {
-        EXPECT_EQ(seams.messages->beeps, 1);
-    }
+    EXPECT_EQ(seams.messages->shown,
+              QStringList{QStringLiteral(
+                  "The printout could not be written to the file \"/dev/full\": the disk is full.")});
+    EXPECT_EQ(seams.messages->beeps, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, PrintDialogTest,
