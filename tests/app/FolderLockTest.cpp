@@ -31,7 +31,7 @@ TEST_F(FolderLockTest, WhatCannotBeTakenOverIsToldAndTheProgramEndsHavingWritten
     {
         const char* what;
         std::function<void()> make;
-        bool unremovable;
+        int removeError; // 0: removable
         QString told;
     };
     const Case cases[] = {
@@ -40,14 +40,14 @@ TEST_F(FolderLockTest, WhatCannotBeTakenOverIsToldAndTheProgramEndsHavingWritten
              QDir(m_dir.path()).mkdir(platform::AppFolder::kLockName);
              writeFile(platform::AppFolder::kLockName + QStringLiteral("/notes.txt"), "mine");
          },
-         false,
+         0,
          QStringLiteral(
              "Selvane cannot start: where it keeps its lock file, \"%1\", there is a folder with items in "
              "it.\n\nMove that folder elsewhere or remove it (it is hidden: its name begins with a dot), "
              "then start Selvane again.")
              .arg(lockPath())},
         {"a lock left behind that this user may not remove",
-         [&] { writeFile(platform::AppFolder::kLockName, "4194304\nSelvane\nhost\n"); }, true,
+         [&] { writeFile(platform::AppFolder::kLockName, "4194304\nSelvane\nhost\n"); }, EPERM,
          QStringLiteral(
              "Selvane cannot start: its lock file \"%1\" was left by a copy of Selvane that no longer "
              "runs, and it cannot be removed (Operation not permitted).\n\nRemove that file (it is "
@@ -61,7 +61,7 @@ TEST_F(FolderLockTest, WhatCannotBeTakenOverIsToldAndTheProgramEndsHavingWritten
         c.make();
         const QStringList before = folderListing();
         {
-            const ScopedRefusingDisk refusing(appPath(platform::AppFolder::kLockName), false, c.unremovable);
+            const ScopedRefusingDisk refusing(appPath(platform::AppFolder::kLockName), false, c.removeError);
             EXPECT_FALSE(app::takeAppFolder());
         }
         EXPECT_EQ(seams.messages->shown, QStringList{c.told});

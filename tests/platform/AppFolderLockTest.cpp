@@ -71,43 +71,48 @@ TEST_F(AppFolderTakeOverTest, WhatNoRunningCopyHoldsIsTakenOverAndTheRestSaysWha
     {
         const char* what;
         std::function<void()> make;
-        bool unreadable, unremovable; // for this user
+        bool unreadable; // for this user
+        int removeError; // 0: this user may remove it
         Lock result;
         int error; // for a lock not taken
     };
     QLockFile running(lockPath() + QStringLiteral(".running")); // a copy that runs holds this one
     const QString runningPath = lockPath() + QStringLiteral(".running");
     const Case cases[] = {
-        {"a lock of mode 444", [&] { leftLock(0444); }, false, false, Lock::Held, 0},
-        {"a lock of mode 000", [&] { leftLock(0000); }, false, false, Lock::Held, 0},
-        {"another user's lock, which this user may not read", [&] { leftLock(0600); }, true, false,
+        {"a lock of mode 444", [&] { leftLock(0444); }, false, 0, Lock::Held, 0},
+        {"a lock of mode 000", [&] { leftLock(0000); }, false, 0, Lock::Held, 0},
+        {"another user's lock, which this user may not read", [&] { leftLock(0600); }, true, 0, Lock::Held,
+         0},
+        {"an empty folder", [&] { QDir(m_dir.path()).mkdir(platform::AppFolder::kLockName); }, false, 0,
          Lock::Held, 0},
-        {"an empty folder", [&] { QDir(m_dir.path()).mkdir(platform::AppFolder::kLockName); }, false, false,
-         Lock::Held, 0},
-        {"a pipe", [&] { ::mkfifo(QFile::encodeName(lockPath()).constData(), 0600); }, false, false,
-         Lock::Held, 0},
-        {"a link to nothing", [&] { QFile::link(appPath(QStringLiteral("gone")), lockPath()); }, false, false,
+        {"a pipe", [&] { ::mkfifo(QFile::encodeName(lockPath()).constData(), 0600); }, false, 0, Lock::Held,
+         0},
+        {"a link to nothing", [&] { QFile::link(appPath(QStringLiteral("gone")), lockPath()); }, false, 0,
          Lock::Held, 0},
         {"a folder with an item",
          [&] {
              QDir(m_dir.path()).mkdir(platform::AppFolder::kLockName);
              writeFile(platform::AppFolder::kLockName + QStringLiteral("/notes.txt"), "mine");
          },
-         false, false, Lock::FolderInTheWay, 0},
-        {"a lock this user may not remove", [&] { leftLock(0644); }, false, true, Lock::NotRemovable, EPERM},
+         false, 0, Lock::FolderInTheWay, 0},
+        {"a lock this user may not remove", [&] { leftLock(0644); }, false, EPERM, Lock::NotRemovable, EPERM},
+        {"a lock left in a folder this user may not write", [&] { leftLock(0644); }, false, EACCES,
+         Lock::Unusable, EACCES},
+        {"a lock left in a folder on a disk that cannot be written", [&] { leftLock(0644); }, false, EROFS,
+         Lock::Unusable, EROFS},
         {"a lock a running copy holds, which this user may not read",
          [&] {
              ASSERT_TRUE(running.tryLock(0));
              ASSERT_TRUE(QFile::rename(runningPath, lockPath())); // held by inode, whatever its name
          },
-         true, false, Lock::Taken, 0},
+         true, 0, Lock::Taken, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.make();
         const QString before = standing();
         {
-            const ScopedRefusingDisk refusing(lockPath(), c.unreadable, c.unremovable);
+            const ScopedRefusingDisk refusing(lockPath(), c.unreadable, c.removeError);
             EXPECT_EQ(platform::AppFolder::lock(), c.result);
         }
         if (c.result == Lock::Held) {

@@ -11,8 +11,9 @@
 
 // File-system calls that refuse one item as a user other than root is refused, root being refused
 // nothing: opening it without creating it (another user's file, one no one may read) fails with
-// EACCES, removing it (another user's file in a folder that keeps each user's own, a file made
-// immutable) with EPERM. Everything else is the real call.
+// EACCES, removing it with `removeError` (EPERM: another user's file in a folder that keeps each
+// user's own, a file made immutable; EACCES or EROFS: a folder that cannot be written, where making
+// a file of a name that is there still says that it is there). Everything else is the real call.
 class RefusingDisk : public platform::FileSystemCalls
 {
 public:
@@ -25,12 +26,13 @@ public:
     int unlink(const char* path) override
     {
         if (path == unremovable)
-            return refuse(EPERM);
+            return refuse(removeError);
         return platform::FileSystemCalls::unlink(path);
     }
 
     QByteArray unreadable;
     QByteArray unremovable;
+    int removeError = EPERM;
 
 private:
     static int refuse(int error)
@@ -44,13 +46,16 @@ private:
 class ScopedRefusingDisk
 {
 public:
-    ScopedRefusingDisk(const QString& path, bool unreadable, bool unremovable)
+    // `removeError` 0: removable.
+    ScopedRefusingDisk(const QString& path, bool unreadable, int removeError)
     {
         auto disk = std::make_unique<RefusingDisk>();
         if (unreadable)
             disk->unreadable = QFile::encodeName(path);
-        if (unremovable)
+        if (removeError) {
             disk->unremovable = QFile::encodeName(path);
+            disk->removeError = removeError;
+        }
         platform::install(std::unique_ptr<platform::FileSystemCalls>(std::move(disk)));
     }
     ~ScopedRefusingDisk() { platform::install(std::unique_ptr<platform::FileSystemCalls>()); }
