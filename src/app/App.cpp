@@ -159,6 +159,9 @@ App::App() : m_previousStoreHooks(&store::storeHooks()), m_previousTopHooks(&she
     }
 }
 
+namespace {
+// What the person is told of a lock that was not held (lock() and lockError()): what stands in the
+// way, and which item to remove.
 QString lockMessage(platform::AppFolder::Lock lock, int error)
 {
     using Lock = platform::AppFolder::Lock;
@@ -198,6 +201,7 @@ QString lockMessage(platform::AppFolder::Lock lock, int error)
     }
     return {};
 }
+} // namespace
 
 bool takeAppFolder()
 {

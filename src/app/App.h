@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/AppFolder.h"
 #include "shell/TopHooks.h"
 #include "store/StoreHooks.h"
 
@@ -47,9 +46,6 @@ bool takeAppFolder();
 inline const QString kAlreadyRunning =
     QStringLiteral("Selvane is already running from this folder.\nUse the Selvane that is open, or quit it "
                    "before you start Selvane again.");
-// What the person is told of a lock that was not held (lock() and lockError()): what stands in the
-// way, and which item to remove.
-QString lockMessage(platform::AppFolder::Lock lock, int error);
 
 // The running program: its start-up, its own menu commands and enable handler, its page-setup
 // text, and the saves made however the program ends. One instance, made by main.

@@ -109,6 +109,27 @@ QStringList namesInNote(const QString& note)
         return {}; // not ours to read: begun anew
     }
 }
+
+// The message for the files kept (names in the application folder).
+QString keptWorkMessage(const QStringList& names)
+{
+    QStringList lines = {
+        QStringLiteral("Selvane was last ended without a chance to ask you about work you had "
+                       "not saved, so it kept that work in its folder, %1:")
+            .arg(QDir::toNativeSeparators(platform::AppFolder::path())),
+        QString()};
+    for (const QString& name : names) {
+        if (name.endsWith(team::rotafile::kExtension, Qt::CaseInsensitive))
+            lines.append(
+                QStringLiteral("The rota is \"%1\": \"Load a Rota\" in the rota window opens it.").arg(name));
+        else
+            lines.append(
+                QStringLiteral("The meeting list is \"%1\": \"Load List\" in the meeting window's File "
+                               "menu opens it.")
+                    .arg(name));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
 } // namespace
 
 void keepUnsaved(const QString& name, const QString& extension,
@@ -140,26 +161,6 @@ void keepUnsavedMeeting()
         meetings::meetinglist::writeFile(path, meeting.plan());
         meeting.settlePlan();
     });
-}
-
-QString keptWorkMessage(const QStringList& names)
-{
-    QStringList lines = {
-        QStringLiteral("Selvane was last ended without a chance to ask you about work you had "
-                       "not saved, so it kept that work in its folder, %1:")
-            .arg(QDir::toNativeSeparators(platform::AppFolder::path())),
-        QString()};
-    for (const QString& name : names) {
-        if (name.endsWith(team::rotafile::kExtension, Qt::CaseInsensitive))
-            lines.append(
-                QStringLiteral("The rota is \"%1\": \"Load a Rota\" in the rota window opens it.").arg(name));
-        else
-            lines.append(
-                QStringLiteral("The meeting list is \"%1\": \"Load List\" in the meeting window's File "
-                               "menu opens it.")
-                    .arg(name));
-    }
-    return lines.join(QLatin1Char('\n'));
 }
 
 void tellKeptWork()

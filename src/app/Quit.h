@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <functional>
 
 namespace SVmodule {
@@ -65,8 +64,6 @@ inline const QString kKeptNoteName = QStringLiteral(".Selvane.kept");
 // each is told once: a start that cannot remove it (a folder that cannot be written) says nothing
 // and leaves it for one that can.
 void tellKeptWork();
-// The message for the files kept (names in the application folder).
-QString keptWorkMessage(const QStringList& names);
 
 // Ends the program (leaves the event loop, which no window can refuse); tests put something else in
 // its place.
