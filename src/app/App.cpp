@@ -30,6 +30,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -37,6 +38,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -157,12 +159,58 @@ App::App() : m_previousStoreHooks(&store::storeHooks()), m_previousTopHooks(&she
     }
 }
 
+namespace {
+// What the person is told of a lock that was not held (lock() and lockError()): what stands in the
+// way, and which item to remove.
+QString lockMessage(platform::AppFolder::Lock lock, int error)
+{
+    using Lock = platform::AppFolder::Lock;
+    const QString lockFile =
+        QDir::toNativeSeparators(platform::AppFolder::child(platform::AppFolder::kLockName));
+    const QString reason = QString::fromLocal8Bit(std::strerror(error));
+    const QString hidden = QStringLiteral("it is hidden: its name begins with a dot");
+    const QString helper = QStringLiteral("; the person who looks after this computer may have to do it");
+    switch (lock) {
+    case Lock::Held:
+        break;
+    case Lock::Taken:
+        return kAlreadyRunning;
+    case Lock::Unusable:
+        return QStringLiteral(
+                   "Selvane cannot write in its folder \"%1\" (%2).\n\nIt will run, but nothing will be "
+                   "saved there: what you change is lost when Selvane ends.")
+            .arg(QDir::toNativeSeparators(platform::AppFolder::path()), reason);
+    case Lock::NotRemovable:
+        return QStringLiteral(
+                   "Selvane cannot start: its lock file \"%1\" was left by a copy of Selvane that no "
+                   "longer runs, and it cannot be removed (%2).\n\nRemove that file (%3%4), then start "
+                   "Selvane again.")
+            .arg(lockFile, reason, hidden, helper);
+    case Lock::FolderInTheWay:
+        return QStringLiteral(
+                   "Selvane cannot start: where it keeps its lock file, \"%1\", there is a folder with "
+                   "items in it.\n\nMove that folder elsewhere or remove it (%2), then start Selvane "
+                   "again.")
+            .arg(lockFile, hidden);
+    case Lock::Unknowable:
+        return QStringLiteral(
+                   "Selvane cannot tell whether another copy of it runs from this folder: its lock file "
+                   "\"%1\" cannot be read (%2).\n\nIf no Selvane is running, remove that file (%3%4), "
+                   "then start Selvane again.")
+            .arg(lockFile, reason, hidden, helper);
+    }
+    return {};
+}
+} // namespace
+
 bool takeAppFolder()
 {
-    if (platform::AppFolder::lock() != platform::AppFolder::Lock::Taken)
-        return true; // without a lock file (a folder that cannot be written) it runs as it always did
-    platform::messages().show(kAlreadyRunning);
-    return false;
+    using Lock = platform::AppFolder::Lock;
+    const Lock lock = platform::AppFolder::lock();
+    if (lock == Lock::Held)
+        return true;
+    platform::messages().show(lockMessage(lock, platform::AppFolder::lockError()));
+    return lock == Lock::Unusable; // runs, as nothing it does can harm the folder
 }
 
 App::~App()
@@ -240,6 +288,7 @@ void App::Event_Open()
         const OffScreenWhileStarting offScreen;
         runOpenSteps();
     }
+    platform::runHandler([] { tellKeptWork(); });
     // Start-up ends with the welcome window in front and holding the keyboard, whatever the
     // messages on the way did with the activation.
     if (mainwindow* welcome = shell::WindowAccessor<mainwindow>::ifExists();
@@ -334,13 +383,13 @@ bool App::eventFilter(QObject* watched, QEvent* event)
         auto* window = qobject_cast<shell::SvWindow*>(watched);
         if (window && window->isWindow()) {
             if (qobject_cast<mainwindow*>(window)) {
-                // The close that ends the program first offers a changed rota for saving
-                // (cancelling its save dialog keeps the program open), then makes the saves of
+                // The close that ends the program first offers a changed rota and meeting list for
+                // saving (a Cancel keeps the program open), then makes the saves of
                 // the end: one that fails (told already) keeps the welcome window on screen, so
                 // that nothing is lost and Quit or the close box can try again.
                 bool ending = true;
                 if (shell::navigation::nothingOnShow(window) && !platform::runHandler([&] {
-                        ending = app::askToSaveRota();
+                        ending = app::askToSaveWork();
                         if (ending)
                             SVmodule::saveChangedData();
                     }))

@@ -38,9 +38,10 @@ public:
 };
 
 // Takes the application folder for this run (platform::AppFolder::lock), before anything could write
-// into it. When another copy of the program runs from the folder, the person is told so and false
-// is returned: the program then ends at once, having written nothing. The folder is let go when
-// the App ends, after the last save.
+// into it. When another copy of the program runs from the folder, or what stands at the lock's name
+// cannot be taken over, the person is told so and false is returned: the program then ends at once,
+// having written nothing. A folder that cannot be written is told once, and the program runs on.
+// The folder is let go when the App ends, after the last save.
 bool takeAppFolder();
 inline const QString kAlreadyRunning =
     QStringLiteral("Selvane is already running from this folder.\nUse the Selvane that is open, or quit it "
@@ -58,7 +59,8 @@ public:
 
     QString settings; // the page-setup text of the main bar's "Page set up"
 
-    // Loads every data file in order, creates the main windows hidden and fills the verses.
+    // Loads every data file in order, creates the main windows hidden and fills the verses, then
+    // tells of work the last ending kept (tellKeptWork).
     // Each step runs under its own guard: one that fails reports its error and the rest still run.
     // No window but the welcome window comes on screen meanwhile, and the welcome window is
     // activated at the end, so that it has the keyboard.

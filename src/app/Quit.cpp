@@ -2,8 +2,12 @@
 
 #include "app/Prefs.h"
 #include "app/goodbye.h"
+#include "meetings/MeetingList.h"
+#include "meetings/meetingwindow.h"
 #include "platform/AppFolder.h"
+#include "platform/Errors.h"
 #include "platform/Files.h"
+#include "platform/Seams.h"
 #include "shell/TopHooks.h"
 #include "songs/Songwindow.h"
 #include "store/CalendarFile.h"
@@ -14,6 +18,8 @@
 #include "team/RotaWindow.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <exception>
 #include <functional>
@@ -23,8 +29,8 @@ namespace app {
 namespace {
 DataSavers realSavers()
 {
-    return {&SVmodule::saveprefs, &SVmodule::SaveMembers, &SVmodule::saveLyrics, &SVmodule::savecalendar,
-            &keepUnsavedRota};
+    return {&SVmodule::saveprefs,    &SVmodule::SaveMembers, &SVmodule::saveLyrics,
+            &SVmodule::savecalendar, &keepUnsavedRota,       &keepUnsavedMeeting};
 }
 
 std::function<void()>& ender()
@@ -67,26 +73,112 @@ bool rotaChanged()
     return rota && rota->rotaChanged();
 }
 
-bool askToSaveRota()
+bool meetingChanged()
+{
+    const meetings::meetingwindow* meeting = shell::WindowAccessor<meetings::meetingwindow>::ifExists();
+    return meeting && meeting->planChanged();
+}
+
+bool askToSaveWork()
 {
     team::RotaWindow* rota = shell::WindowAccessor<team::RotaWindow>::ifExists();
-    if (!rota)
-        return true;
-    if (!rota->offerToSave(kQuitRotaQuestion))
+    meetings::meetingwindow* meeting = shell::WindowAccessor<meetings::meetingwindow>::ifExists();
+    if (rota && !rota->offerToSave(kQuitRotaQuestion))
         return false;
-    rota->settleRota(); // saved, or let go
+    if (meeting && !meeting->offerToSave(kQuitMeetingQuestion))
+        return false;
+    // Every question answered: what was not saved is let go.
+    if (rota)
+        rota->settleRota();
+    if (meeting)
+        meeting->settlePlan();
     return true;
+}
+
+namespace {
+constexpr qint64 kMaxNoteBytes = 64 * 1024;
+
+QStringList namesInNote(const QString& note)
+{
+    if (!QFileInfo(note).isFile())
+        return {};
+    try {
+        return QString::fromUtf8(platform::files::readRegular(note, kMaxNoteBytes))
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    } catch (const platform::NilObjectError&) {
+        return {}; // not ours to read: begun anew
+    }
+}
+
+// The message for the files kept (names in the application folder).
+QString keptWorkMessage(const QStringList& names)
+{
+    QStringList lines = {
+        QStringLiteral("Selvane was last ended without a chance to ask you about work you had "
+                       "not saved, so it kept that work in its folder, %1:")
+            .arg(QDir::toNativeSeparators(platform::AppFolder::path())),
+        QString()};
+    for (const QString& name : names) {
+        if (name.endsWith(team::rotafile::kExtension, Qt::CaseInsensitive))
+            lines.append(
+                QStringLiteral("The rota is \"%1\": \"Load a Rota\" in the rota window opens it.").arg(name));
+        else
+            lines.append(
+                QStringLiteral("The meeting list is \"%1\": \"Load List\" in the meeting window's File "
+                               "menu opens it.")
+                    .arg(name));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+} // namespace
+
+void keepUnsaved(const QString& name, const QString& extension,
+                 const std::function<void(const QString&)>& write)
+{
+    QString path = platform::AppFolder::child(name + extension);
+    for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
+        path = platform::AppFolder::child(name + QStringLiteral(" %1").arg(n) + extension);
+    write(path);
+    const QString note = platform::AppFolder::child(kKeptNoteName);
+    QStringList kept = namesInNote(note);
+    kept.append(QFileInfo(path).fileName());
+    platform::files::writeAtomically(note, kept.join(QLatin1Char('\n')).toUtf8() + '\n');
 }
 
 void keepUnsavedRota()
 {
     team::RotaWindow& rota = team::RotaWindow::get();
-    QString path = platform::AppFolder::child(kUnsavedRotaName + team::rotafile::kExtension);
-    for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
-        path = platform::AppFolder::child(kUnsavedRotaName + QStringLiteral(" %1").arg(n) +
-                                          team::rotafile::kExtension);
-    team::rotafile::writeFile(path, rota.rota());
-    rota.settleRota();
+    keepUnsaved(kUnsavedRotaName, team::rotafile::kExtension, [&rota](const QString& path) {
+        team::rotafile::writeFile(path, rota.rota());
+        rota.settleRota();
+    });
+}
+
+void keepUnsavedMeeting()
+{
+    meetings::meetingwindow& meeting = meetings::meetingwindow::get();
+    keepUnsaved(kUnsavedMeetingName, meetings::meetinglist::kExtension, [&meeting](const QString& path) {
+        meetings::meetinglist::writeFile(path, meeting.plan());
+        meeting.settlePlan();
+    });
+}
+
+void tellKeptWork()
+{
+    const QString note = platform::AppFolder::child(kKeptNoteName);
+    const QStringList listed = namesInNote(note);
+    if (listed.isEmpty() || platform::fileSystemCalls().unlink(QFile::encodeName(note).constData()) != 0)
+        return;
+    QStringList kept;
+    for (const QString& entry : listed) {
+        const QString name = QFileInfo(entry).fileName(); // the note names items of the folder alone
+        const bool known = name.endsWith(team::rotafile::kExtension, Qt::CaseInsensitive) ||
+                           name.endsWith(meetings::meetinglist::kExtension, Qt::CaseInsensitive);
+        if (known && QFileInfo(platform::AppFolder::child(name)).isFile() && !kept.contains(name))
+            kept.append(name);
+    }
+    if (!kept.isEmpty())
+        platform::messages().show(keptWorkMessage(kept));
 }
 
 } // namespace app
@@ -119,13 +211,14 @@ void saveChangedData()
     attempt(SongHasChanged, save.songs);
     attempt(calhaschanged, save.calendar);
     attempt(app::rotaChanged(), save.rota);
+    attempt(app::meetingChanged(), save.meeting);
     if (failure)
         std::rethrow_exception(failure);
 }
 
 void quiting()
 {
-    if (!app::askToSaveRota())
+    if (!app::askToSaveWork())
         return;
     saveChangedData();
     saybye();

@@ -20,12 +20,14 @@ struct Slot
     QString key;
     QString comment;
     QString count;
+    bool operator==(const Slot&) const = default;
 };
 
 struct Plan
 {
     QString info;
     std::array<Slot, meetinglogic::kSlots> rows;
+    bool operator==(const Plan&) const = default;
 };
 
 inline const QString kExtension = QStringLiteral(".lst");

@@ -11,7 +11,6 @@
 #include "platformgui/Seams.h"
 #include "projector/ProjectorServices.h"
 #include "shell/Confirm.h"
-#include "shell/ControlNames.h"
 #include "shell/Controls.h"
 #include "shell/DMDisplayWindow.h"
 #include "shell/MenuBar.h"
@@ -85,6 +84,13 @@ QLabel* slotLabel(QWidget* parent, const QString& name, const QString& text, con
     return l;
 }
 
+// A slot's title, key and count are spoken by what they show ("?" in every empty slot); their
+// description says whose they are ("Song 3 key").
+void describeBySlot(QLabel* l, int i, const char* what)
+{
+    l->setAccessibleDescription(meetinglogic::slotCaption(i) + QLatin1Char(' ') + QLatin1String(what));
+}
+
 void setFieldTextColour(QLineEdit* field, const QColor& colour)
 {
     QPalette p = field->palette();
@@ -106,6 +112,7 @@ meetingwindow::meetingwindow() : shell::SvWindow(QStringLiteral("meetingwindow")
     setLayoutSize({792, 548}, Resizing::Free, kLargestSize);
     buildControls();
     AddMenuHandlers();
+    settlePlan(); // the empty plan is no work yet
 
     // Open.
     move(x(), 46);
@@ -200,7 +207,8 @@ void meetingwindow::addComments(int from, int to)
         shell::widgets::setBaseColour(f, kCommentBack);
         setFieldTextColour(f, Qt::black);
         shell::limitTyping(f, shell::storedText(kCommentLimit));
-        shell::controlnames::setNameSuffix(f, QStringLiteral("comment")); // read with the title beside it
+        // Named by its slot: the title beside it reads the same in every empty slot.
+        f->setAccessibleName(meetinglogic::slotCaption(i) + QStringLiteral(" comment"));
         f->installEventFilter(this);
         m_coments[size_t(i)] = f;
     }
@@ -208,9 +216,11 @@ void meetingwindow::addComments(int from, int to)
 
 void meetingwindow::addKeys(int from, int to)
 {
-    for (int i = from; i <= to; ++i)
+    for (int i = from; i <= to; ++i) {
         m_keydisplay[size_t(i)] = slotLabel(centralWidget(), slotName("keydisplay", i), kEmptyText,
                                             {403, kRowTop[size_t(i)], 30, kRowHeight}, 14, kLabelColour);
+        describeBySlot(m_keydisplay[size_t(i)], i, "key");
+    }
 }
 
 void meetingwindow::addCounts(int from, int to)
@@ -220,6 +230,7 @@ void meetingwindow::addCounts(int from, int to)
                               {461, kRowTop[size_t(i)], 30, kRowHeight}, 14, kLabelColour);
         l->setEnabled(false);
         l->installEventFilter(this);
+        describeBySlot(l, i, "count");
         m_sung[size_t(i)] = l;
     }
 }
@@ -234,6 +245,7 @@ void meetingwindow::addTitles(int from, int to)
         l->setFont(f);
         l->setAcceptDrops(true);
         l->installEventFilter(this);
+        describeBySlot(l, i, "title");
         m_titledisplay[size_t(i)] = l;
     }
 }
@@ -455,6 +467,7 @@ void meetingwindow::resetButt_MouseDown()
         coments(i)->setText(kEmptyText);
         sung(i)->setText(kEmptyText);
     }
+    settlePlan(); // the person agreed to let the plan go
 }
 
 // --- Leaving the window ----------------------------------------------------------------------------
@@ -520,6 +533,25 @@ void meetingwindow::showPlan(const meetinglist::Plan& p)
         if (holdsSong(i))
             coments(i)->setEnabled(true);
     }
+    settlePlan();
+}
+
+bool meetingwindow::planChanged() const
+{
+    return plan() != m_settled;
+}
+
+void meetingwindow::settlePlan()
+{
+    m_settled = plan();
+}
+
+bool meetingwindow::offerToSave(const QString& question)
+{
+    return shell::offerToSave(
+        planChanged(), question,
+        QStringLiteral("If you don't save, your changes to the meeting list will be lost."),
+        [this] { return saveList(); });
 }
 
 void meetingwindow::filesavelist_Action()
@@ -531,17 +563,29 @@ void meetingwindow::filesavelist_Action()
 // is written, and a file of the name as typed is left alone.
 void meetingwindow::savelist()
 {
+    saveList();
+}
+
+bool meetingwindow::saveList()
+{
     const QString chosen =
         platform::fileDialogs().saveFile(filename, pSelvaneBin.Name, {}, meetinglist::kExtension);
     if (chosen.isEmpty())
-        return;
+        return false;
     const QString path = platform::files::withExtension(chosen, meetinglist::kExtension);
-    meetinglist::writeFile(path, plan());
+    const meetinglist::Plan saved = plan();
+    meetinglist::writeFile(path, saved);
     filename = QFileInfo(path).fileName();
+    m_settled = saved;
+    return true;
 }
 
+// A changed plan is offered for saving first; the list chosen is read whole before anything on
+// show changes.
 void meetingwindow::FileLoadList_Action()
 {
+    if (!offerToSave(QStringLiteral("Save the changes to the meeting list before loading another?")))
+        return;
     const QString path = platform::fileDialogs().openFile(QStringLiteral("SelvaneBin"));
     if (path.isEmpty())
         return;

@@ -57,9 +57,23 @@ public:
     void PrintSongList();
     void PrintChordSheets();
 
-    // The plan as the controls show it, and the plan put into them.
+    // The plan as the controls show it, and the plan put into them (as a load puts it).
     meetinglist::Plan plan() const;
     void showPlan(const meetinglist::Plan& plan);
+
+    // Whether the plan on show (its info line and every slot's title, key, comment and count)
+    // differs from the one last saved, loaded or reset, or the window's empty one when it was made:
+    // the same plan typed again is no change.
+    bool planChanged() const;
+    // The plan on show counts as unchanged from now on: the person chose to let it go, or it is
+    // kept elsewhere.
+    void settlePlan();
+    // Asks for a file and saves the plan on show to it; false when the dialog is cancelled.
+    bool saveList();
+    // Before the plan on show is let go (a quit, a list loaded over it): a changed plan is offered
+    // for saving, with "Save" (the list's save dialog), "Don't Save" and "Cancel". False when the
+    // person cancelled the question or the save dialog: nothing may go on then.
+    bool offerToSave(const QString& question);
 
     // The controls' events, as a person's presses, drops and clicks run them.
     void titledisplay_DropObject(int i, const QString& text);
@@ -114,6 +128,7 @@ private:
     std::array<QLineEdit*, kSlots> m_coments{};
     std::array<QLabel*, kSlots> m_keydisplay{};
     std::array<QLabel*, kSlots> m_sung{};
+    meetinglist::Plan m_settled; // as last saved, loaded or reset
 };
 
 } // namespace meetings

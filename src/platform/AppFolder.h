@@ -19,15 +19,20 @@ public:
 
     // The folder is held while the program runs, through the lock file kLockName in it, so that a
     // second copy started on the same folder does not load the same data and write over the first
-    // one's saves. A lock left by a process that no longer runs (a crash, a kill, a power cut), or
-    // that no process holds (one copied with the folder), is taken over.
+    // one's saves. Whatever stands at the lock's name that no process holds is taken over: a lock
+    // left by a process that no longer runs (a crash, a kill, a power cut), one copied with the
+    // folder, one of another user or that this user may not write, an empty folder of that name.
     enum class Lock {
-        Held,     // by this process, now or already
-        Taken,    // by another copy of the program, which runs
-        Unusable, // the folder cannot take a lock file (it cannot be written): nothing is held
+        Held,           // by this process, now or already
+        Taken,          // by another copy of the program, which runs
+        Unusable,       // the folder cannot be written (lockError() says why): nothing is held
+        NotRemovable,   // a lock no process holds, which cannot be removed (lockError())
+        FolderInTheWay, // a folder of the lock's name, with items in it
+        Unknowable,     // a lock that cannot be read, so whether a copy holds it cannot be told
     };
     static Lock lock();
-    static void unlock(); // lets the folder go; nothing when it is not held
+    static int lockError(); // the system's error number behind the last lock() that failed
+    static void unlock();   // lets the folder go; nothing when it is not held
     static const QString kLockName;
 };
 

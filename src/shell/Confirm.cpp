@@ -10,3 +10,21 @@ void checksure(const QString& question)
     sure = platform::confirmation().ask(question);
 }
 } // namespace SVmodule
+
+namespace shell {
+bool offerToSave(bool changed, const QString& question, const QString& detail,
+                 const std::function<bool()>& save)
+{
+    if (!changed)
+        return true;
+    switch (platform::confirmation().askSave(question, detail)) {
+    case platform::SaveAnswer::Save:
+        return save();
+    case platform::SaveAnswer::DontSave:
+        return true;
+    case platform::SaveAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+} // namespace shell

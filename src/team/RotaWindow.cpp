@@ -237,18 +237,9 @@ void RotaWindow::showUserHeadings(const team::RotaHeadings& headings)
 bool RotaWindow::offerToSave(const QString& question)
 {
     commitOpenEditors();
-    if (!rotaChanged())
-        return true;
-    const QString detail = QStringLiteral("If you don't save, your changes to the rota will be lost.");
-    switch (platform::confirmation().askSave(question, detail)) {
-    case platform::SaveAnswer::Save:
-        return saveRota();
-    case platform::SaveAnswer::DontSave:
-        return true;
-    case platform::SaveAnswer::Cancel:
-        break;
-    }
-    return false;
+    return shell::offerToSave(rotaChanged(), question,
+                              QStringLiteral("If you don't save, your changes to the rota will be lost."),
+                              [this] { return saveRota(); });
 }
 
 bool RotaWindow::rotaChanged() const

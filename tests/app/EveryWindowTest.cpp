@@ -221,5 +221,5 @@ TEST_F(EveryWindowTest, ControlsAreNamedAsTheirWindowsShowThem)
     EXPECT_EQ(spoken(preview.boldonbutt), QStringLiteral("Coloured Chords: on"));
     meetings::meetingwindow& meeting = meetings::meetingwindow::get();
     openWindow(meeting);
-    EXPECT_EQ(spoken(meeting.coments(0)), QStringLiteral("Drop Title Here: comment"));
+    EXPECT_EQ(spoken(meeting.coments(0)), QStringLiteral("Song 1 comment"));
 }

@@ -1,11 +1,15 @@
 #include "DesktopTest.h"
 #include "Library.h"
+#include "OnScreen.h"
 #include "ShortenedTexts.h"
 
 #include "app/App.h"
+#include "app/Quit.h"
 #include "app/goodbye.h"
 #include "app/mainwindow.h"
 #include "calendar/cwindow.h"
+#include "meetings/MeetingList.h"
+#include "meetings/meetingwindow.h"
 #include "platform/Errors.h"
 #include "platformgui/Seams.h"
 #include "shell/SureWindow.h"
@@ -22,8 +26,10 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 #include <csignal>
+#include <deque>
 #include <optional>
 
 using namespace desktop;
@@ -57,8 +63,50 @@ protected:
         });
     }
 
+    // Answers the modal windows to come, one after the other, each once it has the keyboard, with
+    // the answers in turn; `asked` gets the text of each. Returns at once.
+    static void answerInTurn(std::deque<std::function<void(QWidget*)>> answers, QStringList& asked)
+    {
+        auto* poll = new QTimer(qApp);
+        QObject::connect(
+            poll, &QTimer::timeout, poll, [poll, answers, &asked, last = QPointer<QWidget>()]() mutable {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (!modal || !modal->isVisible() || windowWithKeyboard() != modal || (last && last == modal))
+                    return;
+                last = modal; // a box still closing is not asked twice
+                if (auto* box = qobject_cast<QMessageBox*>(modal))
+                    asked.append(box->text());
+                answers.front()(modal);
+                answers.pop_front();
+                if (answers.empty())
+                    poll->deleteLater();
+            });
+        poll->start(20);
+    }
+    static std::function<void(QWidget*)> button(QMessageBox::StandardButton which)
+    {
+        return [which](QWidget* modal) { clickOn(qobject_cast<QMessageBox*>(modal)->button(which)); };
+    }
+    static std::function<void(QWidget*)> key(Qt::Key k)
+    {
+        return [k](QWidget*) { pressKey(k); };
+    }
+
+    // Typed into the meeting list's info line as a person types, the window left by its Exit.
+    static void typeIntoPlan(meetings::meetingwindow& plan, const QString& text)
+    {
+        ASSERT_TRUE(inFront(plan));
+        clickOn(plan.info);
+        ASSERT_TRUE(waitFor([&] { return plan.info->hasFocus(); }));
+        typeText(text);
+        ASSERT_TRUE(waitFor([&] { return plan.planChanged(); }));
+    }
+
     QString shown; // the text of the last message box answered
 };
+
+const QString kRotaQuestion = QStringLiteral("Save the changes to the rota before quitting?");
+const QString kPlanQuestion = QStringLiteral("Save the changes to the meeting list before quitting?");
 
 } // namespace
 
@@ -192,4 +240,140 @@ TEST_F(WorkKeptTest, ACellStillBeingTypedIsKeptWhenASignalEndsTheProgram)
         team::rotafile::decode(readFile(QStringLiteral("Unsaved rota.Rta")));
     ASSERT_TRUE(kept.has_value());
     EXPECT_EQ(kept->rows.at(1).at(2), QStringLiteral("Whitsun"));
+}
+
+// With a changed rota and a changed meeting list, the welcome window's close box and Quit ask about
+// both, in the desktop's form. A Cancel on either changes nothing, not even for the one already
+// answered "Don't Save"; with both let go, the program ends.
+TEST_F(WorkKeptTest, QuitWithAChangedRotaAndMeetingListAsksAboutBoth)
+{
+    app::App app;
+    team::RotaWindow& rota = team::RotaWindow::get();
+    ASSERT_TRUE(inFront(rota));
+    clickOn(rota.infofield);
+    ASSERT_TRUE(waitFor([&] { return rota.infofield->hasFocus(); }));
+    typeText(QStringLiteral("Easter"));
+    ASSERT_TRUE(waitFor([&] { return rota.rotaChanged(); }));
+    clickOn(rota.ExitButt);
+    meetings::meetingwindow& plan = meetings::meetingwindow::get();
+    typeIntoPlan(plan, QStringLiteral(" Harvest"));
+    const QString info = plan.info->text();
+    clickOn(plan.ExitButt);
+    app::mainwindow& welcome = app::mainwindow::get();
+    ASSERT_TRUE(waitFor([&] { return welcome.isActiveWindow() && windowWithKeyboard() == &welcome; }));
+
+    struct Round
+    {
+        const char* what;
+        bool closeBox;
+        std::deque<std::function<void(QWidget*)>> answers;
+        QStringList asked;
+        bool ends;
+    };
+    const Round rounds[] = {
+        {"close box: the rota let go, the list cancelled",
+         true,
+         {button(QMessageBox::Discard), key(Qt::Key_Escape)},
+         {kRotaQuestion, kPlanQuestion},
+         false},
+        {"Quit: the rota cancelled, the list not asked",
+         false,
+         {key(Qt::Key_Escape)},
+         {kRotaQuestion},
+         false},
+        {"close box: both let go",
+         true,
+         {button(QMessageBox::Discard), button(QMessageBox::Discard)},
+         {kRotaQuestion, kPlanQuestion},
+         true},
+    };
+    for (const Round& r : rounds) {
+        SCOPED_TRACE(r.what);
+        QStringList asked;
+        answerInTurn(r.answers, asked);
+        if (r.closeBox)
+            closeByWindowManager(&welcome);
+        else
+            clickOn(welcome.PushButton1);
+        if (r.ends) {
+            ASSERT_TRUE(waitFor([&] { return programEnds == 1; }));
+        } else {
+            ASSERT_TRUE(waitFor([&] {
+                return asked.size() == r.asked.size() && !QApplication::activeModalWidget() &&
+                       windowWithKeyboard() == &welcome;
+            }));
+            EXPECT_EQ(programEnds, 0);
+            EXPECT_TRUE(rota.rotaChanged());
+            EXPECT_TRUE(plan.planChanged());
+            EXPECT_EQ(plan.info->text(), info);
+        }
+        EXPECT_EQ(asked, r.asked);
+    }
+    EXPECT_FALSE(QFile::exists(appPath(QStringLiteral("Unsaved rota.Rta"))));
+    EXPECT_FALSE(QFile::exists(appPath(QStringLiteral("Unsaved meeting.lst"))));
+}
+
+// "Load List" (Ctrl+O) over a changed list asks first: Escape keeps the list and opens nothing;
+// "Don't Save" goes on to the open dialog and the list chosen.
+TEST_F(WorkKeptTest, LoadListOverAChangedListAsksFirst)
+{
+    meetings::meetinglist::Plan harvest = meetings::meetinglist::decode({});
+    harvest.info = QStringLiteral("Harvest");
+    writeFile(QStringLiteral("harvest.lst"), meetings::meetinglist::encode(harvest));
+    app::App app;
+    meetings::meetingwindow& plan = meetings::meetingwindow::get();
+    typeIntoPlan(plan, QStringLiteral(" Easter"));
+    const QString typed = plan.info->text();
+
+    const std::pair<std::function<void(QWidget*)>, QStringList> answers[] = {
+        {key(Qt::Key_Escape), {}},
+        {button(QMessageBox::Discard), {QStringLiteral("open:SelvaneBin:")}},
+    };
+    for (const auto& [answer, dialogs] : answers) {
+        seams.fileDialogs->requests.clear();
+        seams.fileDialogs->names = {appPath(QStringLiteral("harvest.lst"))};
+        QStringList asked;
+        answerInTurn({answer}, asked);
+        pressKey(Qt::Key_O, Qt::ControlModifier);
+        ASSERT_TRUE(waitFor([&] {
+            return asked.size() == 1 && !QApplication::activeModalWidget() && windowWithKeyboard() == &plan;
+        }));
+        EXPECT_EQ(asked, QStringList{
+                             QStringLiteral("Save the changes to the meeting list before loading another?")});
+        EXPECT_EQ(seams.fileDialogs->requests, dialogs);
+        EXPECT_EQ(plan.info->text(), dialogs.isEmpty() ? typed : QStringLiteral("Harvest"));
+    }
+}
+
+// A changed meeting list is kept when a signal ends the program; the program started next on the
+// folder tells of it in a message that has the keyboard, and the start after that says nothing.
+TEST_F(WorkKeptTest, ASignalKeepsTheMeetingListAndTheNextStartTellsOfItOnce)
+{
+    copyFixtureFolder(QStringLiteral("full")); // files whose reading says nothing
+    {
+        app::App app;
+        app.endOnSignals();
+        meetings::meetingwindow& plan = meetings::meetingwindow::get();
+        typeIntoPlan(plan, QStringLiteral(" Harvest"));
+        ::raise(SIGTERM);
+        ASSERT_TRUE(waitFor([&] { return QFile::exists(appPath(QStringLiteral("Unsaved meeting.lst"))); }));
+        ASSERT_TRUE(waitFor([&] { return QFile::exists(appPath(app::kKeptNoteName)); }));
+    }
+    EXPECT_TRUE(meetings::meetinglist::decode(readFile(QStringLiteral("Unsaved meeting.lst")))
+                    .info.contains(QStringLiteral(" Harvest"))); // typed where the click put the caret
+    destroyAllWindows();
+
+    onscreen::Program next(m_dir.path());
+    ASSERT_TRUE(next.start());
+    ASSERT_TRUE(next.waitForKeyboardIn(QStringLiteral("Selvane"))) << "the kept list was not told";
+    pressKey(Qt::Key_Return);
+    ASSERT_TRUE(next.waitForKeyboardIn(QStringLiteral("Welcome to Selvane")));
+    ASSERT_TRUE(next.endBySignal());
+    EXPECT_FALSE(QFile::exists(appPath(app::kKeptNoteName))); // nothing left to tell
+
+    onscreen::Program after(m_dir.path());
+    ASSERT_TRUE(after.start());
+    EXPECT_TRUE(after.waitForKeyboardIn(QStringLiteral("Welcome to Selvane"))) << "told a second time";
+    EXPECT_TRUE(after.endBySignal());
+    EXPECT_TRUE(QFile::exists(appPath(QStringLiteral("Unsaved meeting.lst"))));
 }

@@ -22,6 +22,9 @@ const QStringList kEmptySlot = {kEmptyTitle, kQ, kQ, kQ};
 class MeetingListTest : public MeetingTest
 {
 protected:
+    // Lists are loaded here over plans changed on purpose: the question about the changed plan is
+    // answered "Don't Save" (the question itself is MeetingPlanWorkTest's).
+    MeetingListTest() { seams.confirmation->saveAnswer = platform::SaveAnswer::DontSave; }
     // The list file the next dialog is given, as a person picks it.
     void saveAs(meetings::meetingwindow& w, const QString& name)
     {

@@ -65,6 +65,7 @@ TEST_F(MeetingMenuTest, TheShortcutsReachTheirCommandsWhereverTheKeyboardIs)
     store::userprofile::setProfile({{}, {}, QStringLiteral("Example Church")});
     meetings::meetingwindow& w = planner();
     dragRow(w, 4, 0);
+    seams.confirmation->saveAnswer = platform::SaveAnswer::DontSave; // the changed list let go before a load
     for (const bool inField : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(QKeySequence(int(c.modifiers) | c.key).toString().toStdString() +
