@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -197,35 +196,6 @@ QStringList MappedWindows::namesOf(qint64 pid)
 bool MappedWindows::waitForMapped(qint64 pid, const QString& name, int timeoutMs)
 {
     return desktop::waitFor([&] { return namesOf(pid).contains(name); }, timeoutMs);
-}
-
-bool windowManagerCaughtUp(int timeoutMs)
-{
-    // What this program's windows asked goes out first.
-    if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>())
-        XFlush(x11->display());
-    Display* d = x();
-    const Window probe = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
-    XSelectInput(d, probe, PropertyChangeMask);
-    XEvent request{};
-    request.xclient.type = ClientMessage;
-    request.xclient.window = probe;
-    request.xclient.message_type = atom("_NET_REQUEST_FRAME_EXTENTS");
-    request.xclient.format = 32;
-    XSendEvent(d, DefaultRootWindow(d), False, SubstructureNotifyMask | SubstructureRedirectMask, &request);
-    XFlush(d);
-    const bool answered = desktop::waitFor(
-        [&] {
-            XEvent event;
-            while (XCheckTypedWindowEvent(d, probe, PropertyNotify, &event))
-                if (event.xproperty.atom == atom("_NET_FRAME_EXTENTS"))
-                    return true;
-            return false;
-        },
-        timeoutMs);
-    XDestroyWindow(d, probe);
-    XFlush(d);
-    return answered;
 }
 
 void activateByWindowManager(unsigned long window)

@@ -9,11 +9,6 @@
 // person starts it.
 namespace onscreen {
 
-// Waits until the window manager has acted on everything this test program has asked of the X
-// server so far (windows shown, hidden, activated): it handles what it is sent in order, and is
-// sent one more request, whose answer is awaited.
-bool windowManagerCaughtUp(int timeoutMs = 10000);
-
 // The title of the window that has the keyboard, and the process it belongs to (0 when unknown).
 struct KeyboardWindow
 {
@@ -43,8 +38,6 @@ public:
         // Its title, with " (modal)" for a modal window (a message box).
         QString name() const;
     };
-    // The windows mapped so far, in order, with what the server has sent until now.
-    const QList<Mapped>& windows();
     // Those of one process, with those gone before they could be told apart; and their names.
     QList<Mapped> of(qint64 pid);
     QStringList namesOf(qint64 pid);
@@ -52,6 +45,9 @@ public:
     bool waitForMapped(qint64 pid, const QString& name, int timeoutMs = 20000);
 
 private:
+    // The windows mapped so far, in order, with what the server has sent until now.
+    const QList<Mapped>& windows();
+
     struct Connection;
     Connection* m_x;
     QList<Mapped> m_windows;
