@@ -18,12 +18,13 @@ namespace {
 using DataFileLines = StoreTest;
 
 // A file of many lines, one of which crosses from one piece read into the next at `at`, with
-// `tail` where the crossing line's end falls.
+// `tail` where the crossing line's end falls. The lines are long enough to keep their number, and
+// the test's time on a busy machine, down.
 QByteArray crossing(qsizetype at, const QByteArray& tail, const QByteArray& lineEnd)
 {
     QByteArray bytes;
     for (int n = 0; bytes.size() < at - 100; ++n)
-        bytes += "line " + QByteArray::number(n) + lineEnd;
+        bytes += "line " + QByteArray::number(n) + QByteArray(50, '.') + lineEnd;
     bytes += QByteArray(at - bytes.size() - 1, 'x') + tail;
     bytes += "last";
     return bytes;

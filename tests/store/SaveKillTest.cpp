@@ -35,18 +35,28 @@ std::vector<testlib::Song> library(const QString& tag)
     return list;
 }
 
-// Files that must be named from the start, as on file systems without files that have none.
-class NamedTemporaryFiles : public platform::FileSystemCalls
+// What a killed process wrote stays in the kernel's cache, which every reader sees: a sync guards
+// against a power cut, not a kill. On a busy disk a sync may take seconds, and a process killed in
+// one ends only when it returns, so these saves write and rename as always but skip the syncs:
+// the test takes as long as its kills, however busy the disk.
+class UnsyncedFiles : public platform::FileSystemCalls
 {
 public:
+    // `named`: files must be named from the start, as on file systems without files that have none.
+    explicit UnsyncedFiles(bool named) : m_named(named) {}
+
     int open(const char* path, int flags, mode_t mode) override
     {
-        if ((flags & O_TMPFILE) == O_TMPFILE) {
+        if (m_named && (flags & O_TMPFILE) == O_TMPFILE) {
             errno = EOPNOTSUPP;
             return -1;
         }
         return platform::FileSystemCalls::open(path, flags, mode);
     }
+    int fsync(int) override { return 0; }
+
+private:
+    bool m_named;
 };
 
 // The temporary files of the song file in a folder.
@@ -59,7 +69,7 @@ QStringList temporaryFiles(const QString& folder)
 [[noreturn]] void saveInTurn(platform::TextTable2& first, platform::TextTable2& second, bool named, int ready)
 {
     if (named)
-        platform::install(std::make_unique<NamedTemporaryFiles>());
+        platform::install(std::make_unique<UnsyncedFiles>(true));
     if (::write(ready, "r", 1) != 1)
         ::_exit(1);
     songs = float(kSongs - 1);
@@ -84,6 +94,9 @@ bool sameTable(const platform::TextTable2& a, const platform::TextTable2& b)
 class SaveKillTest : public StoreTest
 {
 protected:
+    SaveKillTest() { platform::install(std::make_unique<UnsyncedFiles>(false)); }
+    ~SaveKillTest() override { platform::install(std::unique_ptr<platform::FileSystemCalls>()); }
+
     // The song file's bytes for the tagged library, which `table` is given; those bytes load as it.
     QByteArray savedAndLoaded(const QString& tag, platform::TextTable2& table)
     {

@@ -2,11 +2,15 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <memory>
 #include <utility>
 
 #include <X11/XKBlib.h>
@@ -107,6 +111,34 @@ QWidget* widgetForX(Window window)
     return nullptr;
 }
 
+// A click on a widget, once the widget has had it. The window manager may hold a click on a window
+// back while it brings the window to the front, and keys pressed meanwhile go ahead of it.
+bool clickSeenBy(QWidget* widget)
+{
+    class Watch : public QObject
+    {
+    public:
+        explicit Watch(QWidget* target) : m_target(target) { qApp->installEventFilter(this); }
+        ~Watch() override { qApp->removeEventFilter(this); }
+        bool seen = false;
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::MouseButtonRelease)
+                if (auto* w = qobject_cast<QWidget*>(watched);
+                    w && (w == m_target || m_target->isAncestorOf(w)))
+                    seen = true;
+            return false;
+        }
+
+    private:
+        QWidget* m_target;
+    } watch(widget);
+    clickOn(widget);
+    return waitFor([&] { return watch.seen; });
+}
+
 } // namespace
 
 bool onDesktop()
@@ -158,6 +190,77 @@ void clickAt(QPoint global, Qt::MouseButton button)
 void clickOn(const QWidget* widget, Qt::MouseButton button)
 {
     clickAt(widget->mapToGlobal(widget->rect().center()), button);
+}
+
+bool typeInto(QWidget* field, const QString& text)
+{
+    const auto* line = qobject_cast<QLineEdit*>(field);
+    const auto* box = qobject_cast<QPlainTextEdit*>(field);
+    if (!line && !box) {
+        ADD_FAILURE() << field->objectName().toStdString() << " is no text field";
+        return false;
+    }
+    const auto holds = [&] { return line ? line->text() : box->toPlainText(); };
+    if (!clickSeenBy(field) || !waitFor([&] { return field->hasFocus(); })) {
+        ADD_FAILURE() << "a click did not give " << field->objectName().toStdString() << " the keyboard";
+        return false;
+    }
+    // Select All, which every window offers on Ctrl+A, the field's own or its Edit menu's.
+    const auto allSelected = [&] {
+        return line ? line->selectedText() == line->text()
+                    : box->textCursor().selectedText().size() == box->document()->characterCount() - 1;
+    };
+    if (!holds().isEmpty()) {
+        pressKey(Qt::Key_A, Qt::ControlModifier);
+        if (!waitFor(allSelected)) {
+            ADD_FAILURE() << "Select All did not select what " << field->objectName().toStdString()
+                          << " holds";
+            return false;
+        }
+    }
+    typeText(text);
+    if (waitFor([&] { return holds() == text; }))
+        return true;
+    ADD_FAILURE() << field->objectName().toStdString() << " holds " << holds().toStdString() << ", not "
+                  << text.toStdString();
+    return false;
+}
+
+bool dragWithMouse(QPoint from, QPoint to, const std::function<bool()>& dropped)
+{
+    XTestFakeMotionEvent(x(), -1, from.x(), from.y(), CurrentTime);
+    XTestFakeButtonEvent(x(), 1, True, CurrentTime);
+    XFlush(x());
+    // The drag begins once the pointer has left the press's neighbourhood; from then on the
+    // drag's own event loop runs, in which these steps go on.
+    const int away = QApplication::startDragDistance() + 5;
+    const QList<QPoint> path = {from + QPoint(0, away / 2), from + QPoint(0, away), to, to + QPoint(1, 0),
+                                to};
+    auto* step = new QTimer(qApp);
+    auto next = std::make_shared<qsizetype>(0);
+    QObject::connect(step, &QTimer::timeout, step, [step, next, path] {
+        if (*next < path.size()) {
+            const QPoint at = path.at((*next)++);
+            XTestFakeMotionEvent(x(), -1, at.x(), at.y(), CurrentTime);
+        } else {
+            XTestFakeButtonEvent(x(), 1, False, CurrentTime);
+            step->stop();
+            step->deleteLater();
+        }
+        XFlush(x());
+    });
+    step->start(50);
+    if (!waitFor(dropped))
+        return false;
+    // A drag holds the pointer until it has ended; a grab of our own succeeds only once it is free.
+    return waitFor([] {
+        if (XGrabPointer(x(), DefaultRootWindow(x()), False, 0, GrabModeAsync, GrabModeAsync, None, None,
+                         CurrentTime) != GrabSuccess)
+            return false;
+        XUngrabPointer(x(), CurrentTime);
+        XFlush(x());
+        return true;
+    });
 }
 
 void closeByWindowManager(const QWidget* window)

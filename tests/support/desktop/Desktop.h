@@ -30,6 +30,15 @@ void typeText(const QString& text);
 void clickAt(QPoint global, Qt::MouseButton button = Qt::LeftButton);
 void clickOn(const QWidget* widget, Qt::MouseButton button = Qt::LeftButton);
 
+// A click on a text field, then what it holds taken over by the typed text (Select All, then typed
+// over); true once the field holds just that text.
+bool typeInto(QWidget* field, const QString& text);
+
+// Presses the mouse button at `from`, moves with it held to `to` and lets go there, as a person
+// drags; the moves go on from inside the drag's own event loop. True once `dropped` holds and the
+// program has let go of the pointer, so that the next click goes where it is aimed.
+bool dragWithMouse(QPoint from, QPoint to, const std::function<bool()>& dropped);
+
 // Asks the window manager to close a window, as a click on its close box does.
 void closeByWindowManager(const QWidget* window);
 
