@@ -1,5 +1,5 @@
 #include "FaultyDisk.h"
-#include "TestSupport.h"
+#include "CoreSupport.h"
 
 #include "platform/AppFolder.h"
 #include "platform/Errors.h"
@@ -19,7 +19,7 @@
 
 namespace {
 
-class FilesTest : public AppTest
+class FilesTest : public CoreTest
 {
 };
 
