@@ -40,7 +40,7 @@ goodbye::goodbye() : shell::SvWindow(QStringLiteral("goodbye"))
     setWindowModality(Qt::ApplicationModal);
     auto* central = new QWidget(this);
     setCentralWidget(central);
-    setFixedSize(300, 192);
+    setLayoutSize({300, 192}, Resizing::None);
     shell::widgets::setBackColour(this, QColor(0xFF, 0x0E, 0x1B));
 
     using SVmodule::cr;

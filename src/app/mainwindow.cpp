@@ -116,7 +116,6 @@ mainwindow::mainwindow() : shell::SvWindow(QStringLiteral("mainwindow"))
         launcher->installEventFilter(this);
 
     // The window cannot be resized: its content keeps the layout's size under the menu bar.
-    central->setFixedSize(kWidth, kHeight);
     setLayoutSize({kWidth, kHeight}, Resizing::None);
 
     // Open
@@ -127,7 +126,8 @@ mainwindow::mainwindow() : shell::SvWindow(QStringLiteral("mainwindow"))
 
 void mainwindow::onActivate()
 {
-    resize(width(), h);
+    // Every activation puts back the height at Open, `h`: that of the layout under the menu bar.
+    setLayoutSize({kWidth, kHeight}, Resizing::None);
 }
 
 bool mainwindow::onKeyDown(QKeyEvent*)

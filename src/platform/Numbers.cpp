@@ -100,17 +100,6 @@ int leadingInt(const QString& text)
     return int(v);
 }
 
-float leadingSingle(const QString& text)
-{
-    const double v = leadingNumber(text);
-    constexpr double maxSingle = std::numeric_limits<float>::max();
-    if (v > maxSingle)
-        return std::numeric_limits<float>::max();
-    if (v < -maxSingle)
-        return -std::numeric_limits<float>::max();
-    return float(v);
-}
-
 QString wholeText(double value)
 {
     if (!std::isfinite(value))

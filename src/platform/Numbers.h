@@ -10,8 +10,7 @@ namespace platform {
 namespace numbers {
 
 double leadingNumber(const QString& text);
-int leadingInt(const QString& text);      // truncated toward zero, saturated to the int range
-float leadingSingle(const QString& text); // saturated to the single range
+int leadingInt(const QString& text); // truncated toward zero, saturated to the int range
 
 // A whole number as decimal text without a fraction part ("41", "-1").
 QString wholeText(double value);

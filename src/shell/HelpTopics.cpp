@@ -22,6 +22,8 @@ namespace shell {
 
 namespace help {
 
+using platform::textcodec::kCr;
+
 QString findHelpFolder(const QString& appFolder)
 {
     const QDir dir(appFolder);
@@ -150,7 +152,7 @@ QString rtfToPlainText(const QString& rtf)
             ++i;
             continue;
         }
-        if (c == QChar(13) || c == QChar(10)) { // line ends in the source mean nothing
+        if (c == kCr || c == QChar(10)) { // line ends in the source mean nothing
             ++i;
             continue;
         }
@@ -185,7 +187,7 @@ QString rtfToPlainText(const QString& rtf)
             i += 2;
             continue;
         }
-        if (d == QChar(13) || d == QChar(10)) { // a backslash before a line end is a paragraph
+        if (d == kCr || d == QChar(10)) { // a backslash before a line end is a paragraph
             put(QChar(10));
             i += 2;
             continue;

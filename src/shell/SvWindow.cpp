@@ -117,6 +117,9 @@ void SvWindow::setLayoutSize(QSize layout, Resizing resizing, QSize largest)
 {
     const int barHeight = menuWidget() ? menuWidget()->sizeHint().height() : 0;
     const QSize whole(layout.width(), layout.height() + barHeight);
+    // The content has the layout's size at once, not only once the window is first shown.
+    if (QWidget* content = centralWidget())
+        content->resize(layout);
     switch (resizing) {
     case Resizing::Free:
         setMinimumSize(64, 64);

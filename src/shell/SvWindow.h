@@ -51,9 +51,10 @@ public:
     // larger than its layout, or not at all.
     enum class Resizing { Free, EnlargeOnly, None };
     static constexpr QSize kLargestSize{32000, 32000};
-    // Sizes the window as it is made, once its menu bar is in place: its layout of `layout` points
-    // under the menu bar, when it has one, resizable as `resizing` says and, when `largest` is
-    // given, no larger than that.
+    // Sizes the window, the one place every window's size is set: as it is made, once its menu bar
+    // is in place, and again wherever it is put back to that size. Its layout (the central widget)
+    // of `layout` points under the menu bar, when it has one, resizable as `resizing` says and,
+    // when `largest` is given, no larger than that.
     void setLayoutSize(QSize layout, Resizing resizing = Resizing::Free, QSize largest = {});
 
     // Menu bars.

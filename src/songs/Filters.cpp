@@ -44,7 +44,7 @@ Filters::Filters() : shell::SvWindow(QStringLiteral("Filters"))
     setHideOnClose(true);
     auto* central = new QWidget(this);
     setCentralWidget(central);
-    resize(441, 252);
+    setLayoutSize({441, 252});
 
     m_types = new FilterList(QStringLiteral("songtypes"), QStringLiteral("Song Types"), central);
     m_types->setGeometry(20, 14, 193, 158);

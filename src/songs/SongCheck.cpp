@@ -12,6 +12,7 @@ namespace songcheck {
 using SVmodule::cr;
 using SVmodule::fChords;
 using SVmodule::fWords;
+using platform::textcodec::kCr;
 
 namespace {
 
@@ -89,7 +90,7 @@ std::optional<QString> decodedText(const QString& stored)
     QByteArray ascii;
     ascii.reserve(stored.size());
     for (const QChar c : stored) {
-        if (c == QChar(13) || c == QChar(10))
+        if (c == kCr || c == QChar(10))
             continue;
         if (c.unicode() > 0x7F)
             return std::nullopt;
@@ -103,7 +104,7 @@ std::optional<QString> decodedText(const QString& stored)
         return std::nullopt;
     const QString text = platform::textcodec::fromUtf8(*bytes);
     for (const QChar c : text)
-        if (c.category() == QChar::Other_Control && c != QChar(13) && c != QChar(10) && c != QChar(9))
+        if (c.category() == QChar::Other_Control && c != kCr && c != QChar(10) && c != QChar(9))
             return std::nullopt;
     return text;
 }

@@ -32,11 +32,6 @@ QString userName()
     return stored().name;
 }
 
-QString userRole()
-{
-    return stored().role;
-}
-
 QString churchName()
 {
     return stored().church;

@@ -24,8 +24,8 @@ const Profile& profile();
 void setProfile(const Profile& profile);
 
 QString userName();   // `myname`
-QString userRole();   // `myrole`
 QString churchName(); // `mychurch`, which ends the printed headings
+// The role (`myrole`) is read by the preferences alone, with the whole profile.
 
 } // namespace userprofile
 

@@ -249,14 +249,6 @@ std::vector<LinePair> splitLinePairs(const QString& chordVersion)
     return pairs;
 }
 
-QString joinLinePairs(const std::vector<LinePair>& pairs)
-{
-    QString out;
-    for (const LinePair& pair : pairs)
-        out += pair.chords + pair.songline;
-    return out;
-}
-
 std::optional<Key> readKey(const QString& key)
 {
     QString root = key.trimmed();

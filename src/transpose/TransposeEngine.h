@@ -55,11 +55,8 @@ struct LinePair
 // Cuts a chord version into pairs. A non-empty line opens a pair and the line after it, whatever
 // it holds, is its lyric line; an empty line where a chord line is due is a pair by itself, so
 // blank lines between verses pass through. The text is read with one CR added behind it, so
-// there is always at least one pair and joining them gives the text and that CR.
+// there is always at least one pair and joining them (`keychords`) gives the text and that CR.
 std::vector<LinePair> splitLinePairs(const QString& chordVersion);
-
-// The pairs back as one text, in order.
-QString joinLinePairs(const std::vector<LinePair>& pairs);
 
 // --- Keys ----------------------------------------------------------------------------------
 

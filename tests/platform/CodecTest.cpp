@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "CoreSupport.h"
 
 #include "platform/Base64.h"
 #include "platform/BinaryStream.h"

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "CoreSupport.h"
 
 #include "platform/Errors.h"
 
@@ -7,7 +7,7 @@
 
 namespace {
 
-class RunHandlerTest : public AppTest
+class RunHandlerTest : public CoreTest
 {
 };
 

@@ -1,5 +1,5 @@
 #include "FaultyDisk.h"
-#include "TestSupport.h"
+#include "CoreSupport.h"
 
 #include "platform/AppFolder.h"
 #include "platform/Errors.h"
@@ -23,7 +23,7 @@
 
 namespace {
 
-class FilesTest : public AppTest
+class FilesTest : public CoreTest
 {
 };
 

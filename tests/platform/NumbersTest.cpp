@@ -10,7 +10,6 @@ namespace {
 constexpr double kMaxDouble = std::numeric_limits<double>::max();
 constexpr int kMaxInt = std::numeric_limits<int>::max();
 constexpr int kMinInt = std::numeric_limits<int>::min();
-constexpr float kMaxSingle = std::numeric_limits<float>::max();
 
 const QString kHugeDigits = QStringLiteral("1") + QString(400, QLatin1Char('0'));
 
@@ -80,24 +79,6 @@ TEST(Numbers, LeadingIntTruncatesAndSaturates)
     };
     for (const auto& c : cases)
         EXPECT_EQ(platform::numbers::leadingInt(c.text), c.value) << c.text.left(30).toStdString();
-}
-
-struct SingleCase
-{
-    QString text;
-    float value;
-};
-
-TEST(Numbers, LeadingSingleSaturates)
-{
-    const SingleCase cases[] = {
-        {QStringLiteral("41"), 41.0f},          {QStringLiteral("-1"), -1.0f},
-        {QStringLiteral("0.5"), 0.5f},          {QStringLiteral("1e39"), kMaxSingle},
-        {QStringLiteral("-1e39"), -kMaxSingle}, {QStringLiteral("1e999"), kMaxSingle},
-        {QStringLiteral("1e-999"), 0.0f},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(platform::numbers::leadingSingle(c.text), c.value) << c.text.toStdString();
 }
 
 TEST(Numbers, WholeText)

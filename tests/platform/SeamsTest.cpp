@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "CoreSupport.h"
 
 #include "platform/Seams.h"
 
@@ -8,7 +8,7 @@ namespace {
 
 TEST(Seams, RandomNumbersStayWithinTheRangeWhicheverWayItIsGiven)
 {
-    ScopedTestSeams seams;
+    ScopedCoreSeams seams;
     seams.random->values = {3, 9, -4};
     EXPECT_EQ(platform::randomSource().inRange(0, 6), 3);
     EXPECT_EQ(platform::randomSource().inRange(6, 0), 6);

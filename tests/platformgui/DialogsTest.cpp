@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "platform/FileTypes.h"
 #include "platformgui/Graphics.h"
 #include "platformgui/Seams.h"
 
@@ -25,6 +26,10 @@ class DialogsTest : public AppTest
 protected:
     DialogsTest()
     {
+        // A file type as the program registers its own, for the file dialogs to filter by.
+        platform::FileTypes::registerType({QStringLiteral("selvaneBin"), QStringLiteral(".lst;.Rta;.svd"),
+                                           QStringLiteral("BINA"), QStringLiteral("sVNe"),
+                                           QStringLiteral("Selvane files")});
         platform::install(std::unique_ptr<platform::Messages>());
         platform::install(std::unique_ptr<platform::FileDialogs>());
         platform::install(std::unique_ptr<platform::PrintService>());
@@ -36,6 +41,8 @@ protected:
         platform::noteWindowInFront(&asker); // as the window base does: the desktop may be slow to bring it
                                              // back to the front after a dialog
     }
+
+    ~DialogsTest() override { platform::FileTypes::clear(); }
 
     // Runs `ask`, which opens a modal dialog; `look` sees the dialog once it is up, and then the
     // dialog is cancelled.

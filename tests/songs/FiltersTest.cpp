@@ -131,6 +131,8 @@ TEST_F(FiltersTest, OpensWithItsControlsAsLaidOut)
     EXPECT_FALSE(editor().addlistbutt->isEnabled());
     songs::Filters& f = open();
     EXPECT_EQ(f.windowTitle(), "Filter Editor");
+    EXPECT_EQ(f.centralWidget()->size(), QSize(441, 252));
+    EXPECT_EQ(f.minimumSize(), QSize(64, 64)); // resizable
     EXPECT_EQ(f.songtypes->heading(0), "Song Types");
     EXPECT_EQ(f.Listnames->heading(0), "List Names");
     EXPECT_TRUE(f.removetypebutt->isEnabled());

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "CoreSupport.h"
 
 #include "platform/Errors.h"
 #include "platform/FileTypes.h"
@@ -91,7 +91,7 @@ TEST(SVmodule, StartUpCreatesEveryVariableWithItsStartValue)
     EXPECT_EQ(any->Extensions, pAny.Extensions);
 }
 
-class SVmoduleTest : public AppTest
+class SVmoduleTest : public CoreTest
 {
 };
 

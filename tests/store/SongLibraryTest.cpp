@@ -1,5 +1,5 @@
 #include "Library.h"
-#include "TestSupport.h"
+#include "CoreSupport.h"
 
 #include "store/SVmodule.h"
 #include "store/SongLibrary.h"
@@ -10,7 +10,7 @@
 using namespace SVmodule;
 
 namespace {
-class SongLibraryTest : public AppTest
+class SongLibraryTest : public CoreTest
 {
 };
 } // namespace

@@ -17,7 +17,7 @@ TEST_F(UserProfileTest, TheProfileIsKeptWithoutAWindowAndShownOnlyWhenItChanges)
     store::userprofile::setProfile(
         {QStringLiteral("Jo Bloggs"), QStringLiteral("Bass"), QStringLiteral("St Ann")});
     EXPECT_EQ(store::userprofile::userName(), QStringLiteral("Jo Bloggs"));
-    EXPECT_EQ(store::userprofile::userRole(), QStringLiteral("Bass"));
+    EXPECT_EQ(store::userprofile::profile().role, QStringLiteral("Bass"));
     EXPECT_EQ(store::userprofile::churchName(), QStringLiteral("St Ann"));
     EXPECT_EQ(hooks.calls, QStringList({"showProfile"}));
 

@@ -56,7 +56,7 @@ TEST_F(ProfileTest, TheProfileAndBackupToggleAsOtherWindowsReadThem)
     m.mychurch->setText(QStringLiteral("Example Chapel"));
     click(m.bakbutt);
     EXPECT_EQ(store::userprofile::userName(), QStringLiteral("John Smith"));
-    EXPECT_EQ(store::userprofile::userRole(), QStringLiteral("Bass"));
+    EXPECT_EQ(store::userprofile::profile().role, QStringLiteral("Bass"));
     EXPECT_EQ(store::userprofile::churchName(), QStringLiteral("Example Chapel"));
     EXPECT_TRUE(store::storeHooks().membersAutoBackupOff());
     EXPECT_EQ(printing::printOptions().church, QStringLiteral("Example Chapel"));

@@ -18,6 +18,12 @@ LinePair pair(const char* chords, const char* songline)
     return {crs(chords), crs(songline)};
 }
 
+// The pairs joined back as the scanner joins them when nothing moves.
+QString joined(const std::vector<LinePair>& pairs)
+{
+    return keychords(pairs, 0, true);
+}
+
 std::string show(const std::vector<LinePair>& pairs)
 {
     std::string out;
@@ -62,7 +68,7 @@ TEST(LinePairs, SplitIntoChordAndLyricLines)
     for (const Case& c : cases) {
         const std::vector<LinePair> pairs = splitLinePairs(crs(c.text));
         EXPECT_EQ(pairs, c.pairs) << c.text << " gave " << show(pairs);
-        EXPECT_EQ(joinLinePairs(pairs), crs(c.text) + QChar(13)) << c.text;
+        EXPECT_EQ(joined(pairs), crs(c.text) + QChar(13)) << c.text;
     }
 }
 
@@ -75,7 +81,7 @@ TEST(LinePairs, ShortLinesAfterALongTextArePairedAlike)
     const std::vector<LinePair> pairs = splitLinePairs(text);
     ASSERT_EQ(pairs.size(), 31u);
     EXPECT_EQ(pairs.back(), pair("A|", "Word|"));
-    EXPECT_EQ(joinLinePairs(pairs), text + QChar(13));
+    EXPECT_EQ(joined(pairs), text + QChar(13));
 }
 
 TEST(LinePairs, ALongSongKeepsEveryPair)
@@ -93,7 +99,7 @@ TEST(LinePairs, ALongSongKeepsEveryPair)
     ASSERT_EQ(pairs.size(), 250u + 25u + 1u);
     EXPECT_EQ(pairs[274], pair("", "|"));
     EXPECT_EQ(pairs[275], pair("D|", "the end|"));
-    EXPECT_EQ(joinLinePairs(pairs), text + QChar(13));
+    EXPECT_EQ(joined(pairs), text + QChar(13));
 
     const QString moved = keychords(pairs, 2, true);
     QString expected = text;

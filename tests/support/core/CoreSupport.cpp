@@ -1,25 +1,23 @@
-#include "TestSupport.h"
+#include "CoreSupport.h"
 
 #include "platform/AppFolder.h"
-#include "store/SVmodule.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-AppTest::AppTest()
+TestAppFolder::TestAppFolder()
 {
     platform::AppFolder::setPath(m_dir.path());
-    SVmodule::initialise();
 }
 
-AppTest::~AppTest()
+TestAppFolder::~TestAppFolder()
 {
     platform::AppFolder::setPath({});
 }
 
-QStringList AppTest::folderListing() const
+QStringList TestAppFolder::folderListing() const
 {
     QStringList items;
     const QFileInfoList infos =
@@ -32,19 +30,19 @@ QStringList AppTest::folderListing() const
     return items;
 }
 
-QString AppTest::appPath(const QString& name) const
+QString TestAppFolder::appPath(const QString& name) const
 {
     return m_dir.filePath(name);
 }
 
-void AppTest::writeFile(const QString& name, const QByteArray& bytes) const
+void TestAppFolder::writeFile(const QString& name, const QByteArray& bytes) const
 {
     QFile f(appPath(name));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
 }
 
-QByteArray AppTest::readFile(const QString& name) const
+QByteArray TestAppFolder::readFile(const QString& name) const
 {
     QFile f(appPath(name));
     if (!f.open(QIODevice::ReadOnly))
@@ -52,15 +50,9 @@ QByteArray AppTest::readFile(const QString& name) const
     return f.readAll();
 }
 
-void AppTest::copyFixture(const QString& fixture, const QString& asName) const
+void TestAppFolder::copyFixture(const QString& fixture, const QString& asName) const
 {
     writeFile(asName.isEmpty() ? fixture : asName, fixtureBytes(fixture));
-}
-
-RecordingGraphics& AppTest::onlyJob()
-{
-    EXPECT_EQ(seams.printService->jobs.size(), 1u);
-    return *seams.printService->jobs.at(0);
 }
 
 QString fixturePath(const QString& name)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TestSupport.h"
+#include "CoreSupport.h"
 #include "platform/BinaryStream.h"
 #include "store/StoreHooks.h"
 
@@ -30,7 +30,7 @@ inline QByteArray single(float value)
     return w.bytes();
 }
 
-class StoreTest : public AppTest
+class StoreTest : public CoreTest
 {
 protected:
     StoreTest() { store::setStoreHooks(&hooks); }

@@ -1,41 +1,18 @@
 #pragma once
 
+#include "CoreSeams.h"
 #include "RecordingGraphics.h"
 #include "platformgui/Seams.h"
 
 #include <QStringList>
-#include <algorithm>
 #include <deque>
-#include <functional>
+#include <memory>
 #include <optional>
 #include <set>
-#include <utility>
+#include <vector>
 
-// Test implementations of the seams: they record what the program asked and answer from what
-// the test set up, never opening a window.
-
-class TestMessages : public platform::Messages
-{
-public:
-    void show(const QString& text) override
-    {
-        shown.append(text);
-        if (onShow)
-            onShow();
-    }
-    void beep() override { ++beeps; }
-    bool stopOkCancel(const QString& text) override
-    {
-        okCancelShown.append(text);
-        return okCancelAnswer;
-    }
-    QStringList shown;
-    // Run while each message is on show, as a message box on screen takes the activation.
-    std::function<void()> onShow;
-    int beeps = 0;
-    QStringList okCancelShown;   // the stop boxes shown
-    bool okCancelAnswer = false; // OK when true
-};
+// Test implementations of the GUI part's seams: they record what the program asked and answer
+// from what the test set up, never opening a window. The data part's are in CoreSeams.h.
 
 class TestConfirmation : public platform::Confirmation
 {
@@ -161,30 +138,6 @@ public:
     bool shift = false, option = false, command = false, control = false;
 };
 
-class TestRandom : public platform::RandomSource
-{
-public:
-    int inRange(int low, int high) override
-    {
-        ranges.push_back({low, high});
-        if (high < low)
-            std::swap(low, high); // as the real source takes the ends in either order
-        int v = values.empty() ? low : values.front();
-        if (!values.empty())
-            values.pop_front();
-        return std::clamp(v, low, high);
-    }
-    std::deque<int> values;
-    std::vector<std::pair<int, int>> ranges;
-};
-
-class TestClock : public platform::Clock
-{
-public:
-    QDate today() override { return date; }
-    QDate date = QDate(2026, 12, 14);
-};
-
 class TestWebOpener : public platform::WebOpener
 {
 public:
@@ -192,21 +145,17 @@ public:
     QStringList opened;
 };
 
-// Installs a test implementation of every seam for its lifetime and puts the real ones back after.
-class ScopedTestSeams
+// Installs a test implementation of every seam, the data part's and the GUI part's, for its
+// lifetime and puts the real ones back after.
+class ScopedTestSeams : public ScopedCoreSeams
 {
 public:
     ScopedTestSeams();
     ~ScopedTestSeams();
-    ScopedTestSeams(const ScopedTestSeams&) = delete;
-    ScopedTestSeams& operator=(const ScopedTestSeams&) = delete;
 
-    TestMessages* messages;
     TestConfirmation* confirmation;
     TestFileDialogs* fileDialogs;
     TestPrintService* printService;
     TestKeyState* keyState;
-    TestRandom* random;
-    TestClock* clock;
     TestWebOpener* web;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "CoreSeams.h"
 #include "Printers.h"
-#include "TestSeams.h"
 
 #include <QByteArray>
 #include <QString>
@@ -9,12 +9,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-// A fresh application folder, fresh program-wide state and test seams for every test.
-class AppTest : public ::testing::Test
+// A fresh application folder for as long as it lives, and the ways a test writes and reads in it.
+class TestAppFolder
 {
-protected:
-    AppTest();
-    ~AppTest() override;
+public:
+    TestAppFolder();
+    ~TestAppFolder();
+    TestAppFolder(const TestAppFolder&) = delete;
+    TestAppFolder& operator=(const TestAppFolder&) = delete;
 
     QString appPath(const QString& name) const; // a file inside the application folder
     void writeFile(const QString& name, const QByteArray& bytes) const;
@@ -24,12 +26,15 @@ protected:
     // that nothing in it was written.
     QStringList folderListing() const;
 
-    // The one print job the recording print service was given; a failure of the test when it was
-    // given none or more than one.
-    RecordingGraphics& onlyJob();
-
     QTemporaryDir m_dir;
-    ScopedTestSeams seams;
+};
+
+// The data part's tests: a fresh application folder and test seams for every test. (A test program
+// that holds the store also starts every test from fresh program-wide state: test_main.cpp.)
+class CoreTest : public ::testing::Test, public TestAppFolder
+{
+protected:
+    ScopedCoreSeams seams;
 };
 
 QByteArray fixtureBytes(const QString& name);

@@ -1,6 +1,6 @@
 #include "FaultyDisk.h"
 
-#include "TestSeams.h"
+#include "CoreSeams.h"
 #include "platform/Errors.h"
 
 #include <QDir>

@@ -103,9 +103,6 @@ bool TestPrintService::pageSetup(QString& settings)
 
 ScopedTestSeams::ScopedTestSeams()
 {
-    auto m = std::make_unique<TestMessages>();
-    messages = m.get();
-    platform::install(std::move(m));
     auto c = std::make_unique<TestConfirmation>();
     confirmation = c.get();
     platform::install(std::move(c));
@@ -118,12 +115,6 @@ ScopedTestSeams::ScopedTestSeams()
     auto k = std::make_unique<TestKeyState>();
     keyState = k.get();
     platform::install(std::move(k));
-    auto r = std::make_unique<TestRandom>();
-    random = r.get();
-    platform::install(std::move(r));
-    auto cl = std::make_unique<TestClock>();
-    clock = cl.get();
-    platform::install(std::move(cl));
     auto w = std::make_unique<TestWebOpener>();
     web = w.get();
     platform::install(std::move(w));
@@ -131,13 +122,10 @@ ScopedTestSeams::ScopedTestSeams()
 
 ScopedTestSeams::~ScopedTestSeams()
 {
-    platform::install(std::unique_ptr<platform::Messages>());
     platform::install(std::unique_ptr<platform::Confirmation>());
     platform::install(std::unique_ptr<platform::FileDialogs>());
     platform::install(std::unique_ptr<platform::PrintService>());
     platform::install(std::unique_ptr<platform::KeyState>());
-    platform::install(std::unique_ptr<platform::RandomSource>());
-    platform::install(std::unique_ptr<platform::Clock>());
     platform::install(std::unique_ptr<platform::WebOpener>());
 }
 

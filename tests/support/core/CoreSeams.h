@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/Seams.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <utility>
+#include <vector>
+
+// Test implementations of the data part's seams: they record what the program asked and answer
+// from what the test set up, never opening a window. The GUI part's are in TestSeams.h.
+
+class TestMessages : public platform::Messages
+{
+public:
+    void show(const QString& text) override
+    {
+        shown.append(text);
+        if (onShow)
+            onShow();
+    }
+    void beep() override { ++beeps; }
+    bool stopOkCancel(const QString& text) override
+    {
+        okCancelShown.append(text);
+        return okCancelAnswer;
+    }
+    QStringList shown;
+    // Run while each message is on show, as a message box on screen takes the activation.
+    std::function<void()> onShow;
+    int beeps = 0;
+    QStringList okCancelShown;   // the stop boxes shown
+    bool okCancelAnswer = false; // OK when true
+};
+
+class TestRandom : public platform::RandomSource
+{
+public:
+    int inRange(int low, int high) override
+    {
+        ranges.push_back({low, high});
+        if (high < low)
+            std::swap(low, high); // as the real source takes the ends in either order
+        int v = values.empty() ? low : values.front();
+        if (!values.empty())
+            values.pop_front();
+        return std::clamp(v, low, high);
+    }
+    std::deque<int> values;
+    std::vector<std::pair<int, int>> ranges;
+};
+
+class TestClock : public platform::Clock
+{
+public:
+    QDate today() override { return date; }
+    QDate date = QDate(2026, 12, 14);
+};
+
+// Installs a test implementation of every seam of the data part for its lifetime and puts the
+// real ones back after.
+class ScopedCoreSeams
+{
+public:
+    ScopedCoreSeams();
+    ~ScopedCoreSeams();
+    ScopedCoreSeams(const ScopedCoreSeams&) = delete;
+    ScopedCoreSeams& operator=(const ScopedCoreSeams&) = delete;
+
+    TestMessages* messages;
+    TestRandom* random;
+    TestClock* clock;
+};
