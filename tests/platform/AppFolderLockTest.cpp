@@ -1,6 +1,6 @@
 #include "FaultyDisk.h"
 #include "RefusingDisk.h"
-#include "TestSupport.h"
+#include "CoreSupport.h"
 
 #include "platform/AppFolder.h"
 
@@ -22,7 +22,7 @@ using Lock = platform::AppFolder::Lock;
 // What stands at the lock's name when the program starts, and whether it is taken over. The
 // refusals a user other than root meets (a file that user may not read or remove) come from the
 // file-system seam, so that they hold for root too.
-class AppFolderTakeOverTest : public AppTest
+class AppFolderTakeOverTest : public CoreTest
 {
 protected:
     ~AppFolderTakeOverTest() override
