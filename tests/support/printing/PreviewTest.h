@@ -104,9 +104,7 @@ protected:
         printing::pwindow& p = printing::pwindow::get();
         p.chordbutt->setChecked(chords);
         p.EditField1->clear();
-        p.show();
-        p.onActivate();
-        return p;
+        return shown(p);
     }
 };
 
