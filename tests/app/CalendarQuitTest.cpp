@@ -76,7 +76,7 @@ TEST_F(CalendarQuitTest, WhatTheDiaryWindowChangedIsInCalendarSvdAfterQuit)
         QTest::mousePress(app::mainwindow::get().calendar, Qt::LeftButton);
         calendar::cwindow& c = calendar::cwindow::get();
         ASSERT_TRUE(c.isVisible()) << k.what;
-        c.onActivate();
+        shown(c);
         k.change(c);
         click(c.exitbutt);
         click(app::mainwindow::get().PushButton1);

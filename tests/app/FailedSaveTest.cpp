@@ -42,18 +42,6 @@ protected:
         loadcalendar();
     }
 
-    // Each message on show takes the front from the window that was in it, as a message box does.
-    void messagesTakeTheFrontFrom(QWidget* window)
-    {
-        seams.messages->onShow = [window, inFront = true]() mutable {
-            if (!inFront)
-                return;
-            inFront = false;
-            QEvent deactivate(QEvent::WindowDeactivate);
-            QCoreApplication::sendEvent(window, &deactivate);
-        };
-    }
-
     bool written(const char* file) const { return QFile::exists(appPath(QLatin1String(file))); }
 
     static std::vector<Leaving> windowsThatSave()
@@ -108,7 +96,7 @@ TEST_F(FailedSaveTest, AWindowWhoseSaveFailsStaysOnScreenUntilItsSaveIsMade)
             ScopedFaultyDisk disk;
             disk->readOnlyFolder = m_dir.path();
             for (int attempt = 1; attempt <= 2; ++attempt) {
-                messagesTakeTheFrontFrom(w);
+                seams.messages->onShow = messageBoxInFrontOf(*w);
                 w->close();
                 QCoreApplication::processEvents();
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -176,10 +164,8 @@ TEST_F(FailedSaveTest, EveryWayOutTriesTheSaveAgainAndSaysSoWhenItFails)
 
         c.leave(w);
         QCoreApplication::processEvents();
-        if (seams.messages->shown.isEmpty()) { // the window hidden loses the front, where it had it
-            QEvent deactivate(QEvent::WindowDeactivate);
-            QCoreApplication::sendEvent(&w, &deactivate);
-        }
+        if (seams.messages->shown.isEmpty()) // the window hidden loses the front, where it had it
+            leaveFront(w);
         EXPECT_FALSE(w.isVisible()) << c.way;
         EXPECT_TRUE(app::mainwindow::get().isVisible()) << c.way;
         EXPECT_EQ(seams.messages->shown, QStringList({platform::kNilObjectMessage})) << c.way;

@@ -209,7 +209,7 @@ TEST_F(PrefsTest, TheProfileTypedSurvivesTheMembersWindowsCloseBoxAndIsWrittenAt
     EXPECT_EQ(app::mainwindow::get().myname->text(), QStringLiteral("Jo Bloggs"));
     EXPECT_EQ(app::mainwindow::get().mychurch->text(), QStringLiteral("St Ann"));
     app::goodbye& bye = app::goodbye::get();
-    bye.onActivate();
+    ASSERT_TRUE(bye.isVisible());
     EXPECT_EQ(bye.StaticText3->text(), QStringLiteral("Goodbye Jo "));
     EXPECT_FALSE(team::personelwindow::exists()); // nothing had to be made to write it
 }

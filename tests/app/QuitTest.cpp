@@ -150,7 +150,7 @@ TEST_F(QuitTest, TheGreetingTakesTheNameUpToItsFirstBlank)
         team::personelwindow::get().myname->setText(name);
         app::goodbye& w = app::goodbye::get();
         EXPECT_EQ(w.StaticText3->text(), QStringLiteral("Goodbye"));
-        w.onActivate();
+        shown(w);
         EXPECT_EQ(w.StaticText3->text(), greeting) << name.toStdString();
         shell::WindowAccessor<app::goodbye>::destroy();
     }

@@ -81,8 +81,7 @@ TEST_F(StartupTest, NoWindowButTheWelcomeWindowComesOnScreenWhileTheProgramStart
         shell::navigation::show(shell::WindowId::Songs);
         EXPECT_TRUE(onScreen(songs::Songwindow::get()));
         shell::navigation::show(shell::WindowId::Desk);
-        projector::Pjwindow::get().onActivate();
-        EXPECT_TRUE(onScreen(projector::Words::get()));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return onScreen(projector::Words::get()); }));
     }
 }
 

@@ -114,8 +114,8 @@ TEST_F(CalendarTest, EveryActivationShowsTheCurrentMonthWithAll31Days)
     EXPECT_EQ(c.textfield(30)->text(), QStringLiteral("Dec 31"));
 
     // Away to another window and back: the current month again.
-    c.onDeactivate();
-    c.onActivate();
+    leaveFront(c);
+    shown(c);
     EXPECT_EQ(c.month->currentIndex(), 1);
     EXPECT_EQ(c.textfield(1)->text(), QStringLiteral("Feb 2"));
 
@@ -141,7 +141,7 @@ TEST_F(CalendarTest, TypingInDaysAcrossMonthsStoresAtOnceAndLeavingTheWindowWrit
     c.month->setCurrentIndex(1);
     EXPECT_EQ(c.textfield(2)->text(), QStringLiteral("Choir"));
 
-    c.onDeactivate();
+    leaveFront(c);
     EXPECT_FALSE(calhaschanged);
     const QStringList file = storedEntries(QStringLiteral("calendar.svd"));
     EXPECT_EQ(file.value(2 * 12 + 1), QStringLiteral("Choir"));
@@ -150,7 +150,7 @@ TEST_F(CalendarTest, TypingInDaysAcrossMonthsStoresAtOnceAndLeavingTheWindowWrit
 
     // Leaving again with nothing changed writes nothing.
     QFile::remove(appPath(QStringLiteral("calendar.svd")));
-    c.onDeactivate();
+    leaveFront(shown(c));
     EXPECT_FALSE(QFile::exists(appPath(QStringLiteral("calendar.svd"))));
 }
 
@@ -206,7 +206,7 @@ TEST_F(CalendarTest, AShiftClickEmptiesADay)
     calhaschanged = false;
     calendar::cwindow& c = window();
     shiftClick(c.textfield(1));
-    c.onDeactivate();
+    leaveFront(c);
     EXPECT_EQ(stored(QStringLiteral("calendar.svd"), 1, 1), QString());
 }
 
@@ -351,7 +351,7 @@ TEST_F(CalendarTest, SaveWritesTheCalendarAndWithOptionTheBackupFirst)
         }
         // Until the calendar file is written the diary stays marked, so leaving writes it.
         EXPECT_EQ(calhaschanged, !k.fileWritten) << k.what;
-        c.onDeactivate();
+        leaveFront(c);
         EXPECT_EQ(stored(file, 5, 1), SVmodule::calendar(5, 1)) << k.what;
     }
     // A save with nothing marked writes all the same.
@@ -365,7 +365,7 @@ TEST_F(CalendarTest, LoadBakupRestoresTheBackupAndMarksTheDiaryChanged)
     loadFixture();
     calendar::cwindow& c = window();
     QTest::keyClicks(c.textfield(1), QStringLiteral(" moved"));
-    c.onDeactivate();
+    leaveFront(c);
     ASSERT_EQ(stored(QStringLiteral("calendar.svd"), 1, 1), QStringLiteral("Feb 2 moved"));
 
     // Without a backup nothing is restored and nothing said.
@@ -424,7 +424,7 @@ TEST_F(CalendarTest, DeletingActsOnlyOnAnOptionClick)
         EXPECT_EQ(seams.messages->beeps, k.option ? 0 : 1) << k.what;
     }
     // The emptied year reaches the file when the window is left.
-    window().onDeactivate();
+    leaveFront(window());
     EXPECT_EQ(readFile(QStringLiteral("calendar.svd")), QByteArray(372, '\0'));
 }
 
@@ -436,24 +436,15 @@ TEST_F(CalendarTest, ClosingItsOwnMessageKeepsTheMonthChosen)
     loadFixture();
     calendar::cwindow& c = window();
     c.month->setCurrentIndex(11);
-    seams.messages->onShow = [&c] {
-        QWidget box; // the message box, in front of the window while it is up
-        box.setWindowModality(Qt::ApplicationModal);
-        box.show();
-        QEvent away(QEvent::WindowDeactivate);
-        QApplication::sendEvent(&c, &away);
-    };
+    seams.messages->onShow = messageBoxInFrontOf(c);
     click(c.delbutt(0));
     seams.messages->onShow = nullptr;
-    QEvent back(QEvent::WindowActivate);
-    QApplication::sendEvent(&c, &back);
+    shown(c);
     EXPECT_EQ(seams.messages->shown, QStringList({"Please Alt click for this function"}));
     EXPECT_EQ(c.month->currentIndex(), 11);
     EXPECT_EQ(c.textfield(30)->text(), QStringLiteral("Dec 31"));
 
-    QEvent away(QEvent::WindowDeactivate);
-    QApplication::sendEvent(&c, &away);
-    QApplication::sendEvent(&c, &back);
+    shown(c); // from another window
     EXPECT_EQ(c.month->currentIndex(), 1);
 }
 

@@ -34,7 +34,7 @@ TEST_F(MeetingLibraryTest, EachActivationListsEverySongInFullAndGivesTheKeyboard
     lyrics(fTitle, 1) = QStringLiteral("Be Still My Soul");
     click(w.info);
     ASSERT_EQ(QApplication::focusWidget(), w.info);
-    w.onActivate();
+    shown(w);
     EXPECT_EQ(w.box->rowCount(), 10);
     EXPECT_EQ(w.box->cell(1), QStringLiteral("1...Be Still My Soul...Eb"));
     EXPECT_EQ(w.box->heading(0), QStringLiteral("Songs starting with: b"));
@@ -63,14 +63,15 @@ TEST_F(MeetingLibraryTest, ASearchOutlastsADialog)
     ASSERT_LT(found.size(), kFullRows.size());
     awayForADialog(w);
     EXPECT_EQ(w.box->rows(), found);
-    w.onActivate(); // a visit from another window lists every song again
+    shown(w); // a visit from another window lists every song again
     EXPECT_EQ(w.box->rows(), kFullRows);
 }
 
 TEST_F(MeetingLibraryTest, APressOnARowThatBringsTheWindowToTheFrontStillDragsTheRow)
 {
     meetings::meetingwindow& w = planner();
-    const auto data = dragOf(w, 4, [&w] { w.onActivate(); });
+    leaveFront(w);
+    const auto data = dragOf(w, 4, [&w] { shown(w); });
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->text(), QStringLiteral("4...Here I Am To Worship...E"));
 }

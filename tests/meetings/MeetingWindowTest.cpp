@@ -231,9 +231,7 @@ TEST_F(MeetingWindowTest, RowsDraggedBetweenThePlannerAndTheDeskNameTheirSongs)
     meetings::meetingwindow& w = planner();
     const auto planned = dragOf(w, 4);
     ASSERT_NE(planned, nullptr);
-    projector::Pjwindow& desk = projector::Pjwindow::get();
-    desk.show();
-    desk.onActivate();
+    projector::Pjwindow& desk = shown(projector::Pjwindow::get());
     ASSERT_TRUE(dragdrop::dropOnto(&desk, desk.ListBox1, *planned));
     EXPECT_EQ(desk.ListBox1->rows(), QStringList{QStringLiteral("4...Here I Am To Worship...E")});
     desk.ListBox1->setListIndex(0);

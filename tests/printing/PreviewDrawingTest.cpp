@@ -21,31 +21,6 @@ protected:
     }
 };
 
-struct Expected
-{
-    QString text;
-    double x, y, size;
-    QColor colour;
-    bool bold = false;
-};
-
-void expectPage(const std::vector<Op>& ops, const std::vector<Expected>& expected, const QString& font)
-{
-    ASSERT_EQ(ops.size(), expected.size());
-    for (size_t i = 0; i < ops.size(); ++i) {
-        SCOPED_TRACE(expected[i].text.toStdString());
-        EXPECT_EQ(ops[i].text, expected[i].text);
-        EXPECT_EQ(ops[i].x, expected[i].x);
-        EXPECT_EQ(ops[i].y, expected[i].y);
-        EXPECT_EQ(ops[i].size, expected[i].size);
-        EXPECT_EQ(ops[i].color, expected[i].colour);
-        EXPECT_EQ(ops[i].bold, expected[i].bold);
-        EXPECT_EQ(ops[i].font, font);
-        EXPECT_EQ(ops[i].wrap, 0);
-    }
-}
-
-const QColor kBlack(0, 0, 0);
 const QColor kRed(255, 0, 0);
 
 TEST_F(PreviewDrawingTest, AChordSongAlternatesChordAndLyricLinesAtHalfScale)
@@ -54,16 +29,16 @@ TEST_F(PreviewDrawingTest, AChordSongAlternatesChordAndLyricLinesAtHalfScale)
     SVmodule::count = 7; // left by another command: the page keeps its own chord and lyric toggle
     // Line step 10: lines at 20, 30, then 2 points more under every lyric line. The editor's
     // chord version got a line end after its last line, so an empty chord line closes the page.
-    expectPage(page(p),
-               {{QStringLiteral("Amazing Grace - G"), 10, 10, 12, kBlack},
-                {QStringLiteral("G     C"), 10, 20, 10, kRed},
-                {QStringLiteral("Amazing grace"), 10, 30, 10, kBlack},
-                {QStringLiteral("D7"), 10, 42, 10, kRed},
-                {QStringLiteral("how sweet the sound"), 10, 52, 10, kBlack},
-                {QString(), 10, 64, 10, kRed},
-                {QStringLiteral("(c) Trad"), 10, 385, 6, kBlack},
-                {QStringLiteral("1234"), 200, 385, 6, kBlack}},
-               QStringLiteral("Courier"));
+    expectTexts(page(p),
+                {{QStringLiteral("Amazing Grace - G"), 10, 10, 12},
+                 {QStringLiteral("G     C"), 10, 20, 10, false, false, kRed},
+                 {QStringLiteral("Amazing grace"), 10, 30, 10},
+                 {QStringLiteral("D7"), 10, 42, 10, false, false, kRed},
+                 {QStringLiteral("how sweet the sound"), 10, 52, 10},
+                 {QString(), 10, 64, 10, false, false, kRed},
+                 {QStringLiteral("(c) Trad"), 10, 385, 6},
+                 {QStringLiteral("1234"), 200, 385, 6}},
+                QStringLiteral("Courier"));
     EXPECT_EQ(SVmodule::count, 7);
 }
 
@@ -76,13 +51,13 @@ TEST_F(PreviewDrawingTest, ATextSongIsOneBoldBlockAtItsOwnSettings)
     lyrics(fTextFont, 0) = QStringLiteral("2");
     lyrics(fChordSize, 0) = QStringLiteral("40"); // the other mode's settings are not used
     printing::pwindow& p = loaded(0);
-    expectPage(page(p),
-               {{QStringLiteral("Amazing Grace - G"), 10, 10, 12, kBlack},
-                {QStringLiteral("Amazing grace") + CR + QStringLiteral("how sweet the sound"), 30, 25, 14,
-                 kBlack, true},
-                {QStringLiteral("(c) Trad"), 10, 385, 6, kBlack},
-                {QStringLiteral("1234"), 200, 385, 6, kBlack}},
-               QStringLiteral("Times"));
+    expectTexts(
+        page(p),
+        {{QStringLiteral("Amazing Grace - G"), 10, 10, 12},
+         {QStringLiteral("Amazing grace") + CR + QStringLiteral("how sweet the sound"), 30, 25, 14, true},
+         {QStringLiteral("(c) Trad"), 10, 385, 6},
+         {QStringLiteral("1234"), 200, 385, 6}},
+        QStringLiteral("Times"));
 }
 
 TEST_F(PreviewDrawingTest, TheOptionsSwitchThePartsOfThePage)

@@ -16,8 +16,6 @@ using ::testing::HasSubstr;
 
 namespace {
 
-const QColor kBlack(0, 0, 0);
-
 class PreviewPrintTest : public PreviewTest
 {
 protected:
@@ -32,31 +30,6 @@ double inkBottom(const Op& op)
     while (lines.size() > 1 && lines.last().trimmed().isEmpty())
         lines.removeLast();
     return op.y + double(lines.size() - 1) * 1.2 * op.size + 0.2 * op.size;
-}
-
-struct Expected
-{
-    QString text;
-    double x, y, size;
-    bool bold = false;
-    bool underline = false;
-    QColor colour = kBlack;
-};
-
-void expectTexts(const std::vector<Op>& ops, const std::vector<Expected>& expected)
-{
-    ASSERT_EQ(ops.size(), expected.size());
-    for (size_t i = 0; i < ops.size(); ++i) {
-        SCOPED_TRACE(expected[i].text.toStdString());
-        EXPECT_EQ(ops[i].text, expected[i].text);
-        EXPECT_EQ(ops[i].x, expected[i].x);
-        EXPECT_EQ(ops[i].y, expected[i].y);
-        EXPECT_EQ(ops[i].size, expected[i].size);
-        EXPECT_EQ(ops[i].bold, expected[i].bold);
-        EXPECT_EQ(ops[i].underline, expected[i].underline);
-        EXPECT_EQ(ops[i].color, expected[i].colour);
-        EXPECT_EQ(ops[i].wrap, 0);
-    }
 }
 
 TEST_F(PreviewPrintTest, PrintOneInTextModePrintsTheEditorAtTwiceThePreviewsScale)

@@ -50,7 +50,7 @@ TEST_F(PreviewWindowTest, ThePreviewPageTakesThePapersHeightOnEveryActivation)
     };
     for (const Case& c : {Case{true, 409, 383}, Case{false, 422, 400}, Case{true, 409, 383}}) {
         (c.letter ? p.usabutt : p.ukbutt)->setChecked(true);
-        p.onActivate();
+        shown(p);
         EXPECT_EQ(frame(p)->geometry(), QRect(12, 13, 255, c.frameHeight)) << c.letter;
         EXPECT_EQ(page(p)->geometry(), QRect(17, 32, 245, c.pageHeight)) << c.letter;
     }
@@ -61,13 +61,13 @@ TEST_F(PreviewWindowTest, ActivationLoadsTheCurrentSongIntoAnEmptyEditor)
     threeSongs();
     SVmodule::current = 1;
     printing::pwindow& p = printing::pwindow::get();
-    p.onActivate();
+    shown(p);
     EXPECT_EQ(shownText(p.EditField1), QStringLiteral("Be thou my vision\n")); // the words exactly as stored
     EXPECT_EQ(SVmodule::lyrics(SVmodule::fWords, 1), QStringLiteral("Be thou my vision") + CR);
 
     SVmodule::current = 0;
     p.EditField1->clear();
-    p.onActivate();
+    shown(p);
     EXPECT_EQ(shownText(p.EditField1), QStringLiteral("Amazing grace\nhow sweet the sound"));
 }
 
@@ -75,10 +75,10 @@ TEST_F(PreviewWindowTest, TextInTheEditorSurvivesAnActivation)
 {
     threeSongs();
     printing::pwindow& p = printing::pwindow::get();
-    p.onActivate();
+    shown(p);
     p.EditField1->setPlainText(QStringLiteral("typed before a print dialog"));
     SVmodule::current = 2;
-    p.onActivate();
+    shown(p);
     EXPECT_EQ(shownText(p.EditField1), QStringLiteral("typed before a print dialog"));
 }
 
@@ -103,7 +103,7 @@ TEST_F(PreviewWindowTest, ActivationLoadsNothingWhenNoSongIsCurrent)
         SVmodule::songs = c.songs;
         SVmodule::current = c.current;
         printing::pwindow& p = printing::pwindow::get();
-        p.onActivate();
+        shown(p);
         EXPECT_TRUE(shownText(p.EditField1).isEmpty()) << c.what;
         EXPECT_TRUE(seams.messages->shown.isEmpty()) << c.what;
     }
@@ -119,7 +119,7 @@ TEST_F(PreviewWindowTest, CloseEmptiesTheEditorSoTheNextShowingLoadsAfresh)
     EXPECT_FALSE(p.isVisible());
 
     SVmodule::current = 2;
-    p.onActivate();
+    shown(p);
     EXPECT_EQ(shownText(p.EditField1), QStringLiteral("Come thou fount"));
 }
 

@@ -131,15 +131,15 @@ TEST_F(DeskWindowTest, ActivationListsEveryLibrarySongOnceAndShowsTheOutputWindo
     ASSERT_TRUE(projector::Words::exists());
     EXPECT_TRUE(projector::Words::get().isVisible());
     projector::Words::get().hide();
-    d.onActivate();
-    d.onActivate();
+    shown(d);
+    shown(d);
     ASSERT_EQ(d.found->rowCount(), int(library().size()));
     for (int i = 0; i < d.found->rowCount(); ++i)
         EXPECT_EQ(d.found->cell(i), row(i));
     EXPECT_TRUE(projector::Words::get().isVisible());
 
     testlib::setLibrary({});
-    d.onActivate();
+    shown(d);
     EXPECT_EQ(d.found->rowCount(), 0);
 }
 
@@ -188,7 +188,7 @@ TEST_F(DeskWindowTest, ASearchOutlastsADialog)
     ASSERT_EQ(found, QStringList({row(6), row(7)}));
     awayForADialog(d);
     EXPECT_EQ(d.found->rows(), found);
-    d.onActivate(); // a visit from another window lists every song again
+    shown(d); // a visit from another window lists every song again
     EXPECT_EQ(d.found->rows(), SVmodule::songRows());
 }
 
@@ -305,7 +305,7 @@ TEST_F(DeskWindowTest, ARowOrDropThatNamesNoSongShowsNothingAndAsksForNoReport)
                                 "2147483648 x"};
     for (const char* text : rows) {
         SCOPED_TRACE(text);
-        d.onActivate();
+        shown(d);
         clickRow(d.found, 1);
         ASSERT_EQ(partTexts(d), partsOf(1));
         ASSERT_TRUE(dragdrop::dropText(&d, d.ListBox1, QLatin1String(text)));
@@ -405,7 +405,7 @@ TEST_F(DeskWindowTest, LoadSongsBackUpAsksFirstAndLeavesTheListsAndParts)
     EXPECT_EQ(d.found->rowCount(), int(library().size())); // until the next activation
     EXPECT_EQ(d.ListBox1->rows(), QStringList{QStringLiteral("7 Great Is Thy Faithfulness")});
     EXPECT_EQ(partTexts(d), partsOf(7));
-    d.onActivate();
+    shown(d);
     EXPECT_EQ(d.found->rowCount(), 2);
     // Chosen again, the row names no song now: nothing is shown, and nothing is reported.
     d.ListBox1->setListIndex(-1);

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "WindowTest.h"
 
 #include "platform/Errors.h"
 #include "platformgui/Seams.h"
@@ -84,6 +84,25 @@ TEST(SvWindowTest, AShownWindowRunsItsActivationOnceEvenWhenNeverActivated)
     w.show();
     waitForActivationSettled(w);
     EXPECT_EQ(w.activations, 2);
+}
+
+// Each activation the platform delivers runs the window's activation handler once, and the wait for
+// an activation that never comes adds no second run: a window shown, brought back from another
+// window, and shown again after it was hidden.
+TEST(SvWindowTest, EachActivationRunsTheHandlerOnce)
+{
+    CountingWindow w;
+    shown(w);
+    waitForActivationSettled(w);
+    EXPECT_EQ(w.activations, 1);
+
+    shown(w); // back from another window
+    EXPECT_EQ(w.activations, 2);
+
+    w.hide();
+    shown(w);
+    waitForActivationSettled(w);
+    EXPECT_EQ(w.activations, 3);
 }
 
 // The close box of a window whose close handler fails leaves the window on screen, and the failure

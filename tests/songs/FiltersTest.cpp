@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
 #include <ostream>
 
@@ -80,29 +79,7 @@ protected:
     static songs::Songwindow& song() { return songs::Songwindow::get(); }
 
     // Shows the editor as the song window's command does, without the modal loop.
-    songs::Filters& open()
-    {
-        songs::Filters& f = editor();
-        f.show();
-        activate(f);
-        f.onActivate();
-        return f;
-    }
-
-    // The offscreen platform keeps a hidden window as its focus window, so showing it again does
-    // not make it active; passing the activation through another window does.
-    static void activate(QWidget& w)
-    {
-        QWidget other;
-        other.setGeometry(0, 0, 10, 10);
-        for (int i = 0; i < 10 && !w.isActiveWindow(); ++i) {
-            other.show();
-            other.windowHandle()->requestActivate();
-            QApplication::processEvents();
-            w.windowHandle()->requestActivate();
-            QApplication::processEvents();
-        }
-    }
+    static songs::Filters& open() { return shown(editor()); }
 
     // Renames a row as a person would: double-click it, type over the text, press Return.
     static void rename(shell::ListBox* list, int row, const QString& text)
@@ -147,7 +124,6 @@ TEST_F(FiltersTest, OpensWithItsControlsAsLaidOut)
 TEST_F(FiltersTest, PlusIsEnabledOnlyWhileItsListHasTheFocus)
 {
     songs::Filters& f = open();
-    ASSERT_TRUE(f.isActiveWindow()) << "offscreen activation failed";
     clickRow(f.songtypes, 1);
     EXPECT_TRUE(f.addtypebutt->isEnabled());
     EXPECT_FALSE(f.addlistbutt->isEnabled());
@@ -167,7 +143,6 @@ TEST_F(FiltersTest, PlusIsEnabledOnlyWhileItsListHasTheFocus)
 TEST_F(FiltersTest, AddedRowCanBeRenamedInPlace)
 {
     songs::Filters& f = open();
-    ASSERT_TRUE(f.isActiveWindow()) << "offscreen activation failed";
     clickRow(f.songtypes, 0);
     click(f.addtypebutt, {15, 10});
     ASSERT_EQ(f.songtypes->rowCount(), 7);
@@ -179,7 +154,6 @@ TEST_F(FiltersTest, AddedRowCanBeRenamedInPlace)
 TEST_F(FiltersTest, ARowRenamedInPlaceTakesWhatThePreferencesKeep)
 {
     songs::Filters& f = open();
-    ASSERT_TRUE(f.isActiveWindow()) << "offscreen activation failed";
     doubleClick(f.songtypes->viewport(), rowCentre(f.songtypes, 1));
     auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(field, nullptr) << "no in-place editor opened";
@@ -194,7 +168,6 @@ TEST_F(FiltersTest, ARowRenamedInPlaceTakesWhatThePreferencesKeep)
 TEST_F(FiltersTest, FirstRowCanBeRenamedButTheMenusWaitForKeep)
 {
     songs::Filters& f = open();
-    ASSERT_TRUE(f.isActiveWindow()) << "offscreen activation failed";
     rename(f.Listnames, 0, "All songs");
     EXPECT_EQ(f.Listnames->cell(0), "All songs");
     expectMenus(kTypes, kLists);
@@ -230,7 +203,6 @@ TEST_F(FiltersTest, MinusRemovesTheSelectedRowButNeverTheFirst)
 TEST_F(FiltersTest, CancelPutsBackTheListsAsShown)
 {
     songs::Filters& f = open();
-    ASSERT_TRUE(f.isActiveWindow()) << "offscreen activation failed";
     clickRow(f.songtypes, 0);
     click(f.addtypebutt, {15, 10});
     rename(f.songtypes, 0, "Every type");
@@ -258,7 +230,6 @@ TEST_F(FiltersTest, CancelPutsBackTheListsAsShown)
 TEST_F(FiltersTest, CancelDropsARenameStillBeingTyped)
 {
     songs::Filters& f = open();
-    ASSERT_TRUE(f.isActiveWindow()) << "offscreen activation failed";
     doubleClick(f.songtypes->viewport(), rowCentre(f.songtypes, 2));
     auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(field, nullptr);
@@ -271,7 +242,6 @@ TEST_F(FiltersTest, CancelDropsARenameStillBeingTyped)
 TEST_F(FiltersTest, KeepRefillsTheSongWindowMenusAndMarksThePreferences)
 {
     songs::Filters& f = open();
-    ASSERT_TRUE(f.isActiveWindow()) << "offscreen activation failed";
     clickRow(f.songtypes, 0);
     click(f.addtypebutt, {15, 10});
     rename(f.songtypes, 6, "Gospel");

@@ -25,11 +25,7 @@ protected:
     {
         songs::Songwindow& w = songs::Songwindow::get();
         w.popup();
-        w.show();
-        w.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
-        w.onActivate();
-        return w;
+        return ::shown(w);
     }
 
     // Where the keyboard sends a key: the control with the focus, or else the window.

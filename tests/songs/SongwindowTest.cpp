@@ -280,17 +280,17 @@ TEST_F(SongwindowTest, ActivationBringsCurrentBackIntoTheLibraryAndShowsTheFault
 {
     songs::Songwindow& w = shown();
     current = 9; // a member card index left by the members window
-    w.onActivate();
+    ::shown(w);
     EXPECT_EQ(current, 3);
     EXPECT_EQ(w.titlefield->text(), QStringLiteral("10,000 Reasons"));
     EXPECT_EQ(w.report(), QStringLiteral("Reports"));
 
     w.setReport(QStringLiteral("a check report"));
-    w.onActivate();
+    ::shown(w);
     EXPECT_EQ(w.report(), QStringLiteral("a check report")); // an empty fault list leaves it
 
     fault = QStringLiteral("2") + CR + QStringLiteral("3 in the chords") + CR;
-    w.onActivate();
+    ::shown(w);
     EXPECT_EQ(w.report(), QStringLiteral("Check these songs:\r2\r3 in the chords\r"));
 }
 
@@ -306,17 +306,17 @@ TEST_F(SongwindowTest, ReportPaneShiftClick)
 TEST_F(SongwindowTest, SavesOnDeactivationAndCloseOnlyWhenTheLibraryChanged)
 {
     songs::Songwindow& w = shown();
-    w.onDeactivate();
+    leaveFront(w);
     w.close();
     EXPECT_FALSE(wroteSongFile());
 
     songs::Songwindow& again = shown();
     SongHasChanged = true;
-    again.onDeactivate();
+    leaveFront(again);
     EXPECT_TRUE(readFile(QStringLiteral("lyrics6.svd")).startsWith("3\nShine Jesus Shine\nA\n"));
     EXPECT_TRUE(wroteSongFile());
     EXPECT_FALSE(SongHasChanged);
-    again.onDeactivate();
+    leaveFront(::shown(again));
     EXPECT_FALSE(wroteSongFile()); // written once
     SongHasChanged = true;
     again.close();
@@ -338,19 +338,21 @@ TEST_F(SongwindowTest, CloseBoxHidesTheWindowAndKeepsTheEditInProgress)
 }
 
 // However the window stops editing, the song typed so far is marked for saving: the window's own
-// saves write it at once, and a hidden window leaves it to the next writing of the song file.
+// saves write it at once, and a window hidden while another has the front leaves it to the next
+// writing of the song file.
 TEST_F(SongwindowTest, EveryWayOutOfAnEditMarksTheSongForSaving)
 {
     struct Case
     {
         const char* way;
         std::function<void(songs::Songwindow&)> leave;
+        bool inFront; // while the song is typed
         bool written; // by the window itself
     };
     const Case cases[] = {
-        {"close box", [](songs::Songwindow& w) { w.close(); }, true},
-        {"another window in front", [](songs::Songwindow& w) { w.onDeactivate(); }, true},
-        {"hidden", [](songs::Songwindow& w) { w.hide(); }, false},
+        {"close box", [](songs::Songwindow& w) { w.close(); }, true, true},
+        {"another window in front", [](songs::Songwindow& w) { leaveFront(w); }, true, true},
+        {"hidden", [](songs::Songwindow& w) { w.hide(); }, false, false},
     };
     for (const Case& c : cases) {
         songs::Songwindow& w = shown();
@@ -358,6 +360,8 @@ TEST_F(SongwindowTest, EveryWayOutOfAnEditMarksTheSongForSaving)
         click(w.editbutt);
         wroteBackup();
         SongHasChanged = false;
+        if (!c.inFront)
+            leaveFront(w);
         w.LyricsField->setFocus();
         w.LyricsField->moveCursor(QTextCursor::End);
         QTest::keyClick(w.LyricsField, Qt::Key_Return);
@@ -368,7 +372,8 @@ TEST_F(SongwindowTest, EveryWayOutOfAnEditMarksTheSongForSaving)
         EXPECT_EQ(wroteSongFile(), c.written) << c.way;
         EXPECT_EQ(SongHasChanged, !c.written) << c.way;
 
-        // Stopping again with nothing more typed marks nothing.
+        // Back in front and stopping again with nothing more typed marks nothing.
+        ::shown(w);
         SongHasChanged = false;
         c.leave(w);
         EXPECT_FALSE(SongHasChanged) << c.way;

@@ -79,14 +79,14 @@ TEST_F(HeadingsTest, EveryActivationFillsTheFieldsFromTheGrid)
     // What was typed and not kept gives way to the grid's headings when the dialog comes back.
     typeInto(h, {"a", "b", "c", "d", "e"});
     rota().Box->setHeading(6, QStringLiteral("Notes"));
-    h.onActivate();
+    shown(h);
     EXPECT_EQ(fieldTexts(h), QStringList({"date 1", "date 2", "date 3", "date 4", "Notes"}));
 
     // After a rota file: its four date headings and the note heading as it was.
     copyFixture(QStringLiteral("team/june.Rta"), QStringLiteral("june.Rta"));
     seams.fileDialogs->names = {appPath(QStringLiteral("june.Rta"))};
     click(rota().LoadButt);
-    h.onActivate();
+    shown(h);
     EXPECT_EQ(fieldTexts(h), QStringList({"Jun 1", "Jun 8", "Jun 15", "Jun 22", "Notes"}));
 }
 

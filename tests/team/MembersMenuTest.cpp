@@ -162,20 +162,13 @@ TEST_F(MembersMenuTest, AFailedAutomaticBackupIsToldAndOnlyTheDeletionStops)
         // On screen the message is a box in front of the window: the window leaves the front while
         // the box is up, and comes back to it once the box is closed, after the command has
         // returned. That leaves the card as the command left it.
-        seams.messages->onShow = [&m] {
-            QWidget box;
-            box.setWindowModality(Qt::ApplicationModal);
-            box.show();
-            QEvent away(QEvent::WindowDeactivate);
-            QApplication::sendEvent(&m, &away);
-        };
+        seams.messages->onShow = messageBoxInFrontOf(m);
         {
             ScopedFileSizeLimit limit(12);
             c.command(m);
         }
         seams.messages->onShow = nullptr;
-        QEvent back(QEvent::WindowActivate);
-        QApplication::sendEvent(&m, &back);
+        shown(m);
         EXPECT_EQ(seams.messages->shown, QStringList({platform::kNilObjectMessage}));
         EXPECT_EQ(int(records) + 1, c.cardsAfter);
         EXPECT_EQ(allCards().front(), kFive.front());
@@ -189,10 +182,7 @@ TEST_F(MembersMenuTest, AFailedAutomaticBackupIsToldAndOnlyTheDeletionStops)
             QTest::keyClicks(m.name, QStringLiteral("x"));
             EXPECT_TRUE(personel(0, current).endsWith(QLatin1Char('x')));
             // Coming back from anywhere else still locks the card.
-            QEvent away(QEvent::WindowDeactivate);
-            QApplication::sendEvent(&m, &away);
-            QEvent back(QEvent::WindowActivate);
-            QApplication::sendEvent(&m, &back);
+            shown(m);
             EXPECT_TRUE(m.name->isReadOnly());
             EXPECT_TRUE(m.editbutt->isEnabled());
             click(m.editbutt);
@@ -348,7 +338,7 @@ TEST_F(MembersMenuTest, TheCardOnShowIsAlwaysOneOfTheCards)
     EXPECT_EQ(m.name->text(), QStringLiteral("Ed"));
 
     current = 99;
-    m.onActivate(); // the list has no rows yet to take a card from
+    shown(m); // the list has no rows yet to take a card from
     EXPECT_EQ(current, 4);
     EXPECT_EQ(m.name->text(), QStringLiteral("Ed"));
     EXPECT_EQ(m.member->listIndex(), 4);

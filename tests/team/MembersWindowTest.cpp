@@ -103,10 +103,10 @@ TEST_F(MembersWindowTest, TheMembersWindowAsBuilt)
 TEST_F(MembersWindowTest, ActivationListsEveryCardSortedByNameAndShowsTheFirst)
 {
     store::userprofile::setProfile({{}, {}, QStringLiteral("Example Chapel")});
-    current = 3;
+    team::personelwindow& m = members(); // the first activation finds no row to take a card from
+    current = 3;                         // left by another window
     TextHasChanged = false;
-
-    team::personelwindow& m = members();
+    shown(m); // back from that window
 
     EXPECT_EQ(m.member->rows(), QStringList({"0 ann Jones...Bass guitar and", "1 Carl...drums",
                                              "2 Gus...guitar", "3 Pat Sample...Lead guitar"}));
@@ -220,7 +220,7 @@ TEST_F(MembersWindowTest, TypedKeysSearchTheListByRole)
 
     // A search's first row names the card the next activation starts from.
     QTest::keyClicks(m.name, QStringLiteral("d"));
-    m.onActivate();
+    shown(m);
     EXPECT_EQ(m.member->rowCount(), 5);
     EXPECT_EQ(m.member->listIndex(), 1);
     EXPECT_EQ(m.name->text(), QStringLiteral("Bob"));
@@ -289,7 +289,7 @@ TEST_F(MembersWindowTest, EditLocksTheListAndButtonsUntilEditSafe)
     EXPECT_EQ(QApplication::focusWidget(), m.name);
 
     // Coming to the front while editing locks the card again but leaves the rest locked.
-    m.onActivate();
+    shown(m);
     EXPECT_TRUE(m.name->isReadOnly());
     EXPECT_TRUE(m.editbutt->isEnabled());
     EXPECT_FALSE(m.confirmbutt->isEnabled());
@@ -416,9 +416,9 @@ TEST_F(MembersWindowTest, EachActivationShowsAVersePickedAtRandom)
         SVmodule::scripture(i) = QStringLiteral("Verse %1").arg(i);
     seams.random->values = {3, 6};
     team::personelwindow& m = team::personelwindow::get();
-    m.onActivate();
+    shown(m);
     EXPECT_EQ(m.StaticText1->text(), QStringLiteral("Verse 3"));
-    m.onActivate();
+    shown(m);
     EXPECT_EQ(m.StaticText1->text(), QStringLiteral("Verse 6"));
     EXPECT_EQ(seams.random->ranges, (std::vector<std::pair<int, int>>{{0, 6}, {0, 6}}));
 }

@@ -434,7 +434,7 @@ TEST_F(TransposeWindowTest, KeepStoresTheKeyOfTheChordsItKeeps)
         lyrics(fKey, 0) = QStringLiteral("F");
         transpose::twindow& t = open(0);
         c.before(t);
-        t.onActivate(); // back in front
+        shown(t); // back in front
         EXPECT_EQ(t.nkfield->text(), QLatin1String(c.key)) << c.steps;
         click(t.keepbutt);
         EXPECT_EQ(lyrics(fKey, 0), QLatin1String(c.key)) << c.steps;
@@ -448,7 +448,7 @@ TEST_F(TransposeWindowTest, KeepStoresTheKeyOfTheChordsItKeeps)
     chooseAmount(t, 2);
     chooseAmount(t, 0);
     emptyOld(t);
-    t.onActivate();
+    shown(t);
     EXPECT_EQ(shownText(t.viewfield), widgetLines({"F   Bb  C", "Jesus, Name above all names"}));
     EXPECT_EQ(t.nkfield->text(), QString());
     EXPECT_FALSE(t.keepbutt->isEnabled());

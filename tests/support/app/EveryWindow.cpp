@@ -1,4 +1,5 @@
 #include "EveryWindow.h"
+#include "WindowTest.h"
 
 #include "app/goodbye.h"
 #include "app/mainwindow.h"
@@ -18,7 +19,6 @@
 #include "transpose/twindow.h"
 
 #include <QCoreApplication>
-#include <QTest>
 
 const std::vector<WindowCase>& everyWindow()
 {
@@ -43,11 +43,9 @@ const std::vector<WindowCase>& everyWindow()
     return windows;
 }
 
-void openWindow(shell::SvWindow& w)
+void openWindow(shell::SvWindow& w, const std::source_location& where)
 {
-    w.show();
-    w.activateWindow();
-    (void)QTest::qWaitForWindowActive(&w);
+    shown(w, where);
     QCoreApplication::processEvents();
 }
 

@@ -2,10 +2,39 @@
 
 #include "platform/AppFolder.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalBlocker>
+#include <QTimer>
+
+namespace {
+// An event loop that ends once it has run what is due; -1 when Qt refuses to run one.
+int runAnEventLoop()
+{
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&loop] { loop.exit(0); });
+    return loop.exec();
+}
+
+// What a test leaves in Qt's own state goes with it. The zero timers and posted events it left run
+// now, not in the next test. And a test that ended the program (the program's end, a Quit event)
+// leaves Qt refusing to run any event loop, a modal window's or a wait's, until the application's
+// own loop has run once more: it is run once, for nothing, without telling anyone the program ends.
+void settleQt()
+{
+    runAnEventLoop();
+    if (runAnEventLoop() != -1)
+        return;
+    const QSignalBlocker quiet(qApp);
+    QObject reset;
+    QTimer::singleShot(0, &reset, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+} // namespace
 
 TestAppFolder::TestAppFolder()
 {
@@ -14,6 +43,7 @@ TestAppFolder::TestAppFolder()
 
 TestAppFolder::~TestAppFolder()
 {
+    settleQt();
     platform::AppFolder::setPath({});
 }
 

@@ -10,13 +10,49 @@
 #include "store/SVmodule.h"
 #include "store/SongLibrary.h"
 
+#include <QColor>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <optional>
+#include <vector>
 
 namespace previewtest {
 
 inline const QString CR(QChar(13));
+inline const QColor kBlack(0, 0, 0);
+
+// A text as a page draws it: where, at what size, in what style and colour.
+struct ExpectedText
+{
+    QString text;
+    double x, y, size;
+    bool bold = false;
+    bool underline = false;
+    QColor colour = kBlack;
+};
+
+// The texts the page drew are those expected, in order, none wrapped; each failure is told under its
+// text. `font`, when given, is every text's font.
+inline void expectTexts(const std::vector<RecordingGraphics::Op>& ops,
+                        const std::vector<ExpectedText>& expected, const std::optional<QString>& font = {})
+{
+    ASSERT_EQ(ops.size(), expected.size());
+    for (size_t i = 0; i < ops.size(); ++i) {
+        SCOPED_TRACE(expected[i].text.toStdString());
+        EXPECT_EQ(ops[i].text, expected[i].text);
+        EXPECT_EQ(ops[i].x, expected[i].x);
+        EXPECT_EQ(ops[i].y, expected[i].y);
+        EXPECT_EQ(ops[i].size, expected[i].size);
+        EXPECT_EQ(ops[i].bold, expected[i].bold);
+        EXPECT_EQ(ops[i].underline, expected[i].underline);
+        EXPECT_EQ(ops[i].color, expected[i].colour);
+        EXPECT_EQ(ops[i].wrap, 0);
+        if (font) {
+            EXPECT_EQ(ops[i].font, *font);
+        }
+    }
+}
 
 // The settings of a new song, fields 10 to 17.
 inline void giveNewSongSettings(int song)
@@ -68,9 +104,7 @@ protected:
         printing::pwindow& p = printing::pwindow::get();
         p.chordbutt->setChecked(chords);
         p.EditField1->clear();
-        p.show();
-        p.onActivate();
-        return p;
+        return shown(p);
     }
 };
 

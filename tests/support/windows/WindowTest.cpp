@@ -9,12 +9,15 @@
 #include <QAccessibleActionInterface>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <exception>
+#include <memory>
 
 StubTopHooks::~StubTopHooks()
 {
@@ -87,17 +90,107 @@ bool laidOut(const QMainWindow& w)
     });
 }
 
-void awayForADialog(QWidget& window)
+namespace {
+struct TestStopped : std::exception
 {
+    const char* what() const noexcept override { return "the test was ended by the failure above"; }
+};
+
+// Counts the activations the platform delivers to a window.
+class Activations : public QObject
+{
+public:
+    explicit Activations(QWidget& window) : m_window(window) { window.installEventFilter(this); }
+    ~Activations() override { m_window.removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        QWidget box;
-        box.setWindowModality(Qt::ApplicationModal);
-        box.show();
-        QEvent away(QEvent::WindowDeactivate);
-        QApplication::sendEvent(&window, &away);
+        if (watched == &m_window && event->type() == QEvent::WindowActivate)
+            ++count;
+        return false;
     }
-    QEvent back(QEvent::WindowActivate);
-    QApplication::sendEvent(&window, &back);
+
+private:
+    QWidget& m_window;
+};
+
+// Whether the window holds the front: it is the active window, or the platform's focus window
+// (which the headless platform leaves on a window it hid, so that showing it again activates nothing).
+bool holdsTheFront(const QWidget& w)
+{
+    return w.isActiveWindow() || (w.windowHandle() && QGuiApplication::focusWindow() == w.windowHandle());
+}
+
+// A window of no use but to take the front: another program's, or a message box when modal.
+std::unique_ptr<QWidget> anotherWindow(const char* name, bool modal = false)
+{
+    auto other = std::make_unique<QWidget>();
+    other->setObjectName(QLatin1String(name));
+    if (modal)
+        other->setWindowModality(Qt::ApplicationModal);
+    other->setGeometry(0, 0, 10, 10);
+    return other;
+}
+
+// The other window takes the front from `from`, through the activation the platform delivers (or a
+// window the program shows meanwhile takes it); false when `from` keeps it.
+[[nodiscard]] bool frontTo(QWidget& other, const QWidget& from)
+{
+    other.show();
+    other.activateWindow();
+    return QTest::qWaitFor([&] { return !holdsTheFront(from); });
+}
+
+std::string nameOf(const QWidget& w)
+{
+    return w.objectName().toStdString();
+}
+} // namespace
+
+void stopTest(const std::string& why, const std::source_location& where)
+{
+    ADD_FAILURE_AT(where.file_name(), int(where.line())) << why;
+    throw TestStopped();
+}
+
+void bringToFront(QWidget& w, const std::source_location& where)
+{
+    std::unique_ptr<QWidget> elsewhere;
+    if (holdsTheFront(w)) {
+        elsewhere = anotherWindow("elsewhere");
+        if (!frontTo(*elsewhere, w))
+            stopTest("another window could not take the front from " + nameOf(w), where);
+    }
+    Activations activations(w);
+    w.show();
+    w.activateWindow();
+    if (!QTest::qWaitFor([&] { return activations.count > 0; }))
+        stopTest(nameOf(w) + " was not activated", where);
+}
+
+void leaveFront(QWidget& w, const std::source_location& where)
+{
+    if (!holdsTheFront(w))
+        stopTest(nameOf(w) + " is not in front", where);
+    if (!frontTo(*anotherWindow("elsewhere"), w))
+        stopTest("another window could not take the front from " + nameOf(w), where);
+}
+
+std::function<void()> messageBoxInFrontOf(QWidget& window)
+{
+    return [&window] {
+        EXPECT_TRUE(frontTo(*anotherWindow("message", true), window))
+            << "a message box could not take the front from " << nameOf(window);
+    };
+}
+
+void awayForADialog(QWidget& window, const std::source_location& where)
+{
+    if (!frontTo(*anotherWindow("dialog", true), window))
+        stopTest("a dialog could not take the front from " + nameOf(window), where);
+    bringToFront(window, where);
 }
 
 void screenReaderToggle(QAbstractButton* button)

@@ -11,6 +11,8 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <source_location>
+#include <string>
 #include <vector>
 
 class QAbstractButton;
@@ -66,25 +68,42 @@ protected:
     StubTopHooks top;
 };
 
-// The window on show and in front, its activation handler run (offscreen activation is not
-// always delivered).
-template <class W> W& shown(W& w)
+// Ends the running test at the caller's line with a failure, from a helper that returns a value
+// (where ASSERT cannot end it): the failure is told, and the exception thrown ends the test.
+[[noreturn]] void stopTest(const std::string& why, const std::source_location& where);
+
+// The window on show and in front, brought there by the activation the platform delivers, which
+// runs the window's activation handler once. Each call is one activation, as a person's visit from
+// another window: a window that has the front already (or, on the headless platform, is hidden but
+// still its focus window) first gives it to another window. A failure that ends the test when the
+// activation does not come.
+void bringToFront(QWidget& w, const std::source_location& where = std::source_location::current());
+
+template <class W> W& shown(W& w, const std::source_location& where = std::source_location::current())
 {
-    w.show();
-    w.activateWindow();
-    (void)QTest::qWaitForWindowActive(&w);
-    w.onActivate();
+    bringToFront(w, where);
     return w;
 }
+
+// Another window of the desktop takes the front from the window, which the platform then deactivates,
+// as a click on that window does. A failure that ends the test when the window is not in front or
+// keeps it.
+void leaveFront(QWidget& w, const std::source_location& where = std::source_location::current());
 
 // Waits until the window's layout has given its central widget all the room below its menu bar, as
 // it does after the window is shown or resized; false when that does not come.
 [[nodiscard]] bool laidOut(const QMainWindow& w);
 
+// What a message box of the program's own does while it is on show, for TestMessages::onShow: it
+// takes the front from the window (which the platform deactivates) and goes when answered, and
+// nothing gives the front back. The window comes back to it with shown() once the command that
+// told the message has returned, as a window manager brings it back.
+std::function<void()> messageBoxInFrontOf(QWidget& window);
+
 // The window leaves the front for one of the program's own dialogs (a message box, a print dialog)
 // and comes back to it once the dialog is closed, after the command that showed it has returned:
-// the order a window manager gives.
-void awayForADialog(QWidget& window);
+// the order a window manager gives. A failure that ends the test when either activation does not come.
+void awayForADialog(QWidget& window, const std::source_location& where = std::source_location::current());
 
 // A left click as a person makes it, on a widget.
 inline void click(QWidget* w)
