@@ -113,9 +113,9 @@ private:
     // A stray CR or LF in a single-line field would shift every line after it.
     void putSingleLine(const QString& text)
     {
-        if (text.contains(QChar(13)) || text.contains(QChar(10))) {
+        if (text.contains(platform::textcodec::kCr) || text.contains(QChar(10))) {
             QString line = text;
-            line.remove(QChar(13));
+            line.remove(platform::textcodec::kCr);
             line.remove(QChar(10));
             putText(line);
         } else {
