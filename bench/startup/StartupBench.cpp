@@ -1,8 +1,9 @@
 // Start-up as a person meets it: the release program started as a fresh process in an application
 // folder like a real one, on a desktop with a window manager, a click on the welcome window's
 // "Songs" launcher as soon as that window maps, and the time from the start until the song window
-// maps. At that moment the program's peak resident memory (VmHWM) and its minor page faults are
-// read. An empty library and one of 10,000 songs (the song file in the page cache) are started in
+// maps. At that moment the program's peak resident memory (VmHWM), its minor page faults and the
+// processor time it has used are read: on a busy machine the last tells what the program costs
+// from what it waited for. An empty library and one of 10,000 songs (the song file in the page cache) are started in
 // turn, and so is a baseline build, when one is named, in the same rounds: each round starts every
 // program with every library, in the other order than the round before, so drift in the machine's
 // speed reaches every figure alike. Figures are medians; the current build's are also told as
@@ -145,6 +146,7 @@ struct Run
     double songMs = 0;    // the song window mapped: the figure judged
     double peakMb = 0;
     double faults = 0; // minor page faults
+    double cpuMs = 0;  // processor time, user and system
 };
 
 struct Folder
@@ -164,24 +166,29 @@ std::string libraryName(int songs)
 
 // --- One start -----------------------------------------------------------------------------------
 
-// The process's peak resident memory in MB and its minor page faults so far, its threads' included.
-std::pair<double, double> memoryOf(pid_t pid)
+// The process's peak resident memory in MB, and its minor page faults and processor time so far,
+// its threads' included.
+void readUse(pid_t pid, Run& run)
 {
     const std::string proc = "/proc/" + std::to_string(pid);
-    double peak = 0;
     std::ifstream status(proc + "/status");
     std::string line;
     while (std::getline(status, line))
         if (line.rfind("VmHWM:", 0) == 0)
-            peak = std::strtod(line.c_str() + 6, nullptr) * 1024 / 1e6;
-    // The tenth field; the second, the command's name in brackets, may hold blanks.
+            run.peakMb = std::strtod(line.c_str() + 6, nullptr) * 1024 / 1e6;
+    // Fields from the third on, after the command's name in brackets, which may hold blanks: the
+    // tenth is the minor page faults, the fourteenth and fifteenth the user and system time.
     std::ifstream stat(proc + "/stat");
     std::getline(stat, line);
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::istringstream rest(line.substr(line.rfind(')') + 2));
+    std::vector<double> fields(3);
     std::string field;
-    for (int i = 3; i <= 10 && fields >> field; ++i) {
+    while (rest >> field)
+        fields.push_back(std::strtod(field.c_str(), nullptr));
+    if (fields.size() > 15) {
+        run.faults = fields[10];
+        run.cpuMs = (fields[14] + fields[15]) * 1000 / double(sysconf(_SC_CLK_TCK));
     }
-    return {peak, std::strtod(field.c_str(), nullptr)};
 }
 
 std::string titleOf(Display* dpy, Window w)
@@ -306,7 +313,7 @@ private:
                 clicked = true;
             } else if (clicked && mapped.title == kSongWindowTitle) {
                 run.songMs = since();
-                std::tie(run.peakMb, run.faults) = memoryOf(pid);
+                readUse(pid, run);
                 return run;
             }
         }
@@ -364,13 +371,14 @@ const Figure kWelcome = [](const Run& r) { return r.welcomeMs; };
 const Figure kSongWindow = [](const Run& r) { return r.songMs; };
 const Figure kPeak = [](const Run& r) { return r.peakMb; };
 const Figure kFaults = [](const Run& r) { return r.faults; };
+const Figure kCpu = [](const Run& r) { return r.cpuMs; };
 
 void printRun(const std::vector<Program>& programs, const Folder& f, int round)
 {
     const Run& r = f.runs.back();
-    std::printf("%5d  %-12s %-14s %9.1f ms %9.1f ms %9.1f MB %9.0f\n", round + 1,
+    std::printf("%5d  %-12s %-14s %9.1f ms %9.1f ms %9.1f MB %9.0f %9.0f ms\n", round + 1,
                 programs[f.program].name.c_str(), libraryName(f.songs).c_str(), r.welcomeMs, r.songMs,
-                r.peakMb, r.faults);
+                r.peakMb, r.faults, r.cpuMs);
     std::fflush(stdout);
 }
 
@@ -433,8 +441,8 @@ int main(int argc, char** argv)
     std::printf("Start-up to the song window, as a fresh process on a desktop with a window manager: "
                 "%d rounds\n",
                 runs);
-    std::printf("%5s  %-12s %-14s %12s %12s %12s %9s\n", "round", "program", "library", "welcome",
-                "song window", "peak memory", "faults");
+    std::printf("%5s  %-12s %-14s %12s %12s %12s %9s %12s\n", "round", "program", "library", "welcome",
+                "song window", "peak memory", "faults", "processor");
     for (int r = 0; r < runs; ++r) {
         // Each round in the other order, so that no start always follows the same other one.
         for (size_t k = 0; k < folders.size(); ++k) {
@@ -445,28 +453,34 @@ int main(int argc, char** argv)
     }
     XCloseDisplay(dpy);
 
-    std::printf("\nMedians\n%-12s %-14s %12s %12s %12s %9s\n", "program", "library", "welcome", "song window",
-                "peak memory", "faults");
+    std::printf("\nMedians\n%-12s %-14s %12s %12s %12s %9s %12s\n", "program", "library", "welcome",
+                "song window", "peak memory", "faults", "processor");
     for (const Folder& f : folders)
-        std::printf("%-12s %-14s %9.1f ms %9.1f ms %9.1f MB %9.0f\n", programs[f.program].name.c_str(),
+        std::printf("%-12s %-14s %9.1f ms %9.1f ms %9.1f MB %9.0f %9.0f ms\n", programs[f.program].name.c_str(),
                     libraryName(f.songs).c_str(), medianOf(f, kWelcome), medianOf(f, kSongWindow),
-                    medianOf(f, kPeak), medianOf(f, kFaults));
+                    medianOf(f, kPeak), medianOf(f, kFaults), medianOf(f, kCpu));
     const auto minus = [](double a, double b) { return a - b; };
     const auto over = [](double a, double b) { return a / b; };
     // folders[2p] holds program p with no songs, folders[2p + 1] with the library.
     for (size_t p = 0; p < programs.size(); ++p)
-        std::printf("%s: %s against none %+.1f ms\n", programs[p].name.c_str(), libraryName(songs).c_str(),
-                    pairedMedian(folders[2 * p + 1], folders[2 * p], kSongWindow, minus));
+        std::printf("%s: %s against none %+.1f ms, %+.1f MB, %+.0f faults, %+.0f ms of processor time\n",
+                    programs[p].name.c_str(), libraryName(songs).c_str(),
+                    pairedMedian(folders[2 * p + 1], folders[2 * p], kSongWindow, minus),
+                    pairedMedian(folders[2 * p + 1], folders[2 * p], kPeak, minus),
+                    pairedMedian(folders[2 * p + 1], folders[2 * p], kFaults, minus),
+                    pairedMedian(folders[2 * p + 1], folders[2 * p], kCpu, minus));
     for (size_t p = 1; p < programs.size(); ++p) {
         std::printf("\nThe current build as a ratio to %s (above 1: slower or larger)\n",
                     programs[p].name.c_str());
-        std::printf("%-14s %12s %12s %12s %9s\n", "library", "welcome", "song window", "peak memory", "faults");
+        std::printf("%-14s %12s %12s %12s %9s %12s\n", "library", "welcome", "song window", "peak memory",
+                    "faults", "processor");
         for (int l = 0; l < 2; ++l) {
             const Folder& mine = folders[size_t(l)];
             const Folder& theirs = folders[2 * p + size_t(l)];
-            std::printf("%-14s %12.2f %12.2f %12.2f %9.2f\n", libraryName(mine.songs).c_str(),
+            std::printf("%-14s %12.2f %12.2f %12.2f %9.2f %12.2f\n", libraryName(mine.songs).c_str(),
                         pairedMedian(mine, theirs, kWelcome, over), pairedMedian(mine, theirs, kSongWindow, over),
-                        pairedMedian(mine, theirs, kPeak, over), pairedMedian(mine, theirs, kFaults, over));
+                        pairedMedian(mine, theirs, kPeak, over), pairedMedian(mine, theirs, kFaults, over),
+                        pairedMedian(mine, theirs, kCpu, over));
         }
     }
 
