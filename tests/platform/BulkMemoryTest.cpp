@@ -3,10 +3,14 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QString>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -79,6 +83,27 @@ TEST(BulkMemory, LargeMemoryIsOfferedLargePages)
     if (!eligible)
         GTEST_SKIP() << "this system does not say which memory may take large pages";
     EXPECT_EQ(*eligible, QStringLiteral("1")) << "large pages: " << setting.toStdString();
+}
+
+// A child process (a helper that a library starts) gets none of the large memory: it would make
+// every page of it copy-on-write while the library is being filled.
+TEST(BulkMemory, AChildProcessGetsNoneOfTheLargeMemory)
+{
+    const std::size_t bytes = 3 * kLargePage;
+    auto* const memory = static_cast<char*>(platform::bulk::take(bytes));
+    memory[0] = 1;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        unsigned char resident = 0;
+        // mincore fails with ENOMEM where nothing is mapped.
+        _exit(mincore(memory, 4096, &resident) == -1 && errno == ENOMEM ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    platform::bulk::give(memory, bytes);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 } // namespace
