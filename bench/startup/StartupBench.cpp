@@ -41,6 +41,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -166,6 +167,21 @@ std::string libraryName(int songs)
 
 // --- One start -----------------------------------------------------------------------------------
 
+// Touches `bytes` of fresh memory, in large pages as the program's library takes it, and gives it
+// back, so that the start that follows finds memory the machine has ready, as a desktop does. A
+// virtual machine that hands memory it does not use back to its host pays many times more for
+// memory taken afresh, and by chance: what a start costs would follow the host, not the program.
+void warmMemory(std::size_t bytes)
+{
+    void* const memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        return;
+    madvise(memory, bytes, MADV_HUGEPAGE);
+    for (std::size_t at = 0; at < bytes; at += 4096)
+        static_cast<volatile char*>(memory)[at] = 1;
+    munmap(memory, bytes);
+}
+
 // The process's peak resident memory in MB, and its minor page faults and processor time so far,
 // its threads' included.
 void readUse(pid_t pid, Run& run)
@@ -252,11 +268,12 @@ public:
     }
 
     // Starts the program in its folder and measures it; the program is ended afterwards.
-    Run measure(const fs::path& folder)
+    Run measure(const fs::path& folder, std::size_t memory)
     {
         // The pointer waits away from where the welcome window will show, as a person's hand.
         XTestFakeMotionEvent(m_dpy, DefaultScreen(m_dpy), 1, 1, 0);
         XSync(m_dpy, True);
+        warmMemory(memory);
         const Clock::time_point start = Clock::now();
         const pid_t pid = spawn({(folder / "Selvane").string()});
         std::optional<Run> run = follow(pid, start);
@@ -438,6 +455,9 @@ int main(int argc, char** argv)
         }
     }
 
+    // Twice the song file and the program's own, more than any start takes.
+    const std::size_t memory = 2 * std::size_t(fs::file_size(root / ("data-" + std::to_string(songs)) / "lyrics6.svd")) +
+                               (std::size_t(128) << 20);
     std::printf("Start-up to the song window, as a fresh process on a desktop with a window manager: "
                 "%d rounds\n",
                 runs);
@@ -447,7 +467,7 @@ int main(int argc, char** argv)
         // Each round in the other order, so that no start always follows the same other one.
         for (size_t k = 0; k < folders.size(); ++k) {
             Folder& f = folders[r % 2 ? folders.size() - 1 - k : k];
-            f.runs.push_back(launcher.measure(f.path));
+            f.runs.push_back(launcher.measure(f.path, memory));
             printRun(programs, f, r);
         }
     }
