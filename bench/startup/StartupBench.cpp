@@ -3,12 +3,13 @@
 // "Songs" launcher as soon as that window maps, and the time from the start until the song window
 // maps. At that moment the program's peak resident memory (VmHWM), its minor page faults and the
 // processor time it has used are read: on a busy machine the last tells what the program costs
-// from what it waited for. An empty library and one of 10,000 songs (the song file in the page cache) are started in
-// turn, and so is a baseline build, when one is named, in the same rounds: each round starts every
-// program with every library, in the other order than the round before, so drift in the machine's
-// speed reaches every figure alike. Figures are medians; the current build's are also told as
-// ratios to the baseline's, each the median of the rounds' own ratios, so that a slower build
-// shows a ratio above 1 however busy the machine is.
+// from what it waited for. An empty library and one of 10,000 songs (the song file in the page
+// cache) are started in turn, and so is a baseline build, when one is named, in the same rounds:
+// each round starts every program with every library, in the other order than the round before,
+// so drift in the machine's speed reaches every figure alike. Before each start, as much memory as
+// it will take is touched and given back (warmMemory). Figures are medians; the current build's
+// are also told as ratios to the baseline's, each the median of the rounds' own ratios, so that a
+// slower build shows a ratio above 1 however busy the machine is.
 //
 // Limits, for the current build at 10,000 songs: at most 40 ms slower than no songs, and at most
 // 100 MB at its peak.
@@ -420,7 +421,7 @@ int main(int argc, char** argv)
         else if (arg == "--baseline" && i + 2 < argc && programs.size() == 1) {
             programs.push_back({argv[i + 1], argv[i + 2]});
             i += 2;
-        }        else if (programs.empty() && arg[0] != '-')
+        } else if (programs.empty() && arg[0] != '-')
             programs.push_back({"current", arg});
         else
             understood = false;
@@ -456,8 +457,9 @@ int main(int argc, char** argv)
     }
 
     // Twice the song file and the program's own, more than any start takes.
-    const std::size_t memory = 2 * std::size_t(fs::file_size(root / ("data-" + std::to_string(songs)) / "lyrics6.svd")) +
-                               (std::size_t(128) << 20);
+    const std::size_t memory =
+        2 * std::size_t(fs::file_size(root / ("data-" + std::to_string(songs)) / "lyrics6.svd")) +
+        (std::size_t(128) << 20);
     std::printf("Start-up to the song window, as a fresh process on a desktop with a window manager: "
                 "%d rounds\n",
                 runs);
@@ -476,9 +478,9 @@ int main(int argc, char** argv)
     std::printf("\nMedians\n%-12s %-14s %12s %12s %12s %9s %12s\n", "program", "library", "welcome",
                 "song window", "peak memory", "faults", "processor");
     for (const Folder& f : folders)
-        std::printf("%-12s %-14s %9.1f ms %9.1f ms %9.1f MB %9.0f %9.0f ms\n", programs[f.program].name.c_str(),
-                    libraryName(f.songs).c_str(), medianOf(f, kWelcome), medianOf(f, kSongWindow),
-                    medianOf(f, kPeak), medianOf(f, kFaults), medianOf(f, kCpu));
+        std::printf("%-12s %-14s %9.1f ms %9.1f ms %9.1f MB %9.0f %9.0f ms\n",
+                    programs[f.program].name.c_str(), libraryName(f.songs).c_str(), medianOf(f, kWelcome),
+                    medianOf(f, kSongWindow), medianOf(f, kPeak), medianOf(f, kFaults), medianOf(f, kCpu));
     const auto minus = [](double a, double b) { return a - b; };
     const auto over = [](double a, double b) { return a / b; };
     // folders[2p] holds program p with no songs, folders[2p + 1] with the library.
@@ -498,7 +500,8 @@ int main(int argc, char** argv)
             const Folder& mine = folders[size_t(l)];
             const Folder& theirs = folders[2 * p + size_t(l)];
             std::printf("%-14s %12.2f %12.2f %12.2f %9.2f %12.2f\n", libraryName(mine.songs).c_str(),
-                        pairedMedian(mine, theirs, kWelcome, over), pairedMedian(mine, theirs, kSongWindow, over),
+                        pairedMedian(mine, theirs, kWelcome, over),
+                        pairedMedian(mine, theirs, kSongWindow, over),
                         pairedMedian(mine, theirs, kPeak, over), pairedMedian(mine, theirs, kFaults, over),
                         pairedMedian(mine, theirs, kCpu, over));
         }
@@ -513,9 +516,9 @@ int main(int argc, char** argv)
     const double peak = medianOf(folders[1], kPeak);
     const bool fast = extra <= kMaxExtraMs;
     const bool small = peak <= kMaxPeakMb;
-    std::printf("\n%s against none: %+.1f ms (limit %.0f): %s\n", libraryName(songs).c_str(), extra, kMaxExtraMs,
-                fast ? "ok" : "TOO SLOW");
-    std::printf("Peak memory with %s: %.1f MB (limit %.0f): %s\n", libraryName(songs).c_str(), peak, kMaxPeakMb,
-                small ? "ok" : "TOO LARGE");
+    std::printf("\n%s against none: %+.1f ms (limit %.0f): %s\n", libraryName(songs).c_str(), extra,
+                kMaxExtraMs, fast ? "ok" : "TOO SLOW");
+    std::printf("Peak memory with %s: %.1f MB (limit %.0f): %s\n", libraryName(songs).c_str(), peak,
+                kMaxPeakMb, small ? "ok" : "TOO LARGE");
     return fast && small ? 0 : 2;
 }

@@ -30,7 +30,8 @@ std::optional<QString> mappingSays(const void* address, const QString& what)
     for (const QByteArray& raw : smaps.readAll().split('\n')) {
         const QString line = QString::fromLatin1(raw);
         if (const QRegularExpressionMatch m = range.match(line); m.hasMatch()) {
-            inside = m.captured(1).toULongLong(nullptr, 16) <= at && at < m.captured(2).toULongLong(nullptr, 16);
+            inside =
+                m.captured(1).toULongLong(nullptr, 16) <= at && at < m.captured(2).toULongLong(nullptr, 16);
         } else if (inside && line.startsWith(what + QLatin1Char(':'))) {
             return line.mid(what.size() + 1).trimmed();
         }
@@ -51,8 +52,8 @@ QString largePages()
 
 TEST(BulkMemory, EveryByteTakenCanBeWrittenAndTheLargeStartOnALargePagesEdge)
 {
-    for (const std::size_t bytes : {std::size_t(0), std::size_t(1), kLarge - 1, kLarge, kLarge + 1,
-                                    5 * kLargePage + 3}) {
+    for (const std::size_t bytes :
+         {std::size_t(0), std::size_t(1), kLarge - 1, kLarge, kLarge + 1, 5 * kLargePage + 3}) {
         SCOPED_TRACE(bytes);
         auto* const memory = static_cast<unsigned char*>(platform::bulk::take(bytes));
         ASSERT_NE(memory, nullptr);
