@@ -11,7 +11,13 @@ void* MemoryBudget::take(std::size_t bytes)
             throw std::bad_alloc();
         m_left -= bytes;
     }
-    return FileMemory::take(bytes);
+    try {
+        return FileMemory::take(bytes);
+    } catch (...) {
+        const std::lock_guard lock(m_mutex);
+        m_left += bytes;
+        throw;
+    }
 }
 
 void MemoryBudget::give(void* memory, std::size_t bytes) noexcept
