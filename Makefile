@@ -34,11 +34,19 @@ test: deps
 	cmake --build --preset sanitize -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# The pieces in-process, then start-up as a person meets it, on a private desktop, against the
+# release program of BASELINE (a commit; by default the last one before this branch), built in
+# build/baseline. BENCH_SONGS: the large library's songs; BENCH_RUNS: the starts of each.
+BASELINE ?=
+BENCH_SONGS ?= 10000
+BENCH_RUNS ?= 7
 bench: deps
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS) --target selvane-bench selvane-app make-backdrops selvane-startup-bench
+	baseline=$$(JOBS=$(JOBS) scripts/bench-baseline.sh $(BASELINE)) || exit 1; \
 	status=0; $(BENCH_DIR)/selvane-bench || status=$$?; \
-	$(BENCH_DIR)/selvane-startup-bench $(BENCH_DIR)/Selvane || status=$$?; exit $$status
+	tests/scripts/on-desktop.sh $(BENCH_DIR)/selvane-startup-bench --runs $(BENCH_RUNS) --songs $(BENCH_SONGS) \
+	    $(BENCH_DIR)/Selvane --baseline $$baseline || status=$$?; exit $$status
 
 # Each reader's fuzz target for FUZZ_SECONDS (FUZZ_JOBS at once), then the coverage of its files.
 fuzz:

@@ -1,5 +1,6 @@
 #include "BenchLibrary.h"
 
+#include "platform/TextCodec.h"
 #include "store/SVmodule.h"
 
 #include <QRandomGenerator>
@@ -37,13 +38,13 @@ QString chordLine(QRandomGenerator& random)
 
 } // namespace
 
-void makeSongLibrary()
+void makeSongLibrary(int songs)
 {
     QRandomGenerator random(20240601);
-    const QString cr(QChar(13));
-    SVmodule::songs = kSongs - 1;
-    SVmodule::lyrics = platform::TextTable2(SVmodule::kSongFields - 1, kSongs - 1);
-    for (int i = 0; i < kSongs; ++i) {
+    const QString cr(platform::textcodec::kCr);
+    SVmodule::songs = float(songs - 1);
+    SVmodule::lyrics = platform::TextTable2(SVmodule::kSongFields - 1, songs - 1);
+    for (int i = 0; i < songs; ++i) {
         QStringList words;
         QStringList chordVersion;
         for (int l = 0; l < kWordLines; ++l)

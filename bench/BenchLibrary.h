@@ -19,9 +19,9 @@ public:
     bool stopOkCancel(const QString&) override { return false; }
 };
 
-// Puts kSongs songs into the library in memory: titles, keys, words of kWordLines lines, chord
+// Puts `songs` songs into the library in memory: titles, keys, words of kWordLines lines, chord
 // versions of kChordLines lines (a chord line above each line of words) and the other fields,
 // drawn at random, the same every run.
-void makeSongLibrary();
+void makeSongLibrary(int songs = kSongs);
 
 } // namespace bench

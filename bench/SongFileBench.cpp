@@ -5,6 +5,11 @@
 // The library: 10,000 songs, words of 40 lines and chord versions of 80 lines. Loading must take
 // at most 4 times the bare read and saving at most 4 times the bare write, on the same run; after
 // Check Songs the library may hold at most 10 MB more than before it.
+//
+// These loops measure the pieces, never a first start: from the second round on they reuse memory
+// the first round took and the heap kept, so the cost of first touching fresh pages, which is most
+// of what a large library adds to a fresh process's start, never shows here. Start-up is measured
+// as a person meets it by selvane-startup-bench (bench/startup).
 
 #include "BenchLibrary.h"
 #include "platform/AppFolder.h"
@@ -61,6 +66,7 @@ void BM_ReadLines(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * library().bytes.size());
 }
 
+// Loading as a loop: the reader's own work, not what a fresh process pays for its memory.
 void BM_LoadSongs(benchmark::State& state)
 {
     for (auto _ : state) {

@@ -3,6 +3,8 @@
 // search alone) and as the window answers it (the search, the title list refilled and the window
 // brought up to date on screen). Every answer must take less than 50 ms. The library's sort and
 // Safe Mode's re-sort have limits of their own.
+// These are in-process loops over a library already in memory: they measure the pieces, never what
+// a fresh process pays at its first start (bench/startup measures that).
 
 #include "BenchLibrary.h"
 #include "Offscreen.h"

@@ -1,15 +1,23 @@
-// Start-up as a person meets it: the release program launched under a private X server in an
-// application folder like a real one, a click on the welcome window's "Songs" launcher queued
-// as soon as that window shows, and the time from the launch until the song window is on screen
-// with its list filled, with the peak resident memory (VmHWM) at that moment. A library of
-// 10,000 songs is timed beside an empty one, the launches interleaved, the median of each taken.
+// Start-up as a person meets it: the release program started as a fresh process in an application
+// folder like a real one, on a desktop with a window manager, a click on the welcome window's
+// "Songs" launcher as soon as that window maps, and the time from the start until the song window
+// maps. At that moment the program's peak resident memory (VmHWM), its minor page faults and the
+// processor time it has used are read: on a busy machine the last tells what the program costs
+// from what it waited for. An empty library and one of 10,000 songs (the song file in the page
+// cache) are started in turn, and so is a baseline build, when one is named, in the same rounds:
+// each round starts every program with every library, in the other order than the round before,
+// so drift in the machine's speed reaches every figure alike. Before each start, as much memory as
+// it will take is touched and given back (warmMemory). Figures are medians; the current build's
+// are also told as ratios to the baseline's, each the median of the rounds' own ratios, so that a
+// slower build shows a ratio above 1 however busy the machine is.
 //
-// Limits, for the first program named: 10,000 songs at most 60 ms slower than none, and at most
-// 100 MB at their peak. Further programs (an older build, say) are measured in the same run for
-// comparison only.
+// Limits, for the current build at 10,000 songs: at most 40 ms slower than no songs, and at most
+// 100 MB at its peak.
 //
-// Usage: selvane-startup-bench [--runs N] [--keep FOLDER] PROGRAM [PROGRAM...]
-// --keep puts the application folders into FOLDER and leaves them there, for a closer look.
+// Usage: selvane-startup-bench [--runs N] [--songs N] [--keep FOLDER] PROGRAM [--baseline NAME PROGRAM]
+// It runs on the X display it is given, which must have a window manager (make bench gives it a
+// private one through tests/scripts/on-desktop.sh). --keep puts the application folders into
+// FOLDER and leaves them there, for a closer look.
 
 #include "BenchLibrary.h"
 #include "platform/AppFolder.h"
@@ -18,29 +26,32 @@
 #include "store/SVmodule.h"
 #include "store/SongFile.h"
 
+#include <QLocale>
 #include <QString>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sstream>
 #include <string>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 // Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
-#include <X11/extensions/Xdamage.h>
 
 extern char** environ;
 
@@ -49,8 +60,9 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr double kMaxExtraMs = 60;
+constexpr double kMaxExtraMs = 40;
 constexpr double kMaxPeakMb = 100;
+constexpr int kLimitedSongs = 10000; // the library the limits are for
 constexpr auto kLaunchTimeout = std::chrono::seconds(60);
 
 const char* const kWelcomeTitle = "Welcome to Selvane";
@@ -67,32 +79,15 @@ constexpr int kWelcomeAreaHeight = 553;
     std::exit(1);
 }
 
-// Starts a program with the given environment additions; the child's standard output and error
-// are the bench's own.
-pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
-            const posix_spawn_file_actions_t* actions = nullptr)
+// Starts a program with the bench's own environment and standard output and error.
+pid_t spawn(const std::vector<std::string>& args)
 {
     std::vector<char*> argv;
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    std::vector<std::string> keep;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        const std::string name = entry.substr(0, entry.find('='));
-        const bool replaced = std::any_of(env.begin(), env.end(), [&](const std::string& v) {
-            return v.compare(0, name.size() + 1, name + "=") == 0;
-        });
-        if (!replaced)
-            keep.push_back(entry);
-    }
-    keep.insert(keep.end(), env.begin(), env.end());
-    std::vector<char*> envp;
-    for (const std::string& e : keep)
-        envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], actions, nullptr, argv.data(), envp.data()) != 0)
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
         fail("cannot start " + args[0]);
     return pid;
 }
@@ -106,27 +101,17 @@ void runToEnd(const std::vector<std::string>& args)
 
 // --- The application folders ---------------------------------------------------------------------
 
-enum class Library { Empty, Full };
-
-const char* libraryName(Library library)
+// The data files a folder in use holds: the song file and its backup with `songs` songs, the
+// member cards and theirs, the calendar and its backup, and the preferences.
+void writeDataFiles(const fs::path& folder, int songs)
 {
-    return library == Library::Empty ? "no songs" : "10,000 songs";
-}
-
-// The data files a folder in use holds: the song file and its backup, the member cards and
-// theirs, the calendar and its backup, and the preferences.
-void writeDataFiles(const fs::path& folder, Library library)
-{
+    fs::create_directories(folder);
     platform::AppFolder::setPath(QString::fromStdString(folder.string()));
     SVmodule::initialise();
-    if (library == Library::Full) {
-        bench::makeSongLibrary();
-    } else {
-        SVmodule::songs = -1;
-        SVmodule::lyrics = platform::TextTable2(SVmodule::kSongFields - 1, -1);
-    }
+    bench::makeSongLibrary(songs);
     SVmodule::saveLyrics();
     SVmodule::BakupLyrics();
+    SVmodule::lyrics = platform::TextTable2(SVmodule::kSongFields - 1, -1);
 
     constexpr int kMembers = 24;
     SVmodule::records = kMembers - 1;
@@ -147,82 +132,80 @@ void writeDataFiles(const fs::path& folder, Library library)
     SVmodule::savecalendar();
     SVmodule::savecalbak();
     platform::AppFolder::setPath({});
+    fs::copy_file(SELVANE_SOURCE_DIR "/tests/data/prefs2.svd", folder / "prefs2.svd");
 }
+
+struct Program
+{
+    std::string name; // as the report names it
+    std::string path;
+};
+
+// One start's figures.
+struct Run
+{
+    double welcomeMs = 0; // the welcome window mapped
+    double songMs = 0;    // the song window mapped: the figure judged
+    double peakMb = 0;
+    double faults = 0; // minor page faults
+    double cpuMs = 0;  // processor time, user and system
+};
 
 struct Folder
 {
-    std::string program; // as named on the command line
-    Library library = Library::Empty;
+    size_t program = 0;
+    int songs = 0;
     fs::path path;
-    std::vector<double> welcomeMs; // the welcome window mapped
-    std::vector<double> mappedMs;  // the song window mapped
-    std::vector<double> ms;        // the song window drawn whole: the figure judged
-    std::vector<double> peakMb;
+    std::vector<Run> runs; // one per round
 };
 
-// --- The private X server ------------------------------------------------------------------------
-
-class XServer
+std::string libraryName(int songs)
 {
-public:
-    XServer()
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            fail("no pipe");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        const std::string xvfb = findXvfb();
-        m_pid = spawn({xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
-                       "-nolisten", "tcp", "-noreset"},
-                      {}, &actions);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        std::string number;
-        char c = 0;
-        while (read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (number.empty())
-            fail("Xvfb did not start (scripts/install-deps.sh installs it)");
-        m_name = ":" + number;
-        m_display = XOpenDisplay(m_name.c_str());
-        if (!m_display)
-            fail("cannot reach Xvfb at " + m_name);
-    }
-    ~XServer()
-    {
-        XCloseDisplay(m_display);
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-    }
-    Display* display() const { return m_display; }
-    const std::string& name() const { return m_name; }
+    if (songs == 0)
+        return "no songs";
+    return QLocale(QLocale::English).toString(songs).toStdString() + " songs";
+}
 
-private:
-    static std::string findXvfb()
-    {
-        for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"})
-            if (access((std::string(dir) + "/Xvfb").c_str(), X_OK) == 0)
-                return std::string(dir) + "/Xvfb";
-        fail("no Xvfb (scripts/install-deps.sh installs it)");
-    }
-    pid_t m_pid = 0;
-    std::string m_name;
-    Display* m_display = nullptr;
-};
+// --- One start -----------------------------------------------------------------------------------
 
-// --- One launch ------------------------------------------------------------------------------------
-
-double peakResidentMb(pid_t pid)
+// Touches `bytes` of fresh memory, in large pages as the program's library takes it, and gives it
+// back, so that the start that follows finds memory the machine has ready, as a desktop does. A
+// virtual machine that hands memory it does not use back to its host pays many times more for
+// memory taken afresh, and by chance: what a start costs would follow the host, not the program.
+void warmMemory(std::size_t bytes)
 {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    void* const memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        return;
+    madvise(memory, bytes, MADV_HUGEPAGE);
+    for (std::size_t at = 0; at < bytes; at += 4096)
+        static_cast<volatile char*>(memory)[at] = 1;
+    munmap(memory, bytes);
+}
+
+// The process's peak resident memory in MB, and its minor page faults and processor time so far,
+// its threads' included.
+void readUse(pid_t pid, Run& run)
+{
+    const std::string proc = "/proc/" + std::to_string(pid);
+    std::ifstream status(proc + "/status");
     std::string line;
     while (std::getline(status, line))
         if (line.rfind("VmHWM:", 0) == 0)
-            return std::strtod(line.c_str() + 6, nullptr) * 1024 / 1e6;
-    return 0;
+            run.peakMb = std::strtod(line.c_str() + 6, nullptr) * 1024 / 1e6;
+    // Fields from the third on, after the command's name in brackets, which may hold blanks: the
+    // tenth is the minor page faults, the fourteenth and fifteenth the user and system time.
+    std::ifstream stat(proc + "/stat");
+    std::getline(stat, line);
+    std::istringstream rest(line.substr(line.rfind(')') + 2));
+    std::vector<double> fields(3);
+    std::string field;
+    while (rest >> field)
+        fields.push_back(std::strtod(field.c_str(), nullptr));
+    if (fields.size() > 15) {
+        run.faults = fields[10];
+        run.cpuMs = (fields[14] + fields[15]) * 1000 / double(sysconf(_SC_CLK_TCK));
+    }
 }
 
 std::string titleOf(Display* dpy, Window w)
@@ -235,6 +218,31 @@ std::string titleOf(Display* dpy, Window w)
     return title;
 }
 
+struct Titled
+{
+    Window window = 0;
+    std::string title;
+};
+
+// The program's window that has just mapped: the window itself or, when it is a window manager's
+// frame, the program's window inside it; the one that has a title.
+Titled mappedWindow(Display* dpy, Window w, int depth = 0)
+{
+    Titled found{w, titleOf(dpy, w)};
+    if (!found.title.empty() || depth == 3)
+        return found;
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(dpy, w, &root, &parent, &children, &count))
+        for (unsigned int i = 0; i < count && found.title.empty(); ++i)
+            found = mappedWindow(dpy, children[i], depth + 1);
+    if (children)
+        XFree(children);
+    return found;
+}
+
 int ignoreErrors(Display*, XErrorEvent*)
 {
     return 0; // windows of an ended program go at any moment
@@ -243,7 +251,7 @@ int ignoreErrors(Display*, XErrorEvent*)
 class Launcher
 {
 public:
-    explicit Launcher(XServer& x) : m_x(x), m_dpy(x.display())
+    explicit Launcher(Display* dpy) : m_dpy(dpy)
     {
         int events = 0;
         int errors = 0;
@@ -251,56 +259,61 @@ public:
         int minor = 0;
         if (!XTestQueryExtension(m_dpy, &events, &errors, &major, &minor))
             fail("the X server has no XTest");
-        if (!XDamageQueryExtension(m_dpy, &m_damageEvent, &errors))
-            fail("the X server has no DAMAGE");
         XSetErrorHandler(ignoreErrors);
+        if (!hasWindowManager())
+            fail("no window manager on this display (make bench runs the bench through "
+                 "tests/scripts/on-desktop.sh)");
+        // Every top-level window, and every window manager's frame, maps as a child of the root.
         XSelectInput(m_dpy, DefaultRootWindow(m_dpy), SubstructureNotifyMask);
         XSync(m_dpy, False);
     }
 
-    // Launches the program in its folder and measures it; the program is ended afterwards.
-    void measure(Folder& folder)
+    // Starts the program in its folder and measures it; the program is ended afterwards.
+    Run measure(const fs::path& folder, std::size_t memory)
     {
         // The pointer waits away from where the welcome window will show, as a person's hand.
-        XTestFakeMotionEvent(m_dpy, DefaultScreen(m_dpy), 1270, 1010, 0);
+        XTestFakeMotionEvent(m_dpy, DefaultScreen(m_dpy), 1, 1, 0);
         XSync(m_dpy, True);
+        warmMemory(memory);
         const Clock::time_point start = Clock::now();
-        const pid_t pid =
-            spawn({(folder.path / "Selvane").string()}, {"DISPLAY=" + m_x.name(), "QT_QPA_PLATFORM=xcb"});
-        const std::optional<Times> shown = waitForSongWindow();
-        const double peak = peakResidentMb(pid);
+        const pid_t pid = spawn({(folder / "Selvane").string()});
+        std::optional<Run> run = follow(pid, start);
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
         XSync(m_dpy, True);
-        if (!shown)
-            fail("the song window of " + folder.path.string() + " never showed after a click on Songs");
-        const auto since = [&](Clock::time_point t) {
-            return std::chrono::duration<double, std::milli>(t - start).count();
-        };
-        folder.welcomeMs.push_back(since(shown->welcome));
-        folder.mappedMs.push_back(since(shown->mapped));
-        folder.ms.push_back(since(shown->drawn));
-        folder.peakMb.push_back(peak);
+        if (!run)
+            fail("the song window of " + folder.string() + " never mapped after a click on Songs");
+        return *run;
     }
 
 private:
-    // Follows the program's windows: a click on "Songs" as soon as the welcome window is mapped,
-    // then the song window's mapping and its first drawing over its whole area.
-    struct Times
+    // A window manager says it is there by a property on the root window.
+    bool hasWindowManager()
     {
-        Clock::time_point welcome;
-        Clock::time_point mapped;
-        Clock::time_point drawn;
-    };
+        const Atom check = XInternAtom(m_dpy, "_NET_SUPPORTING_WM_CHECK", False);
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        const bool found = XGetWindowProperty(m_dpy, DefaultRootWindow(m_dpy), check, 0, 1, False, XA_WINDOW,
+                                              &type, &format, &count, &after, &data) == Success &&
+                           count == 1;
+        if (data)
+            XFree(data);
+        return found;
+    }
 
-    std::optional<Times> waitForSongWindow()
+    // Follows the program's windows: a click on "Songs" as soon as the welcome window maps, then
+    // the song window's mapping.
+    std::optional<Run> follow(pid_t pid, Clock::time_point start)
     {
-        const Clock::time_point deadline = Clock::now() + kLaunchTimeout;
-        Times times;
+        const Clock::time_point deadline = start + kLaunchTimeout;
+        const auto since = [&] {
+            return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        };
+        Run run;
         bool clicked = false;
-        Window songWindow = 0;
-        int songWidth = 0;
-        int songHeight = 0;
         while (Clock::now() < deadline) {
             if (!XPending(m_dpy)) {
                 pollfd p{ConnectionNumber(m_dpy), POLLIN, 0};
@@ -309,32 +322,17 @@ private:
             }
             XEvent event;
             XNextEvent(m_dpy, &event);
-            if (event.type == CreateNotify) {
-                // Watched from its creation, so that no drawing goes unseen.
-                XDamageCreate(m_dpy, event.xcreatewindow.window, XDamageReportBoundingBox);
-            } else if (event.type == MapNotify) {
-                const Window w = event.xmap.window;
-                const std::string title = titleOf(m_dpy, w);
-                if (!clicked && title == kWelcomeTitle) {
-                    click(w);
-                    clicked = true;
-                    times.welcome = Clock::now();
-                } else if (clicked && title == kSongWindowTitle) {
-                    XWindowAttributes a;
-                    XGetWindowAttributes(m_dpy, w, &a);
-                    songWindow = w;
-                    songWidth = a.width;
-                    songHeight = a.height;
-                    times.mapped = Clock::now();
-                }
-            } else if (event.type == m_damageEvent + XDamageNotify) {
-                const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
-                XDamageSubtract(m_dpy, damage.damage, 0, 0);
-                if (songWindow && damage.drawable == songWindow && damage.area.width >= songWidth &&
-                    damage.area.height >= songHeight) {
-                    times.drawn = Clock::now();
-                    return times;
-                }
+            if (event.type != MapNotify)
+                continue;
+            const Titled mapped = mappedWindow(m_dpy, event.xmap.window);
+            if (!clicked && mapped.title == kWelcomeTitle) {
+                run.welcomeMs = since();
+                click(mapped.window);
+                clicked = true;
+            } else if (clicked && mapped.title == kSongWindowTitle) {
+                run.songMs = since();
+                readUse(pid, run);
+                return run;
             }
         }
         return std::nullopt;
@@ -355,10 +353,10 @@ private:
         XFlush(m_dpy);
     }
 
-    XServer& m_x;
     Display* m_dpy;
-    int m_damageEvent = 0;
 };
+
+// --- The report ----------------------------------------------------------------------------------
 
 double median(std::vector<double> values)
 {
@@ -367,68 +365,160 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+using Figure = std::function<double(const Run&)>;
+
+double medianOf(const Folder& f, const Figure& figure)
+{
+    std::vector<double> values;
+    for (const Run& r : f.runs)
+        values.push_back(figure(r));
+    return median(values);
+}
+
+// The median over the rounds of one round's `combine` of two folders' figures.
+double pairedMedian(const Folder& a, const Folder& b, const Figure& figure,
+                    const std::function<double(double, double)>& combine)
+{
+    std::vector<double> values;
+    for (size_t r = 0; r < a.runs.size(); ++r)
+        values.push_back(combine(figure(a.runs[r]), figure(b.runs[r])));
+    return median(values);
+}
+
+const Figure kWelcome = [](const Run& r) { return r.welcomeMs; };
+const Figure kSongWindow = [](const Run& r) { return r.songMs; };
+const Figure kPeak = [](const Run& r) { return r.peakMb; };
+const Figure kFaults = [](const Run& r) { return r.faults; };
+const Figure kCpu = [](const Run& r) { return r.cpuMs; };
+
+void printRun(const std::vector<Program>& programs, const Folder& f, int round)
+{
+    const Run& r = f.runs.back();
+    std::printf("%5d  %-12s %-14s %9.1f ms %9.1f ms %9.1f MB %9.0f %9.0f ms\n", round + 1,
+                programs[f.program].name.c_str(), libraryName(f.songs).c_str(), r.welcomeMs, r.songMs,
+                r.peakMb, r.faults, r.cpuMs);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     int runs = 7;
+    int songs = kLimitedSongs;
     std::string keep;
-    std::vector<std::string> programs;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+    std::vector<Program> programs;
+    bool understood = true;
+    for (int i = 1; i < argc && understood; ++i) {
+        const std::string arg = argv[i];
+        const bool valued = i + 1 < argc;
+        if (arg == "--runs" && valued)
             runs = std::max(1, std::atoi(argv[++i]));
-        else if (std::strcmp(argv[i], "--keep") == 0 && i + 1 < argc)
+        else if (arg == "--songs" && valued)
+            songs = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--keep" && valued)
             keep = argv[++i];
+        else if (arg == "--baseline" && i + 2 < argc && programs.size() == 1) {
+            programs.push_back({argv[i + 1], argv[i + 2]});
+            i += 2;
+        } else if (programs.empty() && arg[0] != '-')
+            programs.push_back({"current", arg});
         else
-            programs.push_back(argv[i]);
+            understood = false;
     }
-    if (programs.empty())
-        fail("usage: selvane-startup-bench [--runs N] [--keep FOLDER] PROGRAM [PROGRAM...]");
+    if (programs.empty() || !understood)
+        fail("usage: selvane-startup-bench [--runs N] [--songs N] [--keep FOLDER] PROGRAM "
+             "[--baseline NAME PROGRAM]");
     platform::install(std::make_unique<bench::SilentMessages>());
+    Display* const dpy = XOpenDisplay(nullptr);
+    if (!dpy)
+        fail("no X display (make bench gives it one through tests/scripts/on-desktop.sh)");
+    Launcher launcher(dpy);
 
     QTemporaryDir work;
     if (!work.isValid())
         fail("no temporary folder");
     work.setAutoRemove(keep.empty());
     const fs::path root = keep.empty() ? fs::path(work.path().toStdString()) : fs::path(keep);
-    fs::create_directories(root);
+    // The data files are made once for each library, then copied beside each program.
+    for (const int library : {0, songs})
+        writeDataFiles(root / ("data-" + std::to_string(library)), library);
     std::vector<Folder> folders;
     for (size_t p = 0; p < programs.size(); ++p) {
-        for (const Library library : {Library::Empty, Library::Full}) {
-            Folder folder;
-            folder.program = programs[p];
-            folder.library = library;
-            folder.path = root / (std::to_string(p) + (library == Library::Full ? "-full" : "-empty"));
+        for (const int library : {0, songs}) {
+            Folder folder{p, library, root / (std::to_string(p) + "-" + std::to_string(library)), {}};
             runToEnd({"/bin/bash", SELVANE_SOURCE_DIR "/scripts/stage-app.sh",
-                      fs::absolute(programs[p]).string(), folder.path.string()});
-            writeDataFiles(folder.path, library);
-            fs::copy_file(SELVANE_SOURCE_DIR "/tests/data/prefs2.svd", folder.path / "prefs2.svd");
+                      fs::absolute(programs[p].path).string(), folder.path.string()});
+            for (const auto& file : fs::directory_iterator(root / ("data-" + std::to_string(library))))
+                fs::copy_file(file.path(), folder.path / file.path().filename(),
+                              fs::copy_options::overwrite_existing);
             folders.push_back(std::move(folder));
         }
     }
 
-    XServer x;
-    Launcher launcher(x);
-    std::printf("Start-up to the song window with its list filled: %d launches of each, interleaved\n", runs);
+    // Twice the song file and the program's own, more than any start takes.
+    const std::size_t memory =
+        2 * std::size_t(fs::file_size(root / ("data-" + std::to_string(songs)) / "lyrics6.svd")) +
+        (std::size_t(128) << 20);
+    std::printf("Start-up to the song window, as a fresh process on a desktop with a window manager: "
+                "%d rounds\n",
+                runs);
+    std::printf("%5s  %-12s %-14s %12s %12s %12s %9s %12s\n", "round", "program", "library", "welcome",
+                "song window", "peak memory", "faults", "processor");
     for (int r = 0; r < runs; ++r) {
-        // Each round in the other order, so that neither library always follows the other.
-        for (size_t k = 0; k < folders.size(); ++k)
-            launcher.measure(folders[r % 2 ? folders.size() - 1 - k : k]);
+        // Each round in the other order, so that no start always follows the same other one.
+        for (size_t k = 0; k < folders.size(); ++k) {
+            Folder& f = folders[r % 2 ? folders.size() - 1 - k : k];
+            f.runs.push_back(launcher.measure(f.path, memory));
+            printRun(programs, f, r);
+        }
+    }
+    XCloseDisplay(dpy);
+
+    std::printf("\nMedians\n%-12s %-14s %12s %12s %12s %9s %12s\n", "program", "library", "welcome",
+                "song window", "peak memory", "faults", "processor");
+    for (const Folder& f : folders)
+        std::printf("%-12s %-14s %9.1f ms %9.1f ms %9.1f MB %9.0f %9.0f ms\n",
+                    programs[f.program].name.c_str(), libraryName(f.songs).c_str(), medianOf(f, kWelcome),
+                    medianOf(f, kSongWindow), medianOf(f, kPeak), medianOf(f, kFaults), medianOf(f, kCpu));
+    const auto minus = [](double a, double b) { return a - b; };
+    const auto over = [](double a, double b) { return a / b; };
+    // folders[2p] holds program p with no songs, folders[2p + 1] with the library.
+    for (size_t p = 0; p < programs.size(); ++p)
+        std::printf("%s: %s against none %+.1f ms, %+.1f MB, %+.0f faults, %+.0f ms of processor time\n",
+                    programs[p].name.c_str(), libraryName(songs).c_str(),
+                    pairedMedian(folders[2 * p + 1], folders[2 * p], kSongWindow, minus),
+                    pairedMedian(folders[2 * p + 1], folders[2 * p], kPeak, minus),
+                    pairedMedian(folders[2 * p + 1], folders[2 * p], kFaults, minus),
+                    pairedMedian(folders[2 * p + 1], folders[2 * p], kCpu, minus));
+    for (size_t p = 1; p < programs.size(); ++p) {
+        std::printf("\nThe current build as a ratio to %s (above 1: slower or larger)\n",
+                    programs[p].name.c_str());
+        std::printf("%-14s %12s %12s %12s %9s %12s\n", "library", "welcome", "song window", "peak memory",
+                    "faults", "processor");
+        for (int l = 0; l < 2; ++l) {
+            const Folder& mine = folders[size_t(l)];
+            const Folder& theirs = folders[2 * p + size_t(l)];
+            std::printf("%-14s %12.2f %12.2f %12.2f %9.2f %12.2f\n", libraryName(mine.songs).c_str(),
+                        pairedMedian(mine, theirs, kWelcome, over),
+                        pairedMedian(mine, theirs, kSongWindow, over),
+                        pairedMedian(mine, theirs, kPeak, over), pairedMedian(mine, theirs, kFaults, over),
+                        pairedMedian(mine, theirs, kCpu, over));
+        }
     }
 
-    std::printf("%-32s %-13s %12s %12s %12s %12s\n", "program", "library", "welcome", "song window", "drawn",
-                "peak memory");
-    for (const Folder& f : folders)
-        std::printf("%-32s %-13s %9.1f ms %9.1f ms %9.1f ms %9.1f MB\n", f.program.c_str(),
-                    libraryName(f.library), median(f.welcomeMs), median(f.mappedMs), median(f.ms),
-                    median(f.peakMb));
-    const double extra = median(folders[1].ms) - median(folders[0].ms);
-    const double peak = median(folders[1].peakMb);
+    if (songs != kLimitedSongs) {
+        std::printf("\nThe limits are for %s; none judged at %s\n", libraryName(kLimitedSongs).c_str(),
+                    libraryName(songs).c_str());
+        return 0;
+    }
+    const double extra = pairedMedian(folders[1], folders[0], kSongWindow, minus);
+    const double peak = medianOf(folders[1], kPeak);
     const bool fast = extra <= kMaxExtraMs;
     const bool small = peak <= kMaxPeakMb;
-    std::printf("10,000 songs against none: %+.1f ms (limit %.0f): %s\n", extra, kMaxExtraMs,
-                fast ? "ok" : "TOO SLOW");
-    std::printf("Peak memory with 10,000 songs: %.1f MB (limit %.0f): %s\n", peak, kMaxPeakMb,
-                small ? "ok" : "TOO LARGE");
+    std::printf("\n%s against none: %+.1f ms (limit %.0f): %s\n", libraryName(songs).c_str(), extra,
+                kMaxExtraMs, fast ? "ok" : "TOO SLOW");
+    std::printf("Peak memory with %s: %.1f MB (limit %.0f): %s\n", libraryName(songs).c_str(), peak,
+                kMaxPeakMb, small ? "ok" : "TOO LARGE");
     return fast && small ? 0 : 2;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/BulkMemory.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -23,7 +25,7 @@ struct StoredSlice
 };
 
 // One slice for every cell of a large table, filled as it is taken.
-using StoredSlices = std::vector<StoredSlice>;
+using StoredSlices = std::vector<StoredSlice, bulk::Allocator<StoredSlice>>;
 
 // Tables of text with a lower bound of 0 and an upper bound in each dimension, as the program's
 // records are kept. Every index is checked: one outside the bounds raises OutOfBoundsError.
@@ -61,7 +63,7 @@ private:
     int m_ub1;
     int m_ub2;
     // Record-major: record j holds cells j*(ub1+1) ..; decoded on first use.
-    using Cells = std::vector<QString>;
+    using Cells = std::vector<QString, bulk::Allocator<QString>>;
     Cells m_cells;
     StoredSlices m_slices; // empty, or one per cell
     std::shared_ptr<const QByteArray> m_stored;

@@ -1,6 +1,7 @@
 #include "store/DataFileIo.h"
 
 #include "platform/AppFolder.h"
+#include "platform/BulkMemory.h"
 #include "platform/Files.h"
 #include "platform/TextCodec.h"
 
@@ -133,14 +134,17 @@ qint64 ReadFile::read(char* to, qint64 most)
 
 void forEachLine(ReadFile& file, const std::function<void(QByteArrayView)>& onLine)
 {
-    // A small file is read in one piece of its own size, so the sanitizers see a read past its end.
-    std::vector<char> buffer; // a line not yet ended, then the bytes just read
-    const auto piece = qsizetype(std::clamp<qint64>(file.identity().size, 1, kLinePiece));
-    qsizetype kept = 0;
+    // One piece of memory, filled again after the line not yet ended: a large file takes one large
+    // page. A small file is read into a piece of its own size, so the sanitizers see a read past
+    // its end.
+    std::vector<char, platform::bulk::Allocator<char>> buffer(
+        size_t(std::clamp<qint64>(file.identity().size, 1, kLinePiece)));
+    qsizetype kept = 0; // a line not yet ended, at the start of the buffer
     bool lf = false;
     for (;;) {
-        buffer.resize(size_t(kept + piece));
-        const qint64 got = file.read(buffer.data() + kept, piece);
+        if (kept == qsizetype(buffer.size()))
+            buffer.resize(buffer.size() * 2); // a line longer than the piece
+        const qint64 got = file.read(buffer.data() + kept, qint64(buffer.size()) - kept);
         if (got == 0)
             break;
         const QByteArrayView bytes(buffer.data(), kept + qsizetype(got));

@@ -2,6 +2,7 @@
 
 #include "platform/AppFolder.h"
 #include "platform/Base64.h"
+#include "platform/BulkMemory.h"
 #include "platform/Numbers.h"
 #include "platform/Seams.h"
 #include "platform/TextCodec.h"
@@ -14,13 +15,9 @@
 #include <QScopeGuard>
 #include <QStringEncoder>
 #include <algorithm>
-#include <array>
-#include <atomic>
 #include <cstring>
 #include <future>
-#include <limits>
 #include <memory>
-#include <new>
 #include <optional>
 #include <utility>
 
@@ -113,9 +110,9 @@ private:
     // A stray CR or LF in a single-line field would shift every line after it.
     void putSingleLine(const QString& text)
     {
-        if (text.contains(QChar(13)) || text.contains(QChar(10))) {
+        if (text.contains(platform::textcodec::kCr) || text.contains(QChar(10))) {
             QString line = text;
-            line.remove(QChar(13));
+            line.remove(platform::textcodec::kCr);
             line.remove(QChar(10));
             putText(line);
         } else {
@@ -158,24 +155,18 @@ struct ParsedLibrary
     std::optional<QStringList> rows; // the title list's, when made ahead
 };
 
-// The most bytes one library's block may take; set only by tests, to see a read fail for want of
-// memory as it would on a machine that has none to give.
-std::atomic<std::size_t> g_memoryLimit{std::numeric_limits<std::size_t>::max()};
-
 // The block a library's fields are kept in, given back with the last table that uses it.
-struct Block
+struct BlockRelease
 {
-    std::unique_ptr<char[]> bytes;
-    std::size_t size = 0;
+    std::size_t bytes;
+    void operator()(char* block) const { platform::fileMemory().give(block, bytes); }
 };
+using Block = std::unique_ptr<char, BlockRelease>;
 
-// Every byte the reader keeps of a library comes from here, so that one limit stands for the memory
-// there is. Raises std::bad_alloc.
+// Every byte the reader keeps of a library's fields comes from here. Raises std::bad_alloc.
 Block takeBlock(std::size_t bytes)
 {
-    if (bytes > g_memoryLimit.load())
-        throw std::bad_alloc();
-    return Block{std::make_unique_for_overwrite<char[]>(bytes), bytes};
+    return Block(static_cast<char*>(platform::fileMemory().take(bytes)), BlockRelease{bytes});
 }
 
 struct KeptBytes
@@ -319,7 +310,7 @@ private:
         }
         auto kept = std::make_shared<KeptBytes>();
         kept->block = std::move(m_block);
-        kept->bytes = QByteArray::fromRawData(kept->block.bytes.get(), m_used);
+        kept->bytes = QByteArray::fromRawData(kept->block.get(), m_used);
         lib.table.keepStored(std::shared_ptr<const QByteArray>(kept, &kept->bytes), std::move(cells));
         for (int i = 0; i <= m_last; ++i)
             for (int f = m_fields; f < kSongFields; ++f)
@@ -332,14 +323,14 @@ private:
     // room enough, unless the file grew while it was read.
     char* room(qsizetype n)
     {
-        const auto had = qint64(m_block.size);
+        const auto had = qint64(m_block.get_deleter().bytes);
         if (m_used + n > had) {
             Block block = takeBlock(size_t(std::max<qint64>(m_used + n, had * 2)));
             if (m_used > 0)
-                std::memcpy(block.bytes.get(), m_block.bytes.get(), size_t(m_used));
+                std::memcpy(block.get(), m_block.get(), size_t(m_used));
             m_block = std::move(block);
         }
-        return m_block.bytes.get() + m_used;
+        return m_block.get() + m_used;
     }
 
     QString m_name;
@@ -351,7 +342,7 @@ private:
     int m_last = -1;
     qint64 m_lineCount = 0; // after the count line
     int m_blankAfter = 0;
-    Block m_block;
+    Block m_block{nullptr, BlockRelease{0}};
     qsizetype m_used = 0;
     platform::StoredSlices m_lines; // one per line after the count line, in file order
     std::vector<Fault> m_faults;
@@ -496,11 +487,6 @@ void readSongsAhead()
 bool songFileHeld()
 {
     return store::heldfiles::isHeld(mainFiles().current);
-}
-
-void limitSongMemory(std::size_t bytes)
-{
-    g_memoryLimit = bytes;
 }
 
 void loadsongs()

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <cstddef>
 
 // The song library's text files: "lyrics6.svd" and its backup "lybak6.svd", with the older
 // "lyrics5.svd"/"lybak5.svd" and "lyrics4.svd"/"lybak4.svd" read when the newer are missing.
@@ -23,9 +22,5 @@ void LoadLybak();
 // True while the song file is left as it is because it could not be read for want of memory or by
 // an error: nothing writes over it, nor over its backup, until the program starts again.
 bool songFileHeld();
-
-// The most bytes the reader may take to hold one library: a file that needs more cannot be read,
-// as on a machine with no more memory to give. Unlimited unless set (tests set a limit).
-void limitSongMemory(std::size_t bytes);
 
 } // namespace SVmodule

@@ -1,3 +1,4 @@
+#include "MemoryBudget.h"
 #include "ProgramTest.h"
 #include "ShownWindows.h"
 
@@ -26,7 +27,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QWindow>
-#include <limits>
 
 namespace {
 const QStringList kSteps = {"loadmembers", "personelwindow", "loadprefs", "loadsongs",
@@ -232,10 +232,9 @@ TEST_F(StartupTest, ASongFileThatCannotBeHeldIsLeftAsItIsUntilTheNextStart)
     const QByteArray library = readFile(QStringLiteral("lyrics6.svd"));
     {
         app::App app;
-        SVmodule::limitSongMemory(16);
+        const ScopedMemoryBudget budget(16);
         SVmodule::readSongsAhead();
         start(app);
-        SVmodule::limitSongMemory(std::numeric_limits<std::size_t>::max());
         ASSERT_EQ(seams.messages->shown.size(), 1);
         EXPECT_TRUE(seams.messages->shown[0].startsWith(
             QStringLiteral("\"lyrics6.svd\" could not be read: there was not enough memory to hold it.")));

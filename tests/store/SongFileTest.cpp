@@ -1,4 +1,5 @@
 #include "Library.h"
+#include "MemoryBudget.h"
 #include "StoreTest.h"
 
 #include "platform/AppFolder.h"
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
-#include <limits>
 #include <ostream>
 #include <tuple>
 
@@ -565,21 +565,6 @@ TEST_F(SongFileTest, StoredWordsDecodeFromTheirBase64)
     }
 }
 
-namespace {
-
-// The reader may take at most this much memory for a library while it lives, as on a machine with
-// no more to give.
-class ScopedSongMemoryLimit
-{
-public:
-    explicit ScopedSongMemoryLimit(std::size_t bytes) { limitSongMemory(bytes); }
-    ~ScopedSongMemoryLimit() { limitSongMemory(std::numeric_limits<std::size_t>::max()); }
-    ScopedSongMemoryLimit(const ScopedSongMemoryLimit&) = delete;
-    ScopedSongMemoryLimit& operator=(const ScopedSongMemoryLimit&) = delete;
-};
-
-} // namespace
-
 // A song file that cannot be held in memory is never written over: at start-up (read ahead or in
 // place) and from the backup the person is told, the library in memory stays as it was, every
 // write of the file and its backup is refused with a message, and the next start reads it whole.
@@ -617,7 +602,7 @@ TEST_F(SongFileTest, SongFileThatCannotBeHeldInMemoryIsLeftAsItIsUntilTheNextSta
         hooks.calls.clear();
         seams.messages->shown.clear();
         {
-            ScopedSongMemoryLimit limit(bytes.size() / 2);
+            const ScopedMemoryBudget budget(bytes.size() / 2);
             if (c.ahead)
                 readSongsAhead();
             EXPECT_NO_THROW(backup ? LoadLybak() : loadsongs());
