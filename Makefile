@@ -23,8 +23,10 @@ release: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 
+# Staged into its folder, and put into the desktop's applications menu.
 app: release
 	@scripts/stage-app.sh $(RELEASE_DIR)/Selvane "$(APP_DIR)" $(OLD_APP_DIR)
+	@scripts/install-desktop-entry.sh "$(APP_DIR)"
 
 run: app
 	cd "$(APP_DIR)" && ./Selvane

@@ -10,6 +10,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     poppler-utils fonts-liberation
     xvfb openbox libx11-dev libxtst-dev libxdamage-dev
+    desktop-file-utils libglib2.0-bin
 )
 if [ "${1:-}" = fuzz ]; then
     packages+=(clang-19 libclang-rt-19-dev llvm-19)
