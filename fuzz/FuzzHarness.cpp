@@ -80,6 +80,8 @@ void setUpOnce()
     h.confirmation = confirmation.get();
     platform::install(std::move(confirmation));
     platform::install(std::make_unique<UnsyncedCalls>());
+    // An error that leaves a handler is told as the program tells it.
+    platform::setUnhandledErrorEvent(&app::App::Event_UnhandledException);
 }
 
 std::map<std::string, Registered>& registry()

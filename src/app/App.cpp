@@ -9,6 +9,7 @@
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "platform/MainThread.h"
+#include "platform/Seams.h"
 #include "platformgui/Seams.h"
 #include "printing/pwindow.h"
 #include "projector/Pjwindow.h"
@@ -40,6 +41,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <unistd.h>
 
 namespace app {
@@ -140,7 +142,9 @@ void onEndingSignal(int)
 }
 } // namespace
 
-App::App() : m_previousStoreHooks(&store::storeHooks()), m_previousTopHooks(&shell::topHooks())
+App::App()
+    : m_previousStoreHooks(&store::storeHooks()), m_previousTopHooks(&shell::topHooks()),
+      m_previousErrorEvent(platform::setUnhandledErrorEvent(&App::Event_UnhandledException))
 {
     g_app = this;
     store::setStoreHooks(&m_storeHooks);
@@ -223,6 +227,7 @@ App::~App()
     shell::appmenu::setEnableHandler(nullptr);
     store::setStoreHooks(m_previousStoreHooks);
     shell::setTopHooks(m_previousTopHooks);
+    platform::setUnhandledErrorEvent(m_previousErrorEvent);
     if (g_app == this)
         g_app = nullptr;
 }
@@ -322,7 +327,8 @@ void App::runOpenSteps()
 
 bool App::Event_UnhandledException(std::exception_ptr error)
 {
-    platform::reportError(error);
+    if (const std::optional<QString> message = platform::errorMessage(error))
+        platform::messages().show(*message);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Errors.h"
 #include "shell/TopHooks.h"
 #include "store/StoreHooks.h"
 
@@ -65,7 +66,9 @@ public:
     // No window but the welcome window comes on screen meanwhile, and the welcome window is
     // activated at the end, so that it has the keyboard.
     void Event_Open();
-    // The error that left a handler: a message for the two kinds the program knows. Always true.
+    // The error that left a handler (platform::runHandler sends it here while the App lives): a
+    // message for the two kinds the program knows, nothing for any other. Always true: the error
+    // is handled, the command it arose in goes no further and the program carries on.
     static bool Event_UnhandledException(std::exception_ptr error);
     void Event_EnableMenuItems(shell::SvWindow& window);
     void _FilePrintsetup_Action();
@@ -93,6 +96,7 @@ private:
     AppTopHooks m_topHooks;
     store::StoreHooks* m_previousStoreHooks;
     shell::TopHooks* m_previousTopHooks;
+    platform::UnhandledErrorEvent m_previousErrorEvent;
 };
 } // namespace app
 

@@ -1,6 +1,6 @@
 #include "platform/Errors.h"
 
-#include "platform/Seams.h"
+#include <utility>
 
 namespace platform {
 
@@ -15,6 +15,7 @@ const QString kOutOfBoundsMessage = QStringLiteral(
 
 namespace {
 int g_telling = 0; // messages of errors on screen
+UnhandledErrorEvent g_event = nullptr;
 } // namespace
 
 bool errorBeingTold()
@@ -22,23 +23,24 @@ bool errorBeingTold()
     return g_telling > 0;
 }
 
-void reportError(std::exception_ptr error)
+std::optional<QString> errorMessage(std::exception_ptr error)
 {
-    struct Telling
-    {
-        Telling() { ++g_telling; }
-        ~Telling() { --g_telling; }
-    } telling;
     try {
         if (error)
             std::rethrow_exception(error);
     } catch (const NilObjectError&) {
-        messages().show(kNilObjectMessage);
+        return kNilObjectMessage;
     } catch (const OutOfBoundsError&) {
-        messages().show(kOutOfBoundsMessage);
+        return kOutOfBoundsMessage;
     } catch (...) {
         // Other run-time errors pass without a message, as they always have.
     }
+    return std::nullopt;
+}
+
+UnhandledErrorEvent setUnhandledErrorEvent(UnhandledErrorEvent event)
+{
+    return std::exchange(g_event, event);
 }
 
 bool runHandler(const std::function<void()>& handler)
@@ -47,7 +49,14 @@ bool runHandler(const std::function<void()>& handler)
         handler();
         return true;
     } catch (...) {
-        reportError(std::current_exception());
+        if (g_event) {
+            struct Telling
+            {
+                Telling() { ++g_telling; }
+                ~Telling() { --g_telling; }
+            } telling;
+            g_event(std::current_exception());
+        }
     }
     return false;
 }

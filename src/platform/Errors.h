@@ -3,6 +3,7 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace platform {
@@ -24,18 +25,23 @@ public:
 extern const QString kNilObjectMessage;
 extern const QString kOutOfBoundsMessage;
 
-// Tells the user of an error that left a handler: a message for the two kinds the program knows;
-// any other kind passes silently.
-void reportError(std::exception_ptr error);
+// The message for an error of the two kinds the program knows; nothing for any other kind.
+std::optional<QString> errorMessage(std::exception_ptr error);
+
+// What receives an error that left a handler: the application's own event, which tells the user
+// and reports the error as handled. Installing one returns the one it replaces; with none
+// installed, an error passes silently.
+using UnhandledErrorEvent = bool (*)(std::exception_ptr error);
+UnhandledErrorEvent setUnhandledErrorEvent(UnhandledErrorEvent event);
 
 // While the message of an error is on screen. The message box takes the activation from the
 // window whose handler failed; what that window does on losing it (a save that would fail again)
 // waits for its next way out, so one failure is told once.
 bool errorBeingTold();
 
-// Runs one event handler. An error that escapes it never crosses Qt code: the two kinds the
-// program knows are told to the user, anything else passes silently. Returns true when the
-// handler finished without an error.
+// Runs one event handler. An error that escapes it never crosses Qt code: it goes to the
+// unhandled-error event, and the handler goes no further. Returns true when the handler finished
+// without an error.
 bool runHandler(const std::function<void()>& handler);
 
 } // namespace platform

@@ -27,6 +27,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QWindow>
+#include <functional>
+#include <stdexcept>
 
 namespace {
 const QStringList kSteps = {"loadmembers", "personelwindow", "loadprefs", "loadsongs",
@@ -270,38 +272,47 @@ TEST_F(StartupTest, OnlyOlderFormatsAreReadWithoutAMessage)
     EXPECT_FALSE(team::RotaWindow::get().isVisible());
 }
 
-TEST_F(StartupTest, UnhandledErrorsAreToldForTheTwoKnownKindsOnly)
+// An error that leaves a real handler (a menu command of the welcome window) reaches the
+// application's own event, which tells the two kinds the program knows and no other; the command
+// goes no further and the program carries on.
+TEST_F(StartupTest, AnErrorLeavingACommandIsToldByTheApplicationForTheTwoKnownKindsOnly)
 {
     struct Case
     {
-        std::exception_ptr error;
+        const char* kind;
+        std::function<void()> raise;
         QStringList shown;
     };
     const Case cases[] = {
-        {std::make_exception_ptr(platform::NilObjectError()), {platform::kNilObjectMessage}},
-        {std::make_exception_ptr(platform::OutOfBoundsError()), {platform::kOutOfBoundsMessage}},
-        {std::make_exception_ptr(std::runtime_error("other")), {}},
-        {std::make_exception_ptr(42), {}},
+        {"nil object", [] { throw platform::NilObjectError(); }, {platform::kNilObjectMessage}},
+        {"out of bounds", [] { throw platform::OutOfBoundsError(); }, {platform::kOutOfBoundsMessage}},
+        {"another run-time error", [] { throw std::runtime_error("other"); }, {}},
+        {"not a run-time error", [] { throw 42; }, {}},
     };
-    for (const Case& c : cases) {
-        seams.messages->shown.clear();
-        EXPECT_TRUE(app::App::Event_UnhandledException(c.error));
-        EXPECT_EQ(seams.messages->shown, c.shown);
+    const QString command = QStringLiteral("FilePrintsetup");
+    {
+        app::App app;
+        app::mainwindow& w = app::mainwindow::get();
+        for (const Case& c : cases) {
+            seams.messages->shown.clear();
+            const int standIn = ScopedCoreSeams::standInErrors;
+            bool wentOn = false;
+            w.addMenuHandler(command, [&] {
+                c.raise();
+                wentOn = true;
+            });
+            w.chooseMenuItem(command);
+            EXPECT_FALSE(wentOn) << c.kind;
+            EXPECT_EQ(seams.messages->shown, c.shown) << c.kind;
+            EXPECT_EQ(ScopedCoreSeams::standInErrors, standIn) << c.kind << ": not the application's event";
+        }
+        bool ran = false;
+        w.addMenuHandler(command, [&] { ran = true; });
+        w.chooseMenuItem(command);
+        EXPECT_TRUE(ran);
     }
-}
-
-TEST_F(StartupTest, AnErrorInAMenuCommandLeavesTheProgramUsable)
-{
-    app::App app;
-    app::mainwindow& w = app::mainwindow::get();
-    w.addMenuHandler(QStringLiteral("FilePrintsetup"), [] { throw platform::OutOfBoundsError(); });
-    w.chooseMenuItem(QStringLiteral("FilePrintsetup"));
-    EXPECT_EQ(seams.messages->shown, QStringList({platform::kOutOfBoundsMessage}));
-    w.addMenuHandler(QStringLiteral("FilePrintsetup"), [] { throw std::logic_error("x"); });
-    w.chooseMenuItem(QStringLiteral("FilePrintsetup"));
-    EXPECT_EQ(seams.messages->shown.size(), 1);
-    int runs = 0;
-    w.addMenuHandler(QStringLiteral("FilePrintsetup"), [&] { ++runs; });
-    w.chooseMenuItem(QStringLiteral("FilePrintsetup"));
-    EXPECT_EQ(runs, 1);
+    // Once the application has ended, errors no longer reach its event.
+    const int standIn = ScopedCoreSeams::standInErrors;
+    platform::runHandler([] { throw platform::NilObjectError(); });
+    EXPECT_EQ(ScopedCoreSeams::standInErrors, standIn + 1);
 }

@@ -1,6 +1,19 @@
 #include "CoreSeams.h"
 
+#include <optional>
+
+namespace {
+bool standInErrorEvent(std::exception_ptr error)
+{
+    ++ScopedCoreSeams::standInErrors;
+    if (const std::optional<QString> message = platform::errorMessage(error))
+        platform::messages().show(*message);
+    return true;
+}
+} // namespace
+
 ScopedCoreSeams::ScopedCoreSeams()
+    : m_previousErrorEvent(platform::setUnhandledErrorEvent(&standInErrorEvent))
 {
     auto m = std::make_unique<TestMessages>();
     messages = m.get();
@@ -18,4 +31,5 @@ ScopedCoreSeams::~ScopedCoreSeams()
     platform::install(std::unique_ptr<platform::Messages>());
     platform::install(std::unique_ptr<platform::RandomSource>());
     platform::install(std::unique_ptr<platform::Clock>());
+    platform::setUnhandledErrorEvent(m_previousErrorEvent);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Errors.h"
 #include "platform/Seams.h"
 
 #include <QStringList>
@@ -60,7 +61,9 @@ public:
 };
 
 // Installs a test implementation of every seam of the data part for its lifetime and puts the
-// real ones back after.
+// real ones back after. An error that leaves a handler while no App lives goes to a stand-in for
+// the application's event, which shows what that event would show and counts the errors it got
+// (standInErrors), so that a test of the whole program can tell that its own event took them.
 class ScopedCoreSeams
 {
 public:
@@ -72,4 +75,8 @@ public:
     TestMessages* messages;
     TestRandom* random;
     TestClock* clock;
+    static inline int standInErrors = 0;
+
+private:
+    platform::UnhandledErrorEvent m_previousErrorEvent;
 };
