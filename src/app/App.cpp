@@ -41,8 +41,10 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
 #include <optional>
 #include <unistd.h>
+#include <utility>
 
 namespace app {
 
@@ -133,6 +135,10 @@ App* g_app = nullptr;
 
 // The self-pipe: a signal handler may only write a byte, which the event loop then reads.
 int g_signalPipe[2] = {-1, -1};
+QSocketNotifier* g_signalNotifier = nullptr; // the listening App's child
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT};
+// What each signal did before, put back when the listening App ends.
+struct sigaction g_previousActions[std::size(kEndingSignals)];
 
 void onEndingSignal(int)
 {
@@ -230,6 +236,15 @@ App::~App()
     platform::setUnhandledErrorEvent(m_previousErrorEvent);
     if (g_app == this)
         g_app = nullptr;
+    if (g_signalNotifier && g_signalNotifier->parent() == this) {
+        // A signal after the App has gone does what it did before, and a later App can listen.
+        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
+            ::sigaction(kEndingSignals[i], &g_previousActions[i], nullptr);
+        delete g_signalNotifier;
+        g_signalNotifier = nullptr;
+        for (int& end : g_signalPipe)
+            ::close(std::exchange(end, -1));
+    }
 }
 
 App* App::instance()
@@ -355,14 +370,14 @@ void App::endOnSignals()
 {
     if (g_signalPipe[0] >= 0 || ::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
-    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, &App::signalArrived);
+    g_signalNotifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, this);
+    connect(g_signalNotifier, &QSocketNotifier::activated, this, &App::signalArrived);
     struct sigaction action = {};
     action.sa_handler = onEndingSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int sig : {SIGTERM, SIGHUP, SIGINT})
-        ::sigaction(sig, &action, nullptr);
+    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
+        ::sigaction(kEndingSignals[i], &action, &g_previousActions[i]);
 }
 
 void App::signalArrived()
@@ -372,7 +387,7 @@ void App::signalArrived()
     }
     // The saves of every ending, then an end that no window can refuse: the session is going.
     programEnding();
-    QCoreApplication::exit(0);
+    app::endProgram();
 }
 
 void App::programEnding()

@@ -79,7 +79,8 @@ public:
     void programEnding();
 
     // SIGTERM, SIGHUP and SIGINT (a logout, a closed terminal, Ctrl+C) end the program as the
-    // application's quit command does, saves included. The handlers only wake the event loop.
+    // application's quit command does, saves included, while this App lives; its end puts back what
+    // they did before. The handlers only wake the event loop.
     void endOnSignals();
 
     // Called with each start-up step's name as the step begins, inside its guard.

@@ -30,7 +30,9 @@
 #include <QWidget>
 #include <csignal>
 #include <deque>
+#include <iterator>
 #include <optional>
+#include <vector>
 
 using namespace desktop;
 
@@ -98,8 +100,11 @@ protected:
         ASSERT_TRUE(inFront(plan));
         clickOn(plan.info);
         ASSERT_TRUE(waitFor([&] { return plan.info->hasFocus(); }));
+        const qsizetype before = plan.info->text().size();
         typeText(text);
-        ASSERT_TRUE(waitFor([&] { return plan.planChanged(); }));
+        // Every key of it, not just the first: the info line is read as soon as this returns.
+        ASSERT_TRUE(
+            waitFor([&] { return plan.info->text().size() == before + text.size() && plan.planChanged(); }));
     }
 
     QString shown; // the text of the last message box answered
@@ -236,10 +241,33 @@ TEST_F(WorkKeptTest, ACellStillBeingTypedIsKeptWhenASignalEndsTheProgram)
 
     ::raise(SIGTERM);
     ASSERT_TRUE(waitFor([&] { return QFile::exists(appPath(QStringLiteral("Unsaved rota.Rta"))); }));
+    EXPECT_EQ(programEnds, 1);
     const std::optional<team::rotafile::Rota> kept =
         team::rotafile::decode(readFile(QStringLiteral("Unsaved rota.Rta")));
     ASSERT_TRUE(kept.has_value());
     EXPECT_EQ(kept->rows.at(1).at(2), QStringLiteral("Whitsun"));
+}
+
+// Each run of the program that listens for the ending signals is ended by one; once a run is over,
+// the signals do again what they did before it listened.
+TEST_F(WorkKeptTest, EachRunEndsOnASignalAndGivesTheSignalsBackAtItsEnd)
+{
+    const int ending[] = {SIGTERM, SIGHUP, SIGINT};
+    std::vector<struct sigaction> before(std::size(ending));
+    for (std::size_t i = 0; i < std::size(ending); ++i)
+        ::sigaction(ending[i], nullptr, &before[i]);
+    for (const int run : {1, 2}) {
+        SCOPED_TRACE(run);
+        app::App app;
+        app.endOnSignals();
+        ::raise(ending[run]); // a hang-up, then a Ctrl+C
+        EXPECT_TRUE(waitFor([&] { return programEnds == run; }));
+    }
+    for (std::size_t i = 0; i < std::size(ending); ++i) {
+        struct sigaction now = {};
+        ::sigaction(ending[i], nullptr, &now);
+        EXPECT_EQ(now.sa_handler, before[i].sa_handler) << "signal " << ending[i];
+    }
 }
 
 // With a changed rota and a changed meeting list, the welcome window's close box and Quit ask about
@@ -256,7 +284,7 @@ TEST_F(WorkKeptTest, QuitWithAChangedRotaAndMeetingListAsksAboutBoth)
     ASSERT_TRUE(waitFor([&] { return rota.rotaChanged(); }));
     clickOn(rota.ExitButt);
     meetings::meetingwindow& plan = meetings::meetingwindow::get();
-    typeIntoPlan(plan, QStringLiteral(" Harvest"));
+    ASSERT_NO_FATAL_FAILURE(typeIntoPlan(plan, QStringLiteral(" Harvest")));
     const QString info = plan.info->text();
     clickOn(plan.ExitButt);
     app::mainwindow& welcome = app::mainwindow::get();
@@ -322,7 +350,7 @@ TEST_F(WorkKeptTest, LoadListOverAChangedListAsksFirst)
     writeFile(QStringLiteral("harvest.lst"), meetings::meetinglist::encode(harvest));
     app::App app;
     meetings::meetingwindow& plan = meetings::meetingwindow::get();
-    typeIntoPlan(plan, QStringLiteral(" Easter"));
+    ASSERT_NO_FATAL_FAILURE(typeIntoPlan(plan, QStringLiteral(" Easter")));
     const QString typed = plan.info->text();
 
     const std::pair<std::function<void(QWidget*)>, QStringList> answers[] = {
@@ -354,10 +382,11 @@ TEST_F(WorkKeptTest, ASignalKeepsTheMeetingListAndTheNextStartTellsOfItOnce)
         app::App app;
         app.endOnSignals();
         meetings::meetingwindow& plan = meetings::meetingwindow::get();
-        typeIntoPlan(plan, QStringLiteral(" Harvest"));
+        ASSERT_NO_FATAL_FAILURE(typeIntoPlan(plan, QStringLiteral(" Harvest")));
         ::raise(SIGTERM);
         ASSERT_TRUE(waitFor([&] { return QFile::exists(appPath(QStringLiteral("Unsaved meeting.lst"))); }));
         ASSERT_TRUE(waitFor([&] { return QFile::exists(appPath(app::kKeptNoteName)); }));
+        EXPECT_EQ(programEnds, 1);
     }
     EXPECT_TRUE(meetings::meetinglist::decode(readFile(QStringLiteral("Unsaved meeting.lst")))
                     .info.contains(QStringLiteral(" Harvest"))); // typed where the click put the caret

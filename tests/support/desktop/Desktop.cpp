@@ -318,8 +318,18 @@ bool inFront(QWidget& window)
 {
     window.show();
     window.raise();
-    window.activateWindow();
-    return waitFor([&] { return window.isActiveWindow() && windowWithKeyboard() == &window; });
+    const auto hasKeyboard = [&] { return window.isActiveWindow() && windowWithKeyboard() == &window; };
+    // A window that came on screen just before, of this program or another, can still be asking
+    // for the keyboard, and the window manager grants it after this window had it: this window
+    // then asks again, as a person clicks its launcher again.
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        window.activateWindow();
+        if (waitFor(hasKeyboard, 2000))
+            return true;
+    } while (waited.elapsed() < 10000);
+    return false;
 }
 
 QWidget* waitForModalWithKeyboard(int timeoutMs)

@@ -49,8 +49,9 @@ QRect frameOnScreen(const QWidget* window);
 // The window that has the keyboard: the active window as the X server's focus says, or nullptr.
 QWidget* windowWithKeyboard();
 
-// The window on screen with the keyboard, as after a click on its launcher; false when the window
-// manager does not give it the keyboard in time.
+// The window on screen with the keyboard, as after a click on its launcher (again, when another
+// window took the keyboard back meanwhile); false when the window manager does not give it the
+// keyboard in time.
 bool inFront(QWidget& window);
 
 // The modal window on show (a message box, a question), once the window manager has given it the
