@@ -107,6 +107,16 @@ protected:
             waitFor([&] { return plan.info->text().size() == before + text.size() && plan.planChanged(); }));
     }
 
+    // The rota in front, `text` typed into its empty info line, every key of it taken.
+    static void typeIntoRota(team::RotaWindow& rota, const QString& text)
+    {
+        ASSERT_TRUE(inFront(rota));
+        clickOn(rota.infofield);
+        ASSERT_TRUE(waitFor([&] { return rota.infofield->hasFocus(); }));
+        typeText(text);
+        ASSERT_TRUE(waitFor([&] { return rota.infofield->text() == text && rota.rotaChanged(); }));
+    }
+
     QString shown; // the text of the last message box answered
 };
 
@@ -184,11 +194,7 @@ TEST_F(WorkKeptTest, QuitWithAChangedRotaHasACancelThatChangesNothing)
 {
     app::App app;
     team::RotaWindow& rota = team::RotaWindow::get();
-    ASSERT_TRUE(inFront(rota));
-    clickOn(rota.infofield);
-    ASSERT_TRUE(waitFor([&] { return rota.infofield->hasFocus(); }));
-    typeText(QStringLiteral("Easter"));
-    ASSERT_TRUE(waitFor([&] { return rota.infofield->text() == QStringLiteral("Easter"); }));
+    ASSERT_NO_FATAL_FAILURE(typeIntoRota(rota, QStringLiteral("Easter")));
     clickOn(rota.ExitButt);
     app::mainwindow& welcome = app::mainwindow::get();
     ASSERT_TRUE(waitFor([&] { return welcome.isActiveWindow() && windowWithKeyboard() == &welcome; }));
@@ -277,11 +283,7 @@ TEST_F(WorkKeptTest, QuitWithAChangedRotaAndMeetingListAsksAboutBoth)
 {
     app::App app;
     team::RotaWindow& rota = team::RotaWindow::get();
-    ASSERT_TRUE(inFront(rota));
-    clickOn(rota.infofield);
-    ASSERT_TRUE(waitFor([&] { return rota.infofield->hasFocus(); }));
-    typeText(QStringLiteral("Easter"));
-    ASSERT_TRUE(waitFor([&] { return rota.rotaChanged(); }));
+    ASSERT_NO_FATAL_FAILURE(typeIntoRota(rota, QStringLiteral("Easter")));
     clickOn(rota.ExitButt);
     meetings::meetingwindow& plan = meetings::meetingwindow::get();
     ASSERT_NO_FATAL_FAILURE(typeIntoPlan(plan, QStringLiteral(" Harvest")));

@@ -25,17 +25,6 @@ protected:
     // Lists are loaded here over plans changed on purpose: the question about the changed plan is
     // answered "Don't Save" (the question itself is MeetingPlanWorkTest's).
     MeetingListTest() { seams.confirmation->saveAnswer = platform::SaveAnswer::DontSave; }
-    // The list file the next dialog is given, as a person picks it.
-    void saveAs(meetings::meetingwindow& w, const QString& name)
-    {
-        seams.fileDialogs->names.push_back(appPath(name));
-        w.chooseMenuItem(QStringLiteral("filesavelist"));
-    }
-    void load(meetings::meetingwindow& w, const QString& name)
-    {
-        seams.fileDialogs->names.push_back(appPath(name));
-        w.chooseMenuItem(QStringLiteral("FileLoadList"));
-    }
 
     static std::vector<QStringList> libraryRecords()
     {

@@ -15,16 +15,6 @@ namespace {
 class MeetingPlanWorkTest : public MeetingTest
 {
 protected:
-    void saveAs(meetings::meetingwindow& w, const QString& name)
-    {
-        seams.fileDialogs->names.push_back(appPath(name));
-        w.chooseMenuItem(QStringLiteral("filesavelist"));
-    }
-    void load(meetings::meetingwindow& w, const QString& name)
-    {
-        seams.fileDialogs->names.push_back(appPath(name));
-        w.chooseMenuItem(QStringLiteral("FileLoadList"));
-    }
     // A list file whose info line reads `info`, every slot empty.
     void writeList(const QString& name, const QString& info)
     {

@@ -1,5 +1,5 @@
-#include "FaultyDisk.h"
 #include "CoreSupport.h"
+#include "FaultyDisk.h"
 
 #include "platform/AppFolder.h"
 #include "platform/Errors.h"
@@ -334,6 +334,22 @@ TEST(Files, TheSaveDialogSettlesOnTheFinalNameAndReplacesOnlyWhenAllowed)
     EXPECT_TRUE(QFileInfo::exists(easter));
 }
 
+namespace {
+// Another program writing its own file beside `path` and renaming it over `path`.
+std::function<void(const QString& path)> replaceWith(const QByteArray& bytes)
+{
+    return [bytes](const QString& path) {
+        QFile other(path + QStringLiteral(".new"));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write(bytes);
+        other.close();
+        ASSERT_EQ(
+            ::rename(QFile::encodeName(other.fileName()).constData(), QFile::encodeName(path).constData()),
+            0);
+    };
+}
+} // namespace
+
 // A data file another program changed after the program read it is kept aside before a save
 // writes over it, and the person is told once, naming the copy; the file the save puts in place is
 // the program's own, and the next save replaces it without a word. A file the program never read
@@ -347,17 +363,6 @@ TEST_F(FilesTest, AFileChangedSinceItWasReadIsKeptAsideBeforeASaveReplacesIt)
         bool read;
         std::function<void(const QString& path)> meanwhile; // what another program does
         const char* kept;                                   // as NAME.changed; nullptr: nothing
-    };
-    const auto replaceWith = [](const QByteArray& bytes) {
-        return [bytes](const QString& path) {
-            QFile other(path + QStringLiteral(".new"));
-            ASSERT_TRUE(other.open(QIODevice::WriteOnly));
-            other.write(bytes);
-            other.close();
-            ASSERT_EQ(::rename(QFile::encodeName(other.fileName()).constData(),
-                               QFile::encodeName(path).constData()),
-                      0);
-        };
     };
     // Same size, written in place, its modification time put back: only the time of change tells.
     const auto editInPlaceKeepingTimes = [](const QString& path) {
@@ -438,17 +443,6 @@ TEST_F(FilesTest, AFileWhoseBytesAreAsReadIsNotKeptAsChanged)
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(bytes);
-        };
-    };
-    const auto replaceWith = [](const QByteArray& bytes) {
-        return [bytes](const QString& path) {
-            QFile other(path + QStringLiteral(".new"));
-            ASSERT_TRUE(other.open(QIODevice::WriteOnly));
-            other.write(bytes);
-            other.close();
-            ASSERT_EQ(::rename(QFile::encodeName(other.fileName()).constData(),
-                               QFile::encodeName(path).constData()),
-                      0);
         };
     };
     // A file larger than a block of the digest, so that its pieces are cut differently when it is

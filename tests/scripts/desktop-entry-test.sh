@@ -4,21 +4,12 @@
 #
 #     desktop-entry-test.sh INSTALL_SCRIPT
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 install=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export XDG_DATA_HOME="$tmp/data"
 entry="$XDG_DATA_HOME/applications/selvane.desktop"
-
-failures=0
-check() {
-    local what=$1
-    shift
-    if ! "$@"; then
-        echo "FAILED: $what" >&2
-        failures=$((failures + 1))
-    fi
-}
 
 # A stand-in for the program that notes where it was started.
 stand_in() {

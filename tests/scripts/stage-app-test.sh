@@ -5,22 +5,13 @@
 #
 #     stage-app-test.sh STAGE_SCRIPT MAKE_BACKDROPS
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 stage=$1
 tool=$2
 repo=$(cd "$(dirname "$stage")/.." && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 cd "$tmp" # no resources/ here: the help folder is not this test's
-
-failures=0
-check() {
-    local what=$1
-    shift
-    if ! "$@"; then
-        echo "FAILED: $what" >&2
-        failures=$((failures + 1))
-    fi
-}
 
 # A build folder as staging finds it: the program with the tool beside it.
 build() {

@@ -44,23 +44,7 @@ const std::pair<const char*, std::function<void(const QString& path)>> kSameByte
 TEST_F(ChangedBytesTest, ADataFileIsChangedOnlyWhenItsBytesAre)
 {
     std::optional<store::PrefsRecord> prefs;
-    const struct
-    {
-        const char* name;
-        const char* fixture;
-        std::function<void()> read;
-        std::function<void()> write;
-    } cases[] = {
-        {"lyrics6.svd", "lyrics6-two.svd", SVmodule::loadsongs, SVmodule::saveLyrics},
-        {"members4.svd", "members4-two.svd", SVmodule::loadmembers, SVmodule::SaveMembers},
-        {"calendar.svd", "calendar.svd", SVmodule::loadcalendar, SVmodule::savecalendar},
-        {"prefs2.svd", "prefs2.svd", [&] { prefs = store::readPrefsFile(); },
-         [&] { store::writePrefsFile(prefs.value()); }},
-        {"lybak6.svd", "lyrics6-two.svd", SVmodule::LoadLybak, SVmodule::BakupLyrics},
-        {"membak4.svd", "members4-two.svd", SVmodule::Loadmembak, SVmodule::BakupMembers},
-        {"calendarbak.svd", "calendar.svd", SVmodule::loadcalendarbak, SVmodule::savecalbak},
-    };
-    for (const auto& c : cases) {
+    for (const DataFileRoute& c : everyDataFileRead(prefs)) {
         for (const auto& [what, meanwhile] : kSameBytes) {
             SCOPED_TRACE(std::string(c.name) + ", " + what);
             const QString name = QLatin1String(c.name);

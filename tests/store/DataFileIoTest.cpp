@@ -109,14 +109,6 @@ TEST_F(DataFilesThatAreNoFiles, AreRefusedAtOnceAndMovedAsideAtTheFirstSave)
 
 namespace {
 using DataFilesChangedOnDisk = StoreTest;
-
-struct ChangedCase
-{
-    const char* name;
-    const char* fixture;
-    std::function<void()> read;
-    std::function<void()> write;
-};
 } // namespace
 
 // Every data file the program read, backups included when it read them, is kept aside as
@@ -125,17 +117,7 @@ struct ChangedCase
 TEST_F(DataFilesChangedOnDisk, AreKeptAsideBeforeTheyAreWrittenAgain)
 {
     std::optional<store::PrefsRecord> prefs;
-    const ChangedCase cases[] = {
-        {"lyrics6.svd", "lyrics6-two.svd", SVmodule::loadsongs, SVmodule::saveLyrics},
-        {"members4.svd", "members4-two.svd", SVmodule::loadmembers, SVmodule::SaveMembers},
-        {"calendar.svd", "calendar.svd", SVmodule::loadcalendar, SVmodule::savecalendar},
-        {"prefs2.svd", "prefs2.svd", [&] { prefs = store::readPrefsFile(); },
-         [&] { store::writePrefsFile(prefs.value()); }},
-        {"lybak6.svd", "lyrics6-two.svd", SVmodule::LoadLybak, SVmodule::BakupLyrics},
-        {"membak4.svd", "members4-two.svd", SVmodule::Loadmembak, SVmodule::BakupMembers},
-        {"calendarbak.svd", "calendar.svd", SVmodule::loadcalendarbak, SVmodule::savecalbak},
-    };
-    for (const ChangedCase& c : cases) {
+    for (const DataFileRoute& c : everyDataFileRead(prefs)) {
         SCOPED_TRACE(c.name);
         const QString name = QLatin1String(c.name);
         seams.messages->shown.clear();

@@ -108,6 +108,18 @@ protected:
         return !focus || focus == &w;
     }
 
+    // Saves or loads the list through the File menu, the dialog given the file as a person picks it.
+    void saveAs(meetings::meetingwindow& w, const QString& name)
+    {
+        seams.fileDialogs->names.push_back(appPath(name));
+        w.chooseMenuItem(QStringLiteral("filesavelist"));
+    }
+    void load(meetings::meetingwindow& w, const QString& name)
+    {
+        seams.fileDialogs->names.push_back(appPath(name));
+        w.chooseMenuItem(QStringLiteral("FileLoadList"));
+    }
+
     // What slot i shows: title, key, comment and count.
     static QStringList slotTexts(const meetings::meetingwindow& w, int i)
     {

@@ -2,11 +2,19 @@
 
 #include "CoreSupport.h"
 #include "platform/BinaryStream.h"
+#include "store/CalendarFile.h"
+#include "store/MembersFile.h"
+#include "store/PrefsFile.h"
+#include "store/SVmodule.h"
+#include "store/SongFile.h"
 #include "store/StoreHooks.h"
 
 #include <QStringList>
 #include <csignal>
+#include <functional>
+#include <optional>
 #include <sys/resource.h>
+#include <vector>
 
 // Records what the data-file routines asked of the windows.
 class RecordingHooks : public store::StoreHooks
@@ -28,6 +36,30 @@ inline QByteArray single(float value)
     platform::BinaryWriter w;
     w.writeSingle(value);
     return w.bytes();
+}
+
+// Every data file the program reads and writes again, backups included: its name, a fixture to
+// put there, and the routines that read and write it. The preferences are read into `prefs`, which
+// must outlive the list.
+struct DataFileRoute
+{
+    const char* name;
+    const char* fixture;
+    std::function<void()> read;
+    std::function<void()> write;
+};
+inline std::vector<DataFileRoute> everyDataFileRead(std::optional<store::PrefsRecord>& prefs)
+{
+    return {
+        {"lyrics6.svd", "lyrics6-two.svd", SVmodule::loadsongs, SVmodule::saveLyrics},
+        {"members4.svd", "members4-two.svd", SVmodule::loadmembers, SVmodule::SaveMembers},
+        {"calendar.svd", "calendar.svd", SVmodule::loadcalendar, SVmodule::savecalendar},
+        {"prefs2.svd", "prefs2.svd", [&prefs] { prefs = store::readPrefsFile(); },
+         [&prefs] { store::writePrefsFile(prefs.value()); }},
+        {"lybak6.svd", "lyrics6-two.svd", SVmodule::LoadLybak, SVmodule::BakupLyrics},
+        {"membak4.svd", "members4-two.svd", SVmodule::Loadmembak, SVmodule::BakupMembers},
+        {"calendarbak.svd", "calendar.svd", SVmodule::loadcalendarbak, SVmodule::savecalbak},
+    };
 }
 
 class StoreTest : public CoreTest
