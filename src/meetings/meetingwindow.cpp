@@ -551,7 +551,7 @@ bool meetingwindow::offerToSave(const QString& question)
     return shell::offerToSave(
         planChanged(), question,
         QStringLiteral("If you don't save, your changes to the meeting list will be lost."),
-        [this] { return saveList(); });
+        [this] { return savelist(); });
 }
 
 void meetingwindow::filesavelist_Action()
@@ -561,12 +561,7 @@ void meetingwindow::filesavelist_Action()
 
 // The name is final before anything is written, so the dialog asks about replacing the file that
 // is written, and a file of the name as typed is left alone.
-void meetingwindow::savelist()
-{
-    saveList();
-}
-
-bool meetingwindow::saveList()
+bool meetingwindow::savelist()
 {
     const QString chosen =
         platform::fileDialogs().saveFile(filename, pSelvaneBin.Name, {}, meetinglist::kExtension);

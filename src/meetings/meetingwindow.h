@@ -53,7 +53,8 @@ public:
     void printlist_Action();
     void printchords_Action();
     void printohps_Action();
-    void savelist();
+    // Asks for a file and saves the plan on show to it; false when the dialog is cancelled.
+    bool savelist();
     void PrintSongList();
     void PrintChordSheets();
 
@@ -68,8 +69,6 @@ public:
     // The plan on show counts as unchanged from now on: the person chose to let it go, or it is
     // kept elsewhere.
     void settlePlan();
-    // Asks for a file and saves the plan on show to it; false when the dialog is cancelled.
-    bool saveList();
     // Before the plan on show is let go (a quit, a list loaded over it): a changed plan is offered
     // for saving, with "Save" (the list's save dialog), "Don't Save" and "Cancel". False when the
     // person cancelled the question or the save dialog: nothing may go on then.
