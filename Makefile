@@ -6,8 +6,15 @@ BENCH_DIR := build/bench
 FUZZ_SECONDS ?= 300
 FUZZ_JOBS ?= 3
 # The application folder, which holds the user's data files: outside the checkout, so that
-# cleaning, cloning or deleting the checkout never takes them. APP_DIR=... chooses another.
-APP_DIR := $(HOME)/Selvane
+# cleaning, cloning or deleting the checkout never takes them. It is ~/Selvane; APP_DIR=... on the
+# command line chooses another. Make would read a "$" in either name as its own, so the recipes
+# take the folder from the environment, where the shell finds it as the person wrote it: HOME as
+# it came, and APP_DIR unexpanded as SELVANE_APP_DIR.
+SELVANE_APP_DIR := $(if $(filter command line,$(origin APP_DIR)),$(value APP_DIR))
+export SELVANE_APP_DIR
+# Make would expand APP_DIR to hand it to the recipes, running any "$(shell ...)" in the name.
+unexport APP_DIR
+app_dir := "$${SELVANE_APP_DIR:-$$HOME/Selvane}"
 # Where earlier versions kept it, inside the checkout: its files are copied to APP_DIR the first time.
 OLD_APP_DIR := Selvane
 
@@ -25,11 +32,11 @@ release: deps
 
 # Staged into its folder, and put into the desktop's applications menu.
 app: release
-	@scripts/stage-app.sh $(RELEASE_DIR)/Selvane "$(APP_DIR)" $(OLD_APP_DIR)
-	@scripts/install-desktop-entry.sh "$(APP_DIR)"
+	@scripts/stage-app.sh $(RELEASE_DIR)/Selvane $(app_dir) $(OLD_APP_DIR)
+	@scripts/install-desktop-entry.sh $(app_dir)
 
 run: app
-	cd "$(APP_DIR)" && ./Selvane
+	cd -- $(app_dir) && ./Selvane
 
 test: deps
 	cmake --preset sanitize

@@ -6,34 +6,51 @@
 #
 #     install-desktop-entry.sh APPDIR [ICON]
 set -euo pipefail
-appdir=$(realpath -m "$1")
+# The "x" keeps a line break that ends the name from going with the one realpath adds.
+appdir=$(realpath -m -- "$1" && echo x)
+appdir=${appdir%$'\n'x}
+program="$appdir/Selvane"
 icon_source=${2:-$(dirname "$0")/../resources/selvane.svg}
 data=${XDG_DATA_HOME:-$HOME/.local/share}
 entry_dir="$data/applications"
 icon_dir="$data/icons/hicolor/scalable/apps"
 
-# Desktops read a line break, a tab or a "%" in the program's path each their own way (GLib, for
-# one, looks for the program under the name with "%%" in it): such a folder gets no menu entry,
-# and the program is started from the folder as before.
+# Desktops read a line break in the program's path each their own way: such a folder gets no menu
+# entry, and the program is started from the folder as before.
 case $appdir in
-*$'\n'* | *$'\r'* | *$'\t'* | *%*)
-    echo "install-desktop-entry: no menu entry made: the folder name $appdir holds a line break, a tab or a \"%\"" >&2
+*$'\n'*)
+    echo "install-desktop-entry: no menu entry made: the folder name $appdir holds a line break" >&2
     exit 0
     ;;
 esac
 
-# A value of the entry: a backslash is written as two.
-string_value() { printf '%s' "${1//\\/\\\\}"; }
-# One argument of the Exec key: always in double quotes, with ", `, $ and \ escaped inside them;
-# then written as a value like any other.
+# A value of the entry, as the format escapes it; a space that ends it (a folder's name may) would
+# be taken for space at the end of the line, which some desktops drop.
+string_value() {
+    local v=$1
+    v=${v//\\/\\\\}
+    v=${v//$'\n'/\\n}
+    v=${v//$'\t'/\\t}
+    v=${v//$'\r'/\\r}
+    [[ $v == *' ' ]] && v="${v%' '}\\s"
+    printf '%s' "$v"
+}
+# One argument of the Exec key: in double quotes, with ", `, $ and \ escaped inside them, and "%"
+# written "%%"; the whole key is then escaped as a value like any other.
 exec_argument() {
     local a=$1
     a=${a//\\/\\\\}
     a=${a//\"/\\\"}
     a=${a//\`/\\\`}
     a=${a//\$/\\\$}
-    string_value "\"$a\""
+    a=${a//'%'/%%}
+    printf '"%s"' "$a"
 }
+# GLib looks for the program of the Exec key under the name as written, "%%" and all, and shows no
+# entry whose program it cannot find: a path with a "%" is handed to env, which it finds, and
+# which gets the path with its "%" read back.
+exec_line=$(exec_argument "$program")
+case $program in *%*) exec_line="env $exec_line" ;; esac
 
 # Written beside its place and renamed into it, so a menu never reads half an entry.
 put() {
@@ -53,8 +70,8 @@ Type=Application
 Name=Selvane
 GenericName=Worship Song Library
 Comment=Songs, meeting plans, printouts, projector, team rotas and diary for the worship leader
-Exec=$(exec_argument "$appdir/Selvane")
-TryExec=$(string_value "$appdir/Selvane")
+Exec=$(string_value "$exec_line")
+TryExec=$(string_value "$program")
 Path=$(string_value "$appdir")
 Icon=$(string_value "$icon")
 Terminal=false

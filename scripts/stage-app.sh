@@ -14,6 +14,8 @@ set -euo pipefail
 binary=$1
 appdir=$2
 earlier=${3:-}
+# A relative name that starts with "-" would be read as an option by the commands below.
+case $appdir in -*) appdir=./$appdir ;; esac
 
 holds_data() { compgen -G "$1/*.svd" >/dev/null; }
 

@@ -4,38 +4,47 @@
 #
 #     desktop-entry-test.sh INSTALL_SCRIPT
 set -euo pipefail
-. "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
-install=$1
+here=$(dirname "${BASH_SOURCE[0]}")
+. "$here/checks.sh"
+. "$here/app-folders.sh"
+install=$(realpath -- "$1")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export XDG_DATA_HOME="$tmp/data"
 entry="$XDG_DATA_HOME/applications/selvane.desktop"
+started="$tmp/started"
 
-# A stand-in for the program that notes where it was started.
-stand_in() {
-    mkdir -p "$1"
-    printf '#!/bin/sh\npwd >"%s/started"\n' "$tmp" >"$1/Selvane"
-    chmod +x "$1/Selvane"
+# Started by the entry read back by hand, and launched as a desktop launches it (GLib's gio): the
+# folder it ran in and the program's name, once it has.
+read_back_starts() {
+    rm -f "$started"
+    start_entry "$entry" && cat "$started"
 }
-
-# Launched as a desktop launches it (GLib's gio); the folder it ran in, once it has.
-launched_in() {
-    rm -f "$tmp/started"
+launched() {
+    rm -f "$started"
     gio launch "$entry" >/dev/null 2>&1 || return 1
     for _ in $(seq 100); do
-        [ -s "$tmp/started" ] && { cat "$tmp/started"; return 0; }
+        [ -s "$started" ] && { cat "$started"; return 0; }
         sleep 0.1
     done
     return 1
 }
 
-for name in 'Selvane' 'My Songs' 'St John'"'"'s $HOME "quoted" `x` back\slash'; do
+# Named relative to where the script is run, as APP_DIR may be.
+mkdir "$tmp/folders"
+cd "$tmp/folders"
+for name in "${folder_names[@]}"; do
     folder="$tmp/folders/$name"
-    stand_in "$folder"
-    bash "$install" "$folder" >/dev/null
+    stand_in "$folder/Selvane" "$started"
+    check "$name: entry made" bash "$install" "$name" >/dev/null
     check "$name: the entry validates" desktop-file-validate "$entry"
-    check "$name: the program starts in its folder" [ "$(launched_in)" = "$folder" ]
-    icon=$(sed -n 's/^Icon=//p' "$entry")
+    check "$name: Path is the folder" [ "$(entry_value "$entry" Path)" = "$folder" ]
+    check "$name: TryExec is the program" [ "$(entry_value "$entry" TryExec)" = "$folder/Selvane" ]
+    check "$name: Exec starts the program in its folder" \
+        [ "$(read_back_starts)" = "$folder"$'\n'"$folder/Selvane" ]
+    check "$name: a desktop starts the program in its folder" \
+        [ "$(launched)" = "$folder"$'\n'"$folder/Selvane" ]
+    icon=$(entry_value "$entry" Icon) || icon=""
     check "$name: the icon is there" [ -s "$icon" ]
 done
 
@@ -44,14 +53,24 @@ bash "$install" "$tmp/folders/Selvane" >/dev/null
 bash "$install" "$tmp/folders/Selvane" >/dev/null
 check "one entry" [ "$(find "$XDG_DATA_HOME" -type f | sort | tr '\n' ' ')" = \
     "$XDG_DATA_HOME/applications/selvane.desktop $XDG_DATA_HOME/icons/hicolor/scalable/apps/selvane.svg " ]
-check "the entry names the folder staged last" [ "$(launched_in)" = "$tmp/folders/Selvane" ]
+check "the entry names the folder staged last" [ "$(entry_value "$entry" Path)" = "$tmp/folders/Selvane" ]
 
-# A folder name no desktop reads alike gets no entry, says so, and is no failure.
+# A line break or a tab in the name of the data folder: the icon is found all the same.
+export XDG_DATA_HOME="$tmp/the"$'\t\n'"data"
+entry="$XDG_DATA_HOME/applications/selvane.desktop"
+check "a line break in the data folder's name: entry made" bash "$install" "$tmp/folders/Selvane" >/dev/null
+check "the entry validates" desktop-file-validate "$entry"
+check "the icon is there" [ "$(entry_value "$entry" Icon)" = "$XDG_DATA_HOME/icons/hicolor/scalable/apps/selvane.svg" ]
+check "it starts the program" [ "$(read_back_starts)" = "$tmp/folders/Selvane"$'\n'"$tmp/folders/Selvane/Selvane" ]
+
+# A line break in the folder's name, ending it or not, gets no entry, says so, and is no failure.
 before=$(cat "$entry")
-stand_in "$tmp/folders/100%"
-check "a % in the name is no failure" bash "$install" "$tmp/folders/100%" 2>"$tmp/said"
-check "it says why" grep -q 'no menu entry made' "$tmp/said"
-check "the earlier entry stays" [ "$(cat "$entry")" = "$before" ]
+for name in $'two\nlines' $'ends in a line break\n'; do
+    stand_in "$tmp/folders/$name/Selvane" "$started"
+    check "a line break in the name is no failure" bash "$install" "$tmp/folders/$name" 2>"$tmp/said"
+    check "it says why" grep -q 'no menu entry made' "$tmp/said"
+    check "the earlier entry stays" [ "$(cat "$entry")" = "$before" ]
+done
 
 [ "$failures" -eq 0 ] && echo "desktop entry: all checks passed"
 exit "$failures"

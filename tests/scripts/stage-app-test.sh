@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Staging puts three backdrop pictures of our own into a new "Images" folder of the application
 # folder, and never changes an "Images" folder that is there already. The application folder lies
-# outside the checkout; one an earlier version kept inside it is copied to the new place once.
+# outside the checkout, under any name; one an earlier version kept inside it is copied to the new
+# place once.
 #
 #     stage-app-test.sh STAGE_SCRIPT MAKE_BACKDROPS
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/app-folders.sh"
 stage=$1
 tool=$2
-repo=$(cd "$(dirname "$stage")/.." && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 cd "$tmp" # no resources/ here: the help folder is not this test's
@@ -102,14 +103,16 @@ echo note >unused/notes.txt
 bash "$stage" bin/Selvane fresh unused
 check "no data, nothing copied" [ ! -e fresh/notes.txt ]
 
-# By default "make app" and "make run" use the folder Selvane in the home folder, outside the
-# checkout; APP_DIR chooses another. (Asked of make without running anything.)
-if command -v make >/dev/null; then
-    dry() { HOME="$tmp/home" make -s -n -C "$repo" "$@" SKIP_DEPS=1 2>/dev/null; }
-    check "make run uses ~/Selvane" grep -qF "cd \"$tmp/home/Selvane\" && ./Selvane" <(dry run)
-    check "make app stages into ~/Selvane" grep -qF "\"$tmp/home/Selvane\"" <(dry app)
-    check "APP_DIR chooses another" grep -qF "cd \"$tmp/other\" && ./Selvane" <(dry run APP_DIR="$tmp/other")
-fi
+# A folder of any name, given relative as APP_DIR may be: the program goes there and nowhere else.
+# (Without the pictures, which take their time.)
+stage_named() { (cd "$tmp/named" && bash "$stage" "$tmp/missing/Selvane" "$1" 2>/dev/null); }
+for name in "${folder_names[@]}"; do
+    mkdir "$tmp/named"
+    check "$name: staging succeeds" stage_named "$name"
+    check "$name: staged" cmp -s missing/Selvane "named/$name/Selvane"
+    check "$name: nothing else made" [ "$(find named -mindepth 1 -maxdepth 1 -printf .)" = . ]
+    rm -rf "$tmp/named"
+done
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures check(s) failed" >&2
