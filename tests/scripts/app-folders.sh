@@ -65,7 +65,7 @@ entry_value() {
 # split at spaces; in double quotes, a backslash takes the next of " ` $ \ literally; a reserved
 # character outside them, any other escape or a field code other than "%%" makes it no command.
 exec_arguments() {
-    local exec=$1 arg="" c i quoted=0 started=0
+    local exec=$1 arg="" c i quoted=0 started=0 reserved=$'\t\n\'\\><~|&;$*?#()`'
     exec_argv=()
     for ((i = 0; i < ${#exec}; i++)); do
         c=${exec:i:1}
@@ -87,10 +87,10 @@ exec_arguments() {
                 started=0
                 ;;
             '"') quoted=1 started=1 ;;
-            $'\t' | $'\n' | "'" | '\' | '>' | '<' | '~' | '|' | '&' | ';' | '$' | '*' | '?' | '#' | '(' | ')' | '`')
-                return 1
+            *)
+                [[ $reserved == *"$c"* ]] && return 1
+                arg+=$c started=1
                 ;;
-            *) arg+=$c started=1 ;;
             esac
         fi
     done

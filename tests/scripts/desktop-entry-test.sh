@@ -58,10 +58,12 @@ check "the entry names the folder staged last" [ "$(entry_value "$entry" Path)" 
 # A line break or a tab in the name of the data folder: the icon is found all the same.
 export XDG_DATA_HOME="$tmp/the"$'\t\n'"data"
 entry="$XDG_DATA_HOME/applications/selvane.desktop"
-check "a line break in the data folder's name: entry made" bash "$install" "$tmp/folders/Selvane" >/dev/null
+folder="$tmp/folders/Selvane"
+check "a line break in the data folder's name: entry made" bash "$install" "$folder" >/dev/null
 check "the entry validates" desktop-file-validate "$entry"
-check "the icon is there" [ "$(entry_value "$entry" Icon)" = "$XDG_DATA_HOME/icons/hicolor/scalable/apps/selvane.svg" ]
-check "it starts the program" [ "$(read_back_starts)" = "$tmp/folders/Selvane"$'\n'"$tmp/folders/Selvane/Selvane" ]
+check "the icon is there" \
+    [ "$(entry_value "$entry" Icon)" = "$XDG_DATA_HOME/icons/hicolor/scalable/apps/selvane.svg" ]
+check "it starts the program" [ "$(read_back_starts)" = "$folder"$'\n'"$folder/Selvane" ]
 
 # A line break in the folder's name, ending it or not, gets no entry, says so, and is no failure.
 before=$(cat "$entry")
