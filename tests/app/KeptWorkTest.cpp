@@ -242,3 +242,32 @@ TEST_F(KeptWorkTest, KeptWorkIsToldByTheStartThatCanRemoveItsNote)
     EXPECT_EQ(seams.messages->shown, QStringList{keptMessage({kRotaLine})});
     EXPECT_FALSE(QFile::exists(appPath(app::kKeptNoteName)));
 }
+
+// An ending cut short while it keeps work (a kill that follows the signal) never leaves a kept file
+// untold: the file is named in the note before it is written, and the next start tells of each
+// file the note names that is there, passing over a name whose file never came.
+TEST_F(KeptWorkTest, AnEndingCutShortWhileKeepingLeavesNoKeptFileUntold)
+{
+    copyFixtureFolder(QStringLiteral("full"));
+    struct Killed
+    {
+    };
+    // The kill comes just after the file is written, or just before.
+    const auto keepUntilKilled = [](bool fileWritten) {
+        try {
+            app::keepUnsaved(app::kUnsavedRotaName, team::rotafile::kExtension, [&](const QString& path) {
+                if (fileWritten)
+                    team::rotafile::writeFile(path,
+                                              team::rotafile::Rota{{}, QStringLiteral("Whitsun"), {}, {}});
+                throw Killed{};
+            });
+        } catch (const Killed&) {
+        }
+    };
+    keepUntilKilled(true);
+    keepUntilKilled(false);
+    ASSERT_EQ(keptFiles(m_dir.path()), QStringList{QStringLiteral("Unsaved rota.Rta")});
+
+    start();
+    EXPECT_EQ(seams.messages->shown, QStringList{keptMessage({kRotaLine})});
+}
