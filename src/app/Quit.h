@@ -14,7 +14,8 @@ void saybye(); // shows the goodbye window
 // What every way of ending the program saves: the preferences, the members, the songs and the
 // calendar, each only while its change flag is set, in this order; then a rota and a meeting list
 // changed since they were last saved or loaded, which no one was asked about (the desktop session
-// ending, a signal), each into a file of its own in the application folder (keepUnsaved).
+// ending, a signal, the display going away), each into a file of its own in the application folder
+// (keepUnsaved).
 void saveChangedData();
 } // namespace SVmodule
 namespace app {
