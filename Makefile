@@ -43,9 +43,10 @@ test: deps
 	cmake --build --preset sanitize -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 
-# The pieces in-process, then start-up as a person meets it, on a private desktop, against the
-# release program of BASELINE (a commit; by default the last one before this branch), built in
-# build/baseline. BENCH_SONGS: the large library's songs; BENCH_RUNS: the starts of each.
+# The pieces in-process, then start-up as a person meets it, on a private desktop, until the song
+# window's last paint, against the release program of BASELINE (a commit; by default the standing
+# one bench/baseline names), built in build/baseline. BENCH_SONGS: the large library's songs;
+# BENCH_RUNS: the starts of each.
 BASELINE ?=
 BENCH_SONGS ?= 10000
 BENCH_RUNS ?= 7
