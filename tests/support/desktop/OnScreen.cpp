@@ -1,6 +1,7 @@
 #include "OnScreen.h"
 
 #include "Desktop.h"
+#include "XProperty.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -53,21 +54,7 @@ Atom atom(const char* name, Display* d = x())
 
 QByteArray property(Window window, Atom name, Atom type, int format, Display* d = x())
 {
-    Atom actualType = None;
-    int actualFormat = 0;
-    unsigned long items = 0;
-    unsigned long left = 0;
-    unsigned char* data = nullptr;
-    QByteArray bytes;
-    if (XGetWindowProperty(d, window, name, 0, 4096, False, type, &actualType, &actualFormat, &items, &left,
-                           &data) == Success &&
-        data && actualFormat == format)
-        // Xlib hands 32-bit items over as longs.
-        bytes = QByteArray(reinterpret_cast<const char*>(data),
-                           qsizetype(items * (format == 32 ? sizeof(long) : size_t(format / 8))));
-    if (data)
-        XFree(data);
-    return bytes;
+    return desktop::windowProperty(d, window, name, type, format);
 }
 
 // The items of a 32-bit property.

@@ -1,6 +1,7 @@
 #include "OwnDesktop.h"
 
 #include "Desktop.h"
+#include "XProperty.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,21 +31,7 @@ int ignoreOwnErrors(Display* display, XErrorEvent* error)
 
 QByteArray property(Display* d, Window window, const char* name, Atom type, int format)
 {
-    Atom actualType = None;
-    int actualFormat = 0;
-    unsigned long items = 0;
-    unsigned long left = 0;
-    unsigned char* data = nullptr;
-    QByteArray bytes;
-    if (XGetWindowProperty(d, window, XInternAtom(d, name, False), 0, 4096, False, type, &actualType,
-                           &actualFormat, &items, &left, &data) == Success &&
-        data && actualFormat == format)
-        // Xlib hands 32-bit items over as longs.
-        bytes = QByteArray(reinterpret_cast<const char*>(data),
-                           qsizetype(items * (format == 32 ? sizeof(long) : size_t(format / 8))));
-    if (data)
-        XFree(data);
-    return bytes;
+    return windowProperty(d, window, XInternAtom(d, name, False), type, format);
 }
 
 } // namespace
