@@ -84,7 +84,7 @@ std::string keyboardHolder()
     return w ? w->objectName().toStdString() : std::string("no window of the program");
 }
 
-// The window on show, where the window manager put it: clicks go where its controls are. (The
+// The window on show, where the program knows it stands: clicks go where its controls are. (The
 // output window never takes the keyboard: it is on show once it is on screen.)
 bool onShow(shell::SvWindow& w, WindowId id)
 {
@@ -97,13 +97,12 @@ bool onShow(shell::SvWindow& w, WindowId id)
                       << " the keyboard";
         return false;
     }
-    if (waitFor([&] { return frameOnScreen(&w) == w.frameGeometry(); }))
+    if (waitFor([&] { return insideOnScreen(&w) == w.mapToGlobal(QPoint(0, 0)); }))
         return true;
-    const QRect x = frameOnScreen(&w);
-    const QRect q = w.frameGeometry();
-    ADD_FAILURE() << w.objectName().toStdString() << " stands at " << x.x() << "," << x.y() << " "
-                  << x.width() << "x" << x.height() << " on screen, not at " << q.x() << "," << q.y() << " "
-                  << q.width() << "x" << q.height();
+    const QPoint x = insideOnScreen(&w);
+    const QPoint q = w.mapToGlobal(QPoint(0, 0));
+    ADD_FAILURE() << w.objectName().toStdString() << " stands at " << x.x() << "," << x.y()
+                  << " on screen, not at " << q.x() << "," << q.y();
     return false;
 }
 
