@@ -156,12 +156,14 @@ QString textOf(QWidget* field)
     return static_cast<QLineEdit*>(field)->text();
 }
 
-// The preferences read into the windows as start-up reads them, which leaves the output window
-// for the projector desk to show.
+// The preferences read into the windows as start-up reads them (the windows they fill are made and
+// hidden again), which leaves the output window for the projector desk to show and ends with the
+// welcome window in front, where the person goes on from.
 void preferencesAsAtStartUp()
 {
     SVmodule::loadprefs();
     shell::navigation::hide(WindowId::Output);
+    ASSERT_TRUE(inFront(*shell::navigation::window(WindowId::Welcome)));
 }
 
 // Songs with words in two parts, in two lists and types, so that each run's filters show songs.
