@@ -209,6 +209,15 @@ QList<int> selectedRows(const QAbstractItemView* view)
     return rows;
 }
 
+// The rows chosen in a list, as its holding tells them.
+QString chosenIn(const QAbstractItemView* view)
+{
+    QStringList chosen;
+    for (int row : selectedRows(view))
+        chosen.append(QString::number(row));
+    return QStringLiteral("chosen: ") + chosen.join(QLatin1Char(','));
+}
+
 QString onOff(const QAbstractButton* b)
 {
     return b->isCheckable() ? (b->isChecked() ? QStringLiteral("on ") : QStringLiteral("off ")) : QString();
@@ -243,11 +252,7 @@ QString held(const QWidget* w, Kind kind)
         return QString::number(static_cast<const QAbstractSlider*>(w)->value());
     case Kind::List: {
         const auto* v = static_cast<const QAbstractItemView*>(w);
-        QStringList chosen;
-        for (int row : selectedRows(v))
-            chosen.append(QString::number(row));
-        return cellsOf(v).join(QLatin1Char('\n')) + QStringLiteral("\nchosen: ") +
-               chosen.join(QLatin1Char(','));
+        return cellsOf(v).join(QLatin1Char('\n')) + QLatin1Char('\n') + chosenIn(v);
     }
     case Kind::Table: // its cells; the row chosen on the way to one is no one's setting
         return cellsOf(static_cast<const QAbstractItemView*>(w)).join(QLatin1Char('\n'));
@@ -275,12 +280,7 @@ QString held(const QWidget* w, Kind kind)
 // What a person gave the control: in a list, the row chosen (the program may rename its rows).
 QString given(const QWidget* w, Kind kind)
 {
-    if (kind != Kind::List)
-        return held(w, kind);
-    QStringList chosen;
-    for (int row : selectedRows(static_cast<const QAbstractItemView*>(w)))
-        chosen.append(QString::number(row));
-    return QStringLiteral("chosen: ") + chosen.join(QLatin1Char(','));
+    return kind == Kind::List ? chosenIn(static_cast<const QAbstractItemView*>(w)) : held(w, kind);
 }
 
 bool isReadOnly(const QWidget* w)
