@@ -304,6 +304,16 @@ QRect frameOnScreen(const QWidget* window)
     return QRect(left, topEdge, int(width), int(height));
 }
 
+QPoint insideOnScreen(const QWidget* window)
+{
+    Window child = 0;
+    int left = 0, top = 0;
+    if (!XTranslateCoordinates(x(), Window(window->window()->winId()), DefaultRootWindow(x()), 0, 0, &left,
+                               &top, &child))
+        return {};
+    return {left, top};
+}
+
 QWidget* windowWithKeyboard()
 {
     Window focus = 0;

@@ -46,6 +46,10 @@ void closeByWindowManager(const QWidget* window);
 // lag behind the window manager on a busy machine); empty when the server does not know the window.
 QRect frameOnScreen(const QWidget* window);
 
+// Where a window's inside (its top-left corner, under the frame) stands on the screen, read from the
+// X server; the program's own idea of it (mapToGlobal) can lag behind a move the window manager made.
+QPoint insideOnScreen(const QWidget* window);
+
 // The window that has the keyboard: the active window as the X server's focus says, or nullptr.
 QWidget* windowWithKeyboard();
 
