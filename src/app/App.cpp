@@ -230,6 +230,10 @@ bool takeAppFolder()
     const Lock lock = platform::AppFolder::lock();
     if (lock == Lock::Held)
         return true;
+    // What the lock has to say opens over the welcome window, as every message does. It shows only
+    // now, so that a welcome window on screen always belongs to a copy that holds its folder;
+    // showing it writes nothing.
+    mainwindow::get().show();
     platform::messages().show(lockMessage(lock, platform::AppFolder::lockError()));
     // A folder that cannot be written runs, as nothing it does can harm the folder; so does one on a
     // disk without locks, which would otherwise never start there (a second copy's saves are caught
