@@ -2,6 +2,7 @@
 
 #include "DataFiles.h"
 
+#include "platform/TextCodec.h"
 #include "store/MembersFile.h"
 #include "store/SVmodule.h"
 #include "store/SongFile.h"
@@ -43,7 +44,7 @@ QStringList keptOfLibrary(const QStringList& read)
     for (qsizetype i = 2; i < kept.size() - 1; ++i) {
         const int field = int((i - 2) % kSongFields);
         if (field != fWords && field != fChords)
-            kept[i].remove(QChar(13)).remove(QChar(10));
+            kept[i].remove(platform::textcodec::kCr).remove(QChar(10));
     }
     return kept;
 }

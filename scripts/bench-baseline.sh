@@ -5,17 +5,20 @@
 #
 #     bench-baseline.sh [COMMIT]
 #
-# Without a commit: the last one before this branch, where it left main; on main itself, the
-# commit before HEAD.
+# Without a commit: the standing baseline, the commit that bench/baseline names (its first word;
+# the rest of the line says why that one). It stands still, so a slowdown that creeps in over many
+# commits is still compared with the level before it; it moves only by a commit that changes the
+# file and gives the figures that made it move.
 set -euo pipefail
 commit=${1:-}
 if [ -z "$commit" ]; then
-    fork=$(git merge-base HEAD main 2>/dev/null || true)
-    if [ -z "$fork" ] || [ "$fork" = "$(git rev-parse HEAD)" ]; then
-        commit=HEAD^
-    else
-        commit=$fork
+    standing=$(dirname "$0")/../bench/baseline
+    read -r commit why <"$standing" || true
+    if [ -z "$commit" ]; then
+        echo "bench-baseline: $standing names no commit" >&2
+        exit 1
     fi
+    echo "bench-baseline: the standing baseline $commit, $why" >&2
 fi
 if ! sha=$(git rev-parse --verify --quiet "$commit^{commit}"); then
     echo "bench-baseline: $commit is no commit of this repository" >&2

@@ -35,13 +35,17 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <unistd.h>
 #include <utility>
@@ -145,6 +149,62 @@ void onEndingSignal(int)
     const char byte = 1;
     const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
     (void)written; // a full pipe already holds a wake-up
+}
+
+// Qt ends the program itself when its display goes away, with every window still alive: the X11
+// platform says so in a warning from inside the event handling and calls exit() (so does Xlib's I/O
+// error path); Qt 6.4's Wayland platform warns from its thread that reads the compositor's events
+// and calls _exit() at once. That warning is the last moment the program has, and the only one the
+// Wayland end leaves, so the work is kept there. An exit handler would come too late: by then the
+// statics made since it was registered (the notes of the files read, the files held back) are
+// destroyed.
+QtMessageHandler g_previousMessageHandler = nullptr;
+std::atomic<App*> g_displayWatcher = nullptr; // the App that keeps the work; once
+// How long another thread that saw the display go holds the end back while the main thread saves.
+constexpr int kSavingLimitMs = 30000;
+
+bool tellsOfLostDisplay(QtMsgType type, const QString& message)
+{
+    return (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) &&
+           (message.startsWith(QLatin1String("The X11 connection broke")) ||
+            message.startsWith(QLatin1String("The Wayland connection")));
+}
+
+// On the main thread, which the windows belong to.
+void keepWorkWithoutDisplay()
+{
+    App* const app = g_displayWatcher.exchange(nullptr);
+    if (!app)
+        return;
+    // A message box now would wait for a screen that is gone, or end the program halfway through
+    // the saves: what they tell goes to the error output instead.
+    platform::setRealMessages(nullptr);
+    platform::install(std::unique_ptr<platform::Messages>());
+    app->programEnding();
+}
+
+void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (g_previousMessageHandler)
+        g_previousMessageHandler(type, context, message);
+    QCoreApplication* const qtApp = QCoreApplication::instance();
+    if (!tellsOfLostDisplay(type, message) || !qtApp || !g_displayWatcher)
+        return;
+    if (QThread::currentThread() == qtApp->thread()) {
+        keepWorkWithoutDisplay();
+        return;
+    }
+    // The program ends as soon as this returns: the main thread keeps the work meanwhile, the wait
+    // bounded so that a main thread that never comes to it cannot keep the program from ending.
+    const auto kept = std::make_shared<QSemaphore>();
+    QMetaObject::invokeMethod(
+        qtApp,
+        [kept] {
+            keepWorkWithoutDisplay();
+            kept->release();
+        },
+        Qt::QueuedConnection);
+    kept->tryAcquire(1, kSavingLimitMs);
 }
 } // namespace
 
@@ -262,6 +322,8 @@ App::~App()
         g_signalNotifier = nullptr;
         for (int& end : g_signalPipe)
             ::close(std::exchange(end, -1));
+        g_displayWatcher = nullptr;
+        qInstallMessageHandler(std::exchange(g_previousMessageHandler, nullptr));
     }
 }
 
@@ -396,6 +458,8 @@ void App::endOnSignals()
     action.sa_flags = SA_RESTART;
     for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
         ::sigaction(kEndingSignals[i], &action, &g_previousActions[i]);
+    g_displayWatcher = this;
+    g_previousMessageHandler = qInstallMessageHandler(onQtMessage);
 }
 
 void App::signalArrived()
@@ -403,6 +467,7 @@ void App::signalArrived()
     char bytes[16];
     while (::read(g_signalPipe[0], bytes, sizeof bytes) > 0) {
     }
+    g_displayWatcher = nullptr; // this ending keeps the work
     // The saves of every ending, then an end that no window can refuse: the session is going.
     programEnding();
     app::endProgram();

@@ -82,6 +82,9 @@ public:
     // SIGTERM, SIGHUP and SIGINT (a logout, a closed terminal, Ctrl+C) end the program as the
     // application's quit command does, saves included, while this App lives; its end puts back what
     // they did before. The handlers only wake the event loop.
+    // The display going away (the X server ended, a remote display dropped, the Wayland compositor
+    // gone), on which Qt ends the program itself, first saves and keeps what a signal's ending does;
+    // what that tells goes to the error output, as no screen is left to show it on.
     void endOnSignals();
 
     // Called with each start-up step's name as the step begins, inside its guard.

@@ -138,11 +138,14 @@ void keepUnsaved(const QString& name, const QString& extension,
     QString path = platform::AppFolder::child(name + extension);
     for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
         path = platform::AppFolder::child(name + QStringLiteral(" %1").arg(n) + extension);
-    write(path);
+    // The note names the file before the file is written: an end that comes between the two (a
+    // kill after the signal) leaves a name with no file, which the next start passes over, and
+    // never a kept file no one is told of.
     const QString note = platform::AppFolder::child(kKeptNoteName);
     QStringList kept = namesInNote(note);
     kept.append(QFileInfo(path).fileName());
     platform::files::writeAtomically(note, kept.join(QLatin1Char('\n')).toUtf8() + '\n');
+    write(path);
 }
 
 void keepUnsavedRota()

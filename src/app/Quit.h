@@ -14,7 +14,8 @@ void saybye(); // shows the goodbye window
 // What every way of ending the program saves: the preferences, the members, the songs and the
 // calendar, each only while its change flag is set, in this order; then a rota and a meeting list
 // changed since they were last saved or loaded, which no one was asked about (the desktop session
-// ending, a signal), each into a file of its own in the application folder (keepUnsaved).
+// ending, a signal, the display going away), each into a file of its own in the application folder
+// (keepUnsaved).
 void saveChangedData();
 } // namespace SVmodule
 namespace app {
@@ -48,8 +49,8 @@ bool meetingChanged();
 
 // Work that no one could be asked about goes into the application folder under a name no item
 // there has: `name` and the extension ("Unsaved rota.Rta"), else "Unsaved rota 2.Rta" and so on,
-// so nothing is ever replaced. `write` writes it to the path given and lets the work go; then the
-// name is noted, so that the next start tells of it (tellKeptWork).
+// so nothing is ever replaced. The name is noted first, so that the next start tells of it
+// (tellKeptWork); then `write` writes it to the path given and lets the work go.
 void keepUnsaved(const QString& name, const QString& extension,
                  const std::function<void(const QString&)>& write);
 void keepUnsavedRota();    // as "Unsaved rota.Rta", which "Load a Rota" opens

@@ -61,7 +61,7 @@ void writeFile(const QString& path, const Plan& plan)
 {
     QStringList shortened;
     const QByteArray bytes = encode(plan, &shortened);
-    platform::files::writeAtomically(path, bytes, shortened);
+    platform::files::writeAtomically(path, bytes, shortened, QStringLiteral("The meeting list"));
 }
 
 } // namespace meetinglist

@@ -43,7 +43,8 @@ Plan decode(const QByteArray& bytes);
 // The list file chosen: only a regular file of a bounded size is read (files::readRegular); any
 // other raises NilObjectError.
 Plan readFile(const QString& path);
-// Writes the list file; a save that shortens texts tells so (files::commitShortening).
+// Writes the list file; a save that shortens texts tells so (files::commitShortening). One that
+// fails raises WriteError, told as the meeting list's.
 void writeFile(const QString& path, const Plan& plan);
 
 } // namespace meetinglist

@@ -1,5 +1,7 @@
 #include "platform/Errors.h"
 
+#include "platform/Files.h"
+
 #include <utility>
 
 namespace platform {
@@ -28,6 +30,8 @@ std::optional<QString> errorMessage(std::exception_ptr error)
     try {
         if (error)
             std::rethrow_exception(error);
+    } catch (const files::WriteError& error) {
+        return error.message(); // a full disk is no program error: told for what it is
     } catch (const NilObjectError&) {
         return kNilObjectMessage;
     } catch (const OutOfBoundsError&) {

@@ -25,7 +25,8 @@ public:
 extern const QString kNilObjectMessage;
 extern const QString kOutOfBoundsMessage;
 
-// The message for an error of the two kinds the program knows; nothing for any other kind.
+// The message for an error of the two kinds the program knows; nothing for any other kind. A file
+// that could not be written is told by its name and the reason (files::WriteError::message).
 std::optional<QString> errorMessage(std::exception_ptr error);
 
 // What receives an error that left a handler: the application's own event, which tells the user

@@ -120,6 +120,11 @@ WriteError::WriteError(const QString& path, int error, const char* what)
 {
 }
 
+QString WriteError::message() const
+{
+    return writeFailure(m_subject, m_path, m_error);
+}
+
 QString reasonOf(int error)
 {
     switch (error) {
@@ -162,6 +167,14 @@ QString reasonOf(int error)
         return text;
     }
     }
+}
+
+QString writeFailure(const QString& subject, const QString& path, int error)
+{
+    if (subject.isEmpty())
+        return QStringLiteral("The file \"%1\" could not be written: %2.").arg(path, reasonOf(error));
+    return QStringLiteral("%1 could not be written to the file \"%2\": %3.")
+        .arg(subject, path, reasonOf(error));
 }
 
 QString otherThanAFile(const QString& path)
@@ -628,11 +641,18 @@ QString keepAside(const QString& path, const QString& suffix)
     return aside;
 }
 
-void writeAtomically(const QString& path, const QByteArray& bytes, const QStringList& shortened)
+void writeAtomically(const QString& path, const QByteArray& bytes, const QStringList& shortened,
+                     const QString& subject)
 {
-    AtomicFile file(path);
-    file.write(bytes.constData(), bytes.size());
-    commitShortening(path, shortened, !file.keptUnreadable(), [&] { file.commit(); });
+    try {
+        AtomicFile file(path);
+        file.write(bytes.constData(), bytes.size());
+        commitShortening(path, shortened, !file.keptUnreadable(), [&] { file.commit(); });
+    } catch (WriteError& error) {
+        if (error.subject().isEmpty())
+            error.setSubject(subject);
+        throw;
+    }
 }
 
 int writeFileOrDevice(const QString& path, const QByteArray& bytes)

@@ -18,7 +18,7 @@ namespace platform {
 namespace files {
 
 // A file that could not be written, and the system's reason (an errno value): a missing object to
-// every caller, and the reason for those that tell it (reasonOf).
+// every caller, and what the person is told of it (message()): a full disk is no program error.
 class WriteError : public NilObjectError
 {
 public:
@@ -26,15 +26,25 @@ public:
     WriteError(const QString& path, int error, const char* what = "cannot write");
     const QString& path() const { return m_path; }
     int error() const { return m_error; }
+    // What was being saved, in the person's words ("The meeting list"); empty: a file.
+    const QString& subject() const { return m_subject; }
+    void setSubject(const QString& subject) { m_subject = subject; }
+    QString message() const; // writeFailure
 
 private:
     QString m_path;
     int m_error;
+    QString m_subject;
 };
 
 // Why a file could not be written, in plain words that follow "could not be written: " ("the
 // disk is full", "you have no permission to write there").
 QString reasonOf(int error);
+
+// The one message of a file that could not be written, naming the file and the reason:
+// "The meeting list could not be written to the file "PATH": the disk is full.", or without a
+// subject "The file "PATH" could not be written: the disk is full.".
+QString writeFailure(const QString& subject, const QString& path, int error);
 
 // What a name stands for when it is neither a regular file (or a link to one) nor a new name: "a
 // pipe", "a device", "a folder", "a socket"; empty otherwise. Only looked at, never opened: opening
@@ -174,8 +184,10 @@ void commitShortening(const QString& path, const QStringList& shortened, bool ke
 // A text as such a message names it: in quotes, its first characters, on one line.
 QString quoted(const QString& text);
 
-// Writes through AtomicFile at once, with the texts the bytes shortened (commitShortening).
-void writeAtomically(const QString& path, const QByteArray& bytes, const QStringList& shortened = {});
+// Writes through AtomicFile at once, with the texts the bytes shortened (commitShortening). A
+// failure is told as a save of `subject` ("The rota"), when one is given (WriteError::subject).
+void writeAtomically(const QString& path, const QByteArray& bytes, const QStringList& shortened = {},
+                     const QString& subject = {});
 
 // Puts `bytes` where `path` names: a regular file, or none, is replaced whole (writeAtomically);
 // anything else (a device, a pipe) is written in place and never replaced, and a pipe without a

@@ -27,7 +27,7 @@ constexpr std::array<char16_t, 128> kMacRoman = {
 // Each such run is decoded on its own.
 qsizetype runEnd(QByteArrayView bytes, qsizetype from)
 {
-    while (from < bytes.size() && bytes[from] != '\n' && bytes[from] != '\r')
+    while (from < bytes.size() && bytes[from] != '\n' && bytes[from] != kFileCr)
         ++from;
     return from;
 }
@@ -37,6 +37,9 @@ bool startsCharacter(const QByteArray& s, qsizetype i)
 {
     return (static_cast<uchar>(s[i]) & 0xC0) != 0x80;
 }
+
+// A CRLF line end that text from a file may still hold: one line end.
+const QString kCrLf = QString(QLatin1Char(kFileCr)) + QChar(10);
 } // namespace
 
 bool isValidUtf8(QByteArrayView bytes)
@@ -167,7 +170,7 @@ QStringList splitLines(const QString& text)
 QString toWidget(const QString& text)
 {
     QString s = text;
-    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(kCrLf, QString(QChar(10)));
     s.replace(kCr, QChar(10));
     return s;
 }
@@ -175,7 +178,7 @@ QString toWidget(const QString& text)
 QString fromWidget(const QString& text)
 {
     QString s = text;
-    s.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+    s.replace(kCrLf, QString(kCr));
     s.replace(QChar(10), kCr);
     // Qt's rich text controls may hand back paragraph and line separators.
     s.replace(QChar(0x2029), kCr);

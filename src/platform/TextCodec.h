@@ -14,7 +14,12 @@ namespace platform {
 // separates its lines with a single CR; widgets use "\n" and convert at their edge only.
 namespace textcodec {
 
+// The line separator of multi-line text in memory (`cr`).
 inline constexpr QChar kCr = QChar(13);
+// A carriage return as a text file's line end (see forEachLine), a byte in UTF-8 and Mac Roman
+// alike. The old Mac system's files ended their lines with it, which is why text in memory
+// separates its lines with the same character; but a file's line end is not the text's separator.
+inline constexpr char kFileCr = kCr.toLatin1();
 
 bool isValidUtf8(QByteArrayView bytes);
 QString decodeMacRoman(QByteArrayView bytes);
@@ -54,14 +59,14 @@ template <typename View> constexpr auto lineBreak(char c)
 template <typename View> qsizetype lineTextEnd(View text, qsizetype start, qsizetype breakAt)
 {
     const bool crlf = breakAt > start && text[breakAt] == lineBreak<View>('\n') &&
-                      text[breakAt - 1] == lineBreak<View>('\r');
+                      text[breakAt - 1] == lineBreak<View>(kFileCr);
     return crlf ? breakAt - 1 : breakAt;
 }
 
 // Hands each line of the text, without its line end, to onLine.
 template <typename View, typename OnLine> void forEachLine(View text, OnLine&& onLine)
 {
-    const auto sep = lineBreak<View>(text.contains(lineBreak<View>('\n')) ? '\n' : '\r');
+    const auto sep = lineBreak<View>(text.contains(lineBreak<View>('\n')) ? '\n' : kFileCr);
     qsizetype start = 0;
     while (start < text.size()) {
         const qsizetype at = text.indexOf(sep, start);

@@ -320,8 +320,7 @@ bool isWholePdf(const QByteArray& bytes)
 
 QString fileFailure(const QString& file, int error)
 {
-    return QStringLiteral("The printout could not be written to the file \"%1\": %2.")
-        .arg(file, files::reasonOf(error));
+    return files::writeFailure(QStringLiteral("The printout"), file, error);
 }
 
 } // namespace

@@ -70,9 +70,9 @@ Words::Words() : shell::SvWindow(QStringLiteral("Words"))
     StaticText1->setWordWrap(true);
     StaticText1->setValue(kFirstText);
 
-    setMinimumSize(kMinWidth, kMinHeight);
-    setMaximumSize(kLargestSize);
-    setGeometry(firstPlace());
+    setLayoutSize({kDefaultWidth, kDefaultHeight}, Resizing::Free, kLargestSize, {kMinWidth, kMinHeight});
+    // Placed with the size it has: the area inside the frame stands where a new window stands.
+    setGeometry(QRect(firstPlace().topLeft(), size()));
     m_saved = geometry();
     layOut();
 

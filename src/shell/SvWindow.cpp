@@ -113,7 +113,7 @@ bool SvWindow::onKeyDown(QKeyEvent*)
     return false;
 }
 
-void SvWindow::setLayoutSize(QSize layout, Resizing resizing, QSize largest)
+void SvWindow::setLayoutSize(QSize layout, Resizing resizing, QSize largest, QSize smallest)
 {
     const int barHeight = menuWidget() ? menuWidget()->sizeHint().height() : 0;
     const QSize whole(layout.width(), layout.height() + barHeight);
@@ -122,7 +122,7 @@ void SvWindow::setLayoutSize(QSize layout, Resizing resizing, QSize largest)
         content->resize(layout);
     switch (resizing) {
     case Resizing::Free:
-        setMinimumSize(64, 64);
+        setMinimumSize(smallest.isValid() ? smallest : QSize(64, 64));
         break;
     case Resizing::EnlargeOnly:
         setMinimumSize(whole);

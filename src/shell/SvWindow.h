@@ -15,9 +15,11 @@ class QTimer;
 namespace shell {
 
 // The base of every window of the program. It gives:
-// - activation and deactivation handlers (onActivate/onDeactivate; tests may call them), the
-//   activation run once for a window shown that the desktop never activates (its timer
-//   "activationGrace" runs out), and a key handler for keys no control took (onKeyDown);
+// - activation and deactivation handlers (onActivate/onDeactivate), which only the window runs:
+//   as the platform activates and deactivates it, and once for a window shown that the desktop
+//   never activates (its timer "activationGrace" runs out); tests bring a window to the front and
+//   count the activations, never call the handlers; and a key handler for keys no control took
+//   (onKeyDown);
 // - a menu bar of its own, or a copy of the application's bar `Menu`; items are QActions found by
 //   name (letter case ignored), and handlers are installed by item name;
 // - the close box either closes the window (it is made afresh on next use) or only hides it, for
@@ -47,15 +49,17 @@ public:
     // that leaves it (a save that failed) keeps the window open too.
     virtual bool onClose() { return true; }
 
-    // How a person may resize a window: down to 64 by 64 (its controls keep their places), only
-    // larger than its layout, or not at all.
+    // How a person may resize a window: freely, down to 64 by 64 or the window's own smallest size
+    // (its controls keep their places), only larger than its layout, or not at all.
     enum class Resizing { Free, EnlargeOnly, None };
     static constexpr QSize kLargestSize{32000, 32000};
     // Sizes the window, the one place every window's size is set: as it is made, once its menu bar
     // is in place, and again wherever it is put back to that size. Its layout (the central widget)
-    // of `layout` points under the menu bar, when it has one, resizable as `resizing` says and,
-    // when `largest` is given, no larger than that.
-    void setLayoutSize(QSize layout, Resizing resizing = Resizing::Free, QSize largest = {});
+    // of `layout` points under the menu bar, when it has one, resizable as `resizing` says; the
+    // whole window no larger than `largest` and, freely resizable, no smaller than `smallest`, each
+    // when given.
+    void setLayoutSize(QSize layout, Resizing resizing = Resizing::Free, QSize largest = {},
+                       QSize smallest = {});
 
     // Menu bars.
     void useMainMenu();                        // a copy of the application's bar

@@ -1,6 +1,7 @@
 #include "shell/TextLimits.h"
 
 #include "platform/BinaryStream.h"
+#include "platform/TextCodec.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -163,7 +164,7 @@ void LimitedPlainTextEdit::keyPressEvent(QKeyEvent* event)
 {
     const QString typed = event->text();
     const bool inserts = !typed.isEmpty() && !(event->modifiers() & Qt::ControlModifier) &&
-                         (typed.at(0).isPrint() || typed.at(0) == QLatin1Char('\r') ||
+                         (typed.at(0).isPrint() || typed.at(0) == platform::textcodec::kCr ||
                           typed.at(0) == QLatin1Char('\n') || typed.at(0) == QLatin1Char('\t'));
     if (inserts) {
         const QString put = fittingAtCursor(typed);

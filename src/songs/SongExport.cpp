@@ -39,7 +39,7 @@ QByteArray songText(int song)
 
 void ExportAsText(int song, const QString& path)
 {
-    platform::files::writeAtomically(path, songText(song));
+    platform::files::writeAtomically(path, songText(song), {}, QStringLiteral("The song"));
 }
 
 void FileExportSong_Action()

@@ -7,7 +7,8 @@
 // own and the one after each part, is a single CR.
 namespace SVmodule {
 
-// Writes the song's text file at the path, replacing a file that is there.
+// Writes the song's text file at the path, replacing a file that is there. One that fails raises
+// WriteError, told as the song's.
 void ExportAsText(int song, const QString& path);
 
 void FileExportSong_Action(); // "Export Song as Text": the song on show, to a file the person names

@@ -81,7 +81,7 @@ public:
                     putBase64(*stored);
                 else if (isMultiLine(f))
                     putMultiLine(table(f, i));
-                else if (stored && !stored->contains('\r'))
+                else if (stored && !stored->contains(platform::textcodec::kFileCr))
                     m_out.append(*stored);
                 else
                     putSingleLine(table(f, i));
@@ -258,10 +258,11 @@ private:
     {
         char* const out = room(raw.size() / 4 * 3);
         qsizetype decoded = platform::base64::decodeTo(raw, out);
-        if (decoded < 0 && (raw.contains('\r') || raw.contains('\n'))) {
+        using platform::textcodec::kFileCr;
+        if (decoded < 0 && (raw.contains(kFileCr) || raw.contains('\n'))) {
             m_compact.clear();
             for (const char c : raw)
-                if (c != '\r' && c != '\n')
+                if (c != kFileCr && c != '\n')
                     m_compact.append(c);
             decoded = platform::base64::decodeTo(m_compact, out);
         }

@@ -87,7 +87,7 @@ void writeFile(const QString& path, const Rota& rota)
 {
     QStringList shortened;
     const QByteArray bytes = encode(rota, &shortened);
-    platform::files::writeAtomically(path, bytes, shortened);
+    platform::files::writeAtomically(path, bytes, shortened, QStringLiteral("The rota"));
 }
 
 } // namespace rotafile

@@ -35,7 +35,8 @@ std::optional<Rota> decode(const QByteArray& bytes);
 // other raises NilObjectError. Nothing when it is no rota file, which is then noted unreadable, so
 // that a rota saved over it keeps it aside first.
 std::optional<Rota> readFile(const QString& path);
-// Writes the rota file; a save that shortens texts tells so (files::commitShortening).
+// Writes the rota file; a save that shortens texts tells so (files::commitShortening). One that
+// fails raises WriteError, told as the rota's.
 void writeFile(const QString& path, const Rota& rota);
 
 // The extension of rota files, added to a name chosen without it (letter case ignored).

@@ -2,6 +2,7 @@
 #include "ProgramTest.h"
 
 #include "app/App.h"
+#include "app/goodbye.h"
 #include "app/mainwindow.h"
 #include "calendar/cwindow.h"
 #include "meetings/meetingwindow.h"
@@ -11,12 +12,14 @@
 #include "store/CalendarFile.h"
 #include "store/SVmodule.h"
 #include "store/SongFile.h"
+#include "team/RotaWindow.h"
 #include "team/personelwindow.h"
 
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <cerrno>
 #include <functional>
 
 using namespace SVmodule;
@@ -43,6 +46,23 @@ protected:
     }
 
     bool written(const char* file) const { return QFile::exists(appPath(QLatin1String(file))); }
+
+    // What the person reads when a file of the application folder could not be written: the file
+    // by its path and the reason, told as the save of `subject` when the program names one.
+    QString cannotWrite(const char* file, const char* reason, const char* subject = nullptr) const
+    {
+        const QString path = appPath(QLatin1String(file));
+        if (!subject)
+            return QStringLiteral("The file \"%1\" could not be written: %2.")
+                .arg(path, QLatin1String(reason));
+        return QStringLiteral("%1 could not be written to the file \"%2\": %3.")
+            .arg(QLatin1String(subject), path, QLatin1String(reason));
+    }
+    // The read-only folder of the tests below refuses every save so.
+    QString readOnly(const char* file) const
+    {
+        return cannotWrite(file, "the disk can only be read, not written");
+    }
 
     static std::vector<Leaving> windowsThatSave()
     {
@@ -102,8 +122,7 @@ TEST_F(FailedSaveTest, AWindowWhoseSaveFailsStaysOnScreenUntilItsSaveIsMade)
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 ASSERT_FALSE(w.isNull()) << c.window;
                 EXPECT_TRUE(w->isVisible()) << c.window;
-                EXPECT_EQ(seams.messages->shown, QStringList(attempt, platform::kNilObjectMessage))
-                    << c.window;
+                EXPECT_EQ(seams.messages->shown, QStringList(attempt, readOnly(c.file))) << c.window;
                 EXPECT_TRUE(c.changed()) << c.window;
                 EXPECT_FALSE(app::mainwindow::get().isVisible()) << c.window;
             }
@@ -168,11 +187,11 @@ TEST_F(FailedSaveTest, EveryWayOutTriesTheSaveAgainAndSaysSoWhenItFails)
             leaveFront(w);
         EXPECT_FALSE(w.isVisible()) << c.way;
         EXPECT_TRUE(app::mainwindow::get().isVisible()) << c.way;
-        EXPECT_EQ(seams.messages->shown, QStringList({platform::kNilObjectMessage})) << c.way;
+        EXPECT_EQ(seams.messages->shown, QStringList({readOnly(c.file)})) << c.way;
         EXPECT_TRUE(c.changed()) << c.way;
 
         click(app::mainwindow::get().PushButton1); // Quit tries again, says so and stops there
-        EXPECT_EQ(seams.messages->shown, QStringList(2, platform::kNilObjectMessage)) << c.way;
+        EXPECT_EQ(seams.messages->shown, QStringList(2, readOnly(c.file))) << c.way;
         EXPECT_TRUE(app::mainwindow::get().isVisible()) << c.way;
 
         disk->readOnlyFolder.clear();
@@ -196,7 +215,7 @@ TEST_F(FailedSaveTest, TheWelcomeWindowsCloseBoxEndsTheProgramOnlyOnceItsSavesAr
         disk->readOnlyFolder = m_dir.path();
         welcome.close();
         QCoreApplication::processEvents();
-        EXPECT_EQ(seams.messages->shown, QStringList({platform::kNilObjectMessage}));
+        EXPECT_EQ(seams.messages->shown, QStringList({readOnly("lyrics6.svd")}));
         EXPECT_TRUE(welcome.isVisible());
         EXPECT_EQ(programEnds, 0);
         EXPECT_TRUE(SongHasChanged);
@@ -206,4 +225,148 @@ TEST_F(FailedSaveTest, TheWelcomeWindowsCloseBoxEndsTheProgramOnlyOnceItsSavesAr
     EXPECT_EQ(programEnds, 1);
     EXPECT_TRUE(written("lyrics6.svd"));
     EXPECT_FALSE(SongHasChanged);
+}
+
+// Every save the person asks for, from a menu, a button or the Quit question's Save, and every
+// data file Quit writes, that the disk refuses: the person is told which file could not be written
+// and why (never a "please report" error), the work stays marked changed, and the next Quit asks
+// about it again and saves it once the disk takes it.
+TEST_F(FailedSaveTest, ARefusedSaveNamesTheFileAndTheReasonAndKeepsTheWorkForTheNextQuit)
+{
+    using platform::SaveAnswer;
+    const QString listQ = QStringLiteral("Save the changes to the meeting list before quitting?");
+    const QString rotaQ = QStringLiteral("Save the changes to the rota before quitting?");
+    // The work as a person changes it, and the change state that must outlast the failure.
+    const auto typedPlan = [] {
+        QTest::keyClicks(shown(meetings::meetingwindow::get()).info, QStringLiteral(" Easter"));
+    };
+    const auto typedRota = [] {
+        QTest::keyClicks(shown(team::RotaWindow::get()).infofield, QStringLiteral("Whitsun"));
+    };
+    const auto songOnShow = [] {
+        current = 1;
+        shown(songs::Songwindow::get());
+    };
+    const auto songChanged = [songOnShow] {
+        SongHasChanged = true;
+        songOnShow();
+    };
+    const auto planChanged = [] { return meetings::meetingwindow::get().planChanged(); };
+    const auto rotaChanged = [] { return team::RotaWindow::get().rotaChanged(); };
+    const auto set = [](bool& flag) { return [&flag] { flag = true; }; };
+    const auto isSet = [](bool& flag) { return [&flag] { return flag; }; };
+    // The saves asked for.
+    const auto quit = [] { click(app::mainwindow::get().PushButton1); };
+    const auto saveList = [] {
+        meetings::meetingwindow::get().chooseMenuItem(QStringLiteral("filesavelist"));
+    };
+    const auto saveRota = [] { click(team::RotaWindow::get().SaveButt); };
+    const auto songCommand = [](const char* item) {
+        return [item] { songs::Songwindow::get().chooseMenuItem(QLatin1String(item)); };
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+        std::function<void()> save;
+        const char* chosen;            // the name given in its save dialogs; nullptr: none is shown
+        const char* file;              // what the save writes
+        const char* subject;           // how the message names the save; nullptr: by the file alone
+        std::function<bool()> changed; // none: the save changes nothing
+        QStringList asked;             // the Save questions of both Quits
+        const char* atQuit;            // what the second Quit writes
+    } cases[] = {
+        {"a meeting list from the File menu", typedPlan, saveList, "Easter", "Easter.lst", "The meeting list",
+         planChanged, QStringList(1, listQ), "Easter.lst"},
+        {"a meeting list from the Quit question's Save", typedPlan, quit, "Easter", "Easter.lst",
+         "The meeting list", planChanged, QStringList(2, listQ), "Easter.lst"},
+        {"a rota from its Save button", typedRota, saveRota, "June", "June.Rta", "The rota", rotaChanged,
+         QStringList(1, rotaQ), "June.Rta"},
+        {"a rota from the Quit question's Save", typedRota, quit, "June", "June.Rta", "The rota", rotaChanged,
+         QStringList(2, rotaQ), "June.Rta"},
+        {"a song's text from Export Song as Text", songOnShow, songCommand("FileExportSong"), "Song.txt",
+         "Song.txt", "The song", nullptr, QStringList(), nullptr},
+        {"the song library's backup from the File menu", songChanged, songCommand("filebakup"), nullptr,
+         "lybak6.svd", nullptr, isSet(SongHasChanged), QStringList(), "lyrics6.svd"},
+        {"the preferences at Quit", set(prefshavechanged), quit, nullptr, "prefs2.svd", nullptr,
+         isSet(prefshavechanged), QStringList(), "prefs2.svd"},
+        {"the members' cards at Quit", set(TextHasChanged), quit, nullptr, "members4.svd", nullptr,
+         isSet(TextHasChanged), QStringList(), "members4.svd"},
+        {"the song library at Quit", set(SongHasChanged), quit, nullptr, "lyrics6.svd", nullptr,
+         isSet(SongHasChanged), QStringList(), "lyrics6.svd"},
+        {"the calendar at Quit", set(calhaschanged), quit, nullptr, "calendar.svd", nullptr,
+         isSet(calhaschanged), QStringList(), "calendar.svd"},
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void(FaultyDisk&)> apply;
+        const char* reason;
+    } faults[] = {
+        {"a full disk",
+         [](FaultyDisk& disk) {
+             disk.writeLimit = 0;
+             disk.writeError = ENOSPC;
+         },
+         "the disk is full"},
+        {"a quota used up",
+         [](FaultyDisk& disk) {
+             disk.writeLimit = 0;
+             disk.writeError = EDQUOT;
+         },
+         "your share of the disk is used up"},
+        {"no permission",
+         [this](FaultyDisk& disk) {
+             disk.readOnlyFolder = m_dir.path();
+             disk.readOnlyError = EACCES;
+         },
+         "you have no permission to write there"},
+    };
+    for (const auto& c : cases) {
+        for (const auto& fault : faults) {
+            SCOPED_TRACE(std::string(c.what) + ", " + fault.name);
+            destroyAllWindows();
+            prefshavechanged = TextHasChanged = SongHasChanged = calhaschanged = false;
+            for (const char* file : {c.file, c.atQuit})
+                if (file)
+                    QFile::remove(appPath(QLatin1String(file)));
+            seams.messages->shown.clear();
+            seams.confirmation->saveQuestions.clear();
+            seams.confirmation->saveAnswer = SaveAnswer::Save;
+            seams.fileDialogs->names.clear();
+            app::App app;
+            programEnds = 0;
+            app::mainwindow::get().show();
+            c.change();
+            {
+                ScopedFaultyDisk disk;
+                fault.apply(*disk);
+                if (c.chosen)
+                    seams.fileDialogs->names.push_back(appPath(QLatin1String(c.chosen)));
+                c.save();
+            }
+            EXPECT_EQ(seams.messages->shown, QStringList({cannotWrite(c.file, fault.reason, c.subject)}));
+            EXPECT_FALSE(written(c.file));
+            if (c.changed) {
+                EXPECT_TRUE(c.changed());
+            }
+            EXPECT_FALSE(app::goodbye::exists() && app::goodbye::get().isVisible());
+
+            // The disk takes the file again: the next Quit asks about what is still changed, and
+            // saves it.
+            seams.messages->shown.clear();
+            if (!c.asked.isEmpty())
+                seams.fileDialogs->names.push_back(appPath(QLatin1String(c.chosen)));
+            quit();
+            EXPECT_EQ(seams.confirmation->saveQuestions, c.asked);
+            EXPECT_EQ(seams.messages->shown, QStringList());
+            EXPECT_TRUE(app::goodbye::exists() && app::goodbye::get().isVisible());
+            if (c.atQuit) {
+                EXPECT_TRUE(written(c.atQuit));
+            }
+            if (c.changed) {
+                EXPECT_FALSE(c.changed());
+            }
+        }
+    }
 }

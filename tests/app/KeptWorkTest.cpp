@@ -7,6 +7,7 @@
 #include "app/mainwindow.h"
 #include "meetings/MeetingList.h"
 #include "meetings/meetingwindow.h"
+#include "platformgui/Seams.h"
 #include "store/SVmodule.h"
 #include "team/RotaFile.h"
 #include "team/RotaWindow.h"
@@ -16,7 +17,10 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <atomic>
 #include <deque>
+#include <thread>
 
 namespace {
 
@@ -241,4 +245,91 @@ TEST_F(KeptWorkTest, KeptWorkIsToldByTheStartThatCanRemoveItsNote)
     start();
     EXPECT_EQ(seams.messages->shown, QStringList{keptMessage({kRotaLine})});
     EXPECT_FALSE(QFile::exists(appPath(app::kKeptNoteName)));
+}
+
+// An ending cut short while it keeps work (a kill that follows the signal) never leaves a kept file
+// untold: the file is named in the note before it is written, and the next start tells of each
+// file the note names that is there, passing over a name whose file never came.
+TEST_F(KeptWorkTest, AnEndingCutShortWhileKeepingLeavesNoKeptFileUntold)
+{
+    copyFixtureFolder(QStringLiteral("full"));
+    struct Killed
+    {
+    };
+    // The kill comes just after the file is written, or just before.
+    const auto keepUntilKilled = [](bool fileWritten) {
+        try {
+            app::keepUnsaved(app::kUnsavedRotaName, team::rotafile::kExtension, [&](const QString& path) {
+                if (fileWritten)
+                    team::rotafile::writeFile(path,
+                                              team::rotafile::Rota{{}, QStringLiteral("Whitsun"), {}, {}});
+                throw Killed{};
+            });
+        } catch (const Killed&) {
+        }
+    };
+    keepUntilKilled(true);
+    keepUntilKilled(false);
+    ASSERT_EQ(keptFiles(m_dir.path()), QStringList{QStringLiteral("Unsaved rota.Rta")});
+
+    start();
+    EXPECT_EQ(seams.messages->shown, QStringList{keptMessage({kRotaLine})});
+}
+
+// The display going away, which the platform says in a warning just before it ends the program
+// (from the main thread, or from the thread that reads a Wayland compositor's events), keeps the
+// work as a signal's ending does, and leaves the end to the platform; no other warning does
+// anything.
+TEST_F(KeptWorkTest, TheWarningOfALostDisplayKeepsTheWorkAndNoOtherWarningDoes)
+{
+    struct Case
+    {
+        const char* what;
+        const char* warning;
+        bool fromAnotherThread;
+        bool keeps;
+    };
+    const Case cases[] = {
+        {"another error of the X connection",
+         "QXcbConnection: XCB error: 3 (BadWindow), sequence: 412, resource id: 0, major code: 18 "
+         "(ChangeProperty), minor code: 0",
+         false, false},
+        {"the X server gone", "The X11 connection broke (error 1). Did the X11 server die?", false, true},
+        {"Xlib's I/O error", "The X11 connection broke: I/O error (code 1)", false, true},
+        {"the Wayland compositor gone", "The Wayland connection broke. Did the Wayland compositor die?", true,
+         true},
+        {"the Wayland connection failed", "The Wayland connection experienced a fatal error: Protocol error",
+         false, true},
+    };
+    // The ending gives what would be told to the error output, there being no screen.
+    const auto realMessagesBack = qScopeGuard([] { platform::useMessageBoxes(); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        destroyAllWindows();
+        const QStringList left = keptFiles(m_dir.path()) << app::kKeptNoteName;
+        for (const QString& name : left)
+            QFile::remove(appPath(name));
+        programEnds = 0;
+        {
+            app::App app;
+            app.endOnSignals();
+            const team::RotaWindow& rota = typedRota(QStringLiteral("Whitsun"));
+            if (c.fromAnotherThread) {
+                // The warning returns once the main thread, running its events, has kept the work.
+                std::atomic<bool> returned = false;
+                std::thread reader([&] {
+                    qWarning("%s", c.warning);
+                    returned = true;
+                });
+                EXPECT_TRUE(QTest::qWaitFor([&] { return returned.load(); }, 20000));
+                reader.join();
+            } else {
+                qWarning("%s", c.warning);
+            }
+            EXPECT_EQ(rota.rotaChanged(), !c.keeps);
+        }
+        EXPECT_EQ(keptFiles(m_dir.path()),
+                  c.keeps ? QStringList{QStringLiteral("Unsaved rota.Rta")} : QStringList());
+        EXPECT_EQ(programEnds, 0);
+    }
 }

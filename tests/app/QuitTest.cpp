@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <optional>
 
 namespace {
 class QuitTest : public ProgramTest
@@ -59,6 +60,13 @@ protected:
         }
         typeIntoCell(r.Box, row, column, text, false);
         ASSERT_EQ(r.Box->cell(row, column), QString()); // nothing handed over yet
+    }
+    // The info line of a rota kept in the application folder; nothing when none could be read there,
+    // which fails the check that reads it and no more.
+    std::optional<QString> keptInfo(const QString& name) const
+    {
+        const std::optional<team::rotafile::Rota> rota = team::rotafile::decode(readFile(name));
+        return rota ? std::optional(rota->info) : std::nullopt;
     }
     QStringList saved;
     QString failing;
@@ -260,7 +268,7 @@ TEST_F(QuitTest, TheProgramsEndLeavesTheEventLoopWithWindowsThatHideOnShow)
     projector::Words::get().show();
     shell::navigation::show(shell::WindowId::Desk);
     QEventLoop loop;
-    QTimer::singleShot(0, [] { app::endProgram(); });
+    QTimer::singleShot(0, &loop, [] { app::endProgram(); });
     QTimer hung;
     hung.setSingleShot(true);
     QObject::connect(&hung, &QTimer::timeout, &loop, [&] { loop.exit(1); });
@@ -370,10 +378,8 @@ TEST_F(QuitTest, AnEndingWithoutQuestionsKeepsAChangedRotaInTheApplicationFolder
     }
     EXPECT_TRUE(seams.confirmation->questions.isEmpty());
     EXPECT_EQ(readFile(QStringLiteral("Unsaved rota.Rta")), QByteArray("the user's own"));
-    EXPECT_EQ(team::rotafile::decode(readFile(QStringLiteral("Unsaved rota 2.Rta")))->info,
-              QStringLiteral("Easter"));
-    EXPECT_EQ(team::rotafile::decode(readFile(QStringLiteral("Unsaved rota 3.Rta")))->info,
-              QStringLiteral("EasterWhitsun"));
+    EXPECT_EQ(keptInfo(QStringLiteral("Unsaved rota 2.Rta")), QStringLiteral("Easter"));
+    EXPECT_EQ(keptInfo(QStringLiteral("Unsaved rota 3.Rta")), QStringLiteral("EasterWhitsun"));
     EXPECT_FALSE(QFile::exists(appPath(QStringLiteral("Unsaved rota 4.Rta"))));
 }
 

@@ -15,9 +15,9 @@ using StartupFocusTest = DesktopTest;
 } // namespace
 
 // The program as a person starts it, with a whole library: the welcome window is the one window
-// that comes on screen, even for a moment (the X server records every window mapped, however
-// briefly), and the Help key pressed as soon as the welcome window has the keyboard opens the help
-// viewer.
+// that comes on screen, even for a moment (the X server records, from before the program starts,
+// every window the program maps, however briefly), and the Help key pressed as soon as the welcome
+// window has the keyboard opens the help viewer.
 TEST_F(StartupFocusTest, OnlyTheWelcomeWindowComesOnScreenAndTheHelpKeyReachesIt)
 {
     copyFixtureFolder(QStringLiteral("full"));

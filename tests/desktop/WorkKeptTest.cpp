@@ -147,7 +147,8 @@ TEST_F(WorkKeptTest, AfterAFailedBackupTheCardStaysOpen)
         ASSERT_TRUE(waitFor([&] { return m.confirmbutt->isEnabled() && m.isActiveWindow(); }));
         ASSERT_TRUE(
             waitFor([&] { return windowWithKeyboard() == &m && !QApplication::activeModalWidget(); }));
-        EXPECT_EQ(shown, platform::kNilObjectMessage);
+        EXPECT_EQ(shown, QStringLiteral("The file \"%1\" could not be written: it is a folder.")
+                             .arg(appPath(QStringLiteral("membak4.svd"))));
         EXPECT_FALSE(m.name->isReadOnly());
         EXPECT_TRUE(m.confirmbutt->isEnabled());
         EXPECT_FALSE(m.editbutt->isEnabled());

@@ -342,9 +342,12 @@ TEST_F(MeetingListTest, CancelledDialogsAndFilesThatCannotBeUsedChangeNothingInT
     EXPECT_EQ(files(m_dir.path()), QStringList());
     EXPECT_EQ(filename, QStringLiteral("before.lst"));
 
-    // A list that cannot be written: the name is kept, and the person is told.
+    // A list that cannot be written: the name is kept, and the person is told which file and why.
     saveAs(w, QStringLiteral("no folder/list"));
-    EXPECT_EQ(seams.messages->shown, QStringList({platform::kNilObjectMessage}));
+    EXPECT_EQ(seams.messages->shown,
+              QStringList({QStringLiteral("The meeting list could not be written to the file \"%1\": its "
+                                          "folder is not there.")
+                               .arg(appPath(QStringLiteral("no folder/list.lst")))}));
     EXPECT_EQ(filename, QStringLiteral("before.lst"));
 
     // A list that cannot be read: the name is the chosen one, the window as it was. A pipe would
@@ -388,5 +391,6 @@ TEST_F(MeetingListTest, AFailedSaveKeepsTheOldListTheWindowAndTheName)
             EXPECT_EQ(readFile(QStringLiteral("easter.lst")), oldFile);
             EXPECT_EQ(everyText(w), shown);
             EXPECT_EQ(filename, QStringLiteral("before.lst"));
-        });
+        },
+        appPath(QStringLiteral("easter.lst")));
 }

@@ -1,8 +1,10 @@
 #include "platform/BulkMemory.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -17,9 +19,10 @@ namespace {
 using platform::bulk::kLarge;
 using platform::bulk::kLargePage;
 
-// What the system says of the mapping that holds `address` (a line of /proc/self/smaps, such as
-// "THPeligible"), or nothing when it says nothing.
-std::optional<QString> mappingSays(const void* address, const QString& what)
+// The advice the mapping that holds `address` carries, as the kernel lists it for each mapping of
+// the process (the "VmFlags" line of /proc/self/smaps, two letters a flag: "hg" is MADV_HUGEPAGE);
+// nothing when the kernel lists no flags.
+std::optional<QStringList> adviceOf(const void* address)
 {
     QFile smaps(QStringLiteral("/proc/self/smaps"));
     if (!smaps.open(QIODevice::ReadOnly))
@@ -32,30 +35,35 @@ std::optional<QString> mappingSays(const void* address, const QString& what)
         if (const QRegularExpressionMatch m = range.match(line); m.hasMatch()) {
             inside =
                 m.captured(1).toULongLong(nullptr, 16) <= at && at < m.captured(2).toULongLong(nullptr, 16);
-        } else if (inside && line.startsWith(what + QLatin1Char(':'))) {
-            return line.mid(what.size() + 1).trimmed();
+        } else if (inside && line.startsWith(QLatin1String("VmFlags:"))) {
+            return line.mid(8).split(QLatin1Char(' '), Qt::SkipEmptyParts);
         }
     }
     return std::nullopt;
 }
 
-// The large-page setting of this system: "always", "madvise" or "never".
-QString largePages()
+// Bulk memory that goes back however the test ends.
+struct Taken
 {
-    QFile setting(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
-    if (!setting.open(QIODevice::ReadOnly))
-        return QStringLiteral("never");
-    const QString text = QString::fromLatin1(setting.readAll());
-    const auto open = text.indexOf(QLatin1Char('['));
-    return text.mid(open + 1, text.indexOf(QLatin1Char(']')) - open - 1);
-}
+    explicit Taken(std::size_t bytes)
+        : bytes(bytes), memory(static_cast<unsigned char*>(platform::bulk::take(bytes)))
+    {
+    }
+    ~Taken() { platform::bulk::give(memory, bytes); }
+    Taken(const Taken&) = delete;
+    Taken& operator=(const Taken&) = delete;
+
+    const std::size_t bytes;
+    unsigned char* const memory;
+};
 
 TEST(BulkMemory, EveryByteTakenCanBeWrittenAndTheLargeStartOnALargePagesEdge)
 {
     for (const std::size_t bytes :
          {std::size_t(0), std::size_t(1), kLarge - 1, kLarge, kLarge + 1, 5 * kLargePage + 3}) {
         SCOPED_TRACE(bytes);
-        auto* const memory = static_cast<unsigned char*>(platform::bulk::take(bytes));
+        const Taken taken(bytes);
+        unsigned char* const memory = taken.memory;
         ASSERT_NE(memory, nullptr);
         if (bytes > 0) {
             std::memset(memory, 0xA5, bytes);
@@ -65,33 +73,28 @@ TEST(BulkMemory, EveryByteTakenCanBeWrittenAndTheLargeStartOnALargePagesEdge)
         if (bytes >= kLarge) {
             EXPECT_EQ(std::uintptr_t(memory) % kLargePage, 0u);
         }
-        platform::bulk::give(memory, bytes);
     }
 }
 
-// Where the system gives large pages on request, large memory asks for them; small memory is the
-// heap's, which the sanitizers watch.
+// Large memory asks the system for large pages. The mapping's own advice is what is checked: the
+// pages the system then gives follow its setting too ("always" gives large pages unasked, "never"
+// none however asked), and the advice is kept whatever the setting.
 TEST(BulkMemory, LargeMemoryIsOfferedLargePages)
 {
-    const QString setting = largePages();
-    if (setting == QStringLiteral("never"))
-        GTEST_SKIP() << "this system gives no large pages";
-    const std::size_t bytes = 3 * kLargePage;
-    void* const memory = platform::bulk::take(bytes);
-    static_cast<char*>(memory)[0] = 1;
-    const std::optional<QString> eligible = mappingSays(memory, QStringLiteral("THPeligible"));
-    platform::bulk::give(memory, bytes);
-    if (!eligible)
-        GTEST_SKIP() << "this system does not say which memory may take large pages";
-    EXPECT_EQ(*eligible, QStringLiteral("1")) << "large pages: " << setting.toStdString();
+    if (!QFileInfo::exists(QStringLiteral("/sys/kernel/mm/transparent_hugepage")))
+        GTEST_SKIP() << "this kernel has no large pages to ask for";
+    const Taken taken(3 * kLargePage);
+    const std::optional<QStringList> advice = adviceOf(taken.memory);
+    ASSERT_TRUE(advice.has_value()) << "the kernel lists no advice of the mapping";
+    EXPECT_TRUE(advice->contains(QStringLiteral("hg"))) << advice->join(QLatin1Char(' ')).toStdString();
 }
 
 // A child process (a helper that a library starts) gets none of the large memory: it would make
 // every page of it copy-on-write while the library is being filled.
 TEST(BulkMemory, AChildProcessGetsNoneOfTheLargeMemory)
 {
-    const std::size_t bytes = 3 * kLargePage;
-    auto* const memory = static_cast<char*>(platform::bulk::take(bytes));
+    const Taken taken(3 * kLargePage);
+    unsigned char* const memory = taken.memory;
     memory[0] = 1;
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -102,7 +105,6 @@ TEST(BulkMemory, AChildProcessGetsNoneOfTheLargeMemory)
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    platform::bulk::give(memory, bytes);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }

@@ -1,7 +1,9 @@
 #include "CoreSupport.h"
 
 #include "platform/Errors.h"
+#include "platform/Files.h"
 
+#include <cerrno>
 #include <functional>
 #include <new>
 
@@ -18,7 +20,7 @@ struct HandlerCase
     QStringList shown;
 };
 
-TEST_F(RunHandlerTest, TellsTheTwoKnownErrorsAndPassesOthersSilently)
+TEST_F(RunHandlerTest, TellsTheKnownErrorsAndPassesOthersSilently)
 {
     const QString nilMessage = QStringLiteral(
         "A nil object exception error occured. Please report how this happened. Thanks, Orvel.");
@@ -26,6 +28,26 @@ TEST_F(RunHandlerTest, TellsTheTwoKnownErrorsAndPassesOthersSilently)
         "An out of bounds exception error occured. Please report how this happened. Thanks, Orvel.");
     const HandlerCase cases[] = {
         {"nil object", [] { throw platform::NilObjectError(); }, {nilMessage}},
+        {"a file that could not be read",
+         [] { platform::files::readAll(QStringLiteral("/no/such/file")); },
+         {nilMessage}},
+        // A file that could not be written is no program error: it is told by name, with the reason.
+        {"a save that names what it saves",
+         [] {
+             platform::files::WriteError error(QStringLiteral("/home/anna/Easter.lst"), ENOSPC);
+             error.setSubject(QStringLiteral("The meeting list"));
+             throw error;
+         },
+         {QStringLiteral("The meeting list could not be written to the file \"/home/anna/Easter.lst\": the "
+                         "disk is full.")}},
+        {"a file that could not be written",
+         [] {
+             throw platform::files::WriteError(QStringLiteral("/home/anna/lyrics6.svd"), EACCES,
+                                               "cannot create");
+         },
+         {QStringLiteral(
+             "The file \"/home/anna/lyrics6.svd\" could not be written: you have no permission to "
+             "write there.")}},
         {"out of bounds",
          [] { throw platform::OutOfBoundsError(QStringLiteral("index 5")); },
          {boundsMessage}},

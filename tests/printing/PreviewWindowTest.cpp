@@ -417,7 +417,10 @@ TEST_F(KeepChangesTest, AFailedWriteSaysSoAndLeavesTheChangeMarked)
         click(p.keepbutt);
     }
     EXPECT_EQ(SVmodule::lyrics(SVmodule::fWords, 0), QStringLiteral("kept in memory"));
-    EXPECT_EQ(seams.messages->shown, QStringList{platform::kNilObjectMessage});
+    EXPECT_EQ(seams.messages->shown,
+              QStringList{QStringLiteral("The file \"%1\" could not be written: it would be larger than the "
+                                         "disk allows.")
+                              .arg(appPath(QStringLiteral("lyrics6.svd")))});
     EXPECT_TRUE(SVmodule::SongHasChanged); // so Quit writes it
 }
 

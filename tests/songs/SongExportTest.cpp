@@ -186,7 +186,10 @@ TEST_F(SongExportTest, ExportAllStopsAtASongThatCannotBeWritten)
     seams.fileDialogs->names.push_back(out);
     EXPECT_FALSE(platform::runHandler(SVmodule::FileExportAll_Action));
 
-    EXPECT_EQ(seams.messages->shown, QStringList{platform::kNilObjectMessage});
+    EXPECT_EQ(
+        seams.messages->shown,
+        QStringList{QStringLiteral("The song could not be written to the file \"%1\": its name is too long.")
+                        .arg(QDir(out).filePath(QString(300, QLatin1Char('x')) + QStringLiteral(".txt")))});
     EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("A.txt")});
 }
 
@@ -210,7 +213,8 @@ TEST_F(SongExportTest, AFailedExportKeepsTheOldTextAndTheSong)
         [&] {
             EXPECT_EQ(readFile(QStringLiteral("Blessed.txt")), QByteArray("exported before"));
             EXPECT_EQ(record(0), song);
-        });
+        },
+        path);
 }
 
 } // namespace

@@ -36,6 +36,13 @@ protected:
         BakupMembers();
         testlib::setCards(shown);
     }
+    // What the person is told of a file of the application folder larger than the disk allows.
+    QString tooLarge(const char* file) const
+    {
+        return QStringLiteral(
+                   "The file \"%1\" could not be written: it would be larger than the disk allows.")
+            .arg(appPath(QLatin1String(file)));
+    }
 };
 
 } // namespace
@@ -114,23 +121,25 @@ TEST_F(MembersMenuTest, SaveMainFileAndSaveBackupFile)
 TEST_F(MembersMenuTest, ASaveThatFailsSaysSo)
 {
     team::personelwindow& m = members();
-    const std::function<void()> saves[] = {
-        [] { choose("filesavemain"); },
-        [] { choose("filesavebackup"); },
-        [&m] { click(m.editbutt); }, // the automatic backup before the edit
-        [&m] {
-            m.show();
-            m.close(); // the close box, with the cards changed
-        },
+    const std::pair<std::function<void()>, const char*> saves[] = {
+        {[] { choose("filesavemain"); }, "members4.svd"},
+        {[] { choose("filesavebackup"); }, "membak4.svd"},
+        {[&m] { click(m.editbutt); }, "membak4.svd"}, // the automatic backup before the edit
+        {[&m] {
+             m.show();
+             m.close(); // the close box, with the cards changed
+         },
+         "members4.svd"},
     };
-    for (const auto& save : saves) {
+    for (const auto& [save, file] : saves) {
+        SCOPED_TRACE(file);
         seams.messages->shown.clear();
         TextHasChanged = true;
         {
             ScopedFileSizeLimit limit(12);
             save();
         }
-        EXPECT_EQ(seams.messages->shown, QStringList({platform::kNilObjectMessage}));
+        EXPECT_EQ(seams.messages->shown, QStringList({tooLarge(file)}));
         EXPECT_TRUE(TextHasChanged);
     }
     EXPECT_TRUE(m.isVisible()); // a close box whose save failed leaves the window on screen
@@ -169,7 +178,7 @@ TEST_F(MembersMenuTest, AFailedAutomaticBackupIsToldAndOnlyTheDeletionStops)
         }
         seams.messages->onShow = nullptr;
         shown(m);
-        EXPECT_EQ(seams.messages->shown, QStringList({platform::kNilObjectMessage}));
+        EXPECT_EQ(seams.messages->shown, QStringList({tooLarge("membak4.svd")}));
         EXPECT_EQ(int(records) + 1, c.cardsAfter);
         EXPECT_EQ(allCards().front(), kFive.front());
         EXPECT_EQ(m.confirmbutt->isEnabled(), c.opened);

@@ -444,7 +444,8 @@ TEST_F(RotaWindowTest, AFailedSaveKeepsTheOldFileAndTheWindow)
         [&] {
             EXPECT_EQ(readFile(QStringLiteral("July.Rta")), oldFile);
             EXPECT_EQ(shownRota(r), shown);
-        });
+        },
+        appPath(QStringLiteral("July.Rta")));
 }
 
 // The rota counts as changed from the first entry typed until it is saved, another is loaded or it

@@ -7,19 +7,17 @@
 
 ProgramTest::ProgramTest()
 {
-    destroyAllWindows();
     app::prefs::forgetLoaded();
     app::resetDataSavers();
     app::setProgramEnder([this] { ++programEnds; });
-    shell::setTopHooks(&topWiring);
 }
 
 ProgramTest::~ProgramTest()
 {
-    destroyAllWindows();
-    shell::setTopHooks(nullptr);
+    // A test's own savers may record into its fixture, whose members are gone by now.
     app::setProgramEnder(nullptr);
     app::resetDataSavers();
+    m_windows.end();
     app::prefs::forgetLoaded();
 }
 

@@ -26,6 +26,12 @@ ScopedCoreSeams::ScopedCoreSeams()
     platform::install(std::move(c));
 }
 
+void ScopedCoreSeams::dropCallbacks()
+{
+    if (&platform::messages() == messages)
+        messages->onShow = nullptr;
+}
+
 ScopedCoreSeams::~ScopedCoreSeams()
 {
     platform::install(std::unique_ptr<platform::Messages>());

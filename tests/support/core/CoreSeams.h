@@ -72,6 +72,10 @@ public:
     ScopedCoreSeams(const ScopedCoreSeams&) = delete;
     ScopedCoreSeams& operator=(const ScopedCoreSeams&) = delete;
 
+    // Lets go of what the test gave the doubles to call (a message's onShow), which may hold its
+    // locals or its windows; a double the test already replaced by a real seam is left alone.
+    void dropCallbacks();
+
     TestMessages* messages;
     TestRandom* random;
     TestClock* clock;

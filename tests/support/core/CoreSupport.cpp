@@ -20,7 +20,7 @@ int runAnEventLoop()
     return loop.exec();
 }
 
-// What a test leaves in Qt's own state goes with it. The zero timers and posted events it left run
+// What a test leaves in Qt's own state goes with it (endTest). The zero timers and posted events it left run
 // now, not in the next test. And a test that ended the program (the program's end, a Quit event)
 // leaves Qt refusing to run any event loop, a modal window's or a wait's, until the application's
 // own loop has run once more: it is run once, for nothing, without telling anyone the program ends.
@@ -41,9 +41,14 @@ TestAppFolder::TestAppFolder()
     platform::AppFolder::setPath(m_dir.path());
 }
 
+void endTest(ScopedCoreSeams& seams)
+{
+    seams.dropCallbacks();
+    settleQt();
+}
+
 TestAppFolder::~TestAppFolder()
 {
-    settleQt();
     platform::AppFolder::setPath({});
 }
 

@@ -29,11 +29,20 @@ public:
     QTemporaryDir m_dir;
 };
 
+// The end of every test, however it ended (a failed ASSERT returns past the test's own clean-up,
+// so whatever a test installs is taken back by its fixture): the callbacks it gave the seams'
+// doubles are let go, then what it left in Qt's own state runs now, not in the next test, while
+// the doubles still answer it and the application folder is still its own. A fixture calls it
+// once it has taken back the rest (its windows, its hooks), before its doubles go.
+void endTest(ScopedCoreSeams& seams);
+
 // The data part's tests: a fresh application folder and test seams for every test. (A test program
 // that holds the store also starts every test from fresh program-wide state: test_main.cpp.)
 class CoreTest : public ::testing::Test, public TestAppFolder
 {
 protected:
+    ~CoreTest() override { endTest(seams); }
+
     ScopedCoreSeams seams;
 };
 

@@ -2,6 +2,7 @@
 
 #include "CoreSeams.h"
 #include "platform/Errors.h"
+#include "platform/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,7 +60,7 @@ int FaultyDisk::open(const char* path, int flags, mode_t mode)
         return failWith(EOPNOTSUPP);
     if ((unnamed && isReadOnly(QFileInfo(QFile::decodeName(path)).absoluteFilePath())) ||
         ((flags & O_CREAT) && inReadOnlyFolder(path)))
-        return failWith(EROFS);
+        return failWith(readOnlyError);
     if ((flags & O_CREAT) && createError != 0)
         return failWith(createError);
     const int fd = platform::FileSystemCalls::open(path, flags, mode);
@@ -106,7 +107,7 @@ int FaultyDisk::link(int fd, const char* path)
 {
     calls.append(QStringLiteral("link ") + fileName(path));
     if (inReadOnlyFolder(path))
-        return failWith(EROFS);
+        return failWith(readOnlyError);
     const int result = platform::FileSystemCalls::link(fd, path);
     if (result == 0)
         m_names[fd] = fileName(path);
@@ -117,7 +118,7 @@ int FaultyDisk::rename(const char* from, const char* to)
 {
     calls.append(QStringLiteral("rename ") + fileName(from) + QLatin1Char(' ') + fileName(to));
     if (inReadOnlyFolder(from) || inReadOnlyFolder(to))
-        return failWith(EROFS);
+        return failWith(readOnlyError);
     return platform::FileSystemCalls::rename(from, to);
 }
 
@@ -125,7 +126,7 @@ int FaultyDisk::unlink(const char* path)
 {
     calls.append(QStringLiteral("unlink ") + fileName(path));
     if (inReadOnlyFolder(path))
-        return failWith(EROFS);
+        return failWith(readOnlyError);
     return platform::FileSystemCalls::unlink(path);
 }
 
@@ -159,10 +160,12 @@ ScopedFaultyDisk::~ScopedFaultyDisk()
 std::vector<DiskFault> diskFaults()
 {
     const auto failsAfter = [](const char* name, int error, std::function<qint64(qint64)> bytes) {
-        return DiskFault{QLatin1String(name), [=](FaultyDisk& disk, qint64 size, const QString&) {
+        return DiskFault{QLatin1String(name),
+                         [=](FaultyDisk& disk, qint64 size, const QString&) {
                              disk.writeLimit = bytes(size);
                              disk.writeError = error;
-                         }};
+                         },
+                         error};
     };
     std::vector<DiskFault> faults = {
         failsAfter("device fails at once", EIO, [](qint64) { return 0; }),
@@ -171,10 +174,17 @@ std::vector<DiskFault> diskFaults()
         failsAfter("device fails at the last byte", EIO, [](qint64 size) { return size - 1; }),
         failsAfter("disk full", ENOSPC, [](qint64) { return 0; }),
         failsAfter("disk full half-way", ENOSPC, [](qint64 size) { return size / 2; }),
+        failsAfter("quota used up half-way", EDQUOT, [](qint64 size) { return size / 2; }),
         {QStringLiteral("disk full at the sync"),
-         [](FaultyDisk& disk, qint64, const QString&) { disk.fileSyncError = ENOSPC; }},
+         [](FaultyDisk& disk, qint64, const QString&) { disk.fileSyncError = ENOSPC; }, ENOSPC},
         {QStringLiteral("read-only folder"),
-         [](FaultyDisk& disk, qint64, const QString& folder) { disk.readOnlyFolder = folder; }},
+         [](FaultyDisk& disk, qint64, const QString& folder) { disk.readOnlyFolder = folder; }, EROFS},
+        {QStringLiteral("folder without permission"),
+         [](FaultyDisk& disk, qint64, const QString& folder) {
+             disk.readOnlyFolder = folder;
+             disk.readOnlyError = EACCES;
+         },
+         EACCES},
     };
     // The same again where the temporary file must have a name from the start.
     const size_t count = faults.size();
@@ -184,7 +194,8 @@ std::vector<DiskFault> diskFaults()
                           [apply = f.apply](FaultyDisk& disk, qint64 size, const QString& folder) {
                               disk.unnamedFiles = false;
                               apply(disk, size, folder);
-                          }});
+                          },
+                          f.error});
     }
     return faults;
 }
@@ -198,7 +209,8 @@ QStringList folderEntries(const QString& folder)
 }
 
 void saveUnderEachFault(qint64 size, const QString& folder, TestMessages& messages,
-                        const std::function<void()>& save, const std::function<void()>& check)
+                        const std::function<void()>& save, const std::function<void()>& check,
+                        const QString& file)
 {
     const QStringList entries = folderEntries(folder);
     for (const DiskFault& fault : diskFaults()) {
@@ -209,7 +221,15 @@ void saveUnderEachFault(qint64 size, const QString& folder, TestMessages& messag
             fault.apply(*disk, size, folder);
             save();
         }
-        EXPECT_EQ(messages.shown, QStringList{platform::kNilObjectMessage});
+        ASSERT_EQ(messages.shown.size(), 1);
+        const QString& told = messages.shown.front();
+        EXPECT_TRUE(
+            told.contains(QStringLiteral(" could not be written")) &&
+            told.endsWith(QStringLiteral(": ") + platform::files::reasonOf(fault.error) + QLatin1Char('.')))
+            << told.toStdString();
+        if (!file.isEmpty()) {
+            EXPECT_TRUE(told.contains(QLatin1Char('"') + file + QLatin1Char('"'))) << told.toStdString();
+        }
         EXPECT_EQ(folderEntries(folder), entries);
         check();
     }

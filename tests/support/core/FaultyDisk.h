@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cerrno>
 #include <functional>
 #include <map>
 #include <vector>
@@ -27,9 +28,10 @@ public:
     // writes what fits, and every write after it fails with `writeError`. -1: no limit.
     qint64 writeLimit = -1;
     int writeError = 0;
-    int fileSyncError = 0;   // a file's sync fails with this
-    int folderSyncError = 0; // a folder's sync fails with this
-    QString readOnlyFolder;  // nothing is created, renamed or removed in it
+    int fileSyncError = 0;     // a file's sync fails with this
+    int folderSyncError = 0;   // a folder's sync fails with this
+    QString readOnlyFolder;    // nothing is created, renamed or removed in it
+    int readOnlyError = EROFS; // what its refusals give: EACCES for a folder without permission
     // Off: files cannot be opened without a name, as on file systems that have no such files.
     bool unnamedFiles = true;
     // An open that may make the file fails with this (ENOSPC, EDQUOT, EIO, EMFILE, ...), as though
@@ -73,6 +75,7 @@ struct DiskFault
 {
     QString name;
     std::function<void(FaultyDisk&, qint64 size, const QString& folder)> apply;
+    int error; // the system's reason the save fails with, which the person is told (files::reasonOf)
 };
 
 // Every fault a writer must survive: the device failing after a number of bytes (none, one, half
@@ -87,6 +90,8 @@ class TestMessages;
 
 // Makes one save under each fault, for a file of `size` bytes written into `folder`: `save` runs
 // with the faulty disk in place and `check` after it, under the fault's name. Whatever the fault,
-// the person is told with the nil-object message alone and the folder holds what it held before.
+// the person is told in one message that the file could not be written, with the fault's reason
+// (naming `file`, a path, when it is given), and the folder holds what it held before.
 void saveUnderEachFault(qint64 size, const QString& folder, TestMessages& messages,
-                        const std::function<void()>& save, const std::function<void()>& check);
+                        const std::function<void()>& save, const std::function<void()>& check,
+                        const QString& file = {});

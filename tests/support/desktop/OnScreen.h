@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 // What the X server shows of any program, this one or another, and the program itself run as a
 // person starts it.
@@ -17,13 +18,14 @@ struct KeyboardWindow
 };
 KeyboardWindow windowWithKeyboard();
 
-// Every window of a program the X server maps while this lives, seen from outside the programs:
-// what a person sees come on screen, even for a moment. The window manager's own (its frames) are
-// left out.
+// Every window a program maps while this lives, as the X server itself records it (its RECORD
+// extension) from before the program starts: the requests that make, name and map windows, so a
+// window on screen for a moment is known by its title and its process even after it is gone. The
+// window manager's own (its frames) are left out.
 class MappedWindows
 {
 public:
-    MappedWindows();
+    MappedWindows(); // records from its return on
     ~MappedWindows();
     MappedWindows(const MappedWindows&) = delete;
     MappedWindows& operator=(const MappedWindows&) = delete;
@@ -31,26 +33,25 @@ public:
     struct Mapped
     {
         unsigned long id = 0; // the X server's
-        bool readable = true; // false: gone before it could be looked at
         qint64 pid = 0;
         QString title;
         bool modal = false;
         // Its title, with " (modal)" for a modal window (a message box).
         QString name() const;
     };
-    // Those of one process, with those gone before they could be told apart; and their names.
+    // Those of one process, in the order they were mapped (a window mapped again counts again); and
+    // their names.
     QList<Mapped> of(qint64 pid);
     QStringList namesOf(qint64 pid);
     // Waits until a window of the process with that name has mapped.
     bool waitForMapped(qint64 pid, const QString& name, int timeoutMs = 20000);
 
 private:
-    // The windows mapped so far, in order, with what the server has sent until now.
-    const QList<Mapped>& windows();
+    // The windows mapped so far, with everything the server had done when this was called.
+    QList<Mapped> windows();
 
-    struct Connection;
-    Connection* m_x;
-    QList<Mapped> m_windows;
+    struct Recording;
+    std::unique_ptr<Recording> m_x;
 };
 
 // Brings a window to the front with the keyboard, as a click on it in a task bar does: through

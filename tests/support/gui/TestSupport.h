@@ -10,6 +10,8 @@
 class AppTest : public ::testing::Test, public TestAppFolder
 {
 protected:
+    ~AppTest() override { endTest(seams); }
+
     // The one print job the recording print service was given; a failure of the test when it was
     // given none or more than one.
     RecordingGraphics& onlyJob();

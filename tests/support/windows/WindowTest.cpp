@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 #include <exception>
 #include <memory>
+#include <utility>
 
 StubTopHooks::~StubTopHooks()
 {
@@ -64,14 +65,19 @@ shell::SvWindow* StubTopHooks::window(shell::WindowId id, bool create)
     return stub.data();
 }
 
-WindowTest::WindowTest()
+TestWindows::TestWindows(shell::TopHooks& top, ScopedCoreSeams& seams)
+    : m_seams(seams), m_modalShow(shell::modalShow())
 {
     shell::windowregistry::destroyAll();
     shell::setTopHooks(&top);
 }
 
-WindowTest::~WindowTest()
+void TestWindows::end()
 {
+    if (std::exchange(m_ended, true))
+        return;
+    m_seams.dropCallbacks();
+    shell::modalShow() = m_modalShow;
     shell::windowregistry::destroyAll();
     shell::setTopHooks(nullptr);
 }

@@ -55,17 +55,39 @@ template <class W> std::function<shell::SvWindow*(bool)> realWindow()
     };
 }
 
+// What every test with windows installs, and takes back however the test ends (a failed ASSERT
+// returns past the test's own clean-up): no window made and `top` installed at its start; at its
+// end, first what could call back into the test is let go (the seams' callbacks, a modal show the
+// test put in place), so that nothing the windows do as they go reaches the test's locals or a part
+// of its fixture already gone; then every window goes, and the top hooks.
+class TestWindows
+{
+public:
+    TestWindows(shell::TopHooks& top, ScopedCoreSeams& seams);
+    ~TestWindows() { end(); }
+    TestWindows(const TestWindows&) = delete;
+    TestWindows& operator=(const TestWindows&) = delete;
+
+    // Takes it all back now, for a fixture with more to take back once the windows are gone.
+    void end();
+
+private:
+    ScopedCoreSeams& m_seams;
+    std::function<void(shell::SvWindow&)> m_modalShow; // as the test found it
+    bool m_ended = false;
+};
+
 // Every window test starts and ends with no window made, and with the stand-in top installed.
 class WindowTest : public AppTest
 {
 protected:
-    WindowTest();
-    ~WindowTest() override;
-
     // Whether the window exists and is on show.
     static bool onShow(shell::WindowId id);
 
     StubTopHooks top;
+
+private:
+    TestWindows m_windows{top, seams};
 };
 
 // Ends the running test at the caller's line with a failure, from a helper that returns a value
