@@ -116,6 +116,11 @@ TEST_F(FolderLockTest, ALockThatCannotBeMadeOrLockedIsToldForWhatStandsInTheWay)
                    "written. Start Selvane again once that is put right.")
             .arg(lockPath(), QLatin1String(reason));
     };
+    const auto unwritable = [this](const char* reason) {
+        return QStringLiteral("Selvane cannot write in its folder \"%1\" (%2).\n\nIt will run, but nothing "
+                              "will be saved there: what you change is lost when Selvane ends.")
+            .arg(QDir::toNativeSeparators(m_dir.path()), QLatin1String(reason));
+    };
     struct Case
     {
         const char* what;
@@ -131,10 +136,8 @@ TEST_F(FolderLockTest, ALockThatCannotBeMadeOrLockedIsToldForWhatStandsInTheWay)
         {"too many files open", EMFILE, 0, false, notMade("Selvane has too many files open")},
         {"too many files open on the computer", ENFILE, 0, false,
          notMade("the computer has too many files open")},
-        {"a folder this user may not write", EACCES, 0, true,
-         QStringLiteral("Selvane cannot write in its folder \"%1\" (Permission denied).\n\nIt will run, but "
-                        "nothing will be saved there: what you change is lost when Selvane ends.")
-             .arg(QDir::toNativeSeparators(m_dir.path()))},
+        {"a folder this user may not write", EACCES, 0, true, unwritable("Permission denied")},
+        {"a disk that is only read", EROFS, 0, true, unwritable("Read-only file system")},
         {"a disk that keeps no locks", 0, ENOLCK, true,
          QStringLiteral(
              "Selvane cannot lock its folder: its lock file \"%1\" cannot be locked (the disk cannot "

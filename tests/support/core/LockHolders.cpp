@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -41,11 +43,18 @@ ChildHolding::ChildHolding(const QString& path)
         const int fd = ::open(name.constData(), (folder ? O_RDONLY : O_RDWR) | O_CLOEXEC);
         const char held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 1 : 0;
         (void)!::write(told[1], &held, 1);
-        for (;;) {
-            char byte;
-            const ssize_t r = ::read(stay[0], &byte, 1);
-            if (r == 0 || (r < 0 && errno != EINTR))
-                break;
+        // Never longer than a test may take: a start that waits for this lock ends the wait with
+        // the child, and fails its test, instead of hanging the run.
+        pollfd until{stay[0], POLLIN, 0};
+        for (int left = kLongestHoldMs; left > 0;) {
+            timespec before;
+            ::clock_gettime(CLOCK_MONOTONIC, &before);
+            const int r = ::poll(&until, 1, left);
+            if (r != 0 && !(r < 0 && errno == EINTR))
+                break; // the pipe closed (or failed)
+            timespec after;
+            ::clock_gettime(CLOCK_MONOTONIC, &after);
+            left -= int((after.tv_sec - before.tv_sec) * 1000 + (after.tv_nsec - before.tv_nsec) / 1000000);
         }
         ::_exit(0);
     }

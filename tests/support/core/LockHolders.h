@@ -8,10 +8,12 @@
 bool lockedByAnyone(const QString& path);
 
 // Another process that holds an exclusive lock (flock) on `path`, a file or a folder, for as long as
-// this lives: a copy of the program that runs, another program that holds the folder.
+// this lives (at most kLongestHoldMs): a copy of the program that runs, another program that holds
+// the folder.
 class ChildHolding
 {
 public:
+    static constexpr int kLongestHoldMs = 40000;
     explicit ChildHolding(const QString& path);
     ~ChildHolding(); // ends the child, and its lock with it
     ChildHolding(const ChildHolding&) = delete;
