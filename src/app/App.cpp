@@ -250,6 +250,17 @@ QString lockMessage(platform::AppFolder::Lock lock, int error)
                    "Selvane cannot write in its folder \"%1\" (%2).\n\nIt will run, but nothing will be "
                    "saved there: what you change is lost when Selvane ends.")
             .arg(QDir::toNativeSeparators(platform::AppFolder::path()), reason);
+    case Lock::Unlockable:
+        return QStringLiteral(
+                   "Selvane cannot lock its folder: its lock file \"%1\" cannot be locked (%2).\n\nIt will "
+                   "run, but it cannot keep a second copy of Selvane from starting on this folder: start "
+                   "only one.")
+            .arg(lockFile, platform::files::reasonOf(error));
+    case Lock::NotMade:
+        return QStringLiteral(
+                   "Selvane cannot start: its lock file \"%1\" could not be made (%2).\n\nNothing was "
+                   "written. Start Selvane again once that is put right.")
+            .arg(lockFile, platform::files::reasonOf(error));
     case Lock::NotRemovable:
         return QStringLiteral(
                    "Selvane cannot start: its lock file \"%1\" was left by a copy of Selvane that no "
@@ -279,8 +290,15 @@ bool takeAppFolder()
     const Lock lock = platform::AppFolder::lock();
     if (lock == Lock::Held)
         return true;
+    // What the lock has to say opens over the welcome window, as every message does. It shows only
+    // now, so that a welcome window on screen always belongs to a copy that holds its folder;
+    // showing it writes nothing.
+    mainwindow::get().show();
     platform::messages().show(lockMessage(lock, platform::AppFolder::lockError()));
-    return lock == Lock::Unusable; // runs, as nothing it does can harm the folder
+    // A folder that cannot be written runs, as nothing it does can harm the folder; so does one on a
+    // disk without locks, which would otherwise never start there (a second copy's saves are caught
+    // as files changed on disk, and kept aside).
+    return lock == Lock::Unusable || lock == Lock::Unlockable;
 }
 
 App::~App()

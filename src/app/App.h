@@ -39,10 +39,11 @@ public:
 };
 
 // Takes the application folder for this run (platform::AppFolder::lock), before anything could write
-// into it. When another copy of the program runs from the folder, or what stands at the lock's name
-// cannot be taken over, the person is told so and false is returned: the program then ends at once,
-// having written nothing. A folder that cannot be written is told once, and the program runs on.
-// The folder is let go when the App ends, after the last save.
+// into it. When another copy of the program runs from the folder, what stands at the lock's name
+// cannot be taken over or the lock file cannot be made (a full disk), the person is told so and false
+// is returned: the program then ends at once, having written nothing. A folder that cannot be written
+// and a disk that keeps no locks are told once, and the program runs on. Whatever is told opens over
+// the welcome window, shown for it. The folder is let go when the App ends, after the last save.
 bool takeAppFolder();
 inline const QString kAlreadyRunning =
     QStringLiteral("Selvane is already running from this folder.\nUse the Selvane that is open, or quit it "

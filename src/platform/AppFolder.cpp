@@ -25,7 +25,6 @@ QString& overridePath()
 struct HeldLock
 {
     int fd = -1;
-    QByteArray path;
 };
 HeldLock& heldLock()
 {
@@ -38,29 +37,18 @@ int& lastError()
     return error;
 }
 
-// Two copies started at once look at the lock one after the other: each holds the folder itself
-// locked while it does. A folder that cannot be opened is looked at without it.
-class FolderGuard
-{
-public:
-    explicit FolderGuard(const QByteArray& folder)
-        : m_fd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    {
-        if (m_fd >= 0)
-            while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
-            }
-    }
-    ~FolderGuard()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd); // and with it the folder's lock
-    }
-    FolderGuard(const FolderGuard&) = delete;
-    FolderGuard& operator=(const FolderGuard&) = delete;
+using Lock = AppFolder::Lock;
 
-private:
-    int m_fd;
-};
+Lock failed(Lock lock, int error)
+{
+    lastError() = error;
+    return lock;
+}
+
+bool sameItem(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 enum class Holder { Process, None, Unknown };
 
@@ -83,64 +71,60 @@ Holder holderInKernelList(ino_t inode)
     return Holder::None;
 }
 
-// Whether a running process holds what stands at the lock's name: the program keeps its lock file
-// locked (flock) while it runs, as earlier versions did, so a file that no process holds locked was
-// copied (with the folder, a backup put back) or outlived its owner, whatever it says. One that
-// cannot be opened (another user's, one no one may read) is looked up in the kernel's list.
-Holder holderOf(const QByteArray& path, const struct stat& st)
+// Takes away `found`, what stands at the lock's name and cannot be the lock of a running copy:
+// nothing when it is gone (the lock is then made anew), else what keeps the lock from being taken.
+// A file this user may not open for writing (`openError`) may still be held by a running copy of
+// another user: the kernel's list of locks tells.
+std::optional<Lock> takeOver(const QByteArray& path, const struct stat& found, int openError)
 {
-    FileSystemCalls& fs = fileSystemCalls();
-    const int fd = fs.open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
-    if (fd < 0) {
-        const int cannotRead = errno;
-        const Holder holder = holderInKernelList(st.st_ino);
-        if (holder == Holder::Unknown)
-            lastError() = cannotRead;
-        return holder;
+    if (S_ISREG(found.st_mode)) {
+        switch (holderInKernelList(found.st_ino)) {
+        case Holder::Process:
+            return Lock::Taken;
+        case Holder::Unknown:
+            return failed(Lock::Unknowable, openError);
+        case Holder::None:
+            break;
+        }
     }
-    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-    fs.close(fd); // and with it the lock just taken
-    return free ? Holder::None : Holder::Process;
-}
-
-// An error that says the folder itself cannot be written.
-bool folderUnwritable(int error)
-{
-    return error == EACCES || error == EROFS;
-}
-
-// Takes away what stands at the lock's name when no process holds it: nothing when it is gone, else
-// what keeps the lock from being taken.
-std::optional<AppFolder::Lock> removeLeftLock(const QByteArray& path)
-{
-    using Lock = AppFolder::Lock;
-    struct stat st;
-    if (::lstat(path.constData(), &st) != 0) {
-        lastError() = errno;
-        return errno == ENOENT ? std::nullopt : std::optional(Lock::Unknowable);
-    }
+    // Only what was looked at is removed: a copy starting beside this one may have taken it away
+    // and made its own lock there meanwhile.
+    struct stat now;
+    if (::lstat(path.constData(), &now) != 0)
+        return errno == ENOENT ? std::nullopt : std::optional(failed(Lock::Unknowable, errno));
+    if (!sameItem(now, found))
+        return std::nullopt;
     int removed = 0;
-    if (S_ISDIR(st.st_mode)) {
+    if (S_ISDIR(found.st_mode)) {
         // Never a lock of the program's: an empty one is in no one's way, one with items is not
         // the program's to remove.
         removed = ::rmdir(path.constData());
         if (removed != 0 && (errno == ENOTEMPTY || errno == EEXIST))
             return Lock::FolderInTheWay;
     } else {
-        switch (holderOf(path, st)) {
-        case Holder::Process:
-            return Lock::Taken;
-        case Holder::Unknown:
-            return Lock::Unknowable;
-        case Holder::None:
-            break;
-        }
         removed = fileSystemCalls().unlink(path.constData());
     }
     if (removed == 0 || errno == ENOENT)
         return std::nullopt;
-    lastError() = errno;
-    return folderUnwritable(errno) ? Lock::Unusable : Lock::NotRemovable;
+    // A folder that cannot be written keeps what is in it, and holds no lock.
+    return failed(errno == EACCES || errno == EROFS ? Lock::Unusable : Lock::NotRemovable, errno);
+}
+
+// Why the lock file could not be opened for writing when the cause may stand at its name (a folder,
+// a link, a file this user may not write) rather than in the disk.
+bool mayBeInTheWay(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case ELOOP:
+    case ENXIO:
+    case ENODEV:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // What a lock file says of its holder, as Qt's lock files say it: the process, the program, the host.
@@ -149,6 +133,10 @@ QByteArray lockContents()
     return QByteArray::number(::getpid()) + '\n' + QCoreApplication::applicationName().toUtf8() + '\n' +
            QSysInfo::machineHostName().toUtf8() + '\n';
 }
+
+// Each turn either holds the lock, finds why not, or takes away one thing in the way (or finds that
+// a copy starting beside this one changed the name meanwhile) and tries again.
+constexpr int kTurns = 5;
 } // namespace
 
 const QString AppFolder::kLockName = QStringLiteral(".Selvane.lock");
@@ -160,25 +148,67 @@ AppFolder::Lock AppFolder::lock()
     lastError() = 0;
     FileSystemCalls& fs = fileSystemCalls();
     const QByteArray path = QFile::encodeName(child(kLockName));
-    const FolderGuard guard(QFile::encodeName(AppFolder::path()));
-    // Made anew once what was left there is gone; a copy that comes between takes it.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const int fd = fs.open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd >= 0) {
-            while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    for (int turn = 0; turn < kTurns; ++turn) {
+        // For reading and writing: a network disk (NFS) locks a file only through a descriptor open
+        // for writing. Never through a link; a pipe at the name must not keep the open waiting.
+        const int fd =
+            fs.open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        struct stat found;
+        if (fd < 0) {
+            const int error = errno;
+            if (error == EINTR)
+                continue;
+            // A disk that is only read, a folder that is not there: nothing can be written in it.
+            if (error == EROFS || error == ENOENT || error == ENOTDIR)
+                return failed(Lock::Unusable, error);
+            if (!mayBeInTheWay(error))
+                return failed(Lock::NotMade, error); // a full disk, a quota, a failing device...
+            if (::lstat(path.constData(), &found) != 0) {
+                // Nothing there, and none may be made: the folder itself cannot be written.
+                if (error == EACCES || error == EPERM)
+                    return failed(Lock::Unusable, error);
+                if (errno != ENOENT)
+                    return failed(Lock::Unknowable, errno);
+                continue;
             }
-            // The lock is the file's lock, not its words: one that could not be written holds too.
-            const QByteArray says = lockContents();
+            if (const std::optional<Lock> inTheWay = takeOver(path, found, error))
+                return *inTheWay;
+            continue;
+        }
+        if (::fstat(fd, &found) != 0) {
+            const int error = errno;
+            fs.close(fd);
+            return failed(Lock::NotMade, error);
+        }
+        if (!S_ISREG(found.st_mode)) { // a pipe, a device: no lock of the program's
+            fs.close(fd);
+            if (const std::optional<Lock> inTheWay = takeOver(path, found, 0))
+                return *inTheWay;
+            continue;
+        }
+        int locked = 0;
+        while ((locked = fs.flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+        }
+        if (locked != 0) {
+            const int error = errno;
+            fs.close(fd);
+            // Held means a copy runs; any other failure only says the disk keeps no locks.
+            return error == EWOULDBLOCK ? Lock::Taken : failed(Lock::Unlockable, error);
+        }
+        // A copy taking over what it found at the name may have removed this file between the open
+        // and the lock: a lock on a file no longer there keeps no one out.
+        struct stat now;
+        if (::lstat(path.constData(), &now) != 0 || !sameItem(now, found)) {
+            fs.close(fd);
+            continue;
+        }
+        // The words are for a person who looks; the lock is the file's lock, and holds when they
+        // could not be written.
+        const QByteArray says = lockContents();
+        if (::ftruncate(fd, 0) == 0)
             fs.write(fd, says.constData(), size_t(says.size()));
-            heldLock() = {fd, path};
-            return Lock::Held;
-        }
-        if (errno != EEXIST) {
-            lastError() = errno;
-            return Lock::Unusable;
-        }
-        if (const std::optional<Lock> inTheWay = removeLeftLock(path))
-            return *inTheWay;
+        heldLock().fd = fd;
+        return Lock::Held;
     }
     return Lock::Taken;
 }
@@ -193,10 +223,9 @@ void AppFolder::unlock()
     HeldLock& held = heldLock();
     if (held.fd < 0)
         return;
-    // Removed while still locked, so that no copy takes a lock that is going.
-    FileSystemCalls& fs = fileSystemCalls();
-    fs.unlink(held.path.constData());
-    fs.close(held.fd);
+    // The file stays, unlocked: taking its name away would let a copy that has just opened it hold
+    // a file no longer there while the next one makes a new one.
+    fileSystemCalls().close(held.fd);
     held = {};
 }
 

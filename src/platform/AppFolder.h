@@ -17,22 +17,26 @@ public:
     static bool exists(const QString& name);
     static void setPath(const QString& path); // empty restores the executable's folder
 
-    // The folder is held while the program runs, through the lock file kLockName in it, so that a
-    // second copy started on the same folder does not load the same data and write over the first
-    // one's saves. Whatever stands at the lock's name that no process holds is taken over: a lock
-    // left by a process that no longer runs (a crash, a kill, a power cut), one copied with the
-    // folder, one of another user or that this user may not write, an empty folder of that name.
+    // The folder is held while the program runs, by a lock (flock) on the lock file kLockName in it,
+    // so that a second copy started on the same folder does not load the same data and write over
+    // the first one's saves. The file stays when the lock is let go: only its lock says that a copy
+    // runs, so one left by a crash, a kill or a power cut, or copied with the folder, is simply
+    // locked again. Whatever else stands at the lock's name that no process holds is taken over: a
+    // lock of another user or one this user may not open for writing, an empty folder of that name,
+    // a link, a pipe. Taking the lock never waits.
     enum class Lock {
         Held,           // by this process, now or already
         Taken,          // by another copy of the program, which runs
         Unusable,       // the folder cannot be written (lockError() says why): nothing is held
+        Unlockable,     // the disk keeps no locks (lockError()): nothing is held, no second copy kept out
+        NotMade,        // the lock file could not be made (a full disk, a failing device: lockError())
         NotRemovable,   // a lock no process holds, which cannot be removed (lockError())
         FolderInTheWay, // a folder of the lock's name, with items in it
         Unknowable,     // a lock that cannot be read, so whether a copy holds it cannot be told
     };
     static Lock lock();
     static int lockError(); // the system's error number behind the last lock() that failed
-    static void unlock();   // lets the folder go; nothing when it is not held
+    static void unlock();   // lets the folder go (the file stays); nothing when it is not held
     static const QString kLockName;
 };
 

@@ -152,6 +152,12 @@ QString reasonOf(int error)
         return QStringLiteral("its name is too long");
     case EIO:
         return QStringLiteral("the disk reported an error");
+    case EMFILE:
+        return QStringLiteral("Selvane has too many files open");
+    case ENFILE:
+        return QStringLiteral("the computer has too many files open");
+    case ENOLCK:
+        return QStringLiteral("the disk cannot lock files");
     case 0:
         return QStringLiteral("it could not be written whole");
     default: {

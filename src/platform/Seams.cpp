@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <string>
+#include <sys/file.h>
 #include <unistd.h>
 #include <utility>
 
@@ -85,6 +86,11 @@ int FileSystemCalls::rename(const char* from, const char* to)
 int FileSystemCalls::unlink(const char* path)
 {
     return ::unlink(path);
+}
+
+int FileSystemCalls::flock(int fd, int operation)
+{
+    return ::flock(fd, operation);
 }
 
 namespace {

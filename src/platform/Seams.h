@@ -35,9 +35,10 @@ public:
     virtual QDate today() = 0;
 };
 
-// The file-system calls behind every save, each returning what the system call of its name returns
-// (errno set on a failure). These are the real ones; a test puts in one that fails where a full
-// disk, a read-only folder or a failing device would.
+// The file-system calls behind every save and the folder's lock, each returning what the system call
+// of its name returns (errno set on a failure). These are the real ones; a test puts in one that
+// fails where a full disk, a read-only folder or a failing device would, or locks as a network disk
+// does.
 class FileSystemCalls
 {
 public:
@@ -50,6 +51,7 @@ public:
     virtual int link(int fd, const char* path);
     virtual int rename(const char* from, const char* to);
     virtual int unlink(const char* path);
+    virtual int flock(int fd, int operation);
 };
 
 // The seams in use. Each starts as the real one; install() puts another in place (nullptr puts

@@ -64,10 +64,11 @@ public:
     }
 };
 
-QPointer<QWidget>& lastInFront()
+// The program's windows in the order they last came to the front, the latest last.
+QList<QPointer<QWidget>>& windowsInFront()
 {
-    static QPointer<QWidget> window;
-    return window;
+    static QList<QPointer<QWidget>> windows;
+    return windows;
 }
 
 // Qt's own file dialog, whatever the desktop: it matches the filter's names with letter case
@@ -188,21 +189,30 @@ QString pageSetupOf(const QPrinter& printer)
 
 QWidget* dialogOwner(const QWidget* except)
 {
+    // A window held off the screen (while the program starts) is on show to Qt alone.
     const auto usable = [except](QWidget* w) {
-        return w && w->isVisible() && w != except && !(except && except->isAncestorOf(w));
+        return w && w->isVisible() && !w->window()->testAttribute(Qt::WA_DontShowOnScreen) && w != except &&
+               !(except && except->isAncestorOf(w));
     };
     if (QWidget* modal = QApplication::activeModalWidget(); usable(modal))
         return modal->window();
     if (QWidget* active = QApplication::activeWindow(); usable(active))
         return active->window();
-    if (QWidget* last = lastInFront(); usable(last))
-        return last;
+    // Nothing in front (the program starts, or another program has the keyboard): the latest of the
+    // program's windows that is still on show, such as the welcome window once those made after it
+    // are hidden again.
+    const QList<QPointer<QWidget>>& inFront = windowsInFront();
+    for (auto it = inFront.crbegin(); it != inFront.crend(); ++it)
+        if (usable(*it))
+            return *it;
     return nullptr;
 }
 
 void noteWindowInFront(QWidget* window)
 {
-    lastInFront() = window;
+    QList<QPointer<QWidget>>& inFront = windowsInFront();
+    inFront.removeIf([window](const QPointer<QWidget>& w) { return !w || w == window; });
+    inFront.append(window);
 }
 
 QString dialogFilter(const QString& fileTypeName, const QString& extension)

@@ -77,9 +77,10 @@ public:
 };
 
 // The window a dialog belongs to and opens over: the window in front (a modal one while it is up),
-// or else the program's window last in front while it is still on show (a window that asks as it
-// is being shown, before the desktop has brought it to the front). Never `except` or a window
-// inside it; nullptr when no window of the program is on show.
+// or else the program's window last in front that is still on show (a window that asks as it is
+// being shown, before the desktop has brought it to the front; the welcome window while the program
+// starts). Never `except` or a window inside it, nor one held off the screen; nullptr when no window
+// of the program is on show.
 QWidget* dialogOwner(const QWidget* except = nullptr);
 // The window base tells which window has come to the front.
 void noteWindowInFront(QWidget* window);

@@ -1,3 +1,4 @@
+#include "LockHolders.h"
 #include "ProgramTest.h"
 
 #include "app/App.h"
@@ -17,7 +18,8 @@
 namespace {
 
 // One copy of the program per application folder: a second start on a folder a running copy holds
-// ends at once, having written nothing; a lock left by a copy that was killed is taken over.
+// ends at once, having written nothing; a lock left by a copy that was killed is taken over. The lock
+// file stays in the folder, unlocked, when the program ends.
 class OneCopyTest : public ProgramTest
 {
 protected:
@@ -66,11 +68,11 @@ TEST_F(OneCopyTest, ASecondStartOnTheFolderSaysSoAndEndsHavingWrittenNothing)
     EXPECT_FALSE(second.readAllStandardOutput().contains("ready"));
     EXPECT_EQ(folderListing(), before);
 
-    // The first copy ends as the program does, and lets the folder go.
+    // The first copy, which holds the folder, ends as the program does.
+    EXPECT_TRUE(lockedByAnyone(lockFile()));
     ::kill(pid_t(first.processId()), SIGTERM);
     ASSERT_TRUE(first.waitForFinished(30000));
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
-    EXPECT_FALSE(QFileInfo::exists(lockFile()));
 }
 
 TEST_F(OneCopyTest, TheLockOfACopyThatWasKilledIsTakenOver)
@@ -83,10 +85,13 @@ TEST_F(OneCopyTest, TheLockOfACopyThatWasKilledIsTakenOver)
     ASSERT_TRUE(QFileInfo::exists(lockFile())); // nothing could remove it
 
     ASSERT_TRUE(start(second));
-    EXPECT_TRUE(ready(second)) << second.readAllStandardError().toStdString();
+    // Asserted: a copy that ended has no process to signal (a signal to process 0 goes to the tests).
+    ASSERT_TRUE(ready(second)) << second.readAllStandardError().toStdString();
+    EXPECT_TRUE(lockedByAnyone(lockFile()));
+    EXPECT_TRUE(
+        readFile(platform::AppFolder::kLockName).startsWith(QByteArray::number(second.processId()) + '\n'));
     ::kill(pid_t(second.processId()), SIGTERM);
     ASSERT_TRUE(second.waitForFinished(30000));
-    EXPECT_FALSE(QFileInfo::exists(lockFile()));
 }
 
 // In the program itself: a folder a running copy holds is not taken, the person is told, and
@@ -104,9 +109,10 @@ TEST_F(OneCopyTest, TheFolderIsTakenBeforeAnythingAndLetGoWhenTheProgramEnds)
     ASSERT_TRUE(app::takeAppFolder());
     {
         app::App app;
-        EXPECT_TRUE(QFileInfo::exists(lockFile()));
+        EXPECT_TRUE(lockedByAnyone(lockFile()));
     }
-    EXPECT_FALSE(QFileInfo::exists(lockFile()));
+    EXPECT_FALSE(lockedByAnyone(lockFile()));
+    EXPECT_TRUE(QFileInfo(lockFile()).isFile());
 }
 
 // A data file that was not there when the program started, and that another program puts there

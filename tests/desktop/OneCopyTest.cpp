@@ -1,4 +1,5 @@
 #include "DesktopTest.h"
+#include "LockHolders.h"
 #include "OnScreen.h"
 
 #include "platform/AppFolder.h"
@@ -13,7 +14,8 @@
 #include <unistd.h>
 
 // A second start on a folder a running copy of the program holds shows its message, which has the
-// keyboard, and ends once it is answered, having written nothing into the folder.
+// keyboard, and ends once it is answered, having written nothing into the folder. The lock file stays
+// in the folder when the program ends; only its lock says that a copy runs.
 using OneCopyDesktopTest = DesktopTest;
 
 TEST_F(OneCopyDesktopTest, ASecondStartSaysSoAndEndsHavingWrittenNothing)
@@ -33,8 +35,35 @@ TEST_F(OneCopyDesktopTest, ASecondStartSaysSoAndEndsHavingWrittenNothing)
     EXPECT_EQ(folderListing(), before);
     EXPECT_EQ(first.process.state(), QProcess::Running);
 
+    EXPECT_TRUE(lockedByAnyone(appPath(platform::AppFolder::kLockName)));
     ASSERT_TRUE(first.endBySignal());
-    EXPECT_FALSE(QFileInfo::exists(appPath(platform::AppFolder::kLockName)));
+}
+
+// A copy killed outright (a crash, a power cut) leaves its lock file: the next start comes up
+// without a word, and holds the folder.
+TEST_F(OneCopyDesktopTest, AStartAfterACopyWasKilledComesUp)
+{
+    copyFixtureFolder(QStringLiteral("full"));
+    const QString lock = appPath(platform::AppFolder::kLockName);
+    onscreen::Program first(m_dir.path());
+    ASSERT_TRUE(first.start());
+    ASSERT_TRUE(first.waitForKeyboardIn(QStringLiteral("Welcome to Selvane")));
+    first.process.kill(); // SIGKILL: nothing of the program runs after it
+    ASSERT_TRUE(first.process.waitForFinished(30000));
+    ASSERT_TRUE(QFileInfo(lock).isFile());
+
+    onscreen::MappedWindows mapped;
+    onscreen::Program second(m_dir.path());
+    ASSERT_TRUE(second.start());
+    const qint64 pid = second.process.processId();
+    const QByteArray says = QByteArray::number(pid) + '\n';
+    ASSERT_TRUE(desktop::waitFor([&] {
+        return lockedByAnyone(lock) && readFile(platform::AppFolder::kLockName).startsWith(says);
+    })) << "the second start did not take the folder";
+    ASSERT_TRUE(second.waitForKeyboardIn(QStringLiteral("Welcome to Selvane")))
+        << "the keyboard is with " << onscreen::windowWithKeyboard().title.toStdString();
+    EXPECT_EQ(mapped.namesOf(pid), QStringList{QStringLiteral("Welcome to Selvane")}); // not a word
+    ASSERT_TRUE(second.endBySignal());
 }
 
 namespace {
@@ -104,8 +133,9 @@ TEST_F(OneCopyDesktopTest, WhatStandsAtTheLocksNameIsTakenOverOrTold)
         } else {
             ASSERT_TRUE(program.waitForKeyboardIn(QStringLiteral("Welcome to Selvane")));
             EXPECT_TRUE(QFileInfo(lock).isFile());
+            EXPECT_TRUE(lockedByAnyone(lock));
             ASSERT_TRUE(program.endBySignal());
-            EXPECT_FALSE(QFileInfo::exists(lock));
+            QFile::remove(lock);
         }
     }
 }

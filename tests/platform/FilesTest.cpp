@@ -644,15 +644,16 @@ protected:
 };
 } // namespace
 
-// The folder is held through its lock file while the program runs, and let go (the file removed)
-// when it ends.
+// The folder is held through its lock file while the program runs, and let go (the file stays,
+// unlocked) when it ends.
 TEST_F(AppFolderLock, IsHeldUntilLetGo)
 {
     EXPECT_EQ(platform::AppFolder::lock(), platform::AppFolder::Lock::Held);
     EXPECT_TRUE(lockedByAProcess());
     EXPECT_EQ(platform::AppFolder::lock(), platform::AppFolder::Lock::Held);
     platform::AppFolder::unlock();
-    EXPECT_FALSE(QFile::exists(lockPath()));
+    EXPECT_FALSE(lockedByAProcess());
+    EXPECT_TRUE(QFile::exists(lockPath()));
 }
 
 // A lock that a running copy holds keeps this one out, and is left as it is.

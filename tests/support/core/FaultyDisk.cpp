@@ -12,6 +12,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/file.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -59,6 +61,8 @@ int FaultyDisk::open(const char* path, int flags, mode_t mode)
     if ((unnamed && isReadOnly(QFileInfo(QFile::decodeName(path)).absoluteFilePath())) ||
         ((flags & O_CREAT) && inReadOnlyFolder(path)))
         return failWith(readOnlyError);
+    if ((flags & O_CREAT) && createError != 0)
+        return failWith(createError);
     const int fd = platform::FileSystemCalls::open(path, flags, mode);
     if (fd >= 0) {
         m_names[fd] = name;
@@ -124,6 +128,21 @@ int FaultyDisk::unlink(const char* path)
     if (inReadOnlyFolder(path))
         return failWith(readOnlyError);
     return platform::FileSystemCalls::unlink(path);
+}
+
+int FaultyDisk::flock(int fd, int operation)
+{
+    calls.append(QStringLiteral("flock ") + nameOf(fd));
+    if (lockError != 0)
+        return failWith(lockError);
+    if (locksAsOnNfs && (operation & LOCK_UN) == 0) {
+        struct stat st;
+        const bool folder = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+        const bool forWriting = (::fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY;
+        if (folder || ((operation & LOCK_EX) && !forWriting))
+            return failWith(EBADF);
+    }
+    return platform::FileSystemCalls::flock(fd, operation);
 }
 
 ScopedFaultyDisk::ScopedFaultyDisk()

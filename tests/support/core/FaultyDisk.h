@@ -9,9 +9,9 @@
 #include <map>
 #include <vector>
 
-// File-system calls that fail where a failing device, a full disk or a read-only folder would,
-// and pass everything else to the real ones. Root ignores permissions, so faults cannot be made
-// with them. Records every call.
+// File-system calls that fail where a failing device, a full disk or a read-only folder would, or
+// lock as a network disk does, and pass everything else to the real ones. Root ignores permissions, so faults
+// cannot be made with them. Records every call.
 class FaultyDisk : public platform::FileSystemCalls
 {
 public:
@@ -22,6 +22,7 @@ public:
     int link(int fd, const char* path) override;
     int rename(const char* from, const char* to) override;
     int unlink(const char* path) override;
+    int flock(int fd, int operation) override;
 
     // Writes pass until `writeLimit` bytes have been written in all; the write that crosses it
     // writes what fits, and every write after it fails with `writeError`. -1: no limit.
@@ -33,9 +34,16 @@ public:
     int readOnlyError = EROFS; // what its refusals give: EACCES for a folder without permission
     // Off: files cannot be opened without a name, as on file systems that have no such files.
     bool unnamedFiles = true;
+    // An open that may make the file fails with this (ENOSPC, EDQUOT, EIO, EMFILE, ...), as though
+    // the file were not there yet. 0: none does.
+    int createError = 0;
+    // Locks as on a network disk (NFS): an exclusive lock needs a descriptor open for writing, and a
+    // folder cannot be locked at all (EBADF).
+    bool locksAsOnNfs = false;
+    int lockError = 0; // every lock fails with this (ENOLCK: a disk that keeps no locks)
 
     // "open NAME", "write NAME", "fsync NAME", "close NAME", "link NAME", "rename FROM TO", "unlink
-    // NAME", by file name; a file without a name is "(unnamed)", a folder its own name.
+    // NAME", "flock NAME", by file name; a file without a name is "(unnamed)", a folder its own name.
     QStringList calls;
     qint64 written = 0;
 

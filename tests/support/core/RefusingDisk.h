@@ -8,18 +8,20 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 
 // File-system calls that refuse one item as a user other than root is refused, root being refused
-// nothing: opening it without creating it (another user's file, one no one may read) fails with
+// nothing: opening it while it is there (another user's file, one no one may write) fails with
 // EACCES, removing it with `removeError` (EPERM: another user's file in a folder that keeps each
-// user's own, a file made immutable; EACCES or EROFS: a folder that cannot be written, where making
-// a file of a name that is there still says that it is there). Everything else is the real call.
+// user's own, a file made immutable; EACCES or EROFS: a folder that cannot be written). Once it is
+// gone, a file of its name is made as usual. Everything else is the real call.
 class RefusingDisk : public platform::FileSystemCalls
 {
 public:
     int open(const char* path, int flags, mode_t mode) override
     {
-        if (!(flags & O_CREAT) && path == unreadable)
+        struct stat st;
+        if (path == unreadable && ::lstat(path, &st) == 0)
             return refuse(EACCES);
         return platform::FileSystemCalls::open(path, flags, mode);
     }

@@ -1,0 +1,94 @@
+#include "DesktopTest.h"
+#include "OnScreen.h"
+#include "WindowOwners.h"
+
+#include "app/Quit.h"
+#include "platform/AppFolder.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+const QString kWelcome = QStringLiteral("Welcome to Selvane");
+
+// The program as a person starts it, its messages at start-up answered with Return in turn, each
+// once it has the keyboard; what each belonged to is read from the X server as it showed.
+class StartMessagesTest : public DesktopTest
+{
+protected:
+    struct Seen
+    {
+        unsigned long welcome = 0;   // the program's welcome window
+        QList<unsigned long> owners; // the window each message was transient for
+    };
+    static Seen answerMessages(onscreen::Program& program, onscreen::MappedWindows& mapped, int count)
+    {
+        Seen seen;
+        const qint64 pid = program.process.processId();
+        for (int n = 1; n <= count; ++n) {
+            unsigned long box = 0;
+            const bool up = desktop::waitFor(
+                [&] {
+                    int modals = 0;
+                    for (const onscreen::MappedWindows::Mapped& w : mapped.of(pid)) {
+                        if (w.title == kWelcome)
+                            seen.welcome = w.id;
+                        if (w.modal && ++modals == n)
+                            box = w.id;
+                    }
+                    return box != 0 && onscreen::focusedWindow() == box;
+                },
+                30000); // a start under the sanitizers on a busy machine is slow
+            if (!up) {
+                ADD_FAILURE() << "message " << n << " did not take the keyboard; the program mapped "
+                              << mapped.namesOf(pid).join(u',').toStdString();
+                return seen;
+            }
+            seen.owners.append(onscreen::transientFor(box));
+            desktop::pressKey(Qt::Key_Return);
+        }
+        return seen;
+    }
+};
+
+} // namespace
+
+// The messages a start shows open over the welcome window, as every other message opens over the
+// window that asked: what the lock has to say (told before anything is read), a data file missing or
+// damaged (told while the start-up steps read them, with the program's other windows made off the
+// screen) and work the last ending kept (told once the steps are done).
+TEST_F(StartMessagesTest, MessagesAtStartUpOpenOverTheWelcomeWindow)
+{
+    copyFixtureFolder(QStringLiteral("full"));
+    const QString lock = appPath(platform::AppFolder::kLockName);
+    {
+        SCOPED_TRACE("the lock's message: a folder with items at its name");
+        ASSERT_TRUE(QDir().mkdir(lock));
+        writeFile(platform::AppFolder::kLockName + QStringLiteral("/notes.txt"), "mine");
+        onscreen::MappedWindows mapped;
+        onscreen::Program program(m_dir.path());
+        ASSERT_TRUE(program.start());
+        const Seen seen = answerMessages(program, mapped, 1);
+        ASSERT_TRUE(program.process.waitForFinished(30000));
+        EXPECT_EQ(program.process.exitCode(), 1);
+        ASSERT_NE(seen.welcome, 0u);
+        EXPECT_EQ(seen.owners, QList<unsigned long>{seen.welcome});
+        ASSERT_TRUE(QDir(lock).removeRecursively());
+    }
+    {
+        SCOPED_TRACE("the members missing, the diary damaged, a rota kept");
+        ASSERT_TRUE(QFile::remove(appPath(QStringLiteral("members4.svd"))));
+        writeFile(QStringLiteral("calendar.svd"), "not a diary\n");
+        writeFile(QStringLiteral("Unsaved rota.Rta"), "");
+        writeFile(app::kKeptNoteName, "Unsaved rota.Rta\n");
+        onscreen::MappedWindows mapped;
+        onscreen::Program program(m_dir.path());
+        ASSERT_TRUE(program.start());
+        const Seen seen = answerMessages(program, mapped, 3);
+        ASSERT_NE(seen.welcome, 0u);
+        EXPECT_EQ(seen.owners, QList<unsigned long>(3, seen.welcome));
+        EXPECT_TRUE(program.waitForKeyboardIn(kWelcome));
+        ASSERT_TRUE(program.endBySignal());
+    }
+}
