@@ -1,6 +1,7 @@
 #include "EveryControl.h"
 
 #include "Desktop.h"
+#include "WindowTest.h"
 
 #include "shell/Controls.h"
 
@@ -223,14 +224,6 @@ QString onOff(const QAbstractButton* b)
     return b->isCheckable() ? (b->isChecked() ? QStringLiteral("on ") : QStringLiteral("off ")) : QString();
 }
 
-QStringList rowsOf(const QComboBox* c)
-{
-    QStringList rows;
-    for (int i = 0; i < c->count(); ++i)
-        rows.append(c->itemText(i));
-    return rows;
-}
-
 // What a control shows, as one text; nothing for one that shows nothing.
 QString held(const QWidget* w, Kind kind)
 {
@@ -246,7 +239,7 @@ QString held(const QWidget* w, Kind kind)
         const auto* c = static_cast<const QComboBox*>(w);
         return QStringLiteral("%1 (%2) of %3")
             .arg(c->currentIndex())
-            .arg(c->currentText(), rowsOf(c).join(QLatin1Char('|')));
+            .arg(c->currentText(), menuRows(c).join(QLatin1Char('|')));
     }
     case Kind::Slider:
         return QString::number(static_cast<const QAbstractSlider*>(w)->value());
