@@ -1,6 +1,5 @@
 #include "DesktopTest.h"
 #include "OnScreen.h"
-#include "WindowOwners.h"
 
 #include "app/Quit.h"
 #include "platform/AppFolder.h"
@@ -37,7 +36,7 @@ protected:
                         if (w.modal && ++modals == n)
                             box = w.id;
                     }
-                    return box != 0 && onscreen::focusedWindow() == box;
+                    return box != 0 && onscreen::windowWithKeyboard().id == box;
                 },
                 30000); // a start under the sanitizers on a busy machine is slow
             if (!up) {

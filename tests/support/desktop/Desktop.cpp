@@ -115,31 +115,30 @@ QWidget* widgetForX(Window window)
 // back while it brings the window to the front, and keys pressed meanwhile go ahead of it.
 bool clickSeenBy(QWidget* widget)
 {
-    class Watch : public QObject
-    {
-    public:
-        explicit Watch(QWidget* target) : m_target(target) { qApp->installEventFilter(this); }
-        ~Watch() override { qApp->removeEventFilter(this); }
-        bool seen = false;
-
-    protected:
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            if (event->type() == QEvent::MouseButtonRelease)
-                if (auto* w = qobject_cast<QWidget*>(watched);
-                    w && (w == m_target || m_target->isAncestorOf(w)))
-                    seen = true;
-            return false;
-        }
-
-    private:
-        QWidget* m_target;
-    } watch(widget);
+    ReleaseSeen watch(widget);
     clickOn(widget);
     return waitFor([&] { return watch.seen; });
 }
 
 } // namespace
+
+ReleaseSeen::ReleaseSeen(QWidget* target) : m_target(target)
+{
+    qApp->installEventFilter(this);
+}
+
+ReleaseSeen::~ReleaseSeen()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool ReleaseSeen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease)
+        if (auto* w = qobject_cast<QWidget*>(watched); w && (w == m_target || m_target->isAncestorOf(w)))
+            seen = true;
+    return false;
+}
 
 bool onDesktop()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QPoint>
 #include <QRect>
 #include <Qt>
@@ -33,6 +34,22 @@ void clickOn(const QWidget* widget, Qt::MouseButton button = Qt::LeftButton);
 // A click on a text field, then what it holds taken over by the typed text (Select All, then typed
 // over); true once the field holds just that text.
 bool typeInto(QWidget* field, const QString& text);
+
+// Whether a mouse button was let go on the widget, or on one inside it, since this was made: the
+// widget has had the whole of a click or a drag.
+class ReleaseSeen : public QObject
+{
+public:
+    explicit ReleaseSeen(QWidget* target);
+    ~ReleaseSeen() override;
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* m_target;
+};
 
 // Presses the mouse button at `from`, moves with it held to `to` and lets go there, as a person
 // drags; the moves go on from inside the drag's own event loop. True once `dropped` holds and the

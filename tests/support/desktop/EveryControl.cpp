@@ -409,23 +409,7 @@ bool dragSlider(QAbstractSlider* s, int value)
                                  : QPoint(handle.center().x(), groove.y() + along + handle.height() / 2);
     const int before = s->value();
     // The value is the one the pointer left it at once the slider has had the release.
-    class Release : public QObject
-    {
-    public:
-        explicit Release(QAbstractSlider* slider) : m_slider(slider) { m_slider->installEventFilter(this); }
-        ~Release() override { m_slider->removeEventFilter(this); }
-        bool seen = false;
-
-    protected:
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            seen = seen || event->type() == QEvent::MouseButtonRelease;
-            return false;
-        }
-
-    private:
-        QAbstractSlider* m_slider;
-    } release(s);
+    ReleaseSeen release(s);
     if (dragWithMouse(s->mapToGlobal(handle.center()), s->mapToGlobal(to),
                       [&] { return s->value() != before; }) &&
         waitFor([&] { return release.seen; }))

@@ -1,7 +1,6 @@
 #include "OnScreen.h"
 
 #include "Desktop.h"
-#include "XProperty.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +19,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/record.h>
 
 namespace onscreen {
@@ -54,7 +54,21 @@ Atom atom(const char* name, Display* d = x())
 
 QByteArray property(Window window, Atom name, Atom type, int format, Display* d = x())
 {
-    return desktop::windowProperty(d, window, name, type, format);
+    Atom actualType = None;
+    int actualFormat = 0;
+    unsigned long items = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    QByteArray bytes;
+    if (XGetWindowProperty(d, window, name, 0, 4096, False, type, &actualType, &actualFormat, &items, &left,
+                           &data) == Success &&
+        data && actualFormat == format)
+        // Xlib hands 32-bit items over as longs.
+        bytes = QByteArray(reinterpret_cast<const char*>(data),
+                           qsizetype(items * (format == 32 ? sizeof(long) : size_t(format / 8))));
+    if (data)
+        XFree(data);
+    return bytes;
 }
 
 // The items of a 32-bit property.
@@ -483,17 +497,25 @@ void activateByWindowManager(unsigned long window)
     XFlush(d);
 }
 
-KeyboardWindow windowWithKeyboard()
+KeyboardWindow windowWithKeyboard(Display* display)
 {
+    Display* const d = display ? display : x();
     Window focus = None;
     int revert = 0;
-    XGetInputFocus(x(), &focus, &revert);
+    XGetInputFocus(d, &focus, &revert);
     KeyboardWindow w;
     if (focus == None || focus == PointerRoot)
         return w;
-    w.title = titleOf(focus);
-    w.pid = pidOf(focus);
+    w.id = focus;
+    w.title = titleOf(focus, d);
+    w.pid = pidOf(focus, d);
     return w;
+}
+
+unsigned long transientFor(unsigned long window)
+{
+    Window owner = None;
+    return XGetTransientForHint(x(), Window(window), &owner) ? owner : 0;
 }
 
 Program::Program(const QString& folder) : m_program(QDir(folder).filePath(QStringLiteral("Selvane")))

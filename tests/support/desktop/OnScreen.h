@@ -6,17 +6,25 @@
 #include <QStringList>
 #include <memory>
 
+struct _XDisplay;
+
 // What the X server shows of any program, this one or another, and the program itself run as a
 // person starts it.
 namespace onscreen {
 
-// The title of the window that has the keyboard, and the process it belongs to (0 when unknown).
+// The window that has the keyboard (its X id, 0 when none), its title, and the process it belongs
+// to (0 when unknown); on the test's own display, or on `display` when one is given.
 struct KeyboardWindow
 {
+    unsigned long id = 0;
     QString title;
     qint64 pid = 0;
 };
-KeyboardWindow windowWithKeyboard();
+KeyboardWindow windowWithKeyboard(_XDisplay* display = nullptr);
+
+// The window an X window belongs to and opens over (its WM_TRANSIENT_FOR), as the window manager
+// reads it; 0 when it names none, or the window is gone.
+unsigned long transientFor(unsigned long window);
 
 // Every window a program maps while this lives, as the X server itself records it (its RECORD
 // extension) from before the program starts: the requests that make, name and map windows, so a

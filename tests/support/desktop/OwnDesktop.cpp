@@ -1,14 +1,13 @@
 #include "OwnDesktop.h"
 
 #include "Desktop.h"
-#include "XProperty.h"
+#include "OnScreen.h"
 
 #include <QDir>
 #include <QFile>
 #include <set>
 
 #include <X11/XKBlib.h>
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -27,11 +26,6 @@ int ignoreOwnErrors(Display* display, XErrorEvent* error)
     if (g_ownConnections.count(display))
         return 0;
     return g_previousErrorHandler ? g_previousErrorHandler(display, error) : 0;
-}
-
-QByteArray property(Display* d, Window window, const char* name, Atom type, int format)
-{
-    return windowProperty(d, window, XInternAtom(d, name, False), type, format);
 }
 
 } // namespace
@@ -110,22 +104,12 @@ unsigned long OwnDesktop::waitForKeyboardIn(qint64 pid, const QString& title, in
 {
     if (!m_x)
         return 0;
-    Window found = None;
+    unsigned long found = 0;
     waitFor(
         [&] {
-            Window focus = None;
-            int revert = 0;
-            XGetInputFocus(m_x, &focus, &revert);
-            if (focus == None || focus == PointerRoot)
-                return false;
-            const QByteArray pidBytes = property(m_x, focus, "_NET_WM_PID", XA_CARDINAL, 32);
-            const QString name = QString::fromUtf8(
-                property(m_x, focus, "_NET_WM_NAME", XInternAtom(m_x, "UTF8_STRING", False), 8));
-            if (pidBytes.size() < qsizetype(sizeof(long)) ||
-                *reinterpret_cast<const long*>(pidBytes.constData()) != pid || name != title)
-                return false;
-            found = focus;
-            return true;
+            const onscreen::KeyboardWindow w = onscreen::windowWithKeyboard(m_x);
+            found = w.pid == pid && w.title == title ? w.id : 0;
+            return found != 0;
         },
         timeoutMs);
     return found;
