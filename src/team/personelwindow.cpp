@@ -542,7 +542,7 @@ void personelwindow::onActivate()
     if (backFromDialog())
         return;
     label(10)->setText(mychurch->text());
-    name->setFocus(Qt::OtherFocusReason);
+    (std::exchange(m_toProfile, false) ? myname : name)->setFocus(Qt::OtherFocusReason);
     selectRow(0);
     current = inRange(current); // an empty list leaves it as the song window may have set it
     setCardsWritable(false);
