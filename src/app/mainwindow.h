@@ -64,8 +64,9 @@ inline const QString kFirstStartGreeting = QStringLiteral(
     "First, please tell Selvane who you are: in the members window that opens now, type your name, "
     "your role and your church under \"About you\". Your church's name heads the sheets, lists and "
     "rotas you print. Then click Close to come back to the welcome window.\n\n"
-    "Selvane keeps your songs, members, diary and settings in its folder \"%1\". If you have used "
-    "Selvane before, quit it, copy your files into that folder and start Selvane again.");
+    "Selvane keeps your songs, members, diary and settings in this folder:\n%1\n"
+    "If you have used Selvane before, quit it, copy your files into that folder and start Selvane "
+    "again.");
 
 // The address the link label shows and opens.
 inline const QString kSelvaneWebAddress = QStringLiteral("https://example.org/selvane");
