@@ -198,8 +198,7 @@ void mainwindow::StaticText6_MouseExit()
 void greetFirstStart()
 {
     mainwindow& welcome = mainwindow::get();
-    platform::messages().show(
-        kFirstStartGreeting.arg(QDir::toNativeSeparators(platform::AppFolder::path())));
+    platform::messages().show(kFirstStartGreeting.arg(QDir::toNativeSeparators(platform::AppFolder::path())));
     team::personelwindow::get().leadToProfile();
     shell::navigation::leaveFor(welcome, shell::WindowId::Members);
 }

@@ -13,13 +13,13 @@ namespace store::firststart {
 
 namespace {
 bool g_firstStart = false;
-} // namespace
 
 QStringList dataFileNames()
 {
     return SVmodule::songFileNames() + SVmodule::membersFileNames() + SVmodule::calendarFileNames() +
            QStringList{kPrefsFileName};
 }
+} // namespace
 
 bool folderHeldData()
 {

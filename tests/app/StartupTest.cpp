@@ -162,6 +162,7 @@ TEST_F(StartupTest, AFolderThatHeldDataFilesTellsOfThoseMissing)
     const QString membersMissing = QStringLiteral("Can't find the members file!");
     const QString songsMissing = QStringLiteral("The lyrics file (lyrics6.svd or lyrics5.svd) is missing.");
     const QString newPrefs = QStringLiteral("New prefs file, re enter personal info.");
+    const QString songsFaulty = QStringLiteral("These songs may have missing Lyrics: "); // yet read
     struct Case
     {
         const char* name;
@@ -174,7 +175,7 @@ TEST_F(StartupTest, AFolderThatHeldDataFilesTellsOfThoseMissing)
         {"membak4.svd", nullptr, {membersMissing, songsMissing}},
         {"membak.svd", nullptr, {membersMissing, songsMissing}},
         {"lyrics6.svd", "shell/full/lyrics6.svd", {membersMissing}},
-        {"lyrics5.svd", "lyrics5-faults.svd", {membersMissing, QStringLiteral("These songs may have missing Lyrics: ")}},
+        {"lyrics5.svd", "lyrics5-faults.svd", {membersMissing, songsFaulty}},
         {"lyrics4.svd", "lyrics4-macroman.svd", {membersMissing}},
         {"lybak6.svd", nullptr, {membersMissing, songsMissing}},
         {"lybak5.svd", nullptr, {membersMissing, songsMissing}},
