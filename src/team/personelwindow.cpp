@@ -542,7 +542,7 @@ void personelwindow::onActivate()
     if (backFromDialog())
         return;
     label(10)->setText(mychurch->text());
-    name->setFocus(Qt::OtherFocusReason);
+    (std::exchange(m_toProfile, false) ? myname : name)->setFocus(Qt::OtherFocusReason);
     // A card open for typing stays on show (the person comes back to it from another program, say);
     // otherwise the card of the list's first row does, and the sort takes either with it.
     if (!confirmbutt->isEnabled())

@@ -46,6 +46,9 @@ public:
 
     // The profile fields take the program's profile (set elsewhere: the preferences).
     void showProfile(const store::userprofile::Profile& profile);
+    // The next activation puts the keyboard in the profile's name field instead of the card's: for
+    // a person who has yet to say who they are.
+    void leadToProfile() { m_toProfile = true; }
 
     // The automatic-backup toggle's value: true while automatic backup is off. The members backup
     // writer asks it through the store's hooks, and nothing else does.
@@ -148,6 +151,7 @@ private:
     bool m_showing = false;        // display() is filling the fields: nothing is stored
     bool m_showingProfile = false; // showProfile() is filling the profile fields
     bool m_bakbuttValue = false;
+    bool m_toProfile = false;
 };
 
 } // namespace team
