@@ -147,8 +147,12 @@ void loadmembers()
         }))
         return;
     if (!cards) {
-        if (store::firststart::isFirstStart())
-            return; // there is no members file yet: nothing went missing
+        if (store::firststart::isFirstStart()) {
+            // There is no members file yet: nothing went missing. The empty card file is marked for
+            // saving, so that the end of this first run makes the file the next start looks for.
+            TextHasChanged = true;
+            return;
+        }
         platform::messages().show(
             QStringLiteral("Can't find the members file!\n"
                            "If you know where it is, please put it in the Selvane folder.\n"

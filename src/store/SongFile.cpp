@@ -533,7 +533,12 @@ void loadsongs()
         offerSongRows(std::move(result->lib.rows));
         const auto withdraw = qScopeGuard([] { offerSongRows(std::nullopt); });
         store::storeHooks().popup();
-    } else if (!store::firststart::isFirstStart()) { // a first start has no song file yet
+    } else if (store::firststart::isFirstStart()) {
+        // A first start has no song file yet. The empty library is marked for saving, so that the
+        // end of this first run makes the file and the next start, no longer a first one, does not
+        // warn of it as lost.
+        SongHasChanged = true;
+    } else {
         platform::messages().beep();
         platform::messages().show(
             QStringLiteral("The lyrics file (lyrics6.svd or lyrics5.svd) is missing.\n"

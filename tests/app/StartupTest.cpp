@@ -152,6 +152,19 @@ TEST_F(StartupTest, AFirstStartGreetsAndLeadsToTheProfileWithoutWarningOfMissing
     // Its Close comes back to the welcome window, the hub.
     click(members.Cancel);
     EXPECT_TRUE(app::mainwindow::get().isVisible());
+
+    // The end of the first run makes the files a later start looks for, so the next start, no
+    // longer a first one, warns of nothing.
+    SVmodule::saveChangedData();
+    for (const char* name : {"lyrics6.svd", "members4.svd"})
+        EXPECT_TRUE(QFile::exists(appPath(QLatin1String(name)))) << name;
+    destroyAllWindows();
+    seams.messages->shown.clear();
+    seams.messages->beeps = 0;
+    app::App next;
+    start(next);
+    EXPECT_EQ(seams.messages->shown, QStringList());
+    EXPECT_EQ(seams.messages->beeps, 0);
 }
 
 // A folder that held data files once (any one of them, a backup, the preferences, or a copy kept

@@ -98,8 +98,8 @@ TEST_F(StartMessagesTest, MessagesAtStartUpOpenOverTheWelcomeWindow)
 // A person starts Selvane for the first time, in a folder of its own: no file is said to be
 // missing. One message greets them over the welcome window; once it is answered, the members
 // window has the keyboard with the caret in the profile's name field, so what they type is their
-// name. The end of the program saves it, and the next start is no first start: it tells of the song
-// file, which nothing has made yet, and leads nowhere from the welcome window.
+// name. The end of the program saves it with the song and members files, so the next start is no
+// first start and has nothing to warn of: it shows the welcome window alone, holding the keyboard.
 TEST_F(StartMessagesTest, AFirstStartGreetsAndPutsTheCaretInTheProfilesName)
 {
     {
@@ -120,13 +120,14 @@ TEST_F(StartMessagesTest, AFirstStartGreetsAndPutsTheCaretInTheProfilesName)
     ASSERT_TRUE(prefs);
     EXPECT_EQ(prefs->myname, QStringLiteral("Ruth Example"));
     EXPECT_EQ(prefs->mychurch, QString());
+    for (const char* name : {"lyrics6.svd", "members4.svd"})
+        EXPECT_TRUE(QFile::exists(appPath(QLatin1String(name)))) << name;
 
     onscreen::MappedWindows mapped;
     onscreen::Program program(m_dir.path());
     ASSERT_TRUE(program.start());
-    const Seen again = answerMessages(program, mapped, 1);
-    EXPECT_EQ(again.owners, QList<unsigned long>{again.welcome});
     EXPECT_TRUE(program.waitForKeyboardIn(kWelcome));
-    EXPECT_EQ(mapped.namesOf(program.process.processId()), (QStringList{kWelcome, kMessage}));
+    const qint64 pid = program.process.processId();
     ASSERT_TRUE(program.endBySignal());
+    EXPECT_EQ(mapped.namesOf(pid), QStringList{kWelcome});
 }
