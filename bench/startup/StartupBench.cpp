@@ -11,7 +11,8 @@
 // expects, drawn here in the window's fonts (Sights.h); once they all show, the end is the last
 // paint before the window stays still for kSettle (not counted), so a paint that comes after a
 // pause, or work moved to after the window maps, is counted all the same. The times the welcome
-// and song windows map are told beside, on the same clock (read as the bench learns of them). At
+// and song windows map are told beside, on the same clock: read as the bench learns of them, or at
+// the window's first paint when that came sooner (the server reports no time for a map). At
 // the last paint the program's peak resident memory (VmHWM), its minor page faults and the
 // processor time it has used are read: on a busy machine the last tells what the program costs
 // from what it waited for.
@@ -525,6 +526,7 @@ private:
         const auto since = [&](Time t) { return double(std::uint32_t(t - start)); };
         Run run;
         bool clicked = !target.welcome;
+        Window welcome = 0;
         m_window = 0;
         std::optional<Clock::time_point> lastPaint; // as the bench learnt of it
         bool shown = false; // the window shows what it should, as read after the last paint
@@ -566,7 +568,12 @@ private:
                 XNextEvent(m_dpy, &event);
                 if (event.type == m_damageEvents + XDamageNotify) {
                     const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
+                    // A window is painted only once it maps, so its first paint bounds its map
+                    // from above, and more closely than the bench's own reading when it is slow.
+                    if (welcome && damage.drawable == welcome)
+                        run.welcomeMs = std::min(run.welcomeMs, since(damage.timestamp));
                     if (m_window && damage.drawable == m_window) {
+                        run.mapMs = std::min(run.mapMs, since(damage.timestamp));
                         lastPaint = Clock::now();
                         run.shownMs = since(damage.timestamp);
                         painted = true;
@@ -586,6 +593,7 @@ private:
                     const std::string title = titleAt(mapped);
                     if (!clicked && title == target.welcome) {
                         run.welcomeMs = since(serverTime());
+                        welcome = mapped;
                         click(mapped);
                         clicked = true;
                     } else if (clicked && title == target.title) {

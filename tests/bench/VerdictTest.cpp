@@ -1,6 +1,14 @@
 #include "Verdict.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
+
+namespace bench {
+void PrintTo(Verdict verdict, std::ostream* out)
+{
+    *out << (verdict == Verdict::Within ? "within" : verdict == Verdict::Over ? "over" : "undecided");
+}
+} // namespace bench
 
 // A limit is judged by the interval that holds the median of a figure taken once a round: met or
 // missed only when the whole interval says so.
