@@ -41,11 +41,11 @@
 // It runs on the X display it is given, which must have a window manager (make bench gives it a
 // private one through tests/scripts/on-desktop.sh). --runs: the least rounds (8), --max-runs: the
 // most (24). --songs: the large libraries (10,000 and 100,000); the limits are judged only when one
-// they are for is among them. --floor: another bare window program. --warmed: beside each start, a second one
-// after as much memory as a start takes is touched and given back (as a machine that has just run it would
-// have it ready); its figures are told apart and judge nothing. --keep puts the application folders into
-// FOLDER and leaves them there, for a closer look, with each window as its start left it
-// (PROGRAM-SONGS-ROUND[-warmed].png).
+// they are for is among them. --floor: another bare window program. --warmed: beside each start, a
+// second one after as much memory as a start takes is touched and given back (as a machine that
+// has just run it would have it ready); its figures are told apart and judge nothing. --keep puts
+// the application folders into FOLDER and leaves them there, for a closer look, with each window
+// as its start left it (PROGRAM-SONGS-ROUND[-warmed].png).
 
 #include "BenchLibrary.h"
 #include "Sights.h"

@@ -46,12 +46,12 @@ failed()
 # The last paint of a start at least MS after its window mapped.
 ends_after_map()
 {
-    local map shown
-    map=$(figure current "$1" 8)
-    shown=$(figure current "$1" 10)
-    [ -n "$map" ] && [ -n "$shown" ] || failed "no start with $1 reported"
-    awk -v map="$map" -v shown="$shown" -v at_least="$2" 'BEGIN { exit !(shown - map >= at_least) }' ||
-        failed "with $1 the end came $(awk -v a="$shown" -v b="$map" 'BEGIN { print a - b }') ms after the map, not $2 ms or more"
+    local after
+    after=$(awk -v map="$(figure current "$1" 8)" -v shown="$(figure current "$1" 10)" \
+        'BEGIN { if (map != "" && shown != "") print shown - map }')
+    [ -n "$after" ] || failed "no start with $1 reported"
+    awk -v after="$after" -v at_least="$2" 'BEGIN { exit !(after >= at_least) }' ||
+        failed "with $1 the end came $after ms after the map, not $2 ms or more"
 }
 
 case $case in
