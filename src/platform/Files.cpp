@@ -523,7 +523,7 @@ void AtomicFile::commit()
     // would change nothing the disk could not confirm then either. The person is told, so that
     // what the disk may lose at a power cut is looked after.
     if (const int error = syncFolder())
-        messages().show(unconfirmedWrite(m_subject, QFile::decodeName(m_path), error));
+        tellFailure(unconfirmedWrite(m_subject, QFile::decodeName(m_path), error));
 }
 
 void AtomicFile::replace()
