@@ -48,6 +48,15 @@ protected:
 
     bool written(const char* file) const { return QFile::exists(appPath(QLatin1String(file))); }
 
+    // No window, no data marked changed, nothing told, and no file where the save goes.
+    void startAfresh(const char* file)
+    {
+        destroyAllWindows();
+        prefshavechanged = SongHasChanged = TextHasChanged = calhaschanged = false;
+        seams.messages->shown.clear();
+        QFile::remove(appPath(QLatin1String(file)));
+    }
+
     // What the person reads when a file of the application folder could not be written: the file
     // by its path and the reason, told as the save of `subject` when the program names one.
     QString cannotWrite(const char* file, const char* reason, const char* subject = nullptr) const
@@ -118,10 +127,7 @@ protected:
 TEST_F(FailedSaveTest, AWindowWhoseSaveFailsStaysOnScreenUntilItsSaveIsMade)
 {
     for (const Leaving& c : windowsThatSave()) {
-        destroyAllWindows();
-        SongHasChanged = TextHasChanged = calhaschanged = false;
-        seams.messages->shown.clear();
-        QFile::remove(appPath(QLatin1String(c.file)));
+        startAfresh(c.file);
         app::App app;
         QPointer<shell::SvWindow> w = &c.changeData();
         ASSERT_FALSE(app::mainwindow::get().isVisible()) << c.window;
@@ -185,10 +191,7 @@ TEST_F(FailedSaveTest, EveryWayOutTriesTheSaveAgainAndSaysSoWhenItFails)
          [] { return calhaschanged; }, "calendar.svd"},
     };
     for (const auto& c : cases) {
-        destroyAllWindows();
-        SongHasChanged = calhaschanged = false;
-        seams.messages->shown.clear();
-        QFile::remove(appPath(QLatin1String(c.file)));
+        startAfresh(c.file);
         app::App app;
         shell::SvWindow& w = c.changeData();
         ScopedFaultyDisk disk;
@@ -397,10 +400,7 @@ TEST_F(FailedSaveTest, AFileWrittenThatTheDiskCannotConfirmIsToldSoAndCountsAsSa
         bool changedAfterASave = false;
         for (const bool failing : {false, true}) {
             SCOPED_TRACE(std::string(c.window) + (failing ? ", the folder not synced" : ""));
-            destroyAllWindows();
-            SongHasChanged = TextHasChanged = calhaschanged = false;
-            seams.messages->shown.clear();
-            QFile::remove(appPath(QLatin1String(c.file)));
+            startAfresh(c.file);
             app::App app;
             QPointer<shell::SvWindow> w = &c.changeData();
             {
@@ -455,10 +455,7 @@ TEST_F(FailedSaveTest, AFileWrittenThatTheDiskCannotConfirmIsToldSoAndCountsAsSa
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        destroyAllWindows();
-        prefshavechanged = TextHasChanged = SongHasChanged = calhaschanged = false;
-        QFile::remove(appPath(QLatin1String(c.file)));
-        seams.messages->shown.clear();
+        startAfresh(c.file);
         seams.confirmation->saveQuestions.clear();
         seams.fileDialogs->names.clear();
         if (c.chosen)
