@@ -142,8 +142,8 @@ QString keepAside(const QString& path, const QString& suffix);
 // syncs the folder: a write that fails or is cut short leaves the old file whole, and a saved file
 // survives a power loss just after the save. Without commit() the temporary file is thrown away.
 // The temporary file has no name until the rename where the file system allows; where it must
-// have one ("NAME.saving-" and eight letters that check themselves, the name shortened as the
-// folder's longest name requires), one left by a save that was killed is removed at the next save
+// have one ("NAME.saving-", four random letters and four that check the rest, the name shortened
+// as the folder's longest name requires), one left by a save that was killed is removed at the next save
 // of the file, and at the program's start (removeStaleTemporaries). A save holds its temporary
 // file (flock) until it has taken the file's place, so that no removal takes it for a stale one.
 // A symbolic link is followed, so it stays a link. A file noted unreadable is kept aside before
