@@ -230,7 +230,7 @@ TEST_F(FilesTest, ANameAsLongAsTheFolderAllowsSaves)
         const QByteArray bytes = QFile::encodeName(name);
         QStringDecoder utf8(QStringDecoder::Utf8);
         const QString decoded = utf8.decode(bytes);
-        return bytes.size() <= 255 && !utf8.hasError();
+        return bytes.size() <= 255 && !utf8.hasError() && decoded.toUtf8() == bytes;
     };
     for (const QString& character : {QStringLiteral("n"), QStringLiteral("é"), QStringLiteral("✝"),
                                      QString::fromUtf8("\xF0\x9F\x8E\xB5")}) {
