@@ -379,6 +379,7 @@ private:
 
 void App::Event_Open()
 {
+    platform::files::removeStaleTemporaries(platform::AppFolder::path()); // what killed saves left
     // A data file that is not there now, and that another program puts there while this one runs
     // (copied in from a stick), is kept aside before a save writes over it, as a file changed
     // since it was read is. The files that are there are remembered as they are read.
