@@ -49,8 +49,21 @@ fi
 rmdir "$work"
 trap - EXIT
 if [ -d resources/svne.dmfd ]; then
-    rm -rf "$appdir/svne.dmfd"
-    cp -r resources/svne.dmfd "$appdir/svne.dmfd"
+    # Copied beside its place too, and only then put in place of the old one: a copy cut short
+    # leaves the help the program had.
+    work=$(mktemp -d "$appdir/.svne.XXXXXX")
+    trap 'rm -rf "$work"' EXIT
+    if ! cp -r resources/svne.dmfd "$work/svne.dmfd"; then
+        echo "stage-app: the help folder could not be copied to $appdir/svne.dmfd; the one there before is left as it was" >&2
+        exit 1
+    fi
+    chmod "$(umask -S)" "$work/svne.dmfd"
+    if [ -e "$appdir/svne.dmfd" ] || [ -L "$appdir/svne.dmfd" ]; then
+        mv -T "$appdir/svne.dmfd" "$work/old"
+    fi
+    mv -T "$work/svne.dmfd" "$appdir/svne.dmfd"
+    rm -rf "$work"
+    trap - EXIT
 fi
 
 if [ ! -e "$appdir/Images" ] && [ ! -L "$appdir/Images" ]; then

@@ -153,6 +153,30 @@ for before in program none; do
     staged_before cut "$before"
     check "cut short, $before before: refused and left as it was" cut_short cut "$before"
 done
+# The help folder is copied whole into place, replacing the one staged before; a copy cut short
+# leaves that one as it was, and the failure names it.
+mkdir -p helped/resources/svne.dmfd
+echo "Topic one" >"helped/resources/svne.dmfd/Topic List"
+(cd helped && bash "$stage" "$tmp/missing/Selvane" app 2>/dev/null)
+check "the help folder is staged" cmp -s "helped/resources/svne.dmfd/Topic List" "helped/app/svne.dmfd/Topic List"
+echo "Topic two" >"helped/resources/svne.dmfd/Topic List"
+(cd helped && bash "$stage" "$tmp/missing/Selvane" app 2>/dev/null)
+check "a new help folder replaces the old" [ "$(cat "helped/app/svne.dmfd/Topic List")" = "Topic two" ]
+cat >shim/cp <<SHIM
+#!/bin/sh
+case \$1 in
+-r) mkdir -p "\$3" && echo "cp: error writing '\$3/Topic List': No space left on device" >&2; exit 1 ;;
+esac
+exec "$real_cp" "\$@"
+SHIM
+help_kept() {
+    ! (cd helped && PATH="$tmp/shim:$PATH" bash "$stage" "$tmp/missing/Selvane" app 2>"$tmp/said") &&
+        grep -qF "app/svne.dmfd" "$tmp/said" && [ "$(cat "helped/app/svne.dmfd/Topic List")" = "Topic two" ] &&
+        [ -z "$(find helped/app -mindepth 1 -maxdepth 1 -name '.*')" ]
+}
+echo "Topic three" >"helped/resources/svne.dmfd/Topic List"
+check "a help folder cut short leaves the one before" help_kept
+
 # On a real full disk, where one can be made: a small file system of its own (root only).
 mkdir small
 if [ "$(id -u)" = 0 ] && mount -t tmpfs -o size=1m tmpfs small 2>/dev/null; then
