@@ -268,8 +268,7 @@ private:
         }
         if (decoded < 0)
             store::datafiles::damaged(m_name, "words or chords that are not Base64");
-        m_lines.push_back({m_used, quint32(decoded), platform::StoredSlice::Stored});
-        m_used += decoded;
+        keep(decoded);
     }
 
     // A line kept as it is.
@@ -285,8 +284,21 @@ private:
         char* const out = room(raw.size());
         if (!raw.isEmpty())
             std::memcpy(out, raw.data(), size_t(raw.size()));
-        m_lines.push_back({m_used, quint32(raw.size()), platform::StoredSlice::Stored});
-        m_used += raw.size();
+        keep(raw.size());
+    }
+
+    // The line's `length` bytes just put at the end of the block, in the next cell. A line too
+    // long or too far in for a cell's slice is decoded once the block is whole.
+    void keep(qsizetype length)
+    {
+        using platform::StoredSlice;
+        if (length <= qsizetype(StoredSlice::kMostLength) && m_used <= StoredSlice::kMostOffset) {
+            m_lines.push_back({m_used, quint64(length), StoredSlice::Stored});
+        } else {
+            m_asText.push_back({m_lines.size(), m_used, length});
+            m_lines.push_back({});
+        }
+        m_used += length;
     }
 
     ParsedLibrary finish()
@@ -299,23 +311,43 @@ private:
         ParsedLibrary lib;
         lib.counter = float(m_last);
         lib.table = platform::TextTable2(kSongFields - 1, m_last);
+        // The fields the oldest files lack, each song's the same bytes.
+        qint64 defaults[kSongFields - kOldestFields] = {};
+        if (m_fields < kSongFields) {
+            for (int f = m_fields; f < kSongFields; ++f) {
+                const QByteArrayView text(kOldestDefaults[f - kOldestFields]);
+                std::memcpy(room(text.size()), text.data(), size_t(text.size()));
+                defaults[f - kOldestFields] = m_used;
+                m_used += text.size();
+            }
+        }
         platform::StoredSlices cells;
         if (m_fields == kSongFields) {
             cells = std::move(m_lines); // a song's fields are its lines in order
         } else {
             const auto songCount = size_t(m_last + 1);
             cells.resize(songCount * kSongFields);
-            for (size_t i = 0; i < songCount; ++i)
+            for (size_t i = 0; i < songCount; ++i) {
                 for (int f = 0; f < m_fields; ++f)
                     cells[i * kSongFields + size_t(f)] = m_lines[i * size_t(m_fields) + size_t(f)];
+                for (int f = m_fields; f < kSongFields; ++f) {
+                    const qint64 at = defaults[f - kOldestFields];
+                    cells[i * kSongFields + size_t(f)] = {
+                        at, quint64(std::strlen(kOldestDefaults[f - kOldestFields])),
+                        platform::StoredSlice::Stored};
+                }
+            }
         }
         auto kept = std::make_shared<KeptBytes>();
         kept->block = std::move(m_block);
         kept->bytes = QByteArray::fromRawData(kept->block.get(), m_used);
         lib.table.keepStored(std::shared_ptr<const QByteArray>(kept, &kept->bytes), std::move(cells));
-        for (int i = 0; i <= m_last; ++i)
-            for (int f = m_fields; f < kSongFields; ++f)
-                lib.table(f, i) = QString::fromLatin1(kOldestDefaults[f - kOldestFields]);
+        for (const AsText& line : m_asText) {
+            const size_t song = line.line / size_t(m_fields);
+            const int field = int(line.line % size_t(m_fields));
+            lib.table(field, int(song)) = platform::textcodec::decode(
+                QByteArray::fromRawData(kept->bytes.constData() + line.offset, line.length));
+        }
         lib.faults = std::move(m_faults);
         return lib;
     }
@@ -346,6 +378,13 @@ private:
     Block m_block{nullptr, BlockRelease{0}};
     qsizetype m_used = 0;
     platform::StoredSlices m_lines; // one per line after the count line, in file order
+    struct AsText
+    {
+        size_t line; // in m_lines
+        qint64 offset;
+        qsizetype length;
+    };
+    std::vector<AsText> m_asText; // lines kept as text, not as slices
     std::vector<Fault> m_faults;
     QByteArray m_compact;
 };
