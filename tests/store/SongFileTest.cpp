@@ -542,8 +542,8 @@ TEST_F(SongFileTest, FieldsLongerThanACellPointsToReadWhole)
     const int longest = int(platform::StoredSlice::kMostLength);
     const QString words = QString(longest, QChar('w')) + kCr + QString::fromUtf8("caf\u00e9");
     const QString ccli = QString(longest + 1, QChar('c'));
-    for (const QString& name : {QStringLiteral("lyrics6.svd"), QStringLiteral("lyrics5.svd"),
-                                QStringLiteral("lyrics4.svd")}) {
+    for (const QString& name :
+         {QStringLiteral("lyrics6.svd"), QStringLiteral("lyrics5.svd"), QStringLiteral("lyrics4.svd")}) {
         SCOPED_TRACE(name.toStdString());
         QDir(m_dir.path()).removeRecursively();
         QDir().mkpath(m_dir.path());
