@@ -110,22 +110,23 @@ void TextTable2::keepStored(std::shared_ptr<const QByteArray> bytes, StoredSlice
 {
     if (slices.size() != cellCount())
         outOfBounds(int(slices.size()));
-    // A cell in Text form keeps the text it holds.
-    std::vector<QString> texts(slices.size());
-    for (size_t k = 0; k < slices.size(); ++k)
-        if (slices[k].form == StoredSlice::Text)
-            texts[k] = peek(int(k % size_t(m_ub1 + 1)), int(k / size_t(m_ub1 + 1)));
+    // A cell in Text form keeps the text it holds (a table just made holds none).
+    std::vector<std::pair<size_t, QString>> texts;
+    if (!m_cells.empty() || !m_slices.empty())
+        for (size_t k = 0; k < slices.size(); ++k)
+            if (slices[k].form == StoredSlice::Text)
+                texts.emplace_back(k, peek(int(k % size_t(m_ub1 + 1)), int(k / size_t(m_ub1 + 1))));
     m_cells = Cells();
     m_texts.clear();
     m_freeTexts.clear();
     m_stored = std::move(bytes);
     m_slices = std::move(slices);
-    for (size_t k = 0; k < m_slices.size(); ++k)
-        if (m_slices[k].form == StoredSlice::Text) {
-            m_slices[k] = kEmptyCell;
-            if (!texts[k].isNull())
-                newText(m_slices[k]) = std::move(texts[k]);
-        }
+    for (StoredSlice& slice : m_slices)
+        if (slice.form == StoredSlice::Text)
+            slice = kEmptyCell;
+    for (auto& [k, text] : texts)
+        if (!text.isNull())
+            newText(m_slices[k]) = std::move(text);
 }
 
 std::optional<QByteArrayView> TextTable2::storedUtf8(int i, int j) const
