@@ -236,6 +236,29 @@ TEST_F(OneCopyDesktopTest, ASecondStartBringsTheRunningCopysWindowForward)
     }
 }
 
+// A start while the running copy says goodbye (Quit) waits for it to go, and comes up in its place.
+TEST_F(OneCopyDesktopTest, AStartWhileTheRunningCopySaysGoodbyeComesUpOnceItHasGone)
+{
+    copyFixtureFolder(QStringLiteral("full"));
+    onscreen::MappedWindows mapped;
+    onscreen::Program first(m_dir.path());
+    onscreen::Program second(m_dir.path());
+    ASSERT_TRUE(first.start());
+    const qint64 firstPid = first.process.processId();
+    ASSERT_TRUE(first.waitForKeyboardIn(kWelcome, 30000));
+    // "Quit", 364 below the top of the window's own 553, under its menu bar.
+    const QRect welcome = onscreen::insideOnScreen(onscreen::windowWithKeyboard().id);
+    desktop::clickAt(QPoint(welcome.left() + 361 + 34, welcome.bottom() + 1 - 553 + 364 + 10));
+    ASSERT_TRUE(mapped.waitForMapped(firstPid, QStringLiteral("Untitled (modal)"))); // goodbye
+
+    ASSERT_TRUE(second.start());
+    ASSERT_TRUE(second.waitForKeyboardIn(kWelcome, 30000));
+    EXPECT_TRUE(first.process.waitForFinished(30000));
+    EXPECT_EQ(second.process.state(), QProcess::Running);
+    EXPECT_EQ(mapped.namesOf(second.process.processId()), QStringList{kWelcome});
+    EXPECT_TRUE(second.endBySignal());
+}
+
 // Only a copy that cannot be reached is told of, in a message alone with the keyboard, and the start
 // ends once it is answered, having written nothing: a holder of the folder that does not listen
 // (another user's copy, one on another machine), one that does not answer, and another user's
