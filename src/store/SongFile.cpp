@@ -7,6 +7,7 @@
 #include "platform/Seams.h"
 #include "platform/TextCodec.h"
 #include "store/DataFileIo.h"
+#include "store/FirstStart.h"
 #include "store/HeldFiles.h"
 #include "store/SVmodule.h"
 #include "store/SongLibrary.h"
@@ -490,6 +491,14 @@ bool songFileHeld()
     return store::heldfiles::isHeld(mainFiles().current);
 }
 
+QStringList songFileNames()
+{
+    QStringList names;
+    for (const SongFileNames* set : {&mainFiles(), &backupFiles()})
+        names << set->current << set->previous << set->oldest;
+    return names;
+}
+
 void loadsongs()
 {
     const bool wasCoded = coded;
@@ -524,7 +533,7 @@ void loadsongs()
         offerSongRows(std::move(result->lib.rows));
         const auto withdraw = qScopeGuard([] { offerSongRows(std::nullopt); });
         store::storeHooks().popup();
-    } else {
+    } else if (!store::firststart::isFirstStart()) { // a first start has no song file yet
         platform::messages().beep();
         platform::messages().show(
             QStringLiteral("The lyrics file (lyrics6.svd or lyrics5.svd) is missing.\n"
