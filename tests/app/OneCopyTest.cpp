@@ -21,8 +21,8 @@
 namespace {
 
 // One copy of the program per application folder: a second start on a folder a running copy holds
-// ends at once, having written nothing; a lock left by a copy that was killed is taken over. The lock
-// file stays in the folder, unlocked, when the program ends.
+// hands over to it and ends at once, having written nothing; a lock left by a copy that was killed is
+// taken over. The lock file stays in the folder, unlocked, when the program ends.
 class OneCopyTest : public ProgramTest
 {
 protected:
@@ -183,44 +183,42 @@ TEST_P(OneCopyRaceTest, StartsAtTheSameMomentLeaveOneCopyAndTheRestHandOver)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("ASAN_OPTIONS"),
                        environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
-    {
-        for (int trial = 0; trial < kRaceTrials; ++trial) {
-            SCOPED_TRACE(testing::Message() << copies << " copies, trial " << trial);
-            std::vector<std::unique_ptr<QProcess>> starts;
-            for (int i = 0; i < copies; ++i) {
-                starts.push_back(std::make_unique<QProcess>());
-                starts.back()->setProcessEnvironment(environment);
-                starts.back()->start(QStringLiteral(SELVANE_ONECOPY_CHILD), {folder});
-            }
-            // The one that holds the folder runs on; every other ends by itself.
-            const auto holds = [](QProcess& p) { return p.peek(64).contains("held"); };
-            ASSERT_TRUE(QTest::qWaitFor(
-                [&] {
-                    return std::all_of(starts.begin(), starts.end(), [&](const std::unique_ptr<QProcess>& p) {
-                        return p->state() == QProcess::NotRunning || holds(*p);
-                    });
-                },
-                30000));
-            QProcess* holder = nullptr;
-            int handedOver = 0;
-            for (const std::unique_ptr<QProcess>& p : starts) {
-                if (p->state() != QProcess::NotRunning) {
-                    EXPECT_EQ(holder, nullptr) << "two copies run";
-                    holder = p.get();
-                    continue;
-                }
-                EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
-                EXPECT_EQ(p->exitCode(), 0);
-                EXPECT_EQ(told(*p), QString());
-                handedOver += p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0 ? 1 : 0;
-            }
-            ASSERT_NE(holder, nullptr) << "no copy holds the folder";
-            EXPECT_EQ(handedOver, copies - 1);
-            ::kill(pid_t(holder->processId()), SIGTERM);
-            ASSERT_TRUE(holder->waitForFinished(30000));
-            if (HasFailure())
-                return;
+    for (int trial = 0; trial < kRaceTrials; ++trial) {
+        SCOPED_TRACE(testing::Message() << copies << " copies, trial " << trial);
+        std::vector<std::unique_ptr<QProcess>> starts;
+        for (int i = 0; i < copies; ++i) {
+            starts.push_back(std::make_unique<QProcess>());
+            starts.back()->setProcessEnvironment(environment);
+            starts.back()->start(QStringLiteral(SELVANE_ONECOPY_CHILD), {folder});
         }
+        // The one that holds the folder runs on; every other ends by itself.
+        const auto holds = [](QProcess& p) { return p.peek(64).contains("held"); };
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return std::all_of(starts.begin(), starts.end(), [&](const std::unique_ptr<QProcess>& p) {
+                    return p->state() == QProcess::NotRunning || holds(*p);
+                });
+            },
+            30000));
+        QProcess* holder = nullptr;
+        int handedOver = 0;
+        for (const std::unique_ptr<QProcess>& p : starts) {
+            if (p->state() != QProcess::NotRunning) {
+                EXPECT_EQ(holder, nullptr) << "two copies run";
+                holder = p.get();
+                continue;
+            }
+            EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(p->exitCode(), 0);
+            EXPECT_EQ(told(*p), QString());
+            handedOver += p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0 ? 1 : 0;
+        }
+        ASSERT_NE(holder, nullptr) << "no copy holds the folder";
+        EXPECT_EQ(handedOver, copies - 1);
+        ::kill(pid_t(holder->processId()), SIGTERM);
+        ASSERT_TRUE(holder->waitForFinished(30000));
+        if (HasFailure())
+            return;
     }
 }
 

@@ -1,3 +1,4 @@
+#include "AnotherUser.h"
 #include "DesktopTest.h"
 #include "LockHolders.h"
 #include "OnScreen.h"
@@ -12,18 +13,11 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QWidget>
-#include <csignal>
-#include <cstddef>
-#include <cstring>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <optional>
-#include <poll.h>
 #include <sys/ioctl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using OneCopyDesktopTest = DesktopTest;
@@ -56,108 +50,6 @@ public:
 private:
     QWidget m_window;
 };
-
-// Another user (nobody), for processes of this test that must not be the program's user.
-constexpr uid_t kAnotherUser = 65534;
-bool canBeAnotherUser()
-{
-    return ::getuid() == 0;
-}
-
-// A name of the abstract namespace as a socket address; its size.
-socklen_t abstractAddress(const QString& name, sockaddr_un& address)
-{
-    const QByteArray encoded = QFile::encodeName(name);
-    address = {};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path + 1, encoded.constData(), size_t(encoded.size()));
-    return socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size_t(encoded.size()));
-}
-
-// Another user's process that listens at a name of the abstract namespace and answers every
-// connection at once with `reply`, for as long as this lives.
-class AnotherUsersListener
-{
-public:
-    AnotherUsersListener(const QString& name, char reply)
-    {
-        sockaddr_un address;
-        const socklen_t size = abstractAddress(name, address);
-        int told[2];
-        if (::pipe2(told, O_CLOEXEC) != 0)
-            return;
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            // The child of a process with threads: system calls alone.
-            const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            const char ready = ::setgid(kAnotherUser) == 0 && ::setuid(kAnotherUser) == 0 && s >= 0 &&
-                                       ::bind(s, reinterpret_cast<const sockaddr*>(&address), size) == 0 &&
-                                       ::listen(s, 8) == 0
-                                   ? 1
-                                   : 0;
-            (void)!::write(told[1], &ready, 1);
-            for (int n = 0; ready && n < 100; ++n) {
-                const int c = ::accept(s, nullptr, nullptr);
-                if (c >= 0) {
-                    (void)!::write(c, &reply, 1);
-                    ::close(c);
-                }
-            }
-            ::_exit(0);
-        }
-        ::close(told[1]);
-        char ready = 0;
-        m_listens = m_pid > 0 && ::read(told[0], &ready, 1) == 1 && ready == 1;
-        ::close(told[0]);
-    }
-    ~AnotherUsersListener()
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-    AnotherUsersListener(const AnotherUsersListener&) = delete;
-    AnotherUsersListener& operator=(const AnotherUsersListener&) = delete;
-    bool listens() const { return m_listens; }
-
-private:
-    pid_t m_pid = -1;
-    bool m_listens = false;
-};
-
-// What the listener at the name answers `request`, sent by this user or by another one: its first
-// byte, or nothing when it closed the connection or did not answer in a few seconds.
-std::optional<char> askAs(uid_t user, const QString& name, const QByteArray& request)
-{
-    sockaddr_un address;
-    const socklen_t size = abstractAddress(name, address);
-    int told[2];
-    if (::pipe2(told, O_CLOEXEC) != 0)
-        return std::nullopt;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        // The child of a process with threads: system calls alone.
-        char answer[2] = {0, 0}; // whether there was one, and what
-        const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (::setgid(user) == 0 && ::setuid(user) == 0 && s >= 0 &&
-            ::connect(s, reinterpret_cast<const sockaddr*>(&address), size) == 0 &&
-            ::write(s, request.constData(), size_t(request.size())) == request.size()) {
-            pollfd reply{s, POLLIN, 0};
-            if (::poll(&reply, 1, 5000) == 1 && ::read(s, &answer[1], 1) == 1)
-                answer[0] = 1;
-        }
-        (void)!::write(told[1], answer, 2);
-        ::_exit(0);
-    }
-    ::close(told[1]);
-    char answer[2] = {0, 0};
-    const bool read = pid > 0 && ::read(told[0], answer, 2) == 2;
-    ::close(told[0]);
-    if (pid > 0)
-        ::waitpid(pid, nullptr, 0);
-    return read && answer[0] ? std::optional<char>(answer[1]) : std::nullopt;
-}
 
 } // namespace
 
@@ -280,12 +172,12 @@ TEST_F(OneCopyDesktopTest, ACopyThatCannotBeReachedIsToldOfInAMessageAlone)
     for (const auto& [what, listening] : cases) {
         SCOPED_TRACE(what);
         QLocalServer silent;
-        std::optional<AnotherUsersListener> anotherUser;
+        std::optional<anotheruser::Listener> anotherUser;
         if (listening == Listening::WithoutAnswer) {
             silent.setSocketOptions(QLocalServer::AbstractNamespaceOption);
             ASSERT_TRUE(silent.listen(name));
         } else if (listening == Listening::AnotherUser) {
-            if (!canBeAnotherUser())
+            if (!anotheruser::possible())
                 continue;
             anotherUser.emplace(name, 'F');
             ASSERT_TRUE(anotherUser->listens());
@@ -309,7 +201,7 @@ TEST_F(OneCopyDesktopTest, ACopyThatCannotBeReachedIsToldOfInAMessageAlone)
 // is; the request itself from this user brings it forward.
 TEST_F(OneCopyDesktopTest, TheRunningCopyAnswersNoOtherUser)
 {
-    if (!canBeAnotherUser())
+    if (!anotheruser::possible())
         GTEST_SKIP() << "only root can be another user";
     copyFixtureFolder(QStringLiteral("full"));
     const QString name = app::onecopy::serverName();
@@ -344,15 +236,15 @@ TEST_F(OneCopyDesktopTest, TheRunningCopyAnswersNoOtherUser)
     ASSERT_TRUE(first.start());
     ASSERT_TRUE(first.waitForKeyboardIn(kWelcome, 30000));
     // Answered once its start-up is done (which brings the welcome window to the front itself).
-    EXPECT_TRUE(askAs(::getuid(), name, request).has_value());
+    EXPECT_TRUE(anotheruser::ask(::getuid(), name, request).has_value());
     AnotherProgram other;
     ASSERT_TRUE(other.inFront());
-    EXPECT_EQ(askAs(kAnotherUser, name, request), std::nullopt);
+    EXPECT_EQ(anotheruser::ask(anotheruser::kUser, name, request), std::nullopt);
     QByteArray forAnotherFolder = request;
     forAnotherFolder.back() = char(forAnotherFolder.back() ^ 1);
-    EXPECT_EQ(askAs(::getuid(), name, forAnotherFolder), std::nullopt);
+    EXPECT_EQ(anotheruser::ask(::getuid(), name, forAnotherFolder), std::nullopt);
     EXPECT_TRUE(other.hasKeyboard());
-    EXPECT_TRUE(askAs(::getuid(), name, request).has_value());
+    EXPECT_TRUE(anotheruser::ask(::getuid(), name, request).has_value());
     EXPECT_TRUE(first.waitForKeyboardIn(kWelcome));
     ASSERT_TRUE(first.endBySignal());
 }
