@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "app/OneCopy.h"
 #include "app/Prefs.h"
 #include "app/Quit.h"
 #include "app/mainwindow.h"
@@ -32,6 +33,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QMenuBar>
 #include <QPointer>
@@ -285,16 +287,80 @@ QString lockMessage(platform::AppFolder::Lock lock, int error)
 }
 } // namespace
 
-bool takeAppFolder()
+namespace {
+// How long a start that finds the folder taken looks for the copy that holds it: one that has only
+// just taken the folder listens a moment later, and one that has just ended lets it go.
+constexpr int kReachMs = 1000;
+constexpr int kLookAgainMs = 20;
+// How long it waits for a copy saying goodbye to let the folder go.
+constexpr int kGoodbyeMs = 10000;
+
+// The folder's lock, looked at again until it is no longer another copy's or the time is up.
+platform::AppFolder::Lock lockWithin(int ms)
 {
     using Lock = platform::AppFolder::Lock;
-    const Lock lock = platform::AppFolder::lock();
-    if (lock == Lock::Held)
+    const QDeadlineTimer deadline(ms);
+    Lock lock = platform::AppFolder::lock();
+    while (lock == Lock::Taken && !deadline.hasExpired()) {
+        QThread::msleep(kLookAgainMs);
+        lock = platform::AppFolder::lock();
+    }
+    return lock;
+}
+
+// The folder is another copy's: that copy is asked to bring its window forward. True once it has;
+// else `lock` is what the folder's lock says in the end (Held when the copy let the folder go).
+bool broughtForward(platform::AppFolder::Lock& lock)
+{
+    using Lock = platform::AppFolder::Lock;
+    using onecopy::Answer;
+    const QDeadlineTimer reaching(kReachMs);
+    while (lock == Lock::Taken) {
+        switch (onecopy::askRunningCopy()) {
+        case Answer::BroughtForward:
+            return true;
+        case Answer::Ending:
+            lock = lockWithin(kGoodbyeMs);
+            return false;
+        case Answer::Silent:
+            lock = platform::AppFolder::lock();
+            return false;
+        case Answer::Unreached:
+            if (reaching.hasExpired()) {
+                lock = platform::AppFolder::lock();
+                return false;
+            }
+            break;
+        }
+        QThread::msleep(kLookAgainMs);
+        lock = platform::AppFolder::lock();
+    }
+    return false;
+}
+} // namespace
+
+bool takeAppFolder(int* endStatus)
+{
+    using Lock = platform::AppFolder::Lock;
+    Lock lock = platform::AppFolder::lock();
+    if (lock == Lock::Taken && broughtForward(lock)) {
+        if (endStatus)
+            *endStatus = 0;
+        return false;
+    }
+    if (endStatus)
+        *endStatus = 1;
+    if (lock == Lock::Held) {
+        // Before anything slow, so that a second start is answered as soon as possible.
+        onecopy::listen();
         return true;
-    // What the lock has to say opens over the welcome window, as every message does. It shows only
-    // now, so that a welcome window on screen always belongs to a copy that holds its folder;
-    // showing it writes nothing.
-    mainwindow::get().show();
+    }
+    // A copy that could not be reached is told of alone: no window of this start is on screen beside
+    // the copy that runs. What else the lock has to say opens over the welcome window, as every
+    // message does. It shows only now, so that a welcome window on screen always belongs to a copy
+    // that holds its folder; showing it writes nothing.
+    if (lock != Lock::Taken)
+        mainwindow::get().show();
     platform::messages().show(lockMessage(lock, platform::AppFolder::lockError()));
     // A folder that cannot be written runs, as nothing it does can harm the folder; so does one on a
     // disk without locks, which would otherwise never start there (a second copy's saves are caught
@@ -304,6 +370,8 @@ bool takeAppFolder()
 
 App::~App()
 {
+    // A start that comes after the folder is let go takes it, instead of asking this copy.
+    onecopy::stopListening();
     platform::AppFolder::unlock();
     if (qApp)
         qApp->removeEventFilter(this);
