@@ -130,15 +130,14 @@ std::optional<Lock> Guard::take(const QByteArray& path, const QByteArray& folder
             if (error == EROFS || isGone(error) || error == ENOTDIR)
                 return failed(Lock::Unusable, error, path);
             if (error == EACCES || error == EPERM) {
-                // Nothing there and none may be made, or a folder this user may not write in.
-                struct stat st;
-                if (::lstat(path.constData(), &st) != 0 && isGone(errno))
-                    return failed(Lock::Unusable, error, path);
+                // A folder this user may not write in: nothing can be saved there.
                 if (fs.access(folder.constData(), W_OK) != 0)
                     return failed(Lock::Unusable, errno, path);
-                // A guard another user has made this moment, before that start let every user write it;
-                // else one this user may never write.
-                waitingFor = Lock::InTheWay;
+                // Else a guard another user has made this moment, before that start let every user
+                // write it, or one this user may never write; or gone since (taken away by hand).
+                struct stat st;
+                if (::lstat(path.constData(), &st) == 0)
+                    waitingFor = Lock::InTheWay;
             } else if (error == ELOOP || error == EISDIR || error == ENXIO || error == ENODEV) {
                 return failed(Lock::InTheWay, error, path); // a link, a folder, a socket, a device
             } else if (error != EINTR) {

@@ -191,7 +191,7 @@ TEST_F(FolderLockTest, ALockThatCannotBeMadeOrLockedIsToldForWhatStandsInTheWay)
     struct Case
     {
         const char* what;
-        int createError;
+        int makeError; // what making a file fails with
         int lockError;
         bool runs;
         QString told;
@@ -219,7 +219,12 @@ TEST_F(FolderLockTest, ALockThatCannotBeMadeOrLockedIsToldForWhatStandsInTheWay)
         const QStringList before = folderListing();
         {
             ScopedFaultyDisk disk;
-            disk->createError = c.createError;
+            if (c.runs && c.makeError != 0) { // a folder this user may not write in, a read-only disk
+                disk->readOnlyFolder = m_dir.path();
+                disk->readOnlyError = c.makeError;
+            } else {
+                disk->createError = c.makeError;
+            }
             disk->lockError = c.lockError;
             EXPECT_EQ(app::takeAppFolder(), c.runs);
         }

@@ -219,7 +219,12 @@ TEST_F(AppFolderTakeOverTest, EachErrorWhileTheLockIsMadeHasItsOwnOutcome)
     for (const auto& [error, result] : cases) {
         SCOPED_TRACE(std::strerror(error));
         ScopedFaultyDisk disk;
-        disk->createError = error;
+        if (result == Lock::Unusable) { // a folder this user may not write in, or a read-only disk
+            disk->readOnlyFolder = m_dir.path();
+            disk->readOnlyError = error;
+        } else {
+            disk->createError = error;
+        }
         EXPECT_EQ(platform::AppFolder::lock(), result);
         EXPECT_EQ(platform::AppFolder::lockError(), error);
         EXPECT_EQ(standing(), QStringLiteral("nothing"));
@@ -551,10 +556,11 @@ void AppFolderRaceTest::race(int starts)
             pid_t holder = -1;
             int held = 0;
             for (const StartsTogether::Answer& answer : together.answers()) {
-                told.append(answer.lock == Lock::Held ? QStringLiteral("Held")
-                            : answer.lock == Lock::Taken
-                                ? QStringLiteral("Taken")
-                                : QStringLiteral("Other(%1, %2)").arg(int(answer.lock)).arg(answer.error));
+                told.append(
+                    answer.lock == Lock::Held || answer.lock == Lock::Taken
+                        ? QLatin1String(nameOf(answer.lock))
+                        : QStringLiteral("%1(%2)").arg(QLatin1String(nameOf(answer.lock)),
+                                                       QString::fromLocal8Bit(std::strerror(answer.error))));
                 if (answer.lock == Lock::Held) {
                     ++held;
                     holder = answer.pid;

@@ -12,6 +12,34 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+const char* nameOf(platform::AppFolder::Lock lock)
+{
+    using Lock = platform::AppFolder::Lock;
+    switch (lock) {
+    case Lock::Held:
+        return "Held";
+    case Lock::Taken:
+        return "Taken";
+    case Lock::Unusable:
+        return "Unusable";
+    case Lock::Unlockable:
+        return "Unlockable";
+    case Lock::NotMade:
+        return "NotMade";
+    case Lock::NotRemovable:
+        return "NotRemovable";
+    case Lock::FolderInTheWay:
+        return "FolderInTheWay";
+    case Lock::Unknowable:
+        return "Unknowable";
+    case Lock::Busy:
+        return "Busy";
+    case Lock::InTheWay:
+        return "InTheWay";
+    }
+    return "?";
+}
+
 bool lockedByAnyone(const QString& path)
 {
     // A shared lock is refused while anyone holds the exclusive one; it needs no writing.

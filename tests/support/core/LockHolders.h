@@ -3,8 +3,18 @@
 #include "platform/AppFolder.h"
 
 #include <QString>
+#include <ostream>
 #include <sys/types.h>
 #include <vector>
+
+// The name of a lock's outcome ("Held", "Taken", ...), as a failing test shows it.
+const char* nameOf(platform::AppFolder::Lock lock);
+namespace platform {
+inline void PrintTo(AppFolder::Lock lock, std::ostream* out)
+{
+    *out << nameOf(lock);
+}
+} // namespace platform
 
 // Whether any process holds a lock (flock) on the file at `path`: one taken here on an open file
 // description of its own would fail.
