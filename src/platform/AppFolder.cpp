@@ -67,6 +67,12 @@ bool isGone(int error)
     return error == ENOENT || error == ESTALE;
 }
 
+// Gone or another kind of item since it was looked at: a link, a folder, a socket.
+bool hasChanged(int error)
+{
+    return isGone(error) || error == ELOOP || error == EISDIR || error == ENXIO;
+}
+
 void closeFile(int fd)
 {
     fileSystemCalls().close(fd);
@@ -123,13 +129,19 @@ std::optional<Lock> Guard::take(const QByteArray& path, const QByteArray& folder
     for (;;) {
         Lock waitingFor = Lock::Busy; // what holds this start up, should its time run out
         int error = 0;
-        const int fd =
-            fs.open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, kSharedMode);
+        // Made only where there is none: opening another user's file with O_CREAT is refused in a
+        // folder with the sticky bit (fs.protected_regular).
+        int fd = fs.open(path.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
+        if (fd < 0 && isGone(errno))
+            fd = fs.open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                         kSharedMode);
         if (fd < 0) {
             error = errno;
             if (error == EROFS || isGone(error) || error == ENOTDIR)
                 return failed(Lock::Unusable, error, path);
-            if (error == EACCES || error == EPERM) {
+            if (error == EEXIST) {
+                // Made by another start this moment: its turn.
+            } else if (error == EACCES || error == EPERM) {
                 // A folder this user may not write in: nothing can be saved there.
                 if (fs.access(folder.constData(), W_OK) != 0)
                     return failed(Lock::Unusable, errno, path);
@@ -302,7 +314,7 @@ std::optional<Lock> takeOverUnwritable(const QByteArray& path, const struct stat
         return removeStale(path, found);
     }
     const int error = errno;
-    if (isGone(error))
+    if (hasChanged(error))
         return std::nullopt;
     if (error != EACCES && error != EPERM)
         return failed(Lock::Unknowable, error, path);
@@ -368,8 +380,8 @@ Lock lockUnderGuard(const QByteArray& path, const Guard& guard, const QByteArray
                 }
                 if (error == EROFS)
                     return failed(Lock::Unusable, error, path);
-                if (isGone(error) || error == ELOOP || error == EISDIR || error == ENXIO || error == EINTR)
-                    continue; // changed since it was looked at
+                if (hasChanged(error) || error == EINTR)
+                    continue;
                 return failed(Lock::NotMade, error, path);
             }
         }

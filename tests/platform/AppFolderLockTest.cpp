@@ -12,6 +12,7 @@
 #include <QMap>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -580,6 +581,7 @@ void AppFolderRaceTest::race(int starts)
             counts.append(QStringLiteral("%1: %2").arg(it.key()).arg(it.value()));
         std::printf("%d starts over %s, %d trials: %s\n", starts, kind.what, count,
                     qPrintable(counts.join(QStringLiteral("; "))));
+        std::fflush(stdout);
         EXPECT_EQ(wrong, 0) << qPrintable(counts.join(QStringLiteral("; ")));
     }
     clear();
