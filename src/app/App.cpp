@@ -20,6 +20,7 @@
 #include "songs/Filters.h"
 #include "songs/Songwindow.h"
 #include "store/CalendarFile.h"
+#include "store/FirstStart.h"
 #include "store/MembersFile.h"
 #include "store/PrefsFile.h"
 #include "store/SVmodule.h"
@@ -412,6 +413,8 @@ void App::Event_Open()
         runOpenSteps();
     }
     platform::runHandler([] { tellKeptWork(); });
+    if (store::firststart::isFirstStart())
+        platform::runHandler([] { greetFirstStart(); });
     // Start-up ends with the welcome window in front and holding the keyboard, whatever the
     // messages on the way did with the activation.
     if (mainwindow* welcome = shell::WindowAccessor<mainwindow>::ifExists();
@@ -430,6 +433,8 @@ void App::runOpenSteps()
             body();
         });
     };
+    // Before anything is read: whether the folder never held data files.
+    store::firststart::decide();
     step(QStringLiteral("loadmembers"), [] { SVmodule::loadmembers(); });
     step(QStringLiteral("personelwindow"), [] { team::personelwindow::get().hide(); });
     step(QStringLiteral("loadprefs"), [] { SVmodule::loadprefs(); });

@@ -7,6 +7,7 @@
 #include "platform/Seams.h"
 #include "platform/TextCodec.h"
 #include "store/DataFileIo.h"
+#include "store/FirstStart.h"
 #include "store/HeldFiles.h"
 #include "store/SVmodule.h"
 #include "store/SongLibrary.h"
@@ -490,6 +491,14 @@ bool songFileHeld()
     return store::heldfiles::isHeld(mainFiles().current);
 }
 
+QStringList songFileNames()
+{
+    QStringList names;
+    for (const SongFileNames* set : {&mainFiles(), &backupFiles()})
+        names << set->current << set->previous << set->oldest;
+    return names;
+}
+
 void loadsongs()
 {
     const bool wasCoded = coded;
@@ -524,6 +533,11 @@ void loadsongs()
         offerSongRows(std::move(result->lib.rows));
         const auto withdraw = qScopeGuard([] { offerSongRows(std::nullopt); });
         store::storeHooks().popup();
+    } else if (store::firststart::isFirstStart()) {
+        // A first start has no song file yet. The empty library is marked for saving, so that the
+        // end of this first run makes the file and the next start, no longer a first one, does not
+        // warn of it as lost.
+        SongHasChanged = true;
     } else {
         platform::messages().beep();
         platform::messages().show(
