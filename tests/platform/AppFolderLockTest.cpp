@@ -452,6 +452,19 @@ TEST_F(AppFolderTakeOverTest, WhatCannotBeUsedAtTheGuardsNameIsToldAndLeft)
     EXPECT_EQ(readFile(QStringLiteral("notes.txt")), "mine");
 }
 
+// In a folder with the sticky bit, where another user's file may not be opened with O_CREAT, the
+// guard another user made is opened all the same.
+TEST_F(AppFolderTakeOverTest, AGuardOfAnotherUserIsTakenInAFolderWithTheStickyBit)
+{
+    writeFile(platform::AppFolder::kGuardName, "");
+    {
+        const ScopedRefusingDisk refusing(appPath(platform::AppFolder::kGuardName),
+                                          RefusingDisk::Refused::Making, 0);
+        EXPECT_EQ(platform::AppFolder::lock(), Lock::Held);
+    }
+    EXPECT_TRUE(heldHere());
+}
+
 // The lock and the guard are files every user of the folder may open for writing, whatever this
 // user's umask: a network disk locks a file only through a descriptor open for writing. A lock of
 // this user's that others may not write becomes one they may, once held.

@@ -13,21 +13,24 @@
 
 // File-system calls that refuse one item as a user other than root is refused, root being refused
 // nothing. While the item is there, opening it for writing fails with EACCES (another user's file,
-// one no one may write), or opening it at all (Refused::Opening: one this user may not read either);
+// one no one may write), or opening it at all (Refused::Opening: one this user may not read either),
+// or opening it with O_CREAT (Refused::Making: another user's file in a folder with the sticky bit,
+// under fs.protected_regular);
 // removing it fails with `removeError` (EPERM: another user's file in a folder that keeps each
 // user's own, a file made immutable; EACCES or EROFS: a folder that cannot be written). Once it is
 // gone, a file of its name is made as usual. Everything else is a FaultyDisk's.
 class RefusingDisk : public FaultyDisk
 {
 public:
-    enum class Refused { Nothing, Writing, Opening };
+    enum class Refused { Nothing, Writing, Opening, Making };
 
     int open(const char* path, int flags, mode_t mode) override
     {
         struct stat st;
         const bool writing = (flags & O_ACCMODE) != O_RDONLY;
-        if (path == item && (refused == Refused::Opening || (refused == Refused::Writing && writing)) &&
-            ::lstat(path, &st) == 0) {
+        const bool refuses = refused == Refused::Opening || (refused == Refused::Writing && writing) ||
+                             (refused == Refused::Making && (flags & O_CREAT));
+        if (path == item && refuses && ::lstat(path, &st) == 0) {
             if (goneWhenRefused)
                 ::unlink(path);
             return refuse(EACCES);
