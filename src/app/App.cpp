@@ -35,6 +35,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -44,12 +45,14 @@
 #include <QThread>
 #include <QTimer>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -233,14 +236,15 @@ App::App()
 }
 
 namespace {
-// What the person is told of a lock that was not held (lock() and lockError()): what stands in the
-// way, and which item to remove.
+// What the person is told of a lock that was not held (lock(), lockError() and lockItem()): what
+// stands in the way, and which item to remove.
 QString lockMessage(platform::AppFolder::Lock lock, int error)
 {
     using Lock = platform::AppFolder::Lock;
     const QString lockFile =
         QDir::toNativeSeparators(platform::AppFolder::child(platform::AppFolder::kLockName));
-    const QString reason = QString::fromLocal8Bit(std::strerror(error));
+    const QString item = QDir::toNativeSeparators(platform::AppFolder::lockItem());
+    const QString reason = platform::files::reasonOf(error);
     const QString hidden = QStringLiteral("it is hidden: its name begins with a dot");
     const QString helper = QStringLiteral("; the person who looks after this computer may have to do it");
     switch (lock) {
@@ -258,12 +262,12 @@ QString lockMessage(platform::AppFolder::Lock lock, int error)
                    "Selvane cannot lock its folder: its lock file \"%1\" cannot be locked (%2).\n\nIt will "
                    "run, but it cannot keep a second copy of Selvane from starting on this folder: start "
                    "only one.")
-            .arg(lockFile, platform::files::reasonOf(error));
+            .arg(item, reason);
     case Lock::NotMade:
         return QStringLiteral(
                    "Selvane cannot start: its lock file \"%1\" could not be made (%2).\n\nNothing was "
                    "written. Start Selvane again once that is put right.")
-            .arg(lockFile, platform::files::reasonOf(error));
+            .arg(item, reason);
     case Lock::NotRemovable:
         return QStringLiteral(
                    "Selvane cannot start: its lock file \"%1\" was left by a copy of Selvane that no "
@@ -281,7 +285,26 @@ QString lockMessage(platform::AppFolder::Lock lock, int error)
                    "Selvane cannot tell whether another copy of it runs from this folder: its lock file "
                    "\"%1\" cannot be read (%2).\n\nIf no Selvane is running, remove that file (%3%4), "
                    "then start Selvane again.")
-            .arg(lockFile, reason, hidden, helper);
+            .arg(lockFile,
+                 error == EACCES || error == EPERM ? QStringLiteral("you have no permission to read it")
+                                                   : reason,
+                 hidden, helper);
+    case Lock::Busy:
+        return QStringLiteral(
+                   "Selvane cannot start yet: another start of Selvane on this folder has not finished "
+                   "taking its lock file \"%1\", or something keeps changing that file.\n\nNothing was "
+                   "written. Start Selvane again in a moment.")
+            .arg(lockFile);
+    case Lock::InTheWay: {
+        // What stands there, looked at without following a link.
+        struct stat st;
+        const bool link = ::lstat(QFile::encodeName(item).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+        const QString kind = link ? QStringLiteral("a link") : platform::files::otherThanAFile(item);
+        return QStringLiteral(
+                   "Selvane cannot start: it cannot use its file \"%1\", which each start of Selvane on "
+                   "this folder takes in turn (%2).\n\nRemove that item (%3%4), then start Selvane again.")
+            .arg(item, kind.isEmpty() ? reason : QStringLiteral("it is ") + kind, hidden, helper);
+    }
     }
     return {};
 }

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <utility>
 
@@ -91,6 +92,16 @@ int FileSystemCalls::unlink(const char* path)
 int FileSystemCalls::flock(int fd, int operation)
 {
     return ::flock(fd, operation);
+}
+
+int FileSystemCalls::fstatfs(int fd, struct statfs* out)
+{
+    return ::fstatfs(fd, out);
+}
+
+int FileSystemCalls::access(const char* path, int mode)
+{
+    return ::faccessat(AT_FDCWD, path, mode, AT_EACCESS);
 }
 
 namespace {

@@ -5,6 +5,8 @@
 #include <memory>
 #include <sys/types.h>
 
+struct statfs;
+
 namespace platform {
 
 // The places where the program meets the person or the machine. Each has a real implementation
@@ -52,6 +54,10 @@ public:
     virtual int rename(const char* from, const char* to);
     virtual int unlink(const char* path);
     virtual int flock(int fd, int operation);
+    virtual int fstatfs(int fd, struct statfs* out); // which kind of disk a file is on
+    // Whether this process may reach `path` as `mode` asks (W_OK: write in it), by its effective
+    // user, as faccessat(AT_EACCESS) tells.
+    virtual int access(const char* path, int mode);
 };
 
 // The seams in use. Each starts as the real one; install() puts another in place (nullptr puts

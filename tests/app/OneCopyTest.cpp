@@ -138,7 +138,11 @@ TEST_F(OneCopyTest, TheFolderIsTakenBeforeAnythingAndLetGoWhenTheProgramEnds)
         EXPECT_EQ(seams.messages->shown, QStringList{app::kAlreadyRunning});
         EXPECT_FALSE(shell::WindowAccessor<app::mainwindow>::exists()); // the message alone
     }
-    EXPECT_TRUE(QDir(m_dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    // Nothing is written: the guard each start takes in turn is made by the first start on a folder,
+    // and is empty.
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{platform::AppFolder::kGuardName});
+    EXPECT_EQ(readFile(platform::AppFolder::kGuardName), QByteArray());
 
     ASSERT_TRUE(app::takeAppFolder());
     {
