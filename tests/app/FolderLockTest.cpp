@@ -22,16 +22,6 @@ class FolderLockTest : public ProgramTest
 protected:
     ~FolderLockTest() override { platform::AppFolder::unlock(); }
     QString lockPath() const { return QDir::toNativeSeparators(appPath(platform::AppFolder::kLockName)); }
-    // What the folder holds, but for the guard each start takes in turn, which the first start on a
-    // folder makes whatever it then finds.
-    QStringList listingBesideTheGuard() const
-    {
-        QStringList listing = folderListing();
-        listing.removeIf([](const QString& item) {
-            return item.startsWith(platform::AppFolder::kGuardName + QLatin1Char(' '));
-        });
-        return listing;
-    }
 };
 
 } // namespace

@@ -184,14 +184,14 @@ TEST_F(OneCopyDesktopTest, ACopyThatCannotBeReachedIsToldOfInAMessageAlone)
         }
         onscreen::MappedWindows mapped;
         onscreen::Program second(m_dir.path());
-        const QStringList before = folderListing();
+        const QStringList before = listingBesideTheGuard();
         ASSERT_TRUE(second.start());
         ASSERT_TRUE(second.waitForKeyboardIn(QStringLiteral("Selvane"), 30000)) << "no message";
         EXPECT_EQ(mapped.namesOf(second.process.processId()), QStringList{QStringLiteral("Selvane (modal)")});
         desktop::pressKey(Qt::Key_Return);
         ASSERT_TRUE(second.process.waitForFinished(30000));
         EXPECT_EQ(second.process.exitCode(), 1);
-        EXPECT_EQ(folderListing(), before);
+        EXPECT_EQ(listingBesideTheGuard(), before);
     }
 }
 
