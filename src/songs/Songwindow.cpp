@@ -9,6 +9,7 @@
 #include "platformgui/Drops.h"
 #include "platformgui/Fonts.h"
 #include "platformgui/Seams.h"
+#include "shell/ChordField.h"
 #include "shell/DMDisplayWindow.h"
 #include "shell/TextLimits.h"
 #include "shell/TopHooks.h"
@@ -715,6 +716,7 @@ void Songwindow::confirmbutt_Action()
 
 void Songwindow::chordButt_Action()
 {
+    shell::showChords(LyricsField, chordButt->isChecked());
     if (chordButt->isChecked()) {
         chordButt->setText(QStringLiteral("Hide Chords"));
         label(6)->setText(kChordsHint);

@@ -1,3 +1,4 @@
+#include "ChordLines.h"
 #include "PreviewTest.h"
 #include "StoreTest.h"
 
@@ -17,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSlider>
 
 namespace {
@@ -145,6 +147,38 @@ TEST_F(PreviewWindowTest, TheEditorTextOfEachMode)
         EXPECT_EQ(printing::previewText(0, true), c.chordsShown);
         EXPECT_EQ(printing::previewText(0, false), c.stored);
         EXPECT_EQ(lyrics(fChords, 0), c.stored);
+    }
+}
+
+// In Chords mode a chord line wider than the editor runs on to the right under a scroll bar, so that
+// its chords stand over their syllables on screen; in Text mode the words wrap at its width.
+TEST_F(PreviewWindowTest, AChordLineNeverWrapsOnScreenWhileWordsDo)
+{
+    using namespace SVmodule;
+    const WideChordPair& wide = wideChordPair();
+    threeSongs();
+    lyrics(fChords, 0) = wide.chords + CR + wide.lyrics;
+    lyrics(fWords, 0) = wide.lyrics;
+    current = 0;
+    printing::pwindow& p = printing::pwindow::get();
+    shown(p);
+    QPlainTextEdit* editor = p.EditField1;
+    for (int round = 0; round < 2; ++round) {
+        click(p.chordbutt); // Chords mode
+        ASSERT_TRUE(p.chordbutt->isChecked());
+        const QRect chord = shownAt(editor, 0, wide.column);
+        const QRect syllable = shownAt(editor, 1, wide.column);
+        EXPECT_GT(chord.x(), editor->viewport()->width()); // beyond the editor's right edge
+        EXPECT_EQ(chord.x(), syllable.x());
+        EXPECT_LT(chord.y(), syllable.y());
+        EXPECT_EQ(shownAt(editor, 1, 0).y(), syllable.y()); // the lyric line is one line
+        EXPECT_TRUE(QTest::qWaitFor([&] { return editor->horizontalScrollBar()->isVisible(); }));
+
+        click(p.chordbutt); // Text mode
+        ASSERT_FALSE(p.chordbutt->isChecked());
+        EXPECT_GT(shownAt(editor, 0, wide.column).y(), shownAt(editor, 0, 0).y());
+        EXPECT_LT(shownAt(editor, 0, wide.column).x(), editor->viewport()->width());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !editor->horizontalScrollBar()->isVisible(); }));
     }
 }
 

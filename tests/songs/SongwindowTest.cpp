@@ -1,5 +1,7 @@
 #include "WindowTest.h"
 
+#include "ChordLines.h"
+
 #include "Library.h"
 #include "songs/Songwindow.h"
 #include "store/SVmodule.h"
@@ -14,6 +16,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QUrl>
 
@@ -241,6 +244,36 @@ TEST_F(SongwindowTest, ChordToggleShowsAndEditsTheChordVersion)
     EXPECT_EQ(w.chordButt->text(), QStringLiteral("Show Chords"));
     EXPECT_EQ(w.label(6)->text(), QStringLiteral("Don't add chords to this display..."));
     EXPECT_EQ(lyricsText(w), lyrics(fWords, 1));
+}
+
+// A chord line wider than the field runs on to the right under a scroll bar, so that its chords
+// stand over their syllables on screen; the words wrap at the field's width.
+TEST_F(SongwindowTest, AChordLineNeverWrapsOnScreenWhileWordsDo)
+{
+    const WideChordPair& wide = wideChordPair();
+    setLibrary({{"Amazing Grace", "G", wide.lyrics, wide.chords + CR + wide.lyrics}});
+    songs::Songwindow& w = shown();
+    clickRow(w.Titles, 0);
+    QScrollBar* across = w.LyricsField->horizontalScrollBar();
+    for (const bool editing : {false, true}) {
+        SCOPED_TRACE(editing ? "editing" : "browsing");
+        if (editing)
+            click(w.editbutt);
+        click(w.chordButt); // chords
+        const QRect chord = shownAt(w.LyricsField, 0, wide.column);
+        const QRect syllable = shownAt(w.LyricsField, 1, wide.column);
+        EXPECT_GT(chord.x(), w.LyricsField->viewport()->width()); // beyond the field's right edge
+        EXPECT_EQ(chord.x(), syllable.x());
+        EXPECT_LT(chord.y(), syllable.y());
+        EXPECT_EQ(shownAt(w.LyricsField, 1, 0).y(), syllable.y()); // the lyric line is one line
+        EXPECT_TRUE(QTest::qWaitFor([&] { return across->isVisible(); }));
+        EXPECT_GT(across->maximum(), 0);
+
+        click(w.chordButt); // words
+        EXPECT_GT(shownAt(w.LyricsField, 0, wide.column).y(), shownAt(w.LyricsField, 0, 0).y());
+        EXPECT_LT(shownAt(w.LyricsField, 0, wide.column).x(), w.LyricsField->viewport()->width());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !across->isVisible(); }));
+    }
 }
 
 // The two toggles act on their state however it changes: the program setting it, a toggle of its
