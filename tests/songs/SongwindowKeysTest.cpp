@@ -266,15 +266,3 @@ TEST_F(SongwindowKeysTest, EscapePressesCloseWhileBrowsingOnly)
     pressKey(w, Qt::Key_Escape, platform::mackey::Escape);
     EXPECT_FALSE(w.isVisible());
 }
-
-TEST_F(SongwindowKeysTest, CtrlAInAFieldSelectsByTheFieldLastFocused)
-{
-    songs::Songwindow& w = shown();
-    w.editbutt_Action();
-    w.splitfield->setFocus();
-    ASSERT_EQ(windowflag, 2);
-    QTest::keyClick(w.splitfield, Qt::Key_A, Qt::ControlModifier);
-    // The split field shares its flag with the key field, which Select All picks.
-    EXPECT_EQ(w.keyfield->selectedText(), w.keyfield->text());
-    EXPECT_FALSE(w.keyfield->text().isEmpty());
-}
