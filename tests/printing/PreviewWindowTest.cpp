@@ -18,7 +18,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QSlider>
 
 namespace {
@@ -162,23 +161,14 @@ TEST_F(PreviewWindowTest, AChordLineNeverWrapsOnScreenWhileWordsDo)
     current = 0;
     printing::pwindow& p = printing::pwindow::get();
     shown(p);
-    QPlainTextEdit* editor = p.EditField1;
     for (int round = 0; round < 2; ++round) {
         click(p.chordbutt); // Chords mode
         ASSERT_TRUE(p.chordbutt->isChecked());
-        const QRect chord = shownAt(editor, 0, wide.column);
-        const QRect syllable = shownAt(editor, 1, wide.column);
-        EXPECT_GT(chord.x(), editor->viewport()->width()); // beyond the editor's right edge
-        EXPECT_EQ(chord.x(), syllable.x());
-        EXPECT_LT(chord.y(), syllable.y());
-        EXPECT_EQ(shownAt(editor, 1, 0).y(), syllable.y()); // the lyric line is one line
-        EXPECT_TRUE(QTest::qWaitFor([&] { return editor->horizontalScrollBar()->isVisible(); }));
+        expectChordOverItsSyllable(p.EditField1);
 
         click(p.chordbutt); // Text mode
         ASSERT_FALSE(p.chordbutt->isChecked());
-        EXPECT_GT(shownAt(editor, 0, wide.column).y(), shownAt(editor, 0, 0).y());
-        EXPECT_LT(shownAt(editor, 0, wide.column).x(), editor->viewport()->width());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !editor->horizontalScrollBar()->isVisible(); }));
+        expectWordsWrapped(p.EditField1);
     }
 }
 

@@ -16,7 +16,6 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTest>
 #include <QUrl>
 
@@ -254,25 +253,15 @@ TEST_F(SongwindowTest, AChordLineNeverWrapsOnScreenWhileWordsDo)
     setLibrary({{"Amazing Grace", "G", wide.lyrics, wide.chords + CR + wide.lyrics}});
     songs::Songwindow& w = shown();
     clickRow(w.Titles, 0);
-    QScrollBar* across = w.LyricsField->horizontalScrollBar();
     for (const bool editing : {false, true}) {
         SCOPED_TRACE(editing ? "editing" : "browsing");
         if (editing)
             click(w.editbutt);
         click(w.chordButt); // chords
-        const QRect chord = shownAt(w.LyricsField, 0, wide.column);
-        const QRect syllable = shownAt(w.LyricsField, 1, wide.column);
-        EXPECT_GT(chord.x(), w.LyricsField->viewport()->width()); // beyond the field's right edge
-        EXPECT_EQ(chord.x(), syllable.x());
-        EXPECT_LT(chord.y(), syllable.y());
-        EXPECT_EQ(shownAt(w.LyricsField, 1, 0).y(), syllable.y()); // the lyric line is one line
-        EXPECT_TRUE(QTest::qWaitFor([&] { return across->isVisible(); }));
-        EXPECT_GT(across->maximum(), 0);
+        expectChordOverItsSyllable(w.LyricsField);
 
         click(w.chordButt); // words
-        EXPECT_GT(shownAt(w.LyricsField, 0, wide.column).y(), shownAt(w.LyricsField, 0, 0).y());
-        EXPECT_LT(shownAt(w.LyricsField, 0, wide.column).x(), w.LyricsField->viewport()->width());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !across->isVisible(); }));
+        expectWordsWrapped(w.LyricsField);
     }
 }
 

@@ -289,13 +289,7 @@ TEST_F(TransposeWindowTest, AChordLineNeverWrapsOnScreen)
     ASSERT_TRUE(shownText(t.newfield).startsWith(QLatin1Char('D'))); // the chords moved
     for (QPlainTextEdit* pane : {t.viewfield, t.newfield}) {
         SCOPED_TRACE(pane->objectName().toStdString());
-        const QRect chord = shownAt(pane, 0, wide.column);
-        const QRect syllable = shownAt(pane, 1, wide.column);
-        EXPECT_GT(chord.x(), pane->viewport()->width()); // beyond the pane's right edge
-        EXPECT_EQ(chord.x(), syllable.x());
-        EXPECT_LT(chord.y(), syllable.y());
-        EXPECT_EQ(shownAt(pane, 1, 0).y(), syllable.y()); // the lyric line is one line
-        EXPECT_TRUE(QTest::qWaitFor([pane] { return pane->horizontalScrollBar()->isVisible(); }));
+        expectChordOverItsSyllable(pane);
     }
 }
 
