@@ -173,6 +173,7 @@ void Songwindow::buildControls()
     Titles->setFont(platform::fonts::widgetFont(QStringLiteral("Courier"), 12));
     Titles->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Titles->setDragEnabled(false);
+    Titles->passTypingToWindow(); // the searches, with the list clicked into too
     Titles->setGeometry(546, 65, 226, 425);
 
     Report = new QPlainTextEdit(QStringLiteral("Reports"), c);

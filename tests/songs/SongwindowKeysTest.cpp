@@ -316,3 +316,23 @@ TEST_F(SongwindowKeysTest, LettersTypedTogetherNarrowTheList)
     EXPECT_EQ(current, 2); // a search picks no song
     EXPECT_EQ(w.titlefield->text(), title(2));
 }
+
+// A click on the title list below its rows leaves the keyboard with the list: letters typed then
+// search all the same, and pick no song.
+TEST_F(SongwindowKeysTest, LettersTypedWhileTheListHasTheKeyboardSearchAsWell)
+{
+    songs::Songwindow& w = shown();
+    clickRow(w.Titles, 2);
+    QWidget* rows = w.Titles->viewport();
+    QTest::mouseClick(rows, Qt::LeftButton, {}, QPoint(10, rows->height() - 5));
+    ASSERT_EQ(QApplication::focusWidget(), w.Titles);
+    typeKey(w, 'h');
+    typeKey(w, 'o');
+    EXPECT_EQ(w.Titles->heading(0), QStringLiteral("Songs beginning with ho"));
+    EXPECT_EQ(w.Titles->rows(), QStringList({"5 Holy Holy Holy"}));
+    typeKey(w, ' ');
+    EXPECT_EQ(w.Titles->heading(0), QStringLiteral("Library"));
+    EXPECT_EQ(w.Titles->rowCount(), 8);
+    EXPECT_EQ(current, 2);
+    EXPECT_EQ(w.titlefield->text(), title(2));
+}
