@@ -44,19 +44,21 @@ test: deps
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 
 # The pieces in-process, then start-up as a person meets it, on a private desktop, until the song
-# window's last paint, against the release program of BASELINE (a commit; by default the standing
-# one bench/baseline names), built in build/baseline. BENCH_SONGS: the large library's songs;
-# BENCH_RUNS: the starts of each.
+# window shows what the person came for, beside a bare Qt window (the floor) and the release program
+# of BASELINE (a commit; by default the standing one bench/baseline names, built in build/baseline)
+# in the same rounds. BENCH_SONGS: the large libraries; BENCH_RUNS: the least rounds, BENCH_MAX_RUNS
+# the most, taken while a limit is undecided.
 BASELINE ?=
-BENCH_SONGS ?= 10000
-BENCH_RUNS ?= 7
+BENCH_SONGS ?= 10000,100000
+BENCH_RUNS ?= 8
+BENCH_MAX_RUNS ?= 24
 bench: deps
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS) --target selvane-bench selvane-app make-backdrops selvane-startup-bench
 	baseline=$$(JOBS=$(JOBS) scripts/bench-baseline.sh $(BASELINE)) || exit 1; \
 	status=0; $(BENCH_DIR)/selvane-bench || status=$$?; \
-	tests/scripts/on-desktop.sh $(BENCH_DIR)/selvane-startup-bench --runs $(BENCH_RUNS) --songs $(BENCH_SONGS) \
-	    $(BENCH_DIR)/Selvane --baseline $$baseline || status=$$?; exit $$status
+	tests/scripts/on-desktop.sh $(BENCH_DIR)/selvane-startup-bench --runs $(BENCH_RUNS) --max-runs $(BENCH_MAX_RUNS) \
+	    --songs $(BENCH_SONGS) $(BENCH_DIR)/Selvane --baseline $$baseline || status=$$?; exit $$status
 
 # Each reader's fuzz target for FUZZ_SECONDS (FUZZ_JOBS at once), then the coverage of its files.
 fuzz:

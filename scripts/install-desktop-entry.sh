@@ -52,13 +52,16 @@ exec_argument() {
 exec_line=$(exec_argument "$program")
 case $program in *%*) exec_line="env $exec_line" ;; esac
 
-# Written beside its place and renamed into it, so a menu never reads half an entry.
+# Written beside its place and renamed into it, so a menu never reads half an entry. A write that
+# fails (a full disk) leaves nothing beside it, the file there before as it was, and names the file.
 put() {
-    local target=$1 tmp
-    tmp=$(mktemp "$(dirname "$target")/.selvane.XXXXXX")
-    cat >"$tmp"
-    chmod 644 "$tmp"
-    mv -f "$tmp" "$target"
+    local target=$1 tmp=""
+    if ! { tmp=$(mktemp "$(dirname "$target")/.selvane.XXXXXX") && cat >"$tmp" && chmod 644 "$tmp" &&
+        mv -fT "$tmp" "$target"; }; then
+        [ -z "$tmp" ] || rm -f "$tmp"
+        echo "install-desktop-entry: $target could not be written" >&2
+        return 1
+    fi
 }
 
 mkdir -p "$entry_dir" "$icon_dir"

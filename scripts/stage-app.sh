@@ -37,10 +37,33 @@ elif [ -n "$earlier" ] && [ -d "$earlier" ] && holds_data "$earlier" &&
 fi
 
 mkdir -p "$appdir"
-cp -f "$binary" "$appdir/Selvane"
+# Copied beside its place and renamed into it: a copy cut short (a full disk) is removed and never
+# takes the place of the program, which the next start would run. The folder of its own gives the
+# copy the permissions a new file gets.
+work=$(mktemp -d "$appdir/.Selvane.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+if ! cp "$binary" "$work/Selvane" || ! mv -fT "$work/Selvane" "$appdir/Selvane"; then
+    echo "stage-app: the program could not be copied to $appdir/Selvane; the one there before is left as it was" >&2
+    exit 1
+fi
+rmdir "$work"
+trap - EXIT
 if [ -d resources/svne.dmfd ]; then
-    rm -rf "$appdir/svne.dmfd"
-    cp -r resources/svne.dmfd "$appdir/svne.dmfd"
+    # Copied beside its place too, and only then put in place of the old one: a copy cut short
+    # leaves the help the program had.
+    work=$(mktemp -d "$appdir/.svne.XXXXXX")
+    trap 'rm -rf "$work"' EXIT
+    if ! cp -r resources/svne.dmfd "$work/svne.dmfd"; then
+        echo "stage-app: the help folder could not be copied to $appdir/svne.dmfd; the one there before is left as it was" >&2
+        exit 1
+    fi
+    chmod "$(umask -S)" "$work/svne.dmfd"
+    if [ -e "$appdir/svne.dmfd" ] || [ -L "$appdir/svne.dmfd" ]; then
+        mv -T "$appdir/svne.dmfd" "$work/old"
+    fi
+    mv -T "$work/svne.dmfd" "$appdir/svne.dmfd"
+    rm -rf "$work"
+    trap - EXIT
 fi
 
 if [ ! -e "$appdir/Images" ] && [ ! -L "$appdir/Images" ]; then

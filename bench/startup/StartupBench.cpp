@@ -1,57 +1,85 @@
 // Start-up as a person meets it: the release program started as a fresh process in an application
 // folder like a real one, on a desktop with a window manager, a click on the welcome window's
 // "Songs" launcher as soon as that window maps, and the time from the start until the person sees
-// the song window: its last paint of its first showing, read from outside the program. The X
-// server's DAMAGE extension reports every drawing that reaches the song window; the end is the last
-// one before the window stays still for kSettle, which is not counted, so work the program moves
-// to after the map (the window's activation, which shows the current song's words) is counted
-// all the same. After the settle the bench reads the window's pixels: with a library, the words
-// area and the list must show text, or the start fails, so a figure never ends before the words.
-// The time the song window maps is kept as a second figure, to compare with. At the end the
-// program's peak resident memory (VmHWM), its minor page faults and the processor time it has
-// used are read: on a busy machine the last tells what the program costs from what it waited for.
+// what they came for: the song window's list showing its first rows (its heading alone with no
+// songs) and its words field the current song's first line (nothing with no songs).
 //
-// Each start meets the machine as it is found. Beside each, a second start follows warmMemory
-// (as much memory as a start takes is touched and given back first, as a machine that has just
-// run it would have it ready); its figures are told apart, below the others, and judge nothing.
+// Every time is read on the X server's clock, the display's own: the start from a change of a
+// property on the bench's own window just before the program is started, the paints from the
+// DAMAGE extension's reports of every drawing that reaches the window, each stamped by the server
+// as it drew. After each paint the bench reads the window's pixels back and looks for the texts it
+// expects, drawn here in the window's fonts (Sights.h); once they all show, the end is the last
+// paint before the window stays still for kSettle (not counted), so a paint that comes after a
+// pause, or work moved to after the window maps, is counted all the same. The times the welcome
+// and song windows map are told beside, on the same clock: read as the bench learns of them, or at
+// the window's first paint when that came sooner (the server reports no time for a map). At
+// the last paint the program's peak resident memory (VmHWM), its minor page faults and the
+// processor time it has used are read: on a busy machine the last tells what the program costs
+// from what it waited for.
 //
-// An empty library and one of 10,000 songs (the song file in the page cache) are started in turn,
-// and so is a baseline build, when one is named, in the same rounds: each round starts every
-// program with every library, in the other order than the round before, so drift in the
-// machine's speed reaches every figure alike. Figures are medians; the current build's are also
-// told as ratios to the baseline's, each the median of the rounds' own ratios, so that a slower
-// build shows a ratio above 1 however busy the machine is.
+// The floor: in every round a bare Qt Widgets program (BareWindow.cpp: a list of ten rows and a text
+// field) is started and measured by the same means to its last paint, and every start is also told
+// as a ratio to the floor's start of its round: a person's machine differs from this one, the ratio
+// less.
 //
-// Limits, for the current build at 10,000 songs started as the machine is found: at most 40 ms
-// slower than no songs until the song window is seen, and at most 100 MB at its peak.
+// An empty library and the large ones (the song file in the page cache) are started in turn, and so
+// is a baseline build, when one is named, in the same rounds: each round starts every program with
+// every library, in the other order than the round before, so drift in the machine's speed reaches
+// every figure alike. Figures are medians; the current build's are also told as ratios to the
+// baseline's, each the median of the rounds' own ratios.
 //
-// Usage: selvane-startup-bench [--runs N] [--songs N] [--no-warmed] [--keep FOLDER] PROGRAM
-//            [--baseline NAME PROGRAM]
+// Limits, for the current build started as the machine is found: 10,000 songs at most 20 ms slower
+// than none and at most 90 MB at the peak; no songs at most 2.5 times the floor; 100,000 songs at
+// most 200 ms slower than none. Each is judged by the interval that holds its median (Verdict.h):
+// met when the whole interval is within it, missed when the whole interval is beyond it. While one
+// is undecided, more rounds are started (of what it is judged on, beside the floor), up to
+// --max-runs; one still undecided then is told so, and fails the bench as a limit missed does not:
+// with status 3 instead of 2.
+//
+// Usage: selvane-startup-bench [--runs N] [--max-runs N] [--songs N[,N...]] [--warmed]
+//            [--floor PROGRAM] [--keep FOLDER] PROGRAM [--baseline NAME PROGRAM]
 // It runs on the X display it is given, which must have a window manager (make bench gives it a
-// private one through tests/scripts/on-desktop.sh). --no-warmed leaves out the warmed starts.
-// --keep puts the application folders into FOLDER and leaves them there, for a closer look, with
-// the song window as each start left it (song-window-ROUND[-warmed].ppm).
+// private one through tests/scripts/on-desktop.sh). --runs: the least rounds (8), --max-runs: the
+// most (24). --songs: the large libraries (10,000 and 100,000); the limits are judged only when one
+// they are for is among them. --floor: another bare window program. --warmed: beside each start, a
+// second one after as much memory as a start takes is touched and given back (as a machine that
+// has just run it would have it ready); its figures are told apart and judge nothing. --keep puts
+// the application folders into FOLDER and leaves them there, for a closer look, with each window
+// as its start left it (PROGRAM-SONGS-ROUND[-warmed].png).
 
 #include "BenchLibrary.h"
+#include "Sights.h"
+#include "Verdict.h"
+#include "Windows.h"
 #include "platform/AppFolder.h"
+#include "platform/TextCodec.h"
+#include "platformgui/Fonts.h"
 #include "store/CalendarFile.h"
 #include "store/MembersFile.h"
 #include "store/SVmodule.h"
 #include "store/SongFile.h"
+#include "store/SongLibrary.h"
 
+#include <QGuiApplication>
+#include <QImage>
 #include <QLocale>
 #include <QString>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <poll.h>
+#include <set>
 #include <signal.h>
 #include <spawn.h>
 #include <sstream>
@@ -74,34 +102,25 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using bench::Sight;
 
-constexpr double kMaxExtraMs = 40;
-constexpr double kMaxPeakMb = 100;
-constexpr int kLimitedSongs = 10000; // the library the limits are for
+// The limits, and the libraries they are for.
+constexpr int kLimitedSongs = 10000;
+constexpr double kMaxExtraMs = 20;
+constexpr double kMaxPeakMb = 90;
+constexpr double kMaxTimesFloor = 2.5;
+constexpr int kLargeSongs = 100000;
+constexpr double kMaxLargeExtraMs = 200;
+
 constexpr auto kLaunchTimeout = std::chrono::seconds(60);
-// How long the song window must stay still after a paint for that paint to be its last. Longer
-// than the wait of a window the window manager never activates (a quarter of a second) before it
-// does what activation does, so the words are painted within it either way.
+// How long the window must stay still after a paint, once it shows what it should, for that paint
+// to be its last. Longer than the wait of a window the window manager never activates (a quarter
+// of a second) before it does what activation does, so the words are painted within it either way.
 constexpr auto kSettle = std::chrono::milliseconds(1000);
-
-const char* const kWelcomeTitle = "Welcome to Selvane";
-const char* const kSongWindowTitle = "Selvane - Song Window";
-// The "Songs" launcher on the welcome window: a 100 x 20 box at 294, 307 of the area below the
-// window's menu bar, which is 553 points high.
-constexpr int kLauncherX = 294 + 50;
-constexpr int kLauncherY = 307 + 10;
-constexpr int kWelcomeAreaHeight = 553;
-
-// On the song window, in the area below its menu bar, which is 543 points high: the inside of the
-// words field (at 16, 81, 389 x 378) and the rows of the song list (at 546, 65, 226 x 425), both
-// without their frames, the list's heading and the scroll bars.
-struct Box
-{
-    int x, y, width, height;
-};
-constexpr int kSongAreaHeight = 543;
-constexpr Box kWordsBox{16 + 6, 81 + 6, 389 - 6 - 24, 378 - 12};
-constexpr Box kListBox{546 + 6, 65 + 30, 226 - 6 - 24, 425 - 36};
+// A window that stays still this long without showing what it should will not show it.
+constexpr auto kGiveUp = std::chrono::seconds(5);
+// How many of the list's first rows are asked for, at most: more than it has room for.
+constexpr int kRowsAskedFor = 64;
 
 [[noreturn]] void fail(const std::string& what)
 {
@@ -129,16 +148,70 @@ void runToEnd(const std::vector<std::string>& args)
         fail(args[0] + " failed");
 }
 
+// --- What each window must show --------------------------------------------------------------------
+
+QRect inside(const QRect& control, int scrollBar)
+{
+    return control.adjusted(2, 2, -2 - scrollBar, -2);
+}
+constexpr int kScrollBar = 16;
+
+// The song window with `rows` (each song's row as the list shows it, the first ones) and the
+// current song's words, or with no songs.
+std::vector<Sight> songWindowSights(const QStringList& rows, const QString& words)
+{
+    using namespace bench::program;
+    const QFont listFont = platform::fonts::widgetFont(kListFont, kListSize);
+    const QFont wordsFont = platform::fonts::widgetFont(kWordsFont, kWordsSize);
+    const QRect list = inside(kList, kScrollBar);
+    const QRect wordsArea = inside(kWordsField, kScrollBar);
+    const char* const listName = "the song window's list";
+    const char* const wordsName = "the song window's words field";
+    if (rows.isEmpty()) {
+        // The heading, and no row below it.
+        return {Sight(listName, list, listFont, {kListHeading}),
+                Sight(listName, list.adjusted(0, kList.top() + kListRowsTop - list.top(), 0, 0)),
+                Sight(wordsName, wordsArea)};
+    }
+    QStringList lines{kListHeading};
+    for (const QString& row : rows)
+        lines.append(bench::surelyShown(row, listFont, list.width()));
+    const QString first = words.section(platform::textcodec::kCr, 0, 0);
+    return {
+        Sight(listName, list, listFont, lines),
+        Sight(wordsName, wordsArea, wordsFont, {bench::surelyShown(first, wordsFont, wordsArea.width())})};
+}
+
+std::vector<Sight> bareWindowSights()
+{
+    using namespace bench::bare;
+    QFont listFont(kFontFamily);
+    listFont.setPixelSize(kListSize);
+    QFont fieldFont(kFontFamily);
+    fieldFont.setPixelSize(kFieldSize);
+    QStringList rows;
+    for (int i = 0; i < kRows; ++i)
+        rows.append(row(i));
+    return {Sight("the bare window's list", inside(kList, 0), listFont, rows),
+            Sight("the bare window's text field", inside(kField, 0), fieldFont, {kFieldText})};
+}
+
 // --- The application folders ---------------------------------------------------------------------
 
 // The data files a folder in use holds: the song file and its backup with `songs` songs, the
-// member cards and theirs, the calendar and its backup, and the preferences.
-void writeDataFiles(const fs::path& folder, int songs)
+// member cards and theirs, the calendar and its backup, and the preferences. Returns what the song
+// window shows of them.
+std::vector<Sight> writeDataFiles(const fs::path& folder, int songs)
 {
     fs::create_directories(folder);
     platform::AppFolder::setPath(QString::fromStdString(folder.string()));
     SVmodule::initialise();
     bench::makeSongLibrary(songs);
+    QStringList rows;
+    for (int i = 0; i < std::min(songs, kRowsAskedFor); ++i)
+        rows.append(SVmodule::songRow(i, SVmodule::lyrics(SVmodule::fTitle, i)));
+    const QString words =
+        songs > 0 ? SVmodule::lyrics(SVmodule::fWords, 0) : QString(); // the song shown first
     SVmodule::saveLyrics();
     SVmodule::BakupLyrics();
     SVmodule::lyrics = platform::TextTable2(SVmodule::kSongFields - 1, -1);
@@ -163,6 +236,7 @@ void writeDataFiles(const fs::path& folder, int songs)
     SVmodule::savecalbak();
     platform::AppFolder::setPath({});
     fs::copy_file(SELVANE_SOURCE_DIR "/tests/data/prefs2.svd", folder / "prefs2.svd");
+    return songWindowSights(rows, words);
 }
 
 struct Program
@@ -171,28 +245,40 @@ struct Program
     std::string path;
 };
 
-// One start's figures.
+// One start's figures, in milliseconds from the start on the X server's clock.
 struct Run
 {
-    double welcomeMs = 0; // the welcome window mapped
-    double mapMs = 0;     // the song window mapped
-    double shownMs = 0;   // the song window's last paint: the figure judged
-    double peakMb = 0;    // these three at the last paint
-    double faults = 0;    // minor page faults
-    double cpuMs = 0;     // processor time, user and system
+    double welcomeMs = std::numeric_limits<double>::quiet_NaN(); // the welcome window mapped
+    double mapMs = 0;                                            // the window looked at mapped
+    double shownMs = 0;                                          // its last paint: the figure judged
+    double peakMb = 0;                                           // these three at the last paint
+    double faults = 0;                                           // minor page faults
+    double cpuMs = 0;                                            // processor time, user and system
+};
+
+// The window a start ends at, and how the bench reaches it.
+struct Target
+{
+    const char* title;   // the window's
+    int areaHeight;      // of its area below the menu bar
+    const char* welcome; // the window whose "Songs" launcher is clicked first, or none
+    std::vector<Sight> sights;
 };
 
 struct Folder
 {
     size_t program = 0;
-    int songs = 0;
-    fs::path path;
+    int songs = 0; // -1: the floor, which has no library
+    fs::path path; // the program to start
+    Target target;
     std::vector<Run> runs;   // one per round, each started as the machine was found
     std::vector<Run> warmed; // one per round, each after warmMemory
 };
 
 std::string libraryName(int songs)
 {
+    if (songs < 0)
+        return "bare window";
     if (songs == 0)
         return "no songs";
     return QLocale(QLocale::English).toString(songs).toStdString() + " songs";
@@ -255,73 +341,45 @@ int ignoreErrors(Display*, XErrorEvent*)
     return 0; // windows of an ended program go at any moment
 }
 
-bool overlaps(const Box& a, const XRectangle& b)
+// The window's pixels as the X server holds them, below its menu bar (its last `areaHeight` rows).
+QImage areaOf(Display* dpy, Window w, int areaHeight)
 {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
-
-// A box of a window, read back from the X server.
-class Pixels
-{
-public:
-    Pixels(Display* dpy, Window w, const Box& box)
-        : m_image(
-              XGetImage(dpy, w, box.x, box.y, unsigned(box.width), unsigned(box.height), AllPlanes, ZPixmap))
-    {
-    }
-    ~Pixels()
-    {
-        if (m_image)
-            XDestroyImage(m_image);
-    }
-    Pixels(const Pixels&) = delete;
-    Pixels& operator=(const Pixels&) = delete;
-
-    // Text shows as pixels of another colour than the most common one, the field's own; an empty
-    // field is all one colour. A few such pixels are not yet a line of text.
-    bool showsText() const
-    {
-        if (!m_image)
-            return false;
-        std::vector<unsigned long> all;
-        for (int y = 0; y < m_image->height; ++y)
-            for (int x = 0; x < m_image->width; ++x)
-                all.push_back(XGetPixel(m_image, x, y));
-        std::sort(all.begin(), all.end());
-        size_t mostCommon = 0;
-        for (size_t at = 0; at < all.size();) {
-            const size_t end = size_t(std::upper_bound(all.begin(), all.end(), all[at]) - all.begin());
-            mostCommon = std::max(mostCommon, end - at);
-            at = end;
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(dpy, w, &a) || a.height < areaHeight)
+        return {};
+    XImage* const image = XGetImage(dpy, w, 0, a.height - areaHeight, unsigned(a.width), unsigned(areaHeight),
+                                    AllPlanes, ZPixmap);
+    if (!image)
+        return {};
+    QImage area(a.width, areaHeight, QImage::Format_RGB32);
+    if (image->bits_per_pixel == 32 && image->byte_order == LSBFirst && image->red_mask == 0xff0000 &&
+        image->green_mask == 0xff00 && image->blue_mask == 0xff) {
+        for (int y = 0; y < areaHeight; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(area.scanLine(y));
+            std::memcpy(row, image->data + y * image->bytes_per_line, size_t(a.width) * 4);
+            for (int x = 0; x < a.width; ++x)
+                row[x] |= 0xff000000;
         }
-        return all.size() - mostCommon >= 100;
-    }
-
-    // As a binary PPM file, for a closer look.
-    void save(const fs::path& file) const
-    {
-        if (!m_image)
-            return;
-        std::ofstream out(file, std::ios::binary);
-        out << "P6\n" << m_image->width << ' ' << m_image->height << "\n255\n";
-        for (int y = 0; y < m_image->height; ++y)
-            for (int x = 0; x < m_image->width; ++x) {
-                const unsigned long p = XGetPixel(m_image, x, y);
-                const auto part = [&](unsigned long mask) {
-                    int shift = 0;
-                    while (mask && !(mask & 1)) {
-                        mask >>= 1;
-                        ++shift;
-                    }
-                    return char(mask ? ((p >> shift) & mask) * 255 / mask : 0);
-                };
-                out << part(m_image->red_mask) << part(m_image->green_mask) << part(m_image->blue_mask);
+    } else {
+        const auto part = [](unsigned long pixel, unsigned long mask) {
+            int shift = 0;
+            while (mask && !(mask & 1)) {
+                mask >>= 1;
+                ++shift;
+            }
+            return int(mask ? ((pixel >> shift) & mask) * 255 / mask : 0);
+        };
+        for (int y = 0; y < areaHeight; ++y)
+            for (int x = 0; x < a.width; ++x) {
+                const unsigned long p = XGetPixel(image, x, y);
+                area.setPixel(
+                    x, y,
+                    qRgb(part(p, image->red_mask), part(p, image->green_mask), part(p, image->blue_mask)));
             }
     }
-
-private:
-    XImage* m_image;
-};
+    XDestroyImage(image);
+    return area;
+}
 
 class Launcher
 {
@@ -341,16 +399,21 @@ public:
         if (!hasWindowManager())
             fail("no window manager on this display (make bench runs the bench through "
                  "tests/scripts/on-desktop.sh)");
+        // The bench's own window, never shown, whose property changes tell the server's time. Made
+        // before the root is watched, so it is never taken for one of the program's.
+        m_clockWindow = XCreateSimpleWindow(m_dpy, DefaultRootWindow(m_dpy), 0, 0, 1, 1, 0, 0, 0);
+        XSelectInput(m_dpy, m_clockWindow, PropertyChangeMask);
+        m_clockAtom = XInternAtom(m_dpy, "SELVANE_BENCH_CLOCK", False);
         // Every top-level window, and every window manager's frame, is made and maps as a child
         // of the root.
         XSelectInput(m_dpy, DefaultRootWindow(m_dpy), SubstructureNotifyMask);
         XSync(m_dpy, False);
     }
 
-    // Starts the program in its folder and measures it; the program is ended afterwards. With
-    // `warm`, that much memory is touched and given back first. `library`: whether the song window
-    // has songs to show. `picture`, when not empty: where the song window's picture is kept.
-    Run measure(const fs::path& folder, bool library, std::size_t warm, const fs::path& picture)
+    // Starts the program and measures it until `target` shows what it should; the program is ended
+    // afterwards. With `warm`, that much memory is touched and given back first. `picture`, when
+    // not empty: where the window's picture is kept.
+    Run measure(const fs::path& program, const Target& target, std::size_t warm, const fs::path& picture)
     {
         // The pointer waits away from where the welcome window will show, as a person's hand.
         XTestFakeMotionEvent(m_dpy, DefaultScreen(m_dpy), 1, 1, 0);
@@ -359,17 +422,17 @@ public:
         m_framed.clear();
         if (warm)
             warmMemory(warm);
-        const Clock::time_point start = Clock::now();
-        const pid_t pid = spawn({(folder / "Selvane").string()});
+        const Time start = serverTime();
+        const pid_t pid = spawn({program.string()});
         std::string fault;
-        std::optional<Run> run = follow(pid, start, fault);
-        if (run)
-            fault = checkShown(library, picture);
+        std::optional<Run> run = follow(pid, start, target, fault);
+        if (!picture.empty() && m_window)
+            areaOf(m_dpy, m_window, target.areaHeight).save(QString::fromStdString(picture.string()));
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
         XSync(m_dpy, True);
-        if (!fault.empty())
-            fail(folder.string() + ": " + fault);
+        if (!run)
+            fail(program.string() + ": " + fault);
         return *run;
     }
 
@@ -391,11 +454,29 @@ private:
         return found;
     }
 
+    // The X server's time now: a change of a property on the bench's own window, which the server
+    // reports with its time. The events that come in meanwhile wait in the queue, in their order.
+    Time serverTime()
+    {
+        const unsigned long value = 0;
+        XChangeProperty(m_dpy, m_clockWindow, m_clockAtom, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&value), 1);
+        XEvent event;
+        XIfEvent(
+            m_dpy, &event,
+            [](Display*, XEvent* e, XPointer clock) {
+                return Bool(e->type == PropertyNotify &&
+                            e->xproperty.window == *reinterpret_cast<const Window*>(clock));
+            },
+            reinterpret_cast<XPointer>(&m_clockWindow));
+        return event.xproperty.time;
+    }
+
     // Every drawing that reaches the window or a window inside it is reported, one event each, and
     // so is every change of its title: watched from the moment the window is made, before it can
     // map and paint. Its title may already be set: it is asked for at once while the program
     // starts, and otherwise only when the window maps, since asking holds up the events that come
-    // in meanwhile, and so their times (the window manager's frames are made just before they map).
+    // in meanwhile (the window manager's frames are made just before they map).
     void watch(Window w, bool askTitle)
     {
         if (m_titles.count(w))
@@ -421,50 +502,81 @@ private:
         return *title;
     }
 
-    // Follows the program's windows: a click on "Songs" as soon as the welcome window maps, then
-    // the song window's mapping and every paint after it, until it stays still.
-    std::optional<Run> follow(pid_t pid, Clock::time_point start, std::string& fault)
+    // What the target window does not show yet, or nothing.
+    std::string unseen(const Target& target)
     {
-        const Clock::time_point deadline = start + kLaunchTimeout;
-        const auto since = [&](Clock::time_point t) {
-            return std::chrono::duration<double, std::milli>(t - start).count();
-        };
+        const QImage area =
+            areaOf(m_dpy, m_window, target.areaHeight).convertToFormat(QImage::Format_Grayscale8);
+        if (area.isNull())
+            return std::string(target.title) + " could not be read";
+        for (const Sight& sight : target.sights) {
+            const std::string missing = sight.missing(area);
+            if (!missing.empty())
+                return missing;
+        }
+        return {};
+    }
+
+    // Follows the program's windows: a click on "Songs" as soon as the welcome window maps (when the
+    // target has one), then the target's mapping and every paint after it, until it shows what it
+    // should and stays still.
+    std::optional<Run> follow(pid_t pid, Time start, const Target& target, std::string& fault)
+    {
+        const Clock::time_point deadline = Clock::now() + kLaunchTimeout;
+        const auto since = [&](Time t) { return double(std::uint32_t(t - start)); };
         Run run;
-        bool clicked = false;
-        m_songWindow = 0;
-        m_painted.clear();
-        std::optional<Clock::time_point> lastPaint;
+        bool clicked = !target.welcome;
+        Window welcome = 0;
+        m_window = 0;
+        std::optional<Clock::time_point> lastPaint; // as the bench learnt of it
+        bool shown = false; // the window shows what it should, as read after the last paint
+        std::string unseenYet = "nothing";
         for (;;) {
             const Clock::time_point now = Clock::now();
-            if (lastPaint && now - *lastPaint >= kSettle)
-                return run;
+            if (lastPaint && shown && now - *lastPaint >= kSettle) {
+                // Still shown once still: nothing drew since, but say so from what is on screen.
+                unseenYet = unseen(target);
+                if (unseenYet.empty())
+                    return run;
+                shown = false;
+            }
+            if (lastPaint && !shown && now - *lastPaint >= kGiveUp) {
+                fault =
+                    std::string(target.title) + " stayed still without showing what it should: " + unseenYet;
+                return std::nullopt;
+            }
             if (now >= deadline) {
-                fault = !clicked        ? "the welcome window never mapped"
-                        : !m_songWindow ? "the song window never mapped after a click on Songs"
-                        : !lastPaint    ? "the song window was never painted"
-                                        : "the song window never stayed still";
+                fault = !clicked     ? std::string(target.welcome) + " never mapped"
+                        : !m_window  ? std::string(target.title) + " never mapped"
+                        : !lastPaint ? std::string(target.title) + " was never painted"
+                                     : std::string(target.title) + " never stayed still";
                 return std::nullopt;
             }
             if (!XPending(m_dpy)) {
-                const auto wait = lastPaint ? *lastPaint + kSettle - now : std::chrono::milliseconds(50);
+                const auto wait = !lastPaint ? std::chrono::milliseconds(50)
+                                  : shown    ? *lastPaint + kSettle - now
+                                             : *lastPaint + kGiveUp - now;
                 pollfd p{ConnectionNumber(m_dpy), POLLIN, 0};
                 poll(&p, 1, int(std::chrono::ceil<std::chrono::milliseconds>(wait).count()));
                 continue;
             }
-            // Every event already come in, each timed as it is taken; the program's use is read
-            // once after them, when the song window was painted among them.
+            // Every event already come in; the program's use and the window's pixels are read
+            // once after them, when the window was painted among them.
             bool painted = false;
             while (XPending(m_dpy)) {
                 XEvent event;
                 XNextEvent(m_dpy, &event);
-                const Clock::time_point got = Clock::now();
                 if (event.type == m_damageEvents + XDamageNotify) {
                     const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
-                    if (m_songWindow && damage.drawable == m_songWindow) {
-                        lastPaint = got;
-                        run.shownMs = since(got);
+                    // A window is painted only once it maps, so its first paint bounds its map
+                    // from above, and more closely than the bench's own reading when it is slow.
+                    if (welcome && damage.drawable == welcome)
+                        run.welcomeMs = std::min(run.welcomeMs, since(damage.timestamp));
+                    if (m_window && damage.drawable == m_window) {
+                        run.mapMs = std::min(run.mapMs, since(damage.timestamp));
+                        lastPaint = Clock::now();
+                        run.shownMs = since(damage.timestamp);
                         painted = true;
-                        m_painted.push_back(damage.area);
                     }
                 } else if (event.type == CreateNotify) {
                     if (event.xcreatewindow.parent == DefaultRootWindow(m_dpy) &&
@@ -476,57 +588,41 @@ private:
                 } else if (event.type == ReparentNotify) {
                     if (event.xreparent.parent != DefaultRootWindow(m_dpy))
                         m_framed[event.xreparent.parent] = event.xreparent.window;
-                } else if (event.type == MapNotify && !m_songWindow) {
+                } else if (event.type == MapNotify && !m_window) {
                     const Window mapped = clientOf(event.xmap.window);
                     const std::string title = titleAt(mapped);
-                    if (!clicked && title == kWelcomeTitle) {
-                        run.welcomeMs = since(got);
+                    if (!clicked && title == target.welcome) {
+                        run.welcomeMs = since(serverTime());
+                        welcome = mapped;
                         click(mapped);
                         clicked = true;
-                    } else if (clicked && title == kSongWindowTitle) {
-                        run.mapMs = since(got);
-                        m_songWindow = mapped;
+                    } else if (clicked && title == target.title) {
+                        run.mapMs = since(serverTime());
+                        m_window = mapped;
                     }
                 }
             }
-            if (painted)
+            if (painted) {
                 readUse(pid, run);
+                if (!shown) {
+                    unseenYet = unseen(target);
+                    shown = unseenYet.empty();
+                }
+            }
         }
-    }
-
-    // What the last paint left on screen: with a library, the list's rows and the current song's
-    // words; in any case the words field was painted after the window mapped.
-    std::string checkShown(bool library, const fs::path& picture)
-    {
-        XWindowAttributes a;
-        XGetWindowAttributes(m_dpy, m_songWindow, &a);
-        if (!picture.empty())
-            Pixels(m_dpy, m_songWindow, {0, 0, a.width, a.height}).save(picture);
-        const int areaTop = a.height - kSongAreaHeight; // below the menu bar
-        const auto inArea = [&](const Box& box) {
-            return Box{box.x, box.y + areaTop, box.width, box.height};
-        };
-        if (std::none_of(m_painted.begin(), m_painted.end(),
-                         [&](const XRectangle& r) { return overlaps(inArea(kWordsBox), r); }))
-            return "the song window's words field was not painted after the window mapped";
-        if (!library)
-            return {};
-        if (!Pixels(m_dpy, m_songWindow, inArea(kListBox)).showsText())
-            return "the song window showed no songs in its list when it stayed still";
-        if (!Pixels(m_dpy, m_songWindow, inArea(kWordsBox)).showsText())
-            return "the song window showed no words when it stayed still";
-        return {};
     }
 
     void click(Window welcome)
     {
+        using namespace bench::program;
         XWindowAttributes a;
         XGetWindowAttributes(m_dpy, welcome, &a);
         int x = 0;
         int y = 0;
         Window child = 0;
-        XTranslateCoordinates(m_dpy, welcome, DefaultRootWindow(m_dpy), kLauncherX,
-                              a.height - kWelcomeAreaHeight + kLauncherY, &x, &y, &child);
+        const QPoint launcher = kSongsLauncher.center();
+        XTranslateCoordinates(m_dpy, welcome, DefaultRootWindow(m_dpy), launcher.x(),
+                              a.height - kWelcomeAreaHeight + launcher.y(), &x, &y, &child);
         XTestFakeMotionEvent(m_dpy, DefaultScreen(m_dpy), x, y, 0);
         XTestFakeButtonEvent(m_dpy, 1, True, 0);
         XTestFakeButtonEvent(m_dpy, 1, False, 0);
@@ -535,41 +631,17 @@ private:
 
     Display* m_dpy;
     int m_damageEvents = 0;
+    Window m_clockWindow = 0;
+    Atom m_clockAtom = 0;
     std::map<Window, std::optional<std::string>> m_titles; // the top-level windows, by their titles
     std::map<Window, Window> m_framed; // a window manager's frames, to the windows in them
-    Window m_songWindow = 0;
-    std::vector<XRectangle> m_painted; // what the song window's paints reached, since it mapped
+    Window m_window = 0;               // the target, once mapped
 };
 
 // --- The report ----------------------------------------------------------------------------------
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 using Figure = std::function<double(const Run&)>;
 using Runs = std::vector<Run> Folder::*; // the starts as found, or the warmed ones
-
-double medianOf(const Folder& f, Runs runs, const Figure& figure)
-{
-    std::vector<double> values;
-    for (const Run& r : f.*runs)
-        values.push_back(figure(r));
-    return median(values);
-}
-
-// The median over the rounds of one round's `combine` of two folders' figures.
-double pairedMedian(const Folder& a, const Folder& b, Runs runs, const Figure& figure,
-                    const std::function<double(double, double)>& combine)
-{
-    std::vector<double> values;
-    for (size_t r = 0; r < (a.*runs).size(); ++r)
-        values.push_back(combine(figure((a.*runs)[r]), figure((b.*runs)[r])));
-    return median(values);
-}
 
 const Figure kWelcome = [](const Run& r) { return r.welcomeMs; };
 const Figure kMapped = [](const Run& r) { return r.mapMs; };
@@ -580,107 +652,260 @@ const Figure kCpu = [](const Run& r) { return r.cpuMs; };
 const auto kMinus = [](double a, double b) { return a - b; };
 const auto kOver = [](double a, double b) { return a / b; };
 
-const char* const kColumns = "%12s %12s %12s %12s %9s %12s\n";
+std::vector<double> figures(const Folder& f, Runs runs, const Figure& figure)
+{
+    std::vector<double> values;
+    for (const Run& r : f.*runs)
+        values.push_back(figure(r));
+    return values;
+}
+
+// Each round's `combine` of two folders' figures.
+std::vector<double> paired(const Folder& a, const Folder& b, Runs runs, const Figure& figure,
+                           const std::function<double(double, double)>& combine)
+{
+    std::vector<double> values;
+    for (size_t r = 0; r < std::min((a.*runs).size(), (b.*runs).size()); ++r)
+        values.push_back(combine(figure((a.*runs)[r]), figure((b.*runs)[r])));
+    return values;
+}
+
+const char* const kColumns = "%12s %12s %12s %8s %12s %9s %12s\n";
 
 void printColumnNames()
 {
-    std::printf(kColumns, "welcome", "song window", "last paint", "peak memory", "faults", "processor");
+    std::printf(kColumns, "welcome", "window", "last paint", "x floor", "peak memory", "faults", "processor");
 }
 
-void printFigures(const Run& r)
+void printFigures(const Run& r, double timesFloor)
 {
-    std::printf("%9.1f ms %9.1f ms %9.1f ms %9.1f MB %9.0f %9.0f ms\n", r.welcomeMs, r.mapMs, r.shownMs,
-                r.peakMb, r.faults, r.cpuMs);
+    if (std::isnan(r.welcomeMs))
+        std::printf("%9s ms ", "-");
+    else
+        std::printf("%9.1f ms ", r.welcomeMs);
+    std::printf("%9.1f ms %9.1f ms %8.2f %9.1f MB %9.0f %9.0f ms\n", r.mapMs, r.shownMs, timesFloor, r.peakMb,
+                r.faults, r.cpuMs);
 }
 
-void printRun(const std::vector<Program>& programs, const Folder& f, int round, bool warmed)
+const char* const kRowStart = "%5d  %-12s %-14s %-7s";
+
+// The folders, each program with each library; the floor is the first.
+struct Bench
 {
-    std::printf("%5d  %-12s %-14s %-7s", round + 1, programs[f.program].name.c_str(),
-                libraryName(f.songs).c_str(), warmed ? "warmed" : "found");
-    printFigures(warmed ? f.warmed.back() : f.runs.back());
+    std::vector<Program> programs; // the floor first, then the current build, then any baseline
+    std::vector<int> libraries;    // no songs first
+    std::vector<Folder> folders;
+
+    const Folder& floor() const { return folders[0]; }
+    const Folder* find(size_t program, int songs) const
+    {
+        for (const Folder& f : folders)
+            if (f.program == program && f.songs == songs)
+                return &f;
+        return nullptr;
+    }
+};
+
+// The round's starts, each with its ratio to the floor's start of the same round (the floor starts
+// in every round).
+void printRound(const Bench& b, const std::vector<std::pair<size_t, bool>>& order, int round)
+{
+    for (const auto& [index, warm] : order) {
+        const Folder& f = b.folders[index];
+        const Run& run = (warm ? f.warmed : f.runs).back();
+        const Run& floor = (warm ? b.floor().warmed : b.floor().runs).back();
+        std::printf(kRowStart, round + 1, b.programs[f.program].name.c_str(), libraryName(f.songs).c_str(),
+                    warm ? "warmed" : "found");
+        printFigures(run, run.shownMs / floor.shownMs);
+    }
     std::fflush(stdout);
 }
 
-// The medians of each folder's starts, each program's library against none, and the current
+// The medians of each folder's starts, each program's libraries against none, and the current
 // build's ratios to each baseline.
-void printSummary(const std::vector<Program>& programs, const std::vector<Folder>& folders, Runs runs)
+void printSummary(const Bench& b, Runs runs)
 {
     std::printf("%-12s %-14s ", "program", "library");
     printColumnNames();
-    for (const Folder& f : folders) {
+    for (const Folder& f : b.folders) {
         Run m;
-        m.welcomeMs = medianOf(f, runs, kWelcome);
-        m.mapMs = medianOf(f, runs, kMapped);
-        m.shownMs = medianOf(f, runs, kShown);
-        m.peakMb = medianOf(f, runs, kPeak);
-        m.faults = medianOf(f, runs, kFaults);
-        m.cpuMs = medianOf(f, runs, kCpu);
-        std::printf("%-12s %-14s ", programs[f.program].name.c_str(), libraryName(f.songs).c_str());
-        printFigures(m);
+        m.welcomeMs = bench::median(figures(f, runs, kWelcome));
+        m.mapMs = bench::median(figures(f, runs, kMapped));
+        m.shownMs = bench::median(figures(f, runs, kShown));
+        m.peakMb = bench::median(figures(f, runs, kPeak));
+        m.faults = bench::median(figures(f, runs, kFaults));
+        m.cpuMs = bench::median(figures(f, runs, kCpu));
+        std::printf("%-12s %-14s ", b.programs[f.program].name.c_str(), libraryName(f.songs).c_str());
+        printFigures(m, bench::median(paired(f, b.floor(), runs, kShown, kOver)));
     }
-    // folders[2p] holds program p with no songs, folders[2p + 1] with the library.
-    for (size_t p = 0; p < programs.size(); ++p) {
-        const Folder& library = folders[2 * p + 1];
-        const Folder& none = folders[2 * p];
-        std::printf("%s: %s against none %+.1f ms to the last paint (%+.1f ms to the map), %+.1f MB, %+.0f "
-                    "faults, %+.0f ms of processor time\n",
-                    programs[p].name.c_str(), libraryName(library.songs).c_str(),
-                    pairedMedian(library, none, runs, kShown, kMinus),
-                    pairedMedian(library, none, runs, kMapped, kMinus),
-                    pairedMedian(library, none, runs, kPeak, kMinus),
-                    pairedMedian(library, none, runs, kFaults, kMinus),
-                    pairedMedian(library, none, runs, kCpu, kMinus));
-    }
-    for (size_t p = 1; p < programs.size(); ++p) {
-        std::printf("The current build as a ratio to %s (above 1: slower or larger)\n%-14s ",
-                    programs[p].name.c_str(), "library");
-        printColumnNames();
-        for (size_t l = 0; l < 2; ++l) {
-            const Folder& mine = folders[l];
-            const Folder& theirs = folders[2 * p + l];
-            std::printf("%-14s %12.2f %12.2f %12.2f %12.2f %9.2f %12.2f\n", libraryName(mine.songs).c_str(),
-                        pairedMedian(mine, theirs, runs, kWelcome, kOver),
-                        pairedMedian(mine, theirs, runs, kMapped, kOver),
-                        pairedMedian(mine, theirs, runs, kShown, kOver),
-                        pairedMedian(mine, theirs, runs, kPeak, kOver),
-                        pairedMedian(mine, theirs, runs, kFaults, kOver),
-                        pairedMedian(mine, theirs, runs, kCpu, kOver));
+    for (size_t p = 1; p < b.programs.size(); ++p) {
+        const Folder& none = *b.find(p, 0);
+        for (const int songs : b.libraries) {
+            if (songs == 0)
+                continue;
+            const Folder& library = *b.find(p, songs);
+            std::printf(
+                "%s: %s against none %+.1f ms to the last paint (%+.1f ms to the map), %+.1f MB, %+.0f "
+                "faults, %+.0f ms of processor time\n",
+                b.programs[p].name.c_str(), libraryName(songs).c_str(),
+                bench::median(paired(library, none, runs, kShown, kMinus)),
+                bench::median(paired(library, none, runs, kMapped, kMinus)),
+                bench::median(paired(library, none, runs, kPeak, kMinus)),
+                bench::median(paired(library, none, runs, kFaults, kMinus)),
+                bench::median(paired(library, none, runs, kCpu, kMinus)));
         }
     }
+    for (size_t p = 2; p < b.programs.size(); ++p) {
+        std::printf("The current build as a ratio to %s (above 1: slower or larger)\n%-14s ",
+                    b.programs[p].name.c_str(), "library");
+        std::printf("%12s %12s %12s %12s %9s %12s\n", "welcome", "window", "last paint", "peak memory",
+                    "faults", "processor");
+        for (const int songs : b.libraries) {
+            const Folder& mine = *b.find(1, songs);
+            const Folder& theirs = *b.find(p, songs);
+            const auto ratio = [&](const Figure& figure) {
+                return bench::median(paired(mine, theirs, runs, figure, kOver));
+            };
+            std::printf("%-14s %12.2f %12.2f %12.2f %12.2f %9.2f %12.2f\n", libraryName(songs).c_str(),
+                        ratio(kWelcome), ratio(kMapped), ratio(kShown), ratio(kPeak), ratio(kFaults),
+                        ratio(kCpu));
+        }
+    }
+}
+
+// One limit on the current build's starts as found: its figure, one a round, against the limit.
+struct Limit
+{
+    std::string what;
+    const char* unit;
+    double limit;
+    std::vector<double> values;
+    std::vector<const Folder*> folders; // whose starts it is judged on
+};
+
+// The limits of the libraries in the run; the floor's, when one of them is.
+std::vector<Limit> limits(const Bench& b)
+{
+    std::vector<Limit> all;
+    const Folder* none = b.find(1, 0);
+    const Folder* limited = b.find(1, kLimitedSongs);
+    const Folder* large = b.find(1, kLargeSongs);
+    if (!limited && !large)
+        return all;
+    if (limited) {
+        all.push_back({libraryName(kLimitedSongs) + " against none, to the last paint",
+                       " ms",
+                       kMaxExtraMs,
+                       paired(*limited, *none, &Folder::runs, kShown, kMinus),
+                       {limited, none}});
+        all.push_back({"peak memory with " + libraryName(kLimitedSongs),
+                       " MB",
+                       kMaxPeakMb,
+                       figures(*limited, &Folder::runs, kPeak),
+                       {limited}});
+    }
+    all.push_back({"no songs as a ratio to the bare window, to the last paint",
+                   " times",
+                   kMaxTimesFloor,
+                   paired(*none, b.floor(), &Folder::runs, kShown, kOver),
+                   {none, &b.floor()}});
+    if (large)
+        all.push_back({libraryName(kLargeSongs) + " against none, to the last paint",
+                       " ms",
+                       kMaxLargeExtraMs,
+                       paired(*large, *none, &Folder::runs, kShown, kMinus),
+                       {large, none}});
+    return all;
+}
+
+// The folders the undecided limits are judged on.
+std::set<const Folder*> undecided(const Bench& b)
+{
+    std::set<const Folder*> folders;
+    for (const Limit& l : limits(b))
+        if (bench::judge(bench::medianInterval(l.values), l.limit) == bench::Verdict::Undecided)
+            folders.insert(l.folders.begin(), l.folders.end());
+    return folders;
+}
+
+// 0 when every limit is met, 2 when one is missed, 3 when none is missed but one is undecided.
+int printVerdicts(const Bench& b)
+{
+    int status = 0;
+    for (const Limit& l : limits(b)) {
+        const bench::Interval in = bench::medianInterval(l.values);
+        const bench::Verdict verdict = bench::judge(in, l.limit);
+        const char* const said = verdict == bench::Verdict::Within ? "ok"
+                                 : verdict == bench::Verdict::Over
+                                     ? "OVER THE LIMIT"
+                                     : "UNDECIDED (the interval holds the limit)";
+        std::printf(
+            "%s, as found: median %.2f%s, 99%% interval %.2f to %.2f over %zu rounds (limit %.2f): %s\n",
+            l.what.c_str(), bench::median(l.values), l.unit, in.low, in.high, l.values.size(), l.limit, said);
+        if (verdict == bench::Verdict::Over)
+            status = 2;
+        else if (verdict == bench::Verdict::Undecided && status == 0)
+            status = 3;
+    }
+    return status;
+}
+
+std::vector<int> parseLibraries(const std::string& list)
+{
+    std::vector<int> libraries{0};
+    std::istringstream in(list);
+    std::string item;
+    while (std::getline(in, item, ','))
+        libraries.push_back(std::max(1, std::atoi(item.c_str())));
+    return libraries;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    int runs = 7;
-    int songs = kLimitedSongs;
-    bool warmed = true;
+    int runs = 8;
+    int maxRuns = 24;
+    std::vector<int> libraries{0, kLimitedSongs, kLargeSongs};
+    bool warmed = false;
     std::string keep;
-    std::vector<Program> programs;
+    Bench b;
+    b.programs.push_back({"floor", SELVANE_BARE_WINDOW});
     bool understood = true;
     for (int i = 1; i < argc && understood; ++i) {
         const std::string arg = argv[i];
         const bool valued = i + 1 < argc;
         if (arg == "--runs" && valued)
             runs = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--max-runs" && valued)
+            maxRuns = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--songs" && valued)
-            songs = std::max(1, std::atoi(argv[++i]));
-        else if (arg == "--no-warmed")
-            warmed = false;
+            libraries = parseLibraries(argv[++i]);
+        else if (arg == "--warmed")
+            warmed = true;
+        else if (arg == "--floor" && valued)
+            b.programs[0].path = argv[++i];
         else if (arg == "--keep" && valued)
             keep = argv[++i];
-        else if (arg == "--baseline" && i + 2 < argc && programs.size() == 1) {
-            programs.push_back({argv[i + 1], argv[i + 2]});
+        else if (arg == "--baseline" && i + 2 < argc && b.programs.size() == 2) {
+            b.programs.push_back({argv[i + 1], argv[i + 2]});
             i += 2;
-        } else if (programs.empty() && arg[0] != '-')
-            programs.push_back({"current", arg});
+        } else if (b.programs.size() == 1 && arg[0] != '-')
+            b.programs.push_back({"current", arg});
         else
             understood = false;
     }
-    if (programs.empty() || !understood)
-        fail("usage: selvane-startup-bench [--runs N] [--songs N] [--no-warmed] [--keep FOLDER] PROGRAM "
-             "[--baseline NAME PROGRAM]");
+    if (b.programs.size() < 2 || !understood)
+        fail("usage: selvane-startup-bench [--runs N] [--max-runs N] [--songs N[,N...]] [--warmed] "
+             "[--floor PROGRAM] [--keep FOLDER] PROGRAM [--baseline NAME PROGRAM]");
+    maxRuns = std::max(maxRuns, runs);
+    b.libraries = libraries;
+
+    // The texts the windows must show are drawn here as the program draws them, by Qt, with no
+    // window of the bench's own: the X display is only watched.
+    std::vector<char*> qtArguments{argv[0], const_cast<char*>("-platform"), const_cast<char*>("offscreen")};
+    int qtArgumentCount = int(qtArguments.size());
+    QGuiApplication qt(qtArgumentCount, qtArguments.data());
     platform::install(std::make_unique<bench::SilentMessages>());
     Display* const dpy = XOpenDisplay(nullptr);
     if (!dpy)
@@ -693,34 +918,49 @@ int main(int argc, char** argv)
     work.setAutoRemove(keep.empty());
     const fs::path root = keep.empty() ? fs::path(work.path().toStdString()) : fs::path(keep);
     // The data files are made once for each library, then copied beside each program.
-    for (const int library : {0, songs})
-        writeDataFiles(root / ("data-" + std::to_string(library)), library);
-    std::vector<Folder> folders;
-    for (size_t p = 0; p < programs.size(); ++p) {
-        for (const int library : {0, songs}) {
-            Folder folder{p, library, root / (std::to_string(p) + "-" + std::to_string(library)), {}, {}};
+    std::map<int, std::vector<Sight>> sights;
+    for (const int library : libraries)
+        sights[library] = writeDataFiles(root / ("data-" + std::to_string(library)), library);
+    b.folders.push_back({0,
+                         -1,
+                         fs::absolute(b.programs[0].path),
+                         {bench::bare::kTitle, bench::bare::kHeight, nullptr, bareWindowSights()},
+                         {},
+                         {}});
+    for (size_t p = 1; p < b.programs.size(); ++p) {
+        for (const int library : libraries) {
+            const fs::path folder = root / (std::to_string(p) + "-" + std::to_string(library));
             runToEnd({"/bin/bash", SELVANE_SOURCE_DIR "/scripts/stage-app.sh",
-                      fs::absolute(programs[p].path).string(), folder.path.string()});
+                      fs::absolute(b.programs[p].path).string(), folder.string()});
             for (const auto& file : fs::directory_iterator(root / ("data-" + std::to_string(library))))
-                fs::copy_file(file.path(), folder.path / file.path().filename(),
+                fs::copy_file(file.path(), folder / file.path().filename(),
                               fs::copy_options::overwrite_existing);
-            folders.push_back(std::move(folder));
+            b.folders.push_back({p,
+                                 library,
+                                 folder / "Selvane",
+                                 {bench::program::kSongWindowTitle, bench::program::kSongAreaHeight,
+                                  bench::program::kWelcomeTitle, sights[library]},
+                                 {},
+                                 {}});
         }
     }
     // Every program finds the same backdrop pictures: a baseline's build folder may have no tool
     // to draw them, and a folder without pictures starts with less to read.
-    for (const Folder& f : folders)
-        if (!fs::exists(f.path / "Images") && fs::exists(folders[0].path / "Images"))
-            fs::copy(folders[0].path / "Images", f.path / "Images", fs::copy_options::recursive);
+    const fs::path images = b.folders[1].path.parent_path() / "Images";
+    for (const Folder& f : b.folders)
+        if (f.songs >= 0 && !fs::exists(f.path.parent_path() / "Images") && fs::exists(images))
+            fs::copy(images, f.path.parent_path() / "Images", fs::copy_options::recursive);
 
-    // For the warmed starts: twice the song file and the program's own, more than any start takes.
+    // For the warmed starts: twice the largest song file and the program's own, more than any start
+    // takes.
     const std::size_t memory =
-        2 * std::size_t(fs::file_size(root / ("data-" + std::to_string(songs)) / "lyrics6.svd")) +
+        2 * std::size_t(fs::file_size(root / ("data-" + std::to_string(libraries.back())) / "lyrics6.svd")) +
         (std::size_t(128) << 20);
-    std::printf("Start-up until the song window is seen (its last paint, still for %lld ms after it), as a "
-                "fresh process on a desktop with a window manager: %d rounds of starts as the machine is "
-                "found%s\n",
-                static_cast<long long>(kSettle.count()), runs,
+    std::printf("Start-up until the window shows what the person came for and stays still for %lld ms after "
+                "its last paint, on the X server's clock, as a fresh process on a desktop with a window "
+                "manager: at least %d rounds of starts as the machine is found (up to %d while a limit is "
+                "undecided)%s, each beside the bare Qt window (the floor)\n",
+                static_cast<long long>(kSettle.count()), runs, maxRuns,
                 warmed ? ", each beside a start after memory was touched and given back (warmed)" : "");
     std::printf("%5s  %-12s %-14s %-7s", "round", "program", "library", "start");
     printColumnNames();
@@ -729,43 +969,56 @@ int main(int argc, char** argv)
     std::vector<std::pair<size_t, bool>> order;
     for (const bool warm : {false, true})
         if (!warm || warmed)
-            for (size_t k = 0; k < folders.size(); ++k)
+            for (size_t k = 0; k < b.folders.size(); ++k)
                 order.emplace_back(k, warm);
-    for (int r = 0; r < runs; ++r) {
-        for (size_t k = 0; k < order.size(); ++k) {
-            const auto [index, warm] = order[r % 2 ? order.size() - 1 - k : k];
-            Folder& f = folders[index];
+    // After the least rounds, a round starts only what an undecided limit is judged on, beside the
+    // floor, as found. A folder left out is never wanted again (every limit judged on it has its
+    // figures, taken round by round beside another folder, as it left them), so the starts of any
+    // two folders still pair up round by round.
+    int rounds = 0;
+    for (std::set<const Folder*> wanted;
+         rounds < runs || (rounds < maxRuns && !(wanted = undecided(b)).empty()); ++rounds) {
+        if (rounds % 2)
+            std::reverse(order.begin(), order.end());
+        std::vector<std::pair<size_t, bool>> started;
+        for (const auto& [index, warm] : order) {
+            Folder& f = b.folders[index];
+            if (rounds >= runs && (warm || (index > 0 && !wanted.count(&f))))
+                continue;
             const fs::path picture =
                 keep.empty()
                     ? fs::path()
-                    : f.path / ("song-window-" + std::to_string(r + 1) + (warm ? "-warmed" : "") + ".ppm");
-            const Run run = launcher.measure(f.path, f.songs > 0, warm ? memory : 0, picture);
-            (warm ? f.warmed : f.runs).push_back(run);
-            printRun(programs, f, r, warm);
+                    : root / (b.programs[f.program].name + "-" + std::to_string(std::max(0, f.songs)) + "-" +
+                              std::to_string(rounds + 1) + (warm ? "-warmed" : "") + ".png");
+            (warm ? f.warmed : f.runs)
+                .push_back(launcher.measure(f.path, f.target, warm ? memory : 0, picture));
+            started.emplace_back(index, warm);
         }
+        printRound(b, started, rounds);
+        if (rounds % 2)
+            std::reverse(order.begin(), order.end());
     }
     XCloseDisplay(dpy);
 
-    std::printf("\nMedians of the starts as the machine was found\n");
-    printSummary(programs, folders, &Folder::runs);
+    std::printf("\nMedians of the starts as the machine was found (x floor: the median of each round's ratio "
+                "to the bare window)\n");
+    printSummary(b, &Folder::runs);
     if (warmed) {
         std::printf("\nBeside them only: medians of the warmed starts (memory touched and given back before "
                     "each), which judge nothing\n");
-        printSummary(programs, folders, &Folder::warmed);
+        printSummary(b, &Folder::warmed);
     }
-
-    if (songs != kLimitedSongs) {
-        std::printf("\nThe limits are for %s; none judged at %s\n", libraryName(kLimitedSongs).c_str(),
-                    libraryName(songs).c_str());
+    std::printf("\n");
+    if (limits(b).empty()) {
+        std::printf("The limits are for %s and %s; none judged without them\n",
+                    libraryName(kLimitedSongs).c_str(), libraryName(kLargeSongs).c_str());
         return 0;
     }
-    const double extra = pairedMedian(folders[1], folders[0], &Folder::runs, kShown, kMinus);
-    const double peak = medianOf(folders[1], &Folder::runs, kPeak);
-    const bool fast = extra <= kMaxExtraMs;
-    const bool small = peak <= kMaxPeakMb;
-    std::printf("\n%s against none, to the last paint, as found: %+.1f ms (limit %.0f): %s\n",
-                libraryName(songs).c_str(), extra, kMaxExtraMs, fast ? "ok" : "TOO SLOW");
-    std::printf("Peak memory with %s, as found: %.1f MB (limit %.0f): %s\n", libraryName(songs).c_str(), peak,
-                kMaxPeakMb, small ? "ok" : "TOO LARGE");
-    return fast && small ? 0 : 2;
+    const int status = printVerdicts(b);
+    if (status == 3)
+        std::printf(
+            "Undecided after %d rounds: the machine varied too much to tell (more with --max-runs, or on "
+            "a quieter machine)\n",
+            rounds);
+    return status;
 }

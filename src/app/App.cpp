@@ -20,6 +20,7 @@
 #include "songs/Filters.h"
 #include "songs/Songwindow.h"
 #include "store/CalendarFile.h"
+#include "store/FirstStart.h"
 #include "store/MembersFile.h"
 #include "store/PrefsFile.h"
 #include "store/SVmodule.h"
@@ -378,6 +379,7 @@ private:
 
 void App::Event_Open()
 {
+    platform::files::removeStaleTemporaries(platform::AppFolder::path()); // what killed saves left
     // A data file that is not there now, and that another program puts there while this one runs
     // (copied in from a stick), is kept aside before a save writes over it, as a file changed
     // since it was read is. The files that are there are remembered as they are read.
@@ -389,6 +391,8 @@ void App::Event_Open()
         runOpenSteps();
     }
     platform::runHandler([] { tellKeptWork(); });
+    if (store::firststart::isFirstStart())
+        platform::runHandler([] { greetFirstStart(); });
     // Start-up ends with the welcome window in front and holding the keyboard, whatever the
     // messages on the way did with the activation.
     if (mainwindow* welcome = shell::WindowAccessor<mainwindow>::ifExists();
@@ -407,6 +411,8 @@ void App::runOpenSteps()
             body();
         });
     };
+    // Before anything is read: whether the folder never held data files.
+    store::firststart::decide();
     step(QStringLiteral("loadmembers"), [] { SVmodule::loadmembers(); });
     step(QStringLiteral("personelwindow"), [] { team::personelwindow::get().hide(); });
     step(QStringLiteral("loadprefs"), [] { SVmodule::loadprefs(); });

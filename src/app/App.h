@@ -62,7 +62,7 @@ public:
     QString settings; // the page-setup text of the main bar's "Page set up"
 
     // Loads every data file in order, creates the main windows hidden and fills the verses, then
-    // tells of work the last ending kept (tellKeptWork).
+    // tells of work the last ending kept (tellKeptWork) and greets a first start (greetFirstStart).
     // Each step runs under its own guard: one that fails reports its error and the rest still run.
     // No window but the welcome window comes on screen meanwhile, and the welcome window is
     // activated at the end, so that it has the keyboard.

@@ -6,6 +6,7 @@
 #include "projector/Words.h"
 #include "songs/Filters.h"
 #include "songs/Songwindow.h"
+#include "store/FirstStart.h"
 #include "store/HeldFiles.h"
 #include "store/SVmodule.h"
 #include "store/UserProfile.h"
@@ -52,7 +53,10 @@ void hideWindows()
 store::PrefsRecord defaults()
 {
     store::PrefsRecord r;
-    r.mychurch = kNewPrefsChurch;
+    // The church asks for the profile again where the preferences were lost; a first start has
+    // none to lose, and its printouts carry no church until the person enters one.
+    if (!store::firststart::isFirstStart())
+        r.mychurch = kNewPrefsChurch;
     r.headings = team::defaultRotaHeadings();
     r.lyricsFont = QStringLiteral("Courier");
     r.lyricsSize = 14;

@@ -1,7 +1,9 @@
 #include "app/mainwindow.h"
 
 #include "app/Quit.h"
+#include "platform/AppFolder.h"
 #include "platform/Errors.h"
+#include "platform/Seams.h"
 #include "platform/TextCodec.h"
 #include "platformgui/Fonts.h"
 #include "platformgui/Seams.h"
@@ -10,7 +12,9 @@
 #include "shell/TopHooks.h"
 #include "shell/Widgets.h"
 #include "store/SVmodule.h"
+#include "team/personelwindow.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -189,6 +193,14 @@ void mainwindow::StaticText6_MouseExit()
     QFont f = StaticText6->font();
     f.setUnderline(false);
     StaticText6->setFont(f);
+}
+
+void greetFirstStart()
+{
+    mainwindow& welcome = mainwindow::get();
+    platform::messages().show(kFirstStartGreeting.arg(QDir::toNativeSeparators(platform::AppFolder::path())));
+    team::personelwindow::get().leadToProfile();
+    shell::navigation::leaveFor(welcome, shell::WindowId::Members);
 }
 
 void mainwindow::StaticText6_Action()

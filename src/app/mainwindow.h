@@ -54,6 +54,20 @@ private:
     void launch(QLabel* launcher);
 };
 
+// Greets a person starting Selvane in a folder that never held its data files (a first start),
+// over the welcome window, and leads them from it to "About you" in the members window, to enter
+// the name and church their printouts carry; its Close comes back to the welcome window.
+void greetFirstStart();
+// "%1": the application's folder.
+inline const QString kFirstStartGreeting = QStringLiteral(
+    "Welcome to Selvane!\n\n"
+    "First, please tell Selvane who you are: in the members window that opens now, type your name, "
+    "your role and your church under \"About you\". Your church's name heads the sheets, lists and "
+    "rotas you print. Then click Close to come back to the welcome window.\n\n"
+    "Selvane keeps your songs, members, diary and settings in this folder:\n%1\n"
+    "If you have used Selvane before, quit it, copy your files into that folder and start Selvane "
+    "again.");
+
 // The address the link label shows and opens.
 inline const QString kSelvaneWebAddress = QStringLiteral("https://example.org/selvane");
 

@@ -1,5 +1,6 @@
 #include "platform/BulkMemory.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <sys/mman.h>
 #include <utility>
@@ -50,6 +51,22 @@ void give(void* memory, std::size_t bytes) noexcept
         ::operator delete(memory);
     else if (memory)
         munmap(memory, roundUp(std::uintptr_t(bytes), kPage));
+}
+
+bool prepare(void* memory, std::size_t bytes) noexcept
+{
+#ifdef MADV_POPULATE_WRITE
+    // Only whole pages: the parts of pages at either end are left to their first write.
+    const std::uintptr_t begin = roundUp(std::uintptr_t(memory), kPage);
+    const std::uintptr_t end = (std::uintptr_t(memory) + bytes) & ~(kPage - 1);
+    if (end <= begin)
+        return true;
+    return madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE) == 0 || errno != EINVAL;
+#else
+    (void)memory;
+    (void)bytes;
+    return false;
+#endif
 }
 
 } // namespace bulk

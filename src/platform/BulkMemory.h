@@ -25,6 +25,11 @@ void* take(std::size_t bytes);
 // Gives back what take() gave for the same number of bytes.
 void give(void* memory, std::size_t bytes) noexcept;
 
+// Has the system put the pages of memory taken here in place for writing, as the first write to
+// each would, leaving what they hold as it is: another thread can take the faults of memory that
+// is about to be filled. False where the system cannot (then nothing was done).
+bool prepare(void* memory, std::size_t bytes) noexcept;
+
 // For containers that are sized once and filled at once (a table's cells).
 template <class T> class Allocator
 {

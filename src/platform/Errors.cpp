@@ -1,6 +1,7 @@
 #include "platform/Errors.h"
 
 #include "platform/Files.h"
+#include "platform/Seams.h"
 
 #include <utility>
 
@@ -18,6 +19,14 @@ const QString kOutOfBoundsMessage = QStringLiteral(
 namespace {
 int g_telling = 0; // messages of errors on screen
 UnhandledErrorEvent g_event = nullptr;
+
+struct Telling
+{
+    Telling() { ++g_telling; }
+    ~Telling() { --g_telling; }
+    Telling(const Telling&) = delete;
+    Telling& operator=(const Telling&) = delete;
+};
 } // namespace
 
 bool errorBeingTold()
@@ -42,6 +51,12 @@ std::optional<QString> errorMessage(std::exception_ptr error)
     return std::nullopt;
 }
 
+void tellFailure(const QString& text)
+{
+    const Telling telling;
+    messages().show(text);
+}
+
 UnhandledErrorEvent setUnhandledErrorEvent(UnhandledErrorEvent event)
 {
     return std::exchange(g_event, event);
@@ -54,11 +69,7 @@ bool runHandler(const std::function<void()>& handler)
         return true;
     } catch (...) {
         if (g_event) {
-            struct Telling
-            {
-                Telling() { ++g_telling; }
-                ~Telling() { --g_telling; }
-            } telling;
+            const Telling telling;
             g_event(std::current_exception());
         }
     }

@@ -40,6 +40,10 @@ UnhandledErrorEvent setUnhandledErrorEvent(UnhandledErrorEvent event);
 // waits for its next way out, so one failure is told once.
 bool errorBeingTold();
 
+// Shows the message of a failure that raised no error (a file written whose keeping the disk could
+// not confirm) as an error's message is shown: errorBeingTold() while it is on screen.
+void tellFailure(const QString& text);
+
 // Runs one event handler. An error that escapes it never crosses Qt code: it goes to the
 // unhandled-error event, and the handler goes no further. Returns true when the handler finished
 // without an error.

@@ -30,7 +30,15 @@ namespace files {
 
 namespace {
 
-constexpr int kTemporaryLetters = 6;
+// A save's temporary file is named the file's name (its stem), the mark, random letters, and
+// letters computed from all of these: a name of this form that a person gave a file of their own
+// ("money.saving-tips2024") fails the check, so it is never taken for a save's.
+constexpr char kTemporaryMark[] = ".saving-";
+constexpr qsizetype kRandomLetters = 4;
+constexpr qsizetype kCheckLetters = 4;
+constexpr qsizetype kTemporaryEnd = qsizetype(sizeof kTemporaryMark) - 1 + kRandomLetters + kCheckLetters;
+constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr int kLetterCount = int(sizeof kLetters) - 1;
 
 // The file a save replaces: a symbolic link's target, so that the link stays a link. A loop of
 // links is replaced itself.
@@ -45,17 +53,87 @@ QString finalPath(const QString& path)
     return info.filePath();
 }
 
-bool isLetterOrDigit(char c)
+// The letters that check the start of a temporary file's name: its FNV-1a hash, the same in every
+// run, so that a later run recognises what an earlier one left.
+QByteArray checkLetters(QByteArrayView named)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    quint32 hash = 2166136261u;
+    for (const char c : named) {
+        hash ^= quint8(c);
+        hash *= 16777619u;
+    }
+    QByteArray letters;
+    for (qsizetype i = 0; i < kCheckLetters; ++i, hash /= kLetterCount)
+        letters += kLetters[hash % kLetterCount];
+    return letters;
 }
 
-bool isTemporaryName(const char* name, const QByteArray& prefix)
+// Whether a name in a folder is that of a save's temporary file; of the file whose temporary
+// files have the stem `stem`, when one is given.
+bool isTemporaryName(QByteArrayView name, std::optional<QByteArrayView> stem = std::nullopt)
 {
-    const QByteArrayView n(name);
-    if (n.size() != prefix.size() + kTemporaryLetters || !n.startsWith(prefix))
+    if (name.size() < kTemporaryEnd || !name.sliced(name.size() - kTemporaryEnd).startsWith(kTemporaryMark))
         return false;
-    return std::all_of(n.begin() + prefix.size(), n.end(), isLetterOrDigit);
+    if (stem && name.first(name.size() - kTemporaryEnd) != *stem)
+        return false;
+    const QByteArrayView letters = name.last(kRandomLetters + kCheckLetters);
+    const auto isLetter = [](char c) { return c != 0 && std::strchr(kLetters, c) != nullptr; };
+    return std::all_of(letters.begin(), letters.end(), isLetter) &&
+           name.last(kCheckLetters) == checkLetters(name.first(name.size() - kCheckLetters));
+}
+
+// The longest name a file of the folder may have; the usual limit where the system does not say.
+qsizetype longestName(const QByteArray& folder)
+{
+    const long longest = ::pathconf(folder.constData(), _PC_NAME_MAX);
+    return longest > 0 ? qsizetype(longest) : 255;
+}
+
+// The start of `name` that leaves room for `room` bytes more in a name of at most `longest` bytes:
+// the whole name where it fits, else cut where a character begins, so that a name stays readable
+// in a listing and is shortened the same way every time.
+QByteArray stemFor(const QByteArray& name, qsizetype room, qsizetype longest)
+{
+    qsizetype size = std::clamp<qsizetype>(longest - room, 0, name.size());
+    while (size > 0 && size < name.size() && (quint8(name[size]) & 0xC0) == 0x80)
+        --size;
+    return name.first(size);
+}
+
+// Holds a save's temporary file: whoever would take it for a stale one looks for this lock first.
+// Where the disk keeps no locks, nothing is held, and nothing is ever taken for stale either.
+// False when a removal has it in hand (or removed it already): it is no place to save to.
+bool holdTemporary(int fd)
+{
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return errno != EWOULDBLOCK;
+    struct stat st;
+    return ::fstat(fd, &st) != 0 || st.st_nlink > 0;
+}
+
+// Temporary files that no save holds are what a killed save left behind; only those of the file
+// whose temporary files have the stem `stem`, when one is given.
+void removeStale(const QByteArray& folder, std::optional<QByteArrayView> stem = std::nullopt)
+{
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.constData()), ::closedir);
+    if (!dir)
+        return;
+    FileSystemCalls& fs = fileSystemCalls();
+    while (const dirent* entry = ::readdir(dir.get())) {
+        if (!isTemporaryName(entry->d_name, stem))
+            continue;
+        const QByteArray path = folder + '/' + entry->d_name;
+        // Not through a link, and never waiting on a pipe.
+        const int fd = fs.open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
+        if (fd < 0)
+            continue;
+        // A shared lock, which a file open only for reading can take on a network disk too; a
+        // save's own lock keeps it out, and it keeps a new save out of this file.
+        struct stat st;
+        if (::flock(fd, LOCK_SH | LOCK_NB) == 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+            fs.unlink(path.constData());
+        fs.close(fd);
+    }
 }
 
 // A file system that cannot sync a file or folder says so with one of these; the save stands.
@@ -174,6 +252,17 @@ QString writeFailure(const QString& subject, const QString& path, int error)
     if (subject.isEmpty())
         return QStringLiteral("The file \"%1\" could not be written: %2.").arg(path, reasonOf(error));
     return QStringLiteral("%1 could not be written to the file \"%2\": %3.")
+        .arg(subject, path, reasonOf(error));
+}
+
+QString unconfirmedWrite(const QString& subject, const QString& path, int error)
+{
+    if (subject.isEmpty())
+        return QStringLiteral(
+                   "The file \"%1\" was written, but the disk could not confirm that it is kept: %2.")
+            .arg(path, reasonOf(error));
+    return QStringLiteral(
+               "%1 was written to the file \"%2\", but the disk could not confirm that it is kept: %3.")
         .arg(subject, path, reasonOf(error));
 }
 
@@ -308,28 +397,47 @@ AtomicFile::AtomicFile(const QString& path) : m_noted(QFileInfo(path).absoluteFi
     const QFileInfo target(finalPath(path));
     m_path = QFile::encodeName(target.filePath());
     m_folder = QFile::encodeName(target.absolutePath());
-    m_prefix = QFile::encodeName(target.fileName()) + ".saving-";
-    FileSystemCalls& fs = fileSystemCalls();
-    removeStaleTemporaries();
-    m_fd = fs.open(m_folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    // Where the file system has no files without names, the temporary file is named at once.
-    for (int attempt = 0; m_fd < 0 && attempt < 100; ++attempt) {
-        const QByteArray name = newTemporaryName();
-        m_fd = fs.open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (m_fd >= 0)
-            m_temporary = name;
-        else if (errno != EEXIST)
-            break;
-    }
+    // A name as long as the folder allows saves too: its temporary files' names are shortened.
+    m_stem = stemFor(QFile::encodeName(target.fileName()), kTemporaryEnd, longestName(m_folder));
+    removeStale(m_folder, m_stem);
+    m_fd = fileSystemCalls().open(m_folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (m_fd >= 0)
+        ::flock(m_fd, LOCK_EX | LOCK_NB); // nobody else can see it yet
+    else
+        m_fd = openNamedTemporary(); // where the file system has no files without names
     if (m_fd < 0)
         fail("cannot create");
-    // Held while the save lasts, so that no other save takes the temporary file for a stale one.
-    ::flock(m_fd, LOCK_EX | LOCK_NB);
     // The new file keeps the old one's permissions; a folder, a pipe or a device in its place has
     // none a data file should take (a folder's would make it executable).
     struct stat old;
     if (::stat(m_path.constData(), &old) == 0 && S_ISREG(old.st_mode))
         ::fchmod(m_fd, old.st_mode & 07777);
+}
+
+// A temporary file named at once, held from the start.
+int AtomicFile::openNamedTemporary()
+{
+    FileSystemCalls& fs = fileSystemCalls();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray name = newTemporaryName();
+        const int fd = fs.open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return -1;
+        if (fd < 0)
+            continue;
+        if (holdTemporary(fd)) {
+            m_temporary = name;
+            return fd;
+        }
+        fs.close(fd); // a removal of stale files has it: it goes, and another name is taken
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+void removeStaleTemporaries(const QString& folder)
+{
+    removeStale(QFile::encodeName(folder));
 }
 
 AtomicFile::~AtomicFile()
@@ -380,6 +488,13 @@ void AtomicFile::commit()
         fail("cannot write");
     if (m_temporary.isEmpty())
         nameTemporary();
+    // The lock on the temporary file lasts while a descriptor of it is open: this one keeps it
+    // held until it has taken the file's place.
+    const int holding = ::dup(m_fd);
+    const auto letGo = qScopeGuard([holding] {
+        if (holding >= 0)
+            ::close(holding);
+    });
     const int fd = m_fd;
     m_fd = -1;
     if (fs.close(fd) != 0 && errno != EINTR)
@@ -404,6 +519,11 @@ void AtomicFile::commit()
     if (read)
         noteRead(m_noted, identityOf(m_noted), m_digest.value()); // the program's own file
     tell();
+    // The new file is in place and holds what was saved: the save is made, and saving it again
+    // would change nothing the disk could not confirm then either. The person is told, so that
+    // what the disk may lose at a power cut is looked after.
+    if (const int error = syncFolder())
+        tellFailure(unconfirmedWrite(m_subject, QFile::decodeName(m_path), error));
 }
 
 void AtomicFile::replace()
@@ -411,7 +531,6 @@ void AtomicFile::replace()
     if (fileSystemCalls().rename(m_temporary.constData(), m_path.constData()) != 0)
         fail("cannot replace");
     m_committed = true;
-    syncFolder();
 }
 
 void AtomicFile::fail(const char* what) const
@@ -419,34 +538,12 @@ void AtomicFile::fail(const char* what) const
     throw WriteError(QFile::decodeName(m_path), errno, what);
 }
 
-// Temporary files of this file that no save holds are what a killed save left behind.
-void AtomicFile::removeStaleTemporaries() const
-{
-    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(m_folder.constData()), ::closedir);
-    if (!dir)
-        return;
-    FileSystemCalls& fs = fileSystemCalls();
-    while (const dirent* entry = ::readdir(dir.get())) {
-        if (!isTemporaryName(entry->d_name, m_prefix))
-            continue;
-        const QByteArray path = m_folder + '/' + entry->d_name;
-        const int fd = fs.open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
-        if (fd < 0)
-            continue;
-        struct stat st;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-            fs.unlink(path.constData());
-        fs.close(fd);
-    }
-}
-
 QByteArray AtomicFile::newTemporaryName() const
 {
-    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray name = m_folder + '/' + m_prefix;
-    for (int i = 0; i < kTemporaryLetters; ++i)
-        name += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
-    return name;
+    QByteArray name = m_stem + kTemporaryMark;
+    for (qsizetype i = 0; i < kRandomLetters; ++i)
+        name += kLetters[QRandomGenerator::global()->bounded(kLetterCount)];
+    return m_folder + '/' + name + checkLetters(name);
 }
 
 // A file without a name is given one beside the file it replaces, as rename needs.
@@ -465,19 +562,16 @@ void AtomicFile::nameTemporary()
 }
 
 // The rename lives in the folder: until the folder is synced, a power loss could bring back the
-// old file, or none.
-void AtomicFile::syncFolder() const
+// old file, or none. 0, or why the disk could not sync it.
+int AtomicFile::syncFolder() const
 {
     FileSystemCalls& fs = fileSystemCalls();
     const int fd = fs.open(m_folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0)
-        return; // a folder that may be written but not read cannot be synced
+        return 0; // a folder that may be written but not read cannot be synced
     const int error = fs.fsync(fd) == 0 || syncUnsupported(errno) ? 0 : errno;
     fs.close(fd);
-    if (error) {
-        errno = error;
-        fail("cannot keep");
-    }
+    return error;
 }
 
 int openRegular(const QString& path, struct stat& st)
@@ -614,15 +708,27 @@ void commitShortening(const QString& path, const QStringList& shortened, bool ke
     }
 }
 
+namespace {
+// The path of a copy kept beside a file: its name and the suffix, the name shortened where both
+// would be longer than the folder allows.
+QString besideName(const QString& path, const QString& suffix)
+{
+    const QFileInfo info(path);
+    const QByteArray name = QFile::encodeName(info.fileName());
+    const QByteArray end = QFile::encodeName(suffix);
+    const QByteArray stem = stemFor(name, end.size(), longestName(QFile::encodeName(info.absolutePath())));
+    return path.chopped(info.fileName().size()) + QFile::decodeName(stem + end);
+}
+} // namespace
+
 QString keepAside(const QString& path, const QString& suffix)
 {
     struct stat st;
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
-    const QString base = path + suffix;
-    QString aside = base;
+    QString aside = besideName(path, suffix);
     for (int n = 2; QFileInfo(aside).exists() || QFileInfo(aside).isSymLink(); ++n)
-        aside = base + QLatin1Char('-') + QString::number(n);
+        aside = besideName(path, suffix + QLatin1Char('-') + QString::number(n));
     std::optional<QByteArray> bytes;
     try {
         bytes = readAll(path);
@@ -646,6 +752,7 @@ void writeAtomically(const QString& path, const QByteArray& bytes, const QString
 {
     try {
         AtomicFile file(path);
+        file.setSubject(subject);
         file.write(bytes.constData(), bytes.size());
         commitShortening(path, shortened, !file.keptUnreadable(), [&] { file.commit(); });
     } catch (WriteError& error) {
@@ -655,7 +762,7 @@ void writeAtomically(const QString& path, const QByteArray& bytes, const QString
     }
 }
 
-int writeFileOrDevice(const QString& path, const QByteArray& bytes)
+int writeFileOrDevice(const QString& path, const QByteArray& bytes, const QString& subject)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat st;
@@ -671,7 +778,7 @@ int writeFileOrDevice(const QString& path, const QByteArray& bytes)
         return written ? written : closed;
     }
     try {
-        writeAtomically(path, bytes);
+        writeAtomically(path, bytes, {}, subject);
     } catch (const WriteError& error) {
         return error.error();
     } catch (const NilObjectError&) {

@@ -46,6 +46,12 @@ QString reasonOf(int error);
 // subject "The file "PATH" could not be written: the disk is full.".
 QString writeFailure(const QString& subject, const QString& path, int error);
 
+// The message of a file that was written and put in place, but whose folder the disk could not
+// sync, so that it cannot say the file would outlast a power loss: "The meeting list was written to
+// the file "PATH", but the disk could not confirm that it is kept: the disk reported an error.", or
+// without a subject "The file "PATH" was written, but ...".
+QString unconfirmedWrite(const QString& subject, const QString& path, int error);
+
 // What a name stands for when it is neither a regular file (or a link to one) nor a new name: "a
 // pipe", "a device", "a folder", "a socket"; empty otherwise. Only looked at, never opened: opening
 // a pipe waits for a reader, and a device may wait for its line.
@@ -126,20 +132,25 @@ void noteAsFound(const QString& path);
 inline const QString kChangedSuffix = QStringLiteral(".changed");
 
 // Keeps a copy of the file beside it, named the file's name and the suffix (".unreadable"), or
-// that name and "-2", "-3" and so on when earlier copies are there: a copy kept once is never
-// replaced. A file that cannot be read is moved aside whole instead. Returns the copy's path;
-// empty when there is no file. NilObjectError when it can be neither copied nor moved.
+// that name and "-2", "-3" and so on when earlier copies are there (the file's name shortened
+// where the folder allows no longer name): a copy kept once is never replaced. A file that cannot
+// be read is moved aside whole instead. Returns the copy's path; empty when there is no file.
+// NilObjectError when it can be neither copied nor moved.
 QString keepAside(const QString& path, const QString& suffix);
 
 // A file written through a temporary file beside it, which commit() renames into place before it
 // syncs the folder: a write that fails or is cut short leaves the old file whole, and a saved file
 // survives a power loss just after the save. Without commit() the temporary file is thrown away.
 // The temporary file has no name until the rename where the file system allows; where it must
-// have one ("NAME.saving-XXXXXX"), one left by a save that was killed is removed at the next save of
-// the file. A symbolic link is followed, so it stays a link. A file noted unreadable is kept aside
-// before anything else is done; a file changed since it was read (noteRead), just before the new one
-// takes its place. The new file takes the permissions of the regular file it replaces. Every failure
-// raises WriteError.
+// have one ("NAME.saving-", four random letters and four that check the rest, the name shortened
+// as the folder's longest name requires), one left by a save that was killed is removed at the next save
+// of the file, and at the program's start (removeStaleTemporaries). A save holds its temporary
+// file (flock) until it has taken the file's place, so that no removal takes it for a stale one.
+// A symbolic link is followed, so it stays a link. A file noted unreadable is kept aside before
+// anything else is done; a file changed since it was read (noteRead), just before the new one takes
+// its place. The new file takes the permissions of the regular file it replaces. Every failure
+// raises WriteError. A folder whose sync fails after the rename holds the new file: the save is
+// made, and the person is told that the disk could not confirm it is kept (unconfirmedWrite).
 class AtomicFile
 {
 public:
@@ -152,24 +163,32 @@ public:
     void commit();
     // Whether the file replaced could not be read and was kept aside first: it lent no texts.
     bool keptUnreadable() const { return m_keptUnreadable; }
+    // What is saved, in the person's words ("The rota"), for a message of the save; empty: a file.
+    void setSubject(const QString& subject) { m_subject = subject; }
 
 private:
     [[noreturn]] void fail(const char* what) const;
     void replace();
-    void removeStaleTemporaries() const;
+    int openNamedTemporary();
     QByteArray newTemporaryName() const;
     void nameTemporary();
-    void syncFolder() const;
+    int syncFolder() const;
     QByteArray m_path;      // the file replaced
     QByteArray m_folder;    // its folder
-    QByteArray m_prefix;    // of its temporary files' names
+    QByteArray m_stem;      // of its temporary files' names
     QByteArray m_temporary; // the temporary file's name, once it has one
     QString m_noted;        // the file replaced as noteRead knows it
+    QString m_subject;
     ContentDigest m_digest; // of the bytes written
     int m_fd = -1;
     bool m_keptUnreadable = false;
     bool m_committed = false;
 };
+
+// Removes from the folder what saves that were killed left there: regular files named as a save
+// names its temporary file, which no save holds. Links, folders, pipes and files of any other name,
+// however alike, stay as they are.
+void removeStaleTemporaries(const QString& folder);
 
 // Puts a save in place (`commit`) that had to shorten texts to fit its layout, each named in
 // plain words ("the note of 12 March"): texts read from an older file (Mac Roman grows as UTF-8)
@@ -189,10 +208,11 @@ QString quoted(const QString& text);
 void writeAtomically(const QString& path, const QByteArray& bytes, const QStringList& shortened = {},
                      const QString& subject = {});
 
-// Puts `bytes` where `path` names: a regular file, or none, is replaced whole (writeAtomically);
-// anything else (a device, a pipe) is written in place and never replaced, and a pipe without a
-// reader fails at once. 0 when every byte was written, else why not (an errno value, reasonOf).
-int writeFileOrDevice(const QString& path, const QByteArray& bytes);
+// Puts `bytes` where `path` names: a regular file, or none, is replaced whole (writeAtomically, a
+// save of `subject`); anything else (a device, a pipe) is written in place and never replaced, and
+// a pipe without a reader fails at once. 0 when every byte was written, else why not (an errno
+// value, reasonOf).
+int writeFileOrDevice(const QString& path, const QByteArray& bytes, const QString& subject = {});
 
 // The path ending in the extension (".lst"): added when the name does not end in it already,
 // letter case ignored.

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -12,17 +13,22 @@
 namespace platform {
 
 // Where a table cell's text still lies in the bytes a file was read into, until the cell is first
-// used: a large library needs its titles at once, but not every song's words in memory twice.
+// used: a large library needs its titles at once, but not every song's words in memory twice. One
+// slice per cell of a large library: eight bytes, so a field of more than kMostLength bytes, or
+// one lying beyond kMostOffset, is kept as text instead.
 struct StoredSlice
 {
     enum Form : quint8 {
         Text,   // the cell holds its text; nothing is pending
         Stored, // the cell's text as bytes: UTF-8 when valid, Mac Roman otherwise, cell by cell
     };
-    qint64 offset = 0;
-    quint32 length = 0;
-    Form form = Text;
+    static constexpr qint64 kMostOffset = (qint64(1) << 39) - 1;
+    static constexpr quint32 kMostLength = (quint32(1) << 23) - 1;
+    qint64 offset : 40 = 0;
+    quint64 length : 23 = 0;
+    quint64 form : 1 = Text;
 };
+static_assert(sizeof(StoredSlice) == 8);
 
 // One slice for every cell of a large table, filled as it is taken.
 using StoredSlices = std::vector<StoredSlice, bulk::Allocator<StoredSlice>>;
@@ -44,7 +50,8 @@ public:
     // new entries are empty. An upper bound of -1 empties the table.
     void redim(int ub1, int ub2);
     void removeRecord(int j); // shifts the records after j down and shortens the table
-    // Record k takes what record order[k] held, for k from 0 to order's last: a sort's moves.
+    // Record k takes what record order[k] held, for k from 0 to order's last: a sort's moves, each
+    // record taken once.
     void reorderRecords(const std::vector<int>& order);
 
     // Leaves cells as read, one slice per cell in record-major order, to be decoded when first
@@ -56,16 +63,25 @@ public:
 
 private:
     int index(int i, int j) const;
+    size_t cellCount() const;
     QString& cell(int k);
     bool isStored(int k) const;
     QString storedText(int k) const;
+    QString& newText(StoredSlice& slice);
+    void dropText(const StoredSlice& slice);
     void takeAllStored();
     int m_ub1;
     int m_ub2;
-    // Record-major: record j holds cells j*(ub1+1) ..; decoded on first use.
+    // Record-major: record j holds cells j*(ub1+1) ..; made when a cell is first written, so a
+    // table about to keep what a file holds never makes them.
     using Cells = std::vector<QString, bulk::Allocator<QString>>;
-    Cells m_cells;
-    StoredSlices m_slices; // empty, or one per cell
+    Cells m_cells; // while no cell is kept as read: empty, or one per cell
+    // While cells are kept as read: one slice per cell, and no m_cells. A cell in Text form holds
+    // at `offset` the index of its text in m_texts, or kNoText while it is empty; a large library
+    // then holds a text only for the cells used, not an empty one for every field of every song.
+    StoredSlices m_slices;
+    std::deque<QString> m_texts;
+    std::vector<qint64> m_freeTexts; // entries of m_texts no cell uses, to be used again
     std::shared_ptr<const QByteArray> m_stored;
 };
 

@@ -107,18 +107,26 @@ std::vector<int> sortedOrder(const std::vector<QString>& keys)
     return order;
 }
 
-void sortRecords(TextTable2& table, int keyField, int last)
+int RecordMoves::newIndexOf(int old) const
+{
+    const auto at = std::find(order.begin(), order.end(), old);
+    return at == order.end() ? old : int(at - order.begin());
+}
+
+RecordMoves sortRecords(TextTable2& table, int keyField, int last)
 {
     last = std::min(last, table.ubound(2));
     if (last < 1)
-        return;
+        return {};
     std::vector<QString> keys;
     keys.reserve(size_t(last) + 1);
     for (int i = 0; i <= last; ++i)
         keys.push_back(table(keyField, i));
+    RecordMoves moves{sortedOrder(keys)};
     // Whole records move, their other fields unread (a song's words and chord version stay as
     // the file stored them).
-    table.reorderRecords(sortedOrder(keys));
+    table.reorderRecords(moves.order);
+    return moves;
 }
 
 namespace {

@@ -20,8 +20,18 @@ int compare(const QString& a, const QString& b);
 // this gives the very same order without its (n + 1) squared comparisons.
 std::vector<int> sortedOrder(const std::vector<QString>& keys);
 
+// Where a sort put the records: order[k] is the old index of the record now at index k.
+struct RecordMoves
+{
+    std::vector<int> order;
+    // Where the record that stood at `old` stands now. Titles and names repeat, so a window that
+    // stays on a record after a sort asks this, never a search by its key. A record the sort did
+    // not reach keeps its index.
+    int newIndexOf(int old) const;
+};
+
 // Sorts records 0 to last of the table by the key field, every field of a record moving with it.
-void sortRecords(TextTable2& table, int keyField, int last);
+RecordMoves sortRecords(TextTable2& table, int keyField, int last);
 
 // Every word (a run of characters between blanks) starts with a capital letter and has its other
 // letters small. Punctuation in front of a word is passed over ("(he" gives "(He"); a word that

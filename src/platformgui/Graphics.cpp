@@ -318,9 +318,12 @@ bool isWholePdf(const QByteArray& bytes)
     return bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF");
 }
 
+// What a print to a file is, in its messages.
+const QString kPrintout = QStringLiteral("The printout");
+
 QString fileFailure(const QString& file, int error)
 {
-    return files::writeFailure(QStringLiteral("The printout"), file, error);
+    return files::writeFailure(kPrintout, file, error);
 }
 
 } // namespace
@@ -374,7 +377,7 @@ bool PainterGraphics::sendToFile(const std::vector<const Page*>& pages, const QS
                                  : QByteArray();
     if (!painted || !isWholePdf(bytes))
         return failWith(fileFailure(file, ENOMEM));
-    if (const int error = files::writeFileOrDevice(file, bytes))
+    if (const int error = files::writeFileOrDevice(file, bytes, kPrintout))
         return failWith(fileFailure(file, error));
     return true;
 }

@@ -13,10 +13,10 @@ namespace songs {
 // a field takes.
 namespace songlogic {
 
-// The library's sort by title (field 0).
-inline void sortLibrary(platform::TextTable2& table, int last)
+// The library's sort by title (field 0); it tells where each song went.
+inline platform::textrules::RecordMoves sortLibrary(platform::TextTable2& table, int last)
 {
-    platform::textrules::sortRecords(table, 0, last);
+    return platform::textrules::sortRecords(table, 0, last);
 }
 
 // A song has a chord version once field 4 holds three characters or more.

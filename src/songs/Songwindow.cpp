@@ -332,7 +332,7 @@ void Songwindow::fieldcolour(const QString& mode)
 
 void Songwindow::sort()
 {
-    songlogic::sortLibrary(lyrics, int(SVmodule::songs));
+    current = songlogic::sortLibrary(lyrics, int(SVmodule::songs)).newIndexOf(current);
 }
 
 void Songwindow::setReport(const QString& text)

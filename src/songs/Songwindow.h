@@ -40,7 +40,8 @@ public:
     // first stores the song being edited and marks the library changed when the song differs from
     // what it was when the edit began or was last stored, so that the next save writes it.
     void storeEdit();
-    void sort(); // the library by title
+    // The library by title; `current` goes with its song, so the window stays on the song edited.
+    void sort();
     void Titles_Change();
 
     // The buttons' handlers, as a click runs them; the two toggles' run on every change of their

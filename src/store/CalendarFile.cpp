@@ -95,4 +95,9 @@ void loadcalendarbak()
     calhaschanged = true;
 }
 
+QStringList calendarFileNames()
+{
+    return {kCalendarFileName, calendarBackup()};
+}
+
 } // namespace SVmodule

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The diary: "calendar.svd" and its backup "calendarbak.svd", 372 texts day-major.
 namespace SVmodule {
@@ -11,5 +12,7 @@ void savecalendar();
 void savecalbak();
 void loadcalendar();
 void loadcalendarbak();
+
+QStringList calendarFileNames(); // the calendar file and its backup
 
 } // namespace SVmodule

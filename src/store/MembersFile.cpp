@@ -4,6 +4,7 @@
 #include "platform/BinaryStream.h"
 #include "platform/Seams.h"
 #include "store/DataFileIo.h"
+#include "store/FirstStart.h"
 #include "store/HeldFiles.h"
 #include "store/SVmodule.h"
 #include "store/StoreHooks.h"
@@ -146,6 +147,12 @@ void loadmembers()
         }))
         return;
     if (!cards) {
+        if (store::firststart::isFirstStart()) {
+            // There is no members file yet: nothing went missing. The empty card file is marked for
+            // saving, so that the end of this first run makes the file the next start looks for.
+            TextHasChanged = true;
+            return;
+        }
         platform::messages().show(
             QStringLiteral("Can't find the members file!\n"
                            "If you know where it is, please put it in the Selvane folder.\n"
@@ -184,6 +191,11 @@ void Loadmembak()
     commit(*cards);
     // The cards now differ from the members file; the next save must write them.
     TextHasChanged = true;
+}
+
+QStringList membersFileNames()
+{
+    return {mainFiles().current, mainFiles().older, backupFiles().current, backupFiles().older};
 }
 
 } // namespace SVmodule

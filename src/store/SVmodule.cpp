@@ -1,5 +1,6 @@
 #include "store/SVmodule.h"
 
+#include "store/FirstStart.h"
 #include "store/HeldFiles.h"
 
 #include <limits>
@@ -39,6 +40,7 @@ void initialise()
     count = 0;
     splitit = 0;
     store::heldfiles::forget();
+    store::firststart::forget();
 }
 
 void registerFileTypes()

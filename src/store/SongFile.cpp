@@ -7,6 +7,7 @@
 #include "platform/Seams.h"
 #include "platform/TextCodec.h"
 #include "store/DataFileIo.h"
+#include "store/FirstStart.h"
 #include "store/HeldFiles.h"
 #include "store/SVmodule.h"
 #include "store/SongLibrary.h"
@@ -15,6 +16,8 @@
 #include <QScopeGuard>
 #include <QStringEncoder>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <future>
 #include <memory>
@@ -196,6 +199,20 @@ std::optional<qint64> lastIndexOf(QByteArrayView line)
     return value;
 }
 
+// How far a reader on another thread has come, for a thread that waits for it to take the faults of
+// the memory the reader is about to fill: a fresh process pays for each page it first writes, and
+// with a large library that is most of the time the read takes. Every figure only grows.
+struct ReadProgress
+{
+    std::atomic<char*> block = nullptr; // the block the fields go into, and its size
+    std::atomic<qint64> blockBytes = 0;
+    std::atomic<qint64> used = 0;       // of the block
+    std::atomic<qint64> expected = 0;   // of the block, once the file is read, as far as can be told
+    std::atomic<char*> cells = nullptr; // the cells' slices, written in order
+    std::atomic<qint64> cellBytes = 0;
+    std::atomic<qint64> cellsUsed = 0;
+};
+
 // Reads a song file line by line. Every field stays as read, in one block of bytes, until it is
 // first used (TextTable2 decodes it then, one field at a time: UTF-8 when it is, Mac Roman
 // otherwise): a library in memory needs its titles at once, not every song's words and chord
@@ -207,9 +224,9 @@ std::optional<qint64> lastIndexOf(QByteArrayView line)
 class SongFileReader
 {
 public:
-    SongFileReader(const QString& name, Layout layout, bool checkFaults)
+    SongFileReader(const QString& name, Layout layout, bool checkFaults, ReadProgress* progress)
         : m_name(name), m_layout(layout), m_fields(layout == Layout::Oldest ? kOldestFields : kSongFields),
-          m_checkFaults(checkFaults)
+          m_checkFaults(checkFaults), m_progress(progress)
     {
     }
 
@@ -217,7 +234,11 @@ public:
     {
         m_size = std::max<qint64>(file.identity().size, 0);
         m_block = takeBlock(size_t(m_size));
-        store::datafiles::forEachLine(file, [this](QByteArrayView raw) { line(raw); });
+        tellBlock();
+        store::datafiles::forEachLine(file, [this](QByteArrayView raw) {
+            line(raw);
+            tellProgress(raw.size());
+        });
         return finish();
     }
 
@@ -251,6 +272,30 @@ private:
         m_last = int(*last);
         m_lineCount = (*last + 1) * m_fields;
         m_lines.reserve(size_t(m_lineCount));
+        if (m_progress) {
+            m_progress->cells = reinterpret_cast<char*>(m_lines.data());
+            m_progress->cellBytes = qint64(sizeof(platform::StoredSlice)) * m_lineCount;
+        }
+    }
+
+    void tellBlock()
+    {
+        if (!m_progress)
+            return;
+        m_progress->block = m_block.get();
+        m_progress->blockBytes = qint64(m_block.get_deleter().bytes);
+    }
+
+    // Every so often: the block used so far, and what the whole file will use at the rate so far.
+    void tellProgress(qsizetype lineBytes)
+    {
+        m_read += lineBytes + 1;
+        if (!m_progress || m_read - m_told < kTellEvery)
+            return;
+        m_told = m_read;
+        m_progress->used = m_used;
+        m_progress->expected = std::min(m_size, qint64(double(m_used) / double(m_read) * double(m_size)));
+        m_progress->cellsUsed = qint64(sizeof(platform::StoredSlice) * m_lines.size());
     }
 
     // Words or a chord version in Base64, kept decoded. Line ends within it are passed over.
@@ -268,8 +313,7 @@ private:
         }
         if (decoded < 0)
             store::datafiles::damaged(m_name, "words or chords that are not Base64");
-        m_lines.push_back({m_used, quint32(decoded), platform::StoredSlice::Stored});
-        m_used += decoded;
+        keep(decoded);
     }
 
     // A line kept as it is.
@@ -285,8 +329,21 @@ private:
         char* const out = room(raw.size());
         if (!raw.isEmpty())
             std::memcpy(out, raw.data(), size_t(raw.size()));
-        m_lines.push_back({m_used, quint32(raw.size()), platform::StoredSlice::Stored});
-        m_used += raw.size();
+        keep(raw.size());
+    }
+
+    // The line's `length` bytes just put at the end of the block, in the next cell. A line too
+    // long or too far in for a cell's slice is decoded once the block is whole.
+    void keep(qsizetype length)
+    {
+        using platform::StoredSlice;
+        if (length <= qsizetype(StoredSlice::kMostLength) && m_used <= StoredSlice::kMostOffset) {
+            m_lines.push_back({m_used, quint64(length), StoredSlice::Stored});
+        } else {
+            m_asText.push_back({m_lines.size(), m_used, length});
+            m_lines.push_back({});
+        }
+        m_used += length;
     }
 
     ParsedLibrary finish()
@@ -299,23 +356,43 @@ private:
         ParsedLibrary lib;
         lib.counter = float(m_last);
         lib.table = platform::TextTable2(kSongFields - 1, m_last);
+        // The fields the oldest files lack, each song's the same bytes.
+        qint64 defaults[kSongFields - kOldestFields] = {};
+        if (m_fields < kSongFields) {
+            for (int f = m_fields; f < kSongFields; ++f) {
+                const QByteArrayView text(kOldestDefaults[f - kOldestFields]);
+                std::memcpy(room(text.size()), text.data(), size_t(text.size()));
+                defaults[f - kOldestFields] = m_used;
+                m_used += text.size();
+            }
+        }
         platform::StoredSlices cells;
         if (m_fields == kSongFields) {
             cells = std::move(m_lines); // a song's fields are its lines in order
         } else {
             const auto songCount = size_t(m_last + 1);
             cells.resize(songCount * kSongFields);
-            for (size_t i = 0; i < songCount; ++i)
+            for (size_t i = 0; i < songCount; ++i) {
                 for (int f = 0; f < m_fields; ++f)
                     cells[i * kSongFields + size_t(f)] = m_lines[i * size_t(m_fields) + size_t(f)];
+                for (int f = m_fields; f < kSongFields; ++f) {
+                    const qint64 at = defaults[f - kOldestFields];
+                    cells[i * kSongFields + size_t(f)] = {
+                        at, quint64(std::strlen(kOldestDefaults[f - kOldestFields])),
+                        platform::StoredSlice::Stored};
+                }
+            }
         }
         auto kept = std::make_shared<KeptBytes>();
         kept->block = std::move(m_block);
         kept->bytes = QByteArray::fromRawData(kept->block.get(), m_used);
         lib.table.keepStored(std::shared_ptr<const QByteArray>(kept, &kept->bytes), std::move(cells));
-        for (int i = 0; i <= m_last; ++i)
-            for (int f = m_fields; f < kSongFields; ++f)
-                lib.table(f, i) = QString::fromLatin1(kOldestDefaults[f - kOldestFields]);
+        for (const AsText& line : m_asText) {
+            const size_t song = line.line / size_t(m_fields);
+            const int field = int(line.line % size_t(m_fields));
+            lib.table(field, int(song)) = platform::textcodec::decode(
+                QByteArray::fromRawData(kept->bytes.constData() + line.offset, line.length));
+        }
         lib.faults = std::move(m_faults);
         return lib;
     }
@@ -330,6 +407,7 @@ private:
             if (m_used > 0)
                 std::memcpy(block.get(), m_block.get(), size_t(m_used));
             m_block = std::move(block);
+            tellBlock();
         }
         return m_block.get() + m_used;
     }
@@ -338,6 +416,10 @@ private:
     Layout m_layout;
     int m_fields;
     bool m_checkFaults;
+    ReadProgress* m_progress;
+    static constexpr qint64 kTellEvery = 256 * 1024;
+    qint64 m_read = 0; // bytes of the file's lines so far
+    qint64 m_told = 0;
     qint64 m_size = 0;
     bool m_counted = false;
     int m_last = -1;
@@ -346,14 +428,21 @@ private:
     Block m_block{nullptr, BlockRelease{0}};
     qsizetype m_used = 0;
     platform::StoredSlices m_lines; // one per line after the count line, in file order
+    struct AsText
+    {
+        size_t line; // in m_lines
+        qint64 offset;
+        qsizetype length;
+    };
+    std::vector<AsText> m_asText; // lines kept as text, not as slices
     std::vector<Fault> m_faults;
     QByteArray m_compact;
 };
 
 ParsedLibrary readSongFile(store::datafiles::ReadFile& file, const QString& name, Layout layout,
-                           bool atStartUp)
+                           bool atStartUp, ReadProgress* progress = nullptr)
 {
-    return SongFileReader(name, layout, atStartUp && layout != Layout::Oldest).read(file);
+    return SongFileReader(name, layout, atStartUp && layout != Layout::Oldest, progress).read(file);
 }
 
 struct SongFileChoice
@@ -392,6 +481,7 @@ struct ReadAhead
 {
     SongFileChoice choice;
     store::datafiles::FileIdentity identity;
+    std::shared_ptr<ReadProgress> progress;
     std::future<ParsedLibrary> library;
 };
 
@@ -401,6 +491,43 @@ std::optional<ReadAhead>& readAhead()
     return ahead;
 }
 
+// While the read ahead goes on, the waiting thread takes the faults of the memory it is about to
+// fill: the cells' slices ahead of the reader, then the block from where the file will end back
+// towards the reader, short of the end the file may not reach. What it has to do is a fault a
+// page, so two threads at it finish sooner; the library read is the same.
+void prepareWhileReading(ReadAhead& ahead)
+{
+    constexpr qint64 kStep = qint64(platform::bulk::kLargePage);
+    const auto ready = [&] {
+        return ahead.library.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    };
+    const ReadProgress& p = *ahead.progress;
+    qint64 cellsDone = 0;
+    char* block = nullptr;
+    qint64 blockFrom = 0; // the block is ready from here up to where it may end
+    while (!ready()) {
+        if (cellsDone < p.cellBytes) {
+            const qint64 from = std::max(cellsDone, p.cellsUsed.load());
+            const qint64 size = std::min(kStep, p.cellBytes - from);
+            if (size > 0 && !platform::bulk::prepare(p.cells + from, size_t(size)))
+                break;
+            cellsDone = from + std::max<qint64>(size, 0);
+            continue;
+        }
+        if (p.block != block) {
+            block = p.block;
+            // Not the last part of what the file is expected to fill: the rest may never be used.
+            blockFrom = (std::min(p.expected.load(), p.blockBytes.load()) * 31 / 32) / kStep * kStep;
+        }
+        const qint64 at = blockFrom - kStep;
+        if (!block || at < p.used + kStep)
+            break;
+        if (!platform::bulk::prepare(block + at, size_t(kStep)))
+            break;
+        blockFrom = at;
+    }
+}
+
 // The library read ahead, when it was read from the very file chosen now, as that file still is;
 // otherwise nothing, and the file is read again (once the read ahead has finished).
 std::optional<ParsedLibrary> takeReadAhead(std::optional<ReadAhead> ahead, const SongFileChoice& choice)
@@ -408,6 +535,7 @@ std::optional<ParsedLibrary> takeReadAhead(std::optional<ReadAhead> ahead, const
     if (!ahead || ahead->choice.name != choice.name || ahead->choice.layout != choice.layout ||
         store::datafiles::identityOf(choice.name) != ahead->identity)
         return std::nullopt;
+    prepareWhileReading(*ahead);
     return ahead->library.get();
 }
 
@@ -471,14 +599,16 @@ void readSongsAhead()
             return;
         auto file = std::make_shared<store::datafiles::ReadFile>(platform::AppFolder::child(choice->name));
         const store::datafiles::FileIdentity identity = file->identity();
-        readAhead() = ReadAhead{*choice, identity, std::async(std::launch::async, [file, choice] {
-                                    ParsedLibrary lib =
-                                        readSongFile(*file, choice->name, choice->layout, true);
-                                    // The title list shows every song at once: its rows are made
-                                    // here too.
-                                    lib.rows = rowsOf(lib);
-                                    return lib;
-                                })};
+        auto progress = std::make_shared<ReadProgress>();
+        readAhead() =
+            ReadAhead{*choice, identity, progress, std::async(std::launch::async, [file, choice, progress] {
+                          ParsedLibrary lib =
+                              readSongFile(*file, choice->name, choice->layout, true, progress.get());
+                          // The title list shows every song at once: its rows are made
+                          // here too.
+                          lib.rows = rowsOf(lib);
+                          return lib;
+                      })};
     } catch (...) {
         // Not read ahead (the file cannot be opened, or there is no thread to read on): loadsongs
         // reads the file in its place, and meets the same fault there.
@@ -488,6 +618,14 @@ void readSongsAhead()
 bool songFileHeld()
 {
     return store::heldfiles::isHeld(mainFiles().current);
+}
+
+QStringList songFileNames()
+{
+    QStringList names;
+    for (const SongFileNames* set : {&mainFiles(), &backupFiles()})
+        names << set->current << set->previous << set->oldest;
+    return names;
 }
 
 void loadsongs()
@@ -524,6 +662,11 @@ void loadsongs()
         offerSongRows(std::move(result->lib.rows));
         const auto withdraw = qScopeGuard([] { offerSongRows(std::nullopt); });
         store::storeHooks().popup();
+    } else if (store::firststart::isFirstStart()) {
+        // A first start has no song file yet. The empty library is marked for saving, so that the
+        // end of this first run makes the file and the next start, no longer a first one, does not
+        // warn of it as lost.
+        SongHasChanged = true;
     } else {
         platform::messages().beep();
         platform::messages().show(

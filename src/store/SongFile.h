@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The song library's text files: "lyrics6.svd" and its backup "lybak6.svd", with the older
 // "lyrics5.svd"/"lybak5.svd" and "lyrics4.svd"/"lybak4.svd" read when the newer are missing.
@@ -22,5 +23,8 @@ void LoadLybak();
 // True while the song file is left as it is because it could not be read for want of memory or by
 // an error: nothing writes over it, nor over its backup, until the program starts again.
 bool songFileHeld();
+
+// The song files and their backups, in every format.
+QStringList songFileNames();
 
 } // namespace SVmodule

@@ -47,10 +47,12 @@ void removeCard(int index)
     TextHasChanged = true;
 }
 
-void sortCards(bool byRole)
+platform::textrules::RecordMoves sortCards(bool byRole)
 {
-    platform::textrules::sortRecords(personel, byRole ? fRole : fName, lastCard());
+    platform::textrules::RecordMoves moves =
+        platform::textrules::sortRecords(personel, byRole ? fRole : fName, lastCard());
     TextHasChanged = true;
+    return moves;
 }
 
 QString memberRow(int index, int roleChars)

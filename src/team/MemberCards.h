@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/TextRules.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -30,9 +32,9 @@ int addCard();
 // Removes the card, moving the ones after it up; sets `TextHasChanged`.
 void removeCard(int index);
 
-// Sorts the cards by name, or by role, with the program's record sort; sets `TextHasChanged`
-// whether any card moved or not.
-void sortCards(bool byRole);
+// Sorts the cards by name, or by role, with the program's record sort, and tells where each card
+// went; sets `TextHasChanged` whether any card moved or not.
+platform::textrules::RecordMoves sortCards(bool byRole);
 
 // A row of the list: the index, a blank, the name, "..." and the first characters of the role.
 // Whoever reads a row takes the card index from its leading number.

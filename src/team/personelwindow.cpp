@@ -306,7 +306,7 @@ void personelwindow::fillList(const QStringList& rows)
 
 void personelwindow::sort()
 {
-    sortCards(sortbutt->isChecked());
+    current = sortCards(sortbutt->isChecked()).newIndexOf(current);
     fillList(fullList());
     selectRow(current);
 }
@@ -542,8 +542,11 @@ void personelwindow::onActivate()
     if (backFromDialog())
         return;
     label(10)->setText(mychurch->text());
-    name->setFocus(Qt::OtherFocusReason);
-    selectRow(0);
+    (std::exchange(m_toProfile, false) ? myname : name)->setFocus(Qt::OtherFocusReason);
+    // A card open for typing stays on show (the person comes back to it from another program, say);
+    // otherwise the card of the list's first row does, and the sort takes either with it.
+    if (!confirmbutt->isEnabled())
+        selectRow(0);
     current = inRange(current); // an empty list leaves it as the song window may have set it
     setCardsWritable(false);
     confirmbutt->setEnabled(false);

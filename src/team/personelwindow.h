@@ -38,13 +38,17 @@ public:
     void alloff(); // the list and the buttons for editing
     void allon();  // ... and for browsing
     // Sorts the cards by name or role (as `sortbutt` says), lists every card and selects the row
-    // of card `current`; marks the cards changed.
+    // of card `current`, which goes with its card: the window stays on the card it showed. Marks
+    // the cards changed.
     void sort();
     void stripcr(int member); // the card's address on one line, into temp(0)
     void member_Change();
 
     // The profile fields take the program's profile (set elsewhere: the preferences).
     void showProfile(const store::userprofile::Profile& profile);
+    // The next activation puts the keyboard in the profile's name field instead of the card's: for
+    // a person who has yet to say who they are.
+    void leadToProfile() { m_toProfile = true; }
 
     // The automatic-backup toggle's value: true while automatic backup is off. The members backup
     // writer asks it through the store's hooks, and nothing else does.
@@ -74,9 +78,10 @@ public:
     void _printall_Action(); // "Print All Members"
 
     // Every activation returns the card column to browsing, lists and sorts the cards and picks a
-    // verse; but the close of one of the program's own dialogs (a message, a question, a print
-    // dialog) is no coming back to the window, and leaves the card and the list as the command
-    // behind it left them: a card opened for typing stays open.
+    // verse; it shows the card of the list's first row, or the card that was open for typing. But
+    // the close of one of the program's own dialogs (a message, a question, a print dialog) is no
+    // coming back to the window, and leaves the card and the list as the command behind it left
+    // them: a card opened for typing stays open.
     void onActivate() override;
     // Browse mode only: a letter or a blank searches the list by role, and the Help key shows the
     // help viewer. Escape presses "Close". No other key is reported as handled.
@@ -146,6 +151,7 @@ private:
     bool m_showing = false;        // display() is filling the fields: nothing is stored
     bool m_showingProfile = false; // showProfile() is filling the profile fields
     bool m_bakbuttValue = false;
+    bool m_toProfile = false;
 };
 
 } // namespace team

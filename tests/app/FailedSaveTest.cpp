@@ -1,4 +1,5 @@
 #include "FaultyDisk.h"
+#include "Pdf.h"
 #include "ProgramTest.h"
 
 #include "app/App.h"
@@ -47,6 +48,15 @@ protected:
 
     bool written(const char* file) const { return QFile::exists(appPath(QLatin1String(file))); }
 
+    // No window, no data marked changed, nothing told, and no file where the save goes.
+    void startAfresh(const char* file)
+    {
+        destroyAllWindows();
+        prefshavechanged = SongHasChanged = TextHasChanged = calhaschanged = false;
+        seams.messages->shown.clear();
+        QFile::remove(appPath(QLatin1String(file)));
+    }
+
     // What the person reads when a file of the application folder could not be written: the file
     // by its path and the reason, told as the save of `subject` when the program names one.
     QString cannotWrite(const char* file, const char* reason, const char* subject = nullptr) const
@@ -57,6 +67,18 @@ protected:
                 .arg(path, QLatin1String(reason));
         return QStringLiteral("%1 could not be written to the file \"%2\": %3.")
             .arg(QLatin1String(subject), path, QLatin1String(reason));
+    }
+    // What the person reads when a file was put in place but the disk could not confirm that it is
+    // kept, with the reason of a failing disk.
+    QString unconfirmed(const char* file, const char* subject = nullptr) const
+    {
+        const QString path = appPath(QLatin1String(file));
+        const QString end =
+            QStringLiteral(", but the disk could not confirm that it is kept: the disk reported "
+                           "an error.");
+        if (!subject)
+            return QStringLiteral("The file \"%1\" was written").arg(path) + end;
+        return QStringLiteral("%1 was written to the file \"%2\"").arg(QLatin1String(subject), path) + end;
     }
     // The read-only folder of the tests below refuses every save so.
     QString readOnly(const char* file) const
@@ -105,10 +127,7 @@ protected:
 TEST_F(FailedSaveTest, AWindowWhoseSaveFailsStaysOnScreenUntilItsSaveIsMade)
 {
     for (const Leaving& c : windowsThatSave()) {
-        destroyAllWindows();
-        SongHasChanged = TextHasChanged = calhaschanged = false;
-        seams.messages->shown.clear();
-        QFile::remove(appPath(QLatin1String(c.file)));
+        startAfresh(c.file);
         app::App app;
         QPointer<shell::SvWindow> w = &c.changeData();
         ASSERT_FALSE(app::mainwindow::get().isVisible()) << c.window;
@@ -172,10 +191,7 @@ TEST_F(FailedSaveTest, EveryWayOutTriesTheSaveAgainAndSaysSoWhenItFails)
          [] { return calhaschanged; }, "calendar.svd"},
     };
     for (const auto& c : cases) {
-        destroyAllWindows();
-        SongHasChanged = calhaschanged = false;
-        seams.messages->shown.clear();
-        QFile::remove(appPath(QLatin1String(c.file)));
+        startAfresh(c.file);
         app::App app;
         shell::SvWindow& w = c.changeData();
         ScopedFaultyDisk disk;
@@ -369,4 +385,132 @@ TEST_F(FailedSaveTest, ARefusedSaveNamesTheFileAndTheReasonAndKeepsTheWorkForThe
             }
         }
     }
+}
+
+// A save whose folder the disk could not sync has put the new file in place: every way of saving
+// counts it as made (the window goes, the work is no longer marked changed, nothing is asked at
+// Quit) and tells the person that the file was written, naming what and where, but that the disk
+// could not confirm it is kept.
+TEST_F(FailedSaveTest, AFileWrittenThatTheDiskCannotConfirmIsToldSoAndCountsAsSaved)
+{
+    // The windows that save as they are left, each once on a working disk and once on one whose
+    // folder cannot be synced: the flag ends as the working save leaves it (a backup leaves the
+    // library marked changed).
+    for (const Leaving& c : windowsThatSave()) {
+        bool changedAfterASave = false;
+        for (const bool failing : {false, true}) {
+            SCOPED_TRACE(std::string(c.window) + (failing ? ", the folder not synced" : ""));
+            startAfresh(c.file);
+            app::App app;
+            QPointer<shell::SvWindow> w = &c.changeData();
+            {
+                ScopedFaultyDisk disk;
+                disk->folderSyncError = failing ? EIO : 0;
+                seams.messages->onShow = messageBoxInFrontOf(*w);
+                w->close();
+                EXPECT_TRUE(QTest::qWaitFor([] { return app::mainwindow::get().isVisible(); }, 1000));
+            }
+            seams.messages->onShow = nullptr;
+            EXPECT_TRUE(w.isNull() || !w->isVisible());
+            EXPECT_TRUE(written(c.file));
+            if (!failing)
+                changedAfterASave = c.changed();
+            EXPECT_EQ(c.changed(), changedAfterASave);
+            EXPECT_EQ(seams.messages->shown, failing ? QStringList{unconfirmed(c.file)} : QStringList());
+        }
+    }
+
+    using platform::SaveAnswer;
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+        std::function<void()> save;
+        const char* chosen;
+        const char* file;
+        const char* subject;
+        std::function<bool()> changed; // none: the save changes nothing
+    } cases[] = {
+        {"a meeting list from the File menu",
+         [] { QTest::keyClicks(shown(meetings::meetingwindow::get()).info, QStringLiteral(" Easter")); },
+         [] { meetings::meetingwindow::get().chooseMenuItem(QStringLiteral("filesavelist")); }, "Easter",
+         "Easter.lst", "The meeting list", [] { return meetings::meetingwindow::get().planChanged(); }},
+        {"a rota from its Save button",
+         [] { QTest::keyClicks(shown(team::RotaWindow::get()).infofield, QStringLiteral("Whitsun")); },
+         [] { click(team::RotaWindow::get().SaveButt); }, "June", "June.Rta", "The rota",
+         [] { return team::RotaWindow::get().rotaChanged(); }},
+        {"a song's text from Export Song as Text",
+         [] {
+             current = 1;
+             shown(songs::Songwindow::get());
+         },
+         [] { songs::Songwindow::get().chooseMenuItem(QStringLiteral("FileExportSong")); }, "Song.txt",
+         "Song.txt", "The song", nullptr},
+        {"a month of the calendar printed to a PDF file",
+         [this] {
+             printToPdf(appPath(QStringLiteral("Month.pdf")));
+             shown(calendar::cwindow::get());
+         },
+         [] { click(calendar::cwindow::get().printbutt(0)); }, nullptr, "Month.pdf", "The printout", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        startAfresh(c.file);
+        seams.confirmation->saveQuestions.clear();
+        seams.fileDialogs->names.clear();
+        if (c.chosen)
+            seams.fileDialogs->names.push_back(appPath(QLatin1String(c.chosen)));
+        app::App app;
+        programEnds = 0;
+        app::mainwindow::get().show();
+        c.change();
+        {
+            ScopedFaultyDisk disk;
+            disk->folderSyncError = EIO;
+            c.save();
+        }
+        EXPECT_EQ(seams.messages->shown, QStringList{unconfirmed(c.file, c.subject)});
+        EXPECT_TRUE(written(c.file));
+        if (c.changed) {
+            EXPECT_FALSE(c.changed());
+        }
+        seams.messages->shown.clear();
+        click(app::mainwindow::get().PushButton1);
+        EXPECT_EQ(seams.confirmation->saveQuestions, QStringList());
+        EXPECT_TRUE(app::goodbye::exists() && app::goodbye::get().isVisible());
+    }
+}
+
+// What saves killed before their end left in the application folder is gone once the program has
+// started again; a file of the person's own that only looks alike stays.
+TEST_F(FailedSaveTest, WhatKilledSavesLeftIsClearedAtTheNextStart)
+{
+    const QStringList left = {leftByAKilledSave(appPath(QStringLiteral("lyrics6.svd"))),
+                              leftByAKilledSave(appPath(QStringLiteral(".Selvane.kept")), true),
+                              leftByAKilledSave(appPath(QStringLiteral("Easter.lst")), true)};
+    writeFile(QStringLiteral("money.saving-tips2024"), "the person's own");
+    for (const QString& name : left)
+        ASSERT_TRUE(QFile::exists(appPath(name))) << name.toStdString();
+
+    app::App app;
+    app::mainwindow::get().show();
+    app.Event_Open();
+    for (const QString& name : left)
+        EXPECT_FALSE(QFile::exists(appPath(name))) << name.toStdString();
+    EXPECT_EQ(readFile(QStringLiteral("money.saving-tips2024")), QByteArray("the person's own"));
+}
+
+// A meeting list whose name is as long as the folder allows is saved like any other.
+TEST_F(FailedSaveTest, AMeetingListOfTheLongestNameTheFolderAllowsIsSaved)
+{
+    const QString name = QString(251 - 3 * 40, QLatin1Char('E')) + QStringLiteral("✝").repeated(40);
+    ASSERT_EQ(QFile::encodeName(name + QStringLiteral(".lst")).size(), 255);
+    app::App app;
+    app::mainwindow::get().show();
+    QTest::keyClicks(shown(meetings::meetingwindow::get()).info, QStringLiteral(" Easter"));
+    seams.fileDialogs->names = {appPath(name)};
+    meetings::meetingwindow::get().chooseMenuItem(QStringLiteral("filesavelist"));
+    EXPECT_EQ(seams.messages->shown, QStringList());
+    EXPECT_TRUE(QFile::exists(appPath(name + QStringLiteral(".lst"))));
+    EXPECT_FALSE(meetings::meetingwindow::get().planChanged());
 }

@@ -3,6 +3,7 @@
 #include "ShownWindows.h"
 
 #include "app/App.h"
+#include "app/Prefs.h"
 #include "app/Quit.h"
 #include "app/mainwindow.h"
 #include "calendar/cwindow.h"
@@ -51,6 +52,7 @@ protected:
 // A window that came on screen while the program starts, even for a moment, would take the
 // activation from the welcome window on a desktop, and with it the keyboard. Every window made at
 // start-up is made hidden, whatever files the folder holds; the output window comes with the desk.
+// (A first start then leads from the welcome window to the members window, once started.)
 TEST_F(StartupTest, NoWindowButTheWelcomeWindowComesOnScreenWhileTheProgramStarts)
 {
     struct Case
@@ -71,7 +73,10 @@ TEST_F(StartupTest, NoWindowButTheWelcomeWindowComesOnScreenWhileTheProgramStart
         app::App app;
         ShownWindows shownWindows;
         start(app);
-        EXPECT_EQ(shownWindows.names, QStringList{QStringLiteral("mainwindow")});
+        QStringList expected{QStringLiteral("mainwindow")};
+        if (!c.folder)
+            expected.append(QStringLiteral("personelwindow"));
+        EXPECT_EQ(shownWindows.names, expected);
         EXPECT_TRUE(songs::Songwindow::exists() && meetings::meetingwindow::exists() &&
                     projector::Words::exists());
 
@@ -98,6 +103,7 @@ TEST_F(StartupTest, OpenRunsItsStepsInOrder)
 
 TEST_F(StartupTest, AFailingStepIsReportedAndTheLaterStepsStillRun)
 {
+    copyFixtureFolder(QStringLiteral("full"));
     app::App app;
     QStringList seen;
     app.stepObserver = [&](const QString& step) {
@@ -116,35 +122,111 @@ TEST_F(StartupTest, AFailingStepIsReportedAndTheLaterStepsStillRun)
     EXPECT_FALSE(projector::Pjwindow::get().isVisible());
 }
 
-TEST_F(StartupTest, WithoutAnyFileOnlyTheWelcomeWindowIsOnShow)
+// A folder that never held a data file is a first start: nothing in it went missing, so nothing
+// warns of it. The person is greeted over the welcome window and led to "About you" in the members
+// window; until they enter a church the printouts carry none.
+TEST_F(StartupTest, AFirstStartGreetsAndLeadsToTheProfileWithoutWarningOfMissingFiles)
 {
+    writeFile(QStringLiteral("notes.txt"), "the person's own"); // no data file of the program's
     app::App app;
     start(app);
-    EXPECT_TRUE(shown(&app::mainwindow::get()));
+    EXPECT_EQ(seams.messages->shown,
+              QStringList{app::kFirstStartGreeting.arg(QDir::toNativeSeparators(m_dir.path()))});
+    EXPECT_EQ(seams.messages->beeps, 0);
+    team::personelwindow& members = team::personelwindow::get();
+    EXPECT_TRUE(members.isVisible());
+    EXPECT_FALSE(app::mainwindow::get().isVisible());
     for (QWidget* w : std::initializer_list<QWidget*>{
-             &team::personelwindow::get(), &team::RotaWindow::get(), &songs::Songwindow::get(),
-             &songs::Filters::get(), &printing::pwindow::get(), &calendar::cwindow::get(),
-             &projector::Pjwindow::get(), &meetings::meetingwindow::get(), &projector::Words::get()})
+             &team::RotaWindow::get(), &songs::Songwindow::get(), &songs::Filters::get(),
+             &printing::pwindow::get(), &calendar::cwindow::get(), &projector::Pjwindow::get(),
+             &meetings::meetingwindow::get(), &projector::Words::get()})
         EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
-    EXPECT_EQ(SVmodule::scripture.ubound(), 6);
-    EXPECT_EQ(team::personelwindow::get().mychurch->text(),
-              QStringLiteral("New prefs file, re enter personal info."));
+    EXPECT_EQ(members.mychurch->text(), QString());
     EXPECT_FALSE(SVmodule::prefshavechanged);
+    EXPECT_EQ(SVmodule::songs, 0);
+
+    members.chooseMenuItem(QStringLiteral("print1"));
+    ASSERT_FALSE(seams.printService->jobs.empty());
+    EXPECT_EQ(seams.printService->jobs.back()->texts().front().text, QStringLiteral("Member..."));
+
+    // Its Close comes back to the welcome window, the hub.
+    click(members.Cancel);
+    EXPECT_TRUE(app::mainwindow::get().isVisible());
+
+    // The end of the first run makes the files a later start looks for, so the next start, no
+    // longer a first one, warns of nothing.
+    SVmodule::saveChangedData();
+    for (const char* name : {"lyrics6.svd", "members4.svd"})
+        EXPECT_TRUE(QFile::exists(appPath(QLatin1String(name)))) << name;
+    destroyAllWindows();
+    seams.messages->shown.clear();
+    seams.messages->beeps = 0;
+    app::App next;
+    start(next);
+    EXPECT_EQ(seams.messages->shown, QStringList());
+    EXPECT_EQ(seams.messages->beeps, 0);
 }
 
-TEST_F(StartupTest, WithoutAnyFileTheMembersThenTheSongsAreAnnounced)
+// A folder that held data files once (any one of them, a backup, the preferences, or a copy kept
+// aside) and has lost them is no first start: each file missing is told as it always was, the
+// church asks for the profile when the preferences are gone, and nothing greets.
+TEST_F(StartupTest, AFolderThatHeldDataFilesTellsOfThoseMissing)
 {
-    app::App app;
-    start(app);
-    ASSERT_EQ(seams.messages->shown.size(), 2);
-    EXPECT_TRUE(seams.messages->shown[0].startsWith(QStringLiteral("Can't find the members file!")));
-    EXPECT_TRUE(seams.messages->shown[1].startsWith(
-        QStringLiteral("The lyrics file (lyrics6.svd or lyrics5.svd) is missing.")));
-    EXPECT_EQ(SVmodule::songs, 0);
+    const QString membersMissing = QStringLiteral("Can't find the members file!");
+    const QString songsMissing = QStringLiteral("The lyrics file (lyrics6.svd or lyrics5.svd) is missing.");
+    const QString newPrefs = QStringLiteral("New prefs file, re enter personal info.");
+    const QString songsFaulty = QStringLiteral("These songs may have missing Lyrics: "); // yet read
+    struct Case
+    {
+        const char* name;
+        const char* fixture; // copied in as the file; without one the file holds a few bytes
+        QStringList told;    // the first line of each message, in order
+    };
+    const Case cases[] = {
+        {"members4.svd", "shell/full/members4.svd", {songsMissing}},
+        {"members.svd", "members-old.svd", {songsMissing}},
+        {"membak4.svd", nullptr, {membersMissing, songsMissing}},
+        {"membak.svd", nullptr, {membersMissing, songsMissing}},
+        {"lyrics6.svd", "shell/full/lyrics6.svd", {membersMissing}},
+        {"lyrics5.svd", "lyrics5-faults.svd", {membersMissing, songsFaulty}},
+        {"lyrics4.svd", "lyrics4-macroman.svd", {membersMissing}},
+        {"lybak6.svd", nullptr, {membersMissing, songsMissing}},
+        {"lybak5.svd", nullptr, {membersMissing, songsMissing}},
+        {"lybak4.svd", nullptr, {membersMissing, songsMissing}},
+        {"calendar.svd", "shell/full/calendar.svd", {membersMissing, songsMissing}},
+        {"calendarbak.svd", nullptr, {membersMissing, songsMissing}},
+        {"prefs2.svd", "shell/full/prefs2.svd", {membersMissing, songsMissing}},
+        {"lyrics6.svd.unreadable", nullptr, {membersMissing, songsMissing}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        destroyAllWindows();
+        SVmodule::initialise();
+        app::prefs::forgetLoaded();
+        seams.messages->shown.clear();
+        for (const QString& name : QDir(m_dir.path()).entryList(QDir::Files))
+            QFile::remove(appPath(name));
+        if (c.fixture)
+            copyFixture(QLatin1String(c.fixture), QLatin1String(c.name));
+        else
+            writeFile(QLatin1String(c.name), "kept");
+        app::App app;
+        start(app);
+        QStringList told;
+        for (const QString& message : std::as_const(seams.messages->shown))
+            told.append(message.section(QLatin1Char('\n'), 0, 0));
+        EXPECT_EQ(told, c.told);
+        EXPECT_TRUE(app::mainwindow::get().isVisible());
+        EXPECT_FALSE(team::personelwindow::get().isVisible());
+        const bool prefs = c.name == QLatin1String("prefs2.svd");
+        EXPECT_EQ(team::personelwindow::get().mychurch->text(),
+                  prefs ? QStringLiteral("Example Chapel") : newPrefs);
+    }
 }
 
 TEST_F(StartupTest, AnImagesFolderFillsTheBackdropsAndHidesTheDeskAndTheOutputWindow)
 {
+    copyFixtureFolder(QStringLiteral("full"));
     QDir(m_dir.path()).mkdir(QStringLiteral("Images"));
     writeFile(QStringLiteral("Images/cross.jpg"), "x");
     writeFile(QStringLiteral("Images/Beach.png"), "x");

@@ -3,6 +3,7 @@
 
 #include "app/Quit.h"
 #include "platform/AppFolder.h"
+#include "store/PrefsFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,8 @@
 namespace {
 
 const QString kWelcome = QStringLiteral("Welcome to Selvane");
+const QString kMessage = QStringLiteral("Selvane (modal)");
+const QString kMembers = QStringLiteral("Selvane - Team Members");
 
 // The program as a person starts it, its messages at start-up answered with Return in turn, each
 // once it has the keyboard; what each belonged to is read from the X server as it showed.
@@ -90,4 +93,41 @@ TEST_F(StartMessagesTest, MessagesAtStartUpOpenOverTheWelcomeWindow)
         EXPECT_TRUE(program.waitForKeyboardIn(kWelcome));
         ASSERT_TRUE(program.endBySignal());
     }
+}
+
+// A person starts Selvane for the first time, in a folder of its own: no file is said to be
+// missing. One message greets them over the welcome window; once it is answered, the members
+// window has the keyboard with the caret in the profile's name field, so what they type is their
+// name. The end of the program saves it with the song and members files, so the next start is no
+// first start and has nothing to warn of: it shows the welcome window alone, holding the keyboard.
+TEST_F(StartMessagesTest, AFirstStartGreetsAndPutsTheCaretInTheProfilesName)
+{
+    {
+        onscreen::MappedWindows mapped;
+        onscreen::Program program(m_dir.path());
+        ASSERT_TRUE(program.start());
+        const Seen seen = answerMessages(program, mapped, 1);
+        ASSERT_NE(seen.welcome, 0u);
+        EXPECT_EQ(seen.owners, QList<unsigned long>{seen.welcome});
+        ASSERT_TRUE(program.waitForKeyboardIn(kMembers))
+            << "the keyboard is with " << onscreen::windowWithKeyboard().title.toStdString();
+        desktop::typeText(QStringLiteral("Ruth Example"));
+        const qint64 pid = program.process.processId();
+        EXPECT_EQ(mapped.namesOf(pid), (QStringList{kWelcome, kMessage, kMembers}));
+        ASSERT_TRUE(program.endBySignal());
+    }
+    const std::optional<store::PrefsRecord> prefs = store::readPrefsFile();
+    ASSERT_TRUE(prefs);
+    EXPECT_EQ(prefs->myname, QStringLiteral("Ruth Example"));
+    EXPECT_EQ(prefs->mychurch, QString());
+    for (const char* name : {"lyrics6.svd", "members4.svd"})
+        EXPECT_TRUE(QFile::exists(appPath(QLatin1String(name)))) << name;
+
+    onscreen::MappedWindows mapped;
+    onscreen::Program program(m_dir.path());
+    ASSERT_TRUE(program.start());
+    EXPECT_TRUE(program.waitForKeyboardIn(kWelcome));
+    const qint64 pid = program.process.processId();
+    ASSERT_TRUE(program.endBySignal());
+    EXPECT_EQ(mapped.namesOf(pid), QStringList{kWelcome});
 }

@@ -13,6 +13,7 @@
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -110,3 +111,27 @@ TEST(BulkMemory, AChildProcessGetsNoneOfTheLargeMemory)
 }
 
 } // namespace
+
+// Memory prepared on one thread for another to fill is then in place, its pages resident without
+// a write of their own, and keeps what it held.
+TEST(BulkMemory, PreparedMemoryIsInPlaceAndKeepsWhatItHeld)
+{
+    const std::size_t bytes = platform::bulk::kLargePage * 3;
+    const std::size_t written = platform::bulk::kLargePage + 7; // a page that is prepared
+    auto* memory = static_cast<unsigned char*>(platform::bulk::take(bytes));
+    memory[written] = 0xa5;
+    if (platform::bulk::prepare(memory + 1, bytes - 2)) {
+        std::vector<unsigned char> resident(bytes / 4096);
+        ASSERT_EQ(mincore(memory, bytes, resident.data()), 0);
+        for (std::size_t page = 1; page < resident.size(); ++page) {
+            EXPECT_TRUE(resident[page] & 1) << "page " << page;
+        }
+    }
+    EXPECT_EQ(memory[written], 0xa5);
+    for (std::size_t at = 1; at < bytes; at += 4093) {
+        if (at != written) {
+            ASSERT_EQ(memory[at], 0) << at;
+        }
+    }
+    platform::bulk::give(memory, bytes);
+}

@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QLockFile>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
@@ -61,14 +63,13 @@ TEST_F(FilesTest, WriteAtomicallyReplacesTheFileAndLeavesNothingBehind)
 
 TEST_F(FilesTest, AFailedWriteRaisesAndLeavesTheOldFileWhole)
 {
-    // The temporary file's name is the target's name with a suffix; at the longest name a folder
-    // allows, that name cannot be made, so the write fails at its last step even for root.
-    const QString longName(250, QLatin1Char('n'));
-    writeFile(longName, "old contents");
-    EXPECT_THROW(platform::files::writeAtomically(appPath(longName), "new contents"),
+    // A folder with items in it where the file goes cannot be replaced by a file, so the write
+    // fails at its last step even for root.
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("data.svd/kept")));
+    EXPECT_THROW(platform::files::writeAtomically(appPath(QStringLiteral("data.svd")), "new contents"),
                  platform::NilObjectError);
-    EXPECT_EQ(readFile(longName), QByteArray("old contents"));
-    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({longName}));
+    EXPECT_TRUE(QFileInfo(appPath(QStringLiteral("data.svd/kept"))).isDir());
+    EXPECT_EQ(folderEntries(m_dir.path()), QStringList{QStringLiteral("data.svd")});
 
     // A folder that does not exist, or that is a file.
     EXPECT_THROW(platform::files::writeAtomically(appPath(QStringLiteral("nofolder/x.svd")), "x"),
@@ -84,7 +85,7 @@ TEST_F(FilesTest, AFailedWriteRaisesAndLeavesTheOldFileWhole)
 TEST_F(FilesTest, ASaveIsSyncedBeforeItsRenameAndItsFolderAfter)
 {
     const QString folder = QFileInfo(m_dir.path()).fileName();
-    const QString temporary = QStringLiteral("data.svd.saving-XXXXXX");
+    const QString temporary = QStringLiteral("data.svd.saving-XXXXXXXX");
     const QStringList folderSync = {"open " + folder, "fsync " + folder, "close " + folder};
     struct Case
     {
@@ -106,51 +107,211 @@ TEST_F(FilesTest, ASaveIsSyncedBeforeItsRenameAndItsFolderAfter)
         disk->unnamedFiles = c.unnamedFiles;
         platform::files::writeAtomically(appPath(QStringLiteral("data.svd")), "new");
         const QStringList calls = disk->calls.replaceInStrings(
-            QRegularExpression(QStringLiteral("saving-[A-Za-z0-9]{6}")), QStringLiteral("saving-XXXXXX"));
+            QRegularExpression(QStringLiteral("saving-[A-Za-z0-9]{8}")), QStringLiteral("saving-XXXXXXXX"));
         EXPECT_EQ(calls, c.calls);
         EXPECT_EQ(readFile(QStringLiteral("data.svd")), QByteArray("new"));
         EXPECT_EQ(folderEntries(m_dir.path()), QStringList{QStringLiteral("data.svd")});
     }
 }
 
-// A file system that cannot sync a folder still saves; a folder whose sync fails says so, though
-// the new file is in place, so that the change is saved again.
-TEST_F(FilesTest, AFolderThatCannotBeSyncedSaysSo)
+// A file system that cannot sync a folder still saves without a word. A folder whose sync fails
+// holds the new file all the same: the save is made, and the person is told that the disk could
+// not confirm it is kept, naming what was saved and the file, never that it could not be written.
+TEST_F(FilesTest, AFolderWhoseSyncFailsIsToldAsWrittenButNotConfirmed)
 {
-    for (const int error : {EINVAL, EIO}) {
-        SCOPED_TRACE(error);
-        ScopedFaultyDisk disk;
-        disk->folderSyncError = error;
-        if (error == EIO)
-            EXPECT_THROW(platform::files::writeAtomically(appPath(QStringLiteral("data.svd")), "new"),
-                         platform::NilObjectError);
-        else
-            platform::files::writeAtomically(appPath(QStringLiteral("data.svd")), "new");
-        EXPECT_EQ(readFile(QStringLiteral("data.svd")), QByteArray("new"));
+    const QString path = appPath(QStringLiteral("data.svd"));
+    const struct
+    {
+        const char* name;
+        int error;
+        std::function<void()> save;
+        const char* message; // with the path for %1; nullptr: none
+    } cases[] = {
+        {"unsupported", EINVAL, [&] { platform::files::writeAtomically(path, "saved"); }, nullptr},
+        {"a file", EIO, [&] { platform::files::writeAtomically(path, "saved"); },
+         "The file \"%1\" was written, but the disk could not confirm that it is kept: the disk reported an "
+         "error."},
+        {"a rota", EIO,
+         [&] { platform::files::writeAtomically(path, "saved", {}, QStringLiteral("The rota")); },
+         "The rota was written to the file \"%1\", but the disk could not confirm that it is kept: the disk "
+         "reported an error."},
+        {"a printout", ENOSPC,
+         [&] {
+             EXPECT_EQ(platform::files::writeFileOrDevice(path, "saved", QStringLiteral("The printout")), 0);
+         },
+         "The printout was written to the file \"%1\", but the disk could not confirm that it is kept: the "
+         "disk is full."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(QStringLiteral("data.svd"), "old");
+        seams.messages->shown.clear();
+        {
+            ScopedFaultyDisk disk;
+            disk->folderSyncError = c.error;
+            EXPECT_NO_THROW(c.save());
+        }
+        EXPECT_EQ(readFile(QStringLiteral("data.svd")), QByteArray("saved"));
+        EXPECT_EQ(seams.messages->shown,
+                  c.message ? QStringList{QString::fromUtf8(c.message).arg(path)} : QStringList());
+        EXPECT_EQ(folderEntries(m_dir.path()), QStringList{QStringLiteral("data.svd")});
     }
 }
 
 // A save killed where its temporary file had a name leaves it behind; the next save of that file
-// removes it, but never one that a save still running holds, nor a file of another name.
-TEST_F(FilesTest, AStaleTemporaryFileIsRemovedAtTheNextSaveOfItsFile)
+// removes it, and so does the program's start, for every file of its folder. Neither ever removes
+// one that a save still running holds, nor anything else that only looks like one: a link, a
+// folder or a pipe in its place, a file of a name alike, a person's own file of that form.
+TEST_F(FilesTest, AStaleTemporaryFileIsRemovedAtTheNextSaveOfItsFileAndAtStart)
 {
-    const QStringList kept = {"data.svd.saving-Held01", "data.svd.saving-1234567", "data.svd.saving-ab_def",
-                              "data.svd.saving-", "other.svd.saving-Ab12Cd"};
-    for (const bool unnamedFiles : {true, false}) {
-        SCOPED_TRACE(unnamedFiles);
-        for (const QString& name : kept + QStringList{"data.svd.saving-Ab12Cd", "data.svd.saving-zz99ZZ"})
-            writeFile(name, "left by a killed save");
-        const int held = ::open(QFile::encodeName(appPath(kept[0])).constData(), O_RDONLY);
-        ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const auto pathOf = [this](const QString& name) { return QFile::encodeName(appPath(name)); };
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named);
+        QDir(m_dir.path()).removeRecursively();
+        QDir().mkpath(m_dir.path());
+        const QString data = appPath(QStringLiteral("data.svd"));
+        // Each save of a file removes what earlier ones left: what only looks like a temporary
+        // file of data.svd is put in place first, then one a save holds, then one to remove.
+        // Alike: other letters, one letter more or less, a name a person chose, the mark alone.
+        const QString model = leftByAKilledSave(data, named);
+        QString otherLetter = model;
+        otherLetter.back() = otherLetter.back() == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+        ASSERT_TRUE(QFile::rename(appPath(model), appPath(otherLetter)));
+        QStringList kept = {otherLetter, model + QLatin1Char('x'), model.chopped(1),
+                            QStringLiteral("money.saving-tips2024"), QStringLiteral("data.svd.saving-")};
+        for (const QString& name : kept.mid(1))
+            writeFile(name, "the person's own");
+        // In a temporary file's own place: a link to a person's file, a folder, a pipe.
+        writeFile(QStringLiteral("mine.txt"), "the person's own");
+        kept << QStringLiteral("mine.txt");
+        const std::function<void(const QString&)> inPlace[] = {
+            [&](const QString& name) {
+                ASSERT_TRUE(QFile::link(appPath(QStringLiteral("mine.txt")), appPath(name)));
+            },
+            [&](const QString& name) { ASSERT_TRUE(QDir(m_dir.path()).mkdir(name)); },
+            [&](const QString& name) { ASSERT_EQ(::mkfifo(pathOf(name).constData(), 0600), 0); },
+        };
+        for (const auto& put : inPlace) {
+            const QString name = leftByAKilledSave(data, named);
+            ASSERT_TRUE(QFile::remove(appPath(name)));
+            put(name);
+            kept << name;
+        }
+        // One a save still running holds.
+        const QString held = leftByAKilledSave(data, named);
+        const int holding = ::open(pathOf(held).constData(), O_WRONLY);
+        ASSERT_EQ(::flock(holding, LOCK_EX), 0);
+        kept << held;
+        leftByAKilledSave(data, named); // removed by the save
+        const QStringList removedAtStart = {
+            leftByAKilledSave(appPath(QStringLiteral("other.svd")), named),
+            leftByAKilledSave(appPath(QStringLiteral(".Selvane.kept")), named)};
 
-        ScopedFaultyDisk disk;
-        disk->unnamedFiles = unnamedFiles;
-        platform::files::writeAtomically(appPath(QStringLiteral("data.svd")), "new");
-        ::close(held);
-        QStringList left = kept + QStringList{"data.svd"};
+        platform::files::writeAtomically(data, "new");
+        QStringList left = removedAtStart + kept + QStringList{QStringLiteral("data.svd")};
         left.sort();
         EXPECT_EQ(folderEntries(m_dir.path()), left);
+
+        platform::files::removeStaleTemporaries(m_dir.path());
+        left = kept + QStringList{QStringLiteral("data.svd")};
+        left.sort();
+        EXPECT_EQ(folderEntries(m_dir.path()), left);
+        EXPECT_EQ(readFile(QStringLiteral("mine.txt")), QByteArray("the person's own"));
+        ::close(holding);
     }
+}
+
+// A name as long as the folder allows saves, whatever its characters: its temporary file's name is
+// shortened to fit, never inside a character, and what a killed save left is still removed at the
+// next save of the file and at start. A copy kept beside it is named within the limit too.
+TEST_F(FilesTest, ANameAsLongAsTheFolderAllowsSaves)
+{
+    const auto fits = [](const QString& name) {
+        const QByteArray bytes = QFile::encodeName(name);
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString decoded = utf8.decode(bytes);
+        return bytes.size() <= 255 && !utf8.hasError() && decoded.toUtf8() == bytes;
+    };
+    for (const QString& character : {QStringLiteral("n"), QStringLiteral("é"), QStringLiteral("✝"),
+                                     QString::fromUtf8("\xF0\x9F\x8E\xB5")}) {
+        const int each = int(character.toUtf8().size());
+        for (int bytes = 240; bytes <= 255; ++bytes) {
+            for (const bool named : {false, true}) {
+                // The character as often as it fits, after as many letters as make up the length.
+                const QString name =
+                    QString(bytes % each, QLatin1Char('a')) + character.repeated(bytes / each);
+                const QString path = appPath(name);
+                SCOPED_TRACE(name.toStdString() + (named ? ", named at once" : ""));
+                ASSERT_EQ(QFile::encodeName(name).size(), bytes);
+                writeFile(name, "old");
+                {
+                    ScopedFaultyDisk disk;
+                    disk->unnamedFiles = !named;
+                    platform::files::writeAtomically(path, "new");
+                }
+                EXPECT_EQ(readFile(name), QByteArray("new"));
+                EXPECT_EQ(folderEntries(m_dir.path()), QStringList{name});
+
+                const QString left = leftByAKilledSave(path, named);
+                EXPECT_TRUE(fits(left)) << left.toStdString();
+                EXPECT_TRUE(left.startsWith(name.first(name.size() / 2))) << left.toStdString();
+                platform::files::writeAtomically(path, "newer");
+                EXPECT_EQ(folderEntries(m_dir.path()), QStringList{name});
+                leftByAKilledSave(path, named);
+                platform::files::removeStaleTemporaries(m_dir.path());
+                EXPECT_EQ(folderEntries(m_dir.path()), QStringList{name});
+
+                platform::files::noteUnreadable(path);
+                platform::files::writeAtomically(path, "newest");
+                EXPECT_EQ(readFile(name), QByteArray("newest"));
+                QStringList aside = folderEntries(m_dir.path());
+                aside.removeOne(name);
+                ASSERT_EQ(aside.size(), 1);
+                EXPECT_TRUE(fits(aside[0]) && aside[0].endsWith(QStringLiteral(".unreadable")))
+                    << aside[0].toStdString();
+                EXPECT_EQ(readFile(aside[0]), QByteArray("newer"));
+                QFile::remove(appPath(name));
+                QFile::remove(appPath(aside[0]));
+            }
+        }
+    }
+}
+
+// Saves in one process while others remove stale temporary files from the same folder at the same
+// time (a start in the folder, a save of another file there): no save ever loses its temporary
+// file to a removal, whether it is named at once or only when it takes the file's place.
+TEST_F(FilesTest, ARemovalOfStaleFilesNeverTakesTheTemporaryFileOfASaveThatRuns)
+{
+    constexpr int kSaves = 1000;
+    constexpr int kRemovers = 2;
+    std::vector<pid_t> removers;
+    for (int i = 0; i < kRemovers; ++i) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+            for (;;)
+                platform::files::removeStaleTemporaries(m_dir.path());
+        removers.push_back(child);
+    }
+    const QString path = appPath(QStringLiteral("data.svd"));
+    int failed = 0;
+    for (int i = 0; i < kSaves; ++i) {
+        ScopedFaultyDisk disk;
+        disk->unnamedFiles = i % 2 == 0;
+        try {
+            platform::files::writeAtomically(path, QByteArray::number(i));
+        } catch (const platform::NilObjectError& error) {
+            ++failed;
+            ADD_FAILURE() << i << ": " << error.what();
+        }
+    }
+    for (const pid_t child : removers) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    EXPECT_EQ(readFile(QStringLiteral("data.svd")), QByteArray::number(kSaves - 1));
+    EXPECT_EQ(failed, 0);
+    std::printf("%d saves beside %d removals running: %d failed\n", kSaves, kRemovers, failed);
 }
 
 // A symbolic link stays a link, its target replaced; the new file keeps the old one's permissions.

@@ -9,7 +9,7 @@ here=$(dirname "${BASH_SOURCE[0]}")
 . "$here/app-folders.sh"
 install=$(realpath -- "$1")
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+trap 'umount "$tmp/small" 2>/dev/null || true; rm -rf "$tmp"' EXIT
 export XDG_DATA_HOME="$tmp/data"
 entry="$XDG_DATA_HOME/applications/selvane.desktop"
 started="$tmp/started"
@@ -73,6 +73,53 @@ for name in $'two\nlines' $'ends in a line break\n'; do
     check "it says why" grep -q 'no menu entry made' "$tmp/said"
     check "the earlier entry stays" [ "$(cat "$entry")" = "$before" ]
 done
+
+# A write that fails part-way, as on a full disk, leaves the file there before as it was and
+# nothing beside it, and names the file it could not write.
+export XDG_DATA_HOME="$tmp/failing"
+entry="$XDG_DATA_HOME/applications/selvane.desktop"
+icon="$XDG_DATA_HOME/icons/hicolor/scalable/apps/selvane.svg"
+bash "$install" "$folder" >/dev/null
+state() { find "$1" -printf '%s %T@\n'; }
+refused() {
+    local failing=$1 before
+    shift
+    before=$(state "$failing")
+    ! "$@" bash "$install" "$tmp/folders/Selvane" >/dev/null 2>"$tmp/said" &&
+        grep -qF "$failing could not be written" "$tmp/said" && [ "$(state "$failing")" = "$before" ] &&
+        [ "$(find "$XDG_DATA_HOME" -type f | sort | tr '\n' ' ')" = "$entry $icon " ]
+}
+# Through a cat that writes a part of what it is given and fails, at the first write or the second.
+mkdir -p "$tmp/shim"
+real_cat=$(command -v cat)
+cat >"$tmp/shim/cat" <<SHIM
+#!/bin/sh
+echo >>"$tmp/cats"
+[ "\$("$real_cat" "$tmp/cats" | wc -l)" = "\$FAIL_AT" ] || exec "$real_cat" "\$@"
+head -c 10
+echo "cat: write error: No space left on device" >&2
+exit 1
+SHIM
+chmod +x "$tmp/shim/cat"
+for at in 1 2; do
+    rm -f "$tmp/cats"
+    failing=$([ "$at" = 1 ] && echo "$icon" || echo "$entry")
+    check "the write of $failing fails: refused, nothing left, the file named" \
+        refused "$failing" env PATH="$tmp/shim:$PATH" FAIL_AT=$at
+done
+# On a real full disk, where one can be made: a small file system of its own (root only).
+mkdir "$tmp/small"
+if [ "$(id -u)" = 0 ] && mount -t tmpfs -o size=256k tmpfs "$tmp/small" 2>/dev/null; then
+    export XDG_DATA_HOME="$tmp/small/data"
+    entry="$XDG_DATA_HOME/applications/selvane.desktop"
+    icon="$XDG_DATA_HOME/icons/hicolor/scalable/apps/selvane.svg"
+    bash "$install" "$folder" >/dev/null
+    head -c 1M /dev/zero >"$tmp/small/filler" 2>/dev/null || true
+    check "a full disk: refused, nothing left, the icon named" refused "$icon" env
+    umount "$tmp/small"
+else
+    echo "desktop entry: no real full disk tried (it needs root and a tmpfs); a cat cut short stands in"
+fi
 
 [ "$failures" -eq 0 ] && echo "desktop entry: all checks passed"
 exit "$failures"

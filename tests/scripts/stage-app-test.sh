@@ -11,7 +11,7 @@ set -euo pipefail
 stage=$1
 tool=$2
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+trap 'umount "$tmp/small" 2>/dev/null || true; rm -rf "$tmp"' EXIT
 cd "$tmp" # no resources/ here: the help folder is not this test's
 
 # A build folder as staging finds it: the program with the tool beside it.
@@ -113,6 +113,81 @@ for name in "${folder_names[@]}"; do
     check "$name: nothing else made" [ "$(find named -mindepth 1 -maxdepth 1 -printf .)" = . ]
     rm -rf "$tmp/named"
 done
+
+# A new version takes the place of the one staged before.
+mkdir -p newer
+echo "newer program" >newer/Selvane
+bash "$stage" newer/Selvane app-missing 2>/dev/null
+check "a new version replaces the old" cmp -s newer/Selvane app-missing/Selvane
+
+# A copy of the program that fails part-way, as on a full disk, never takes the program's place: the
+# one staged before stays as it was (none stays none), nothing is left beside it, and the failure
+# names the program's file.
+mkdir -p large
+head -c $((3 * 1024 * 1024)) /dev/urandom >large/Selvane
+staged_before() {
+    rm -rf "$1" && mkdir -p "$1"
+    [ "$2" = none ] || { echo "the program staged before" >"$1/Selvane" && chmod 755 "$1/Selvane"; }
+}
+refused() {
+    ! bash "$stage" large/Selvane "$1" 2>"$tmp/said" && grep -qF "$1/Selvane" "$tmp/said" &&
+        if [ "$2" = none ]; then [ ! -e "$1/Selvane" ]; else
+            [ "$(cat "$1/Selvane")" = "the program staged before" ] && [ "$(stat -c %a "$1/Selvane")" = 755 ]
+        fi &&
+        [ -z "$(find "$1" -mindepth 1 -maxdepth 1 -name '.*')" ]
+}
+# Through a cp that writes a part of the program and fails, as it does when the disk fills.
+mkdir -p shim
+real_cp=$(command -v cp)
+cat >shim/cp <<SHIM
+#!/bin/sh
+for last; do :; done
+case \$1 in
+*/Selvane) head -c 1024 "\$1" >"\$last"; echo "cp: error writing '\$last': No space left on device" >&2; exit 1 ;;
+esac
+exec "$real_cp" "\$@"
+SHIM
+chmod +x shim/cp
+cut_short() { PATH="$tmp/shim:$PATH" refused "$@"; }
+for before in program none; do
+    staged_before cut "$before"
+    check "cut short, $before before: refused and left as it was" cut_short cut "$before"
+done
+# The help folder is copied whole into place, replacing the one staged before; a copy cut short
+# leaves that one as it was, and the failure names it.
+mkdir -p helped/resources/svne.dmfd
+echo "Topic one" >"helped/resources/svne.dmfd/Topic List"
+(cd helped && bash "$stage" "$tmp/missing/Selvane" app 2>/dev/null)
+check "the help folder is staged" cmp -s "helped/resources/svne.dmfd/Topic List" "helped/app/svne.dmfd/Topic List"
+echo "Topic two" >"helped/resources/svne.dmfd/Topic List"
+(cd helped && bash "$stage" "$tmp/missing/Selvane" app 2>/dev/null)
+check "a new help folder replaces the old" [ "$(cat "helped/app/svne.dmfd/Topic List")" = "Topic two" ]
+cat >shim/cp <<SHIM
+#!/bin/sh
+case \$1 in
+-r) mkdir -p "\$3" && echo "cp: error writing '\$3/Topic List': No space left on device" >&2; exit 1 ;;
+esac
+exec "$real_cp" "\$@"
+SHIM
+help_kept() {
+    ! (cd helped && PATH="$tmp/shim:$PATH" bash "$stage" "$tmp/missing/Selvane" app 2>"$tmp/said") &&
+        grep -qF "app/svne.dmfd" "$tmp/said" && [ "$(cat "helped/app/svne.dmfd/Topic List")" = "Topic two" ] &&
+        [ -z "$(find helped/app -mindepth 1 -maxdepth 1 -name '.*')" ]
+}
+echo "Topic three" >"helped/resources/svne.dmfd/Topic List"
+check "a help folder cut short leaves the one before" help_kept
+
+# On a real full disk, where one can be made: a small file system of its own (root only).
+mkdir small
+if [ "$(id -u)" = 0 ] && mount -t tmpfs -o size=1m tmpfs small 2>/dev/null; then
+    for before in program none; do
+        staged_before small/app "$before"
+        check "a full disk, $before before: refused and left as it was" refused small/app "$before"
+    done
+    umount small
+else
+    echo "stage-app: no real full disk tried (it needs root and a tmpfs); a cp cut short stands in"
+fi
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures check(s) failed" >&2

@@ -84,11 +84,30 @@ TEST(SongSort, SortLibraryMovesEveryFieldWithItsTitle)
     }
 }
 
+// Titles repeat, so the sort itself tells where each song went, and a window stays on its song by it.
+TEST(SongSort, SortLibraryTellsWhereEverySongWent)
+{
+    std::mt19937 random(7);
+    const QStringList words = {"Be Still", "be still", "Abide", "Zion", ""};
+    for (int round = 0; round < 50; ++round) {
+        const int last = int(random() % 20);
+        platform::TextTable2 table(kSongFields - 1, last);
+        for (int s = 0; s <= last; ++s) {
+            table(0, s) = words[int(random() % uint32_t(words.size()))];
+            table(1, s) = QString::number(s); // which song it was
+        }
+        const platform::textrules::RecordMoves moves = sortLibrary(table, last);
+        for (int s = 0; s <= last; ++s)
+            ASSERT_EQ(table(1, moves.newIndexOf(s)), QString::number(s)) << "round " << round;
+        EXPECT_EQ(moves.newIndexOf(last + 1), last + 1); // past the songs sorted: where it was
+    }
+}
+
 TEST(SongSort, EmptyAndSingleLibrariesStayAsTheyAre)
 {
     platform::TextTable2 one(kSongFields - 1, 0);
     one(0, 0) = QStringLiteral("x");
-    sortLibrary(one, 0);
+    EXPECT_EQ(sortLibrary(one, 0).newIndexOf(0), 0);
     EXPECT_EQ(one(0, 0), QStringLiteral("x"));
     platform::TextTable2 none(kSongFields - 1, -1);
     sortLibrary(none, -1);

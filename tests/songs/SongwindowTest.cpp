@@ -661,10 +661,10 @@ TEST_F(SongwindowTest, SafeModeWithAChangedTitleResortsTheLibrary)
     EXPECT_EQ(lyrics(fSung, 2), QStringLiteral("0"));
     EXPECT_EQ(w.Titles->rows(),
               QStringList({"0 10,000 Reasons", "1 amazing grace", "2 Ancient Words", "3 Be Still"}));
-    // `current` stays at its index, which now holds another song.
-    EXPECT_EQ(current, 0);
-    EXPECT_EQ(w.Titles->listIndex(), 0);
-    EXPECT_EQ(w.titlefield->text(), QStringLiteral("10,000 Reasons"));
+    // The song edited stays on show, at its new place.
+    EXPECT_EQ(current, 2);
+    EXPECT_EQ(w.Titles->listIndex(), 2);
+    EXPECT_EQ(w.titlefield->text(), QStringLiteral("Ancient Words"));
     EXPECT_TRUE(SongHasChanged);
 
     // Browse mode again.

@@ -116,4 +116,37 @@ TEST_F(SaveFaultsTest, AFailedSaveKeepsTheOldFileTheDataAndTheFlag)
     }
 }
 
+// A save whose folder the disk could not sync after the rename has put the new file in place: it
+// counts as made, its change flag as a save leaves it, and the person is told that the file was
+// written but that the disk could not confirm it is kept, never that it could not be written.
+TEST_F(SaveFaultsTest, ASaveWhoseFolderCannotBeSyncedIsMadeAndToldSo)
+{
+    for (const Writer& w : writers()) {
+        SCOPED_TRACE(w.name);
+        w.fill(QStringLiteral("new"));
+        *w.flag = true;
+        w.save();
+        const bool flagAfterASave = *w.flag;
+        const QByteArray newFile = readFile(w.file);
+        w.fill(QStringLiteral("old"));
+        w.save();
+        w.fill(QStringLiteral("new"));
+        *w.flag = true;
+        seams.messages->shown.clear();
+        {
+            ScopedFaultyDisk disk;
+            disk->folderSyncError = EIO;
+            EXPECT_TRUE(platform::runHandler(w.save));
+        }
+        EXPECT_EQ(readFile(w.file), newFile);
+        EXPECT_EQ(*w.flag, flagAfterASave);
+        EXPECT_EQ(
+            seams.messages->shown,
+            QStringList{QStringLiteral("The file \"%1\" was written, but the disk could not confirm that "
+                                       "it is kept: the disk reported an error.")
+                            .arg(appPath(w.file))});
+        EXPECT_EQ(folderEntries(m_dir.path()).filter(QStringLiteral(".saving-")), QStringList());
+    }
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 #include "Library.h"
 #include "StoreTest.h"
 
+#include "platform/Files.h"
 #include "store/SVmodule.h"
 #include "store/SongFile.h"
 
@@ -113,7 +114,7 @@ protected:
 // A child saves the library in a loop, one content and then the other, and is killed at a random
 // moment; whenever that is, the song file is byte for byte one content or the other, and so loads
 // as that one did. Half the children must name their temporary files at once: what a kill leaves
-// is removed by the next save of the file.
+// is removed by the next save of the file, or by the program's start.
 TEST_F(SaveKillTest, ASaveKilledAtAnyMomentLeavesOneWholeLibraryThatLoads)
 {
     platform::TextTable2 firstTable(0, 0);
@@ -130,6 +131,7 @@ TEST_F(SaveKillTest, ASaveKilledAtAnyMomentLeavesOneWholeLibraryThatLoads)
     SCOPED_TRACE(seed);
     QRandomGenerator random(seed);
     int leftTemporary = 0;
+    int clearedAtStart = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         SCOPED_TRACE(kill);
         int ready[2];
@@ -159,6 +161,12 @@ TEST_F(SaveKillTest, ASaveKilledAtAnyMomentLeavesOneWholeLibraryThatLoads)
         const QStringList temporary = temporaryFiles(m_dir.path());
         EXPECT_LE(temporary.size(), 1); // the next save removed what an earlier kill left
         leftTemporary += int(temporary.size());
+        // Every other kill of a child that names its files at once is followed by a start.
+        if (kill % 4 == 1) {
+            platform::files::removeStaleTemporaries(m_dir.path());
+            EXPECT_EQ(temporaryFiles(m_dir.path()), QStringList());
+            clearedAtStart += int(temporary.size());
+        }
     }
     const QByteArray last = readFile(QStringLiteral("lyrics6.svd"));
     testlib::setLibrary({});
@@ -166,7 +174,8 @@ TEST_F(SaveKillTest, ASaveKilledAtAnyMomentLeavesOneWholeLibraryThatLoads)
     EXPECT_TRUE(sameTable(lyrics, last == firstFile ? firstTable : secondTable));
     saveLyrics();
     EXPECT_TRUE(temporaryFiles(m_dir.path()).isEmpty());
-    std::printf("%d kills survived; %d left a named temporary file behind\n", kKills, leftTemporary);
+    std::printf("%d kills survived; %d left a named temporary file behind, %d of them cleared by a start\n",
+                kKills, leftTemporary, clearedAtStart);
 }
 
 } // namespace

@@ -535,6 +535,41 @@ TEST_F(SongFileTest, FieldsLargerThanOneWriteChunkRoundTrip)
     EXPECT_EQ(testlib::record(2), plainSong("z"));
 }
 
+// A field of more bytes than a kept cell points to is read whole all the same, in every layout,
+// and the fields around it stay as read.
+TEST_F(SongFileTest, FieldsLongerThanACellPointsToReadWhole)
+{
+    const int longest = int(platform::StoredSlice::kMostLength);
+    const QString words = QString(longest, QChar('w')) + kCr + QString::fromUtf8("caf\u00e9");
+    const QString ccli = QString(longest + 1, QChar('c'));
+    for (const QString& name :
+         {QStringLiteral("lyrics6.svd"), QStringLiteral("lyrics5.svd"), QStringLiteral("lyrics4.svd")}) {
+        SCOPED_TRACE(name.toStdString());
+        QDir(m_dir.path()).removeRecursively();
+        QDir().mkpath(m_dir.path());
+        QStringList big = plainSong("Big");
+        big[fWords] = words;
+        big[fCcli] = ccli;
+        if (name == QStringLiteral("lyrics6.svd")) {
+            testlib::setLibraryRecords({plainSong("a"), big, plainSong("z")});
+            saveLyrics();
+        } else {
+            const int fields = name == QStringLiteral("lyrics5.svd") ? kSongFields : 10;
+            QStringList lines = {QStringLiteral("2")};
+            for (const QStringList& song : {plainSong("a"), big, plainSong("z")})
+                lines += song.mid(0, fields);
+            writeFile(name, textFile(lines));
+            big[17] = name == QStringLiteral("lyrics4.svd") ? QStringLiteral("2") : big[17];
+        }
+        testlib::setLibraryRecords({});
+        loadsongs();
+        ASSERT_EQ(songs, 2.0f);
+        EXPECT_EQ(testlib::record(1), big);
+        EXPECT_EQ(lyrics.peek(fTitle, 2), QStringLiteral("z"));
+        EXPECT_TRUE(lyrics.storedUtf8(fTitle, 2).has_value()); // still as read
+    }
+}
+
 // Stored words are read from Base64 as they are, whatever a program that wrote them did with the
 // bits beyond the last byte; decoded bytes that are not UTF-8 are Mac Roman.
 TEST_F(SongFileTest, StoredWordsDecodeFromTheirBase64)

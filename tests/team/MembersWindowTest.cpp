@@ -328,17 +328,17 @@ TEST_F(MembersWindowTest, AnEditedCardIsStoredAsTypedAndSortedByEditSafe)
     TextHasChanged = false;
     click(m.confirmbutt);
     EXPECT_TRUE(TextHasChanged);
-    // The address was left (title case); the edited card now sorts first, and the window shows
-    // the card that took its index.
+    // The address was left (title case); the edited card now sorts first, and stays on show.
     EXPECT_EQ(card(0), QStringList({"Aaron", "5 Lane\rTown", "0123", "Keys", "a@b.c"}));
-    EXPECT_EQ(current, 2);
-    EXPECT_EQ(m.name->text(), QStringLiteral("Carl"));
-    EXPECT_EQ(m.member->listIndex(), 2);
+    EXPECT_EQ(current, 0);
+    EXPECT_EQ(m.name->text(), QStringLiteral("Aaron"));
+    EXPECT_EQ(m.member->listIndex(), 0);
 }
 
 TEST_F(MembersWindowTest, TypingIntoACardReachesTheMembersFileEvenAfterASave)
 {
     team::personelwindow& m = members();
+    clickRow(m.member, 0);
     m.chooseMenuItem(QStringLiteral("filesavemain"));
     EXPECT_FALSE(TextHasChanged);
     click(m.editbutt);

@@ -157,6 +157,33 @@ ScopedFaultyDisk::~ScopedFaultyDisk()
     platform::install(std::unique_ptr<platform::FileSystemCalls>());
 }
 
+QString leftByAKilledSave(const QString& path, bool named, const QByteArray& bytes)
+{
+    // Nothing runs after a kill: the rename does not happen, and neither does the clean-up.
+    class KilledBeforeTheRename : public FaultyDisk
+    {
+    public:
+        int rename(const char*, const char*) override { return failWith(EINTR); }
+        int unlink(const char*) override { return 0; }
+    };
+    const QString folder = QFileInfo(path).absolutePath();
+    const QStringList before = folderEntries(folder);
+    auto disk = std::make_unique<KilledBeforeTheRename>();
+    disk->unnamedFiles = !named;
+    platform::install(std::move(disk));
+    try {
+        platform::files::writeAtomically(path, bytes);
+        ADD_FAILURE() << "the save was not stopped";
+    } catch (const platform::NilObjectError&) {
+    }
+    platform::install(std::unique_ptr<platform::FileSystemCalls>());
+    QStringList left = folderEntries(folder);
+    for (const QString& name : before)
+        left.removeOne(name);
+    EXPECT_EQ(left.size(), 1) << left.join(QLatin1Char(' ')).toStdString();
+    return left.value(0);
+}
+
 std::vector<DiskFault> diskFaults()
 {
     const auto failsAfter = [](const char* name, int error, std::function<qint64(qint64)> bytes) {

@@ -70,6 +70,12 @@ private:
     FaultyDisk* m_disk;
 };
 
+// What a save killed just before its rename leaves beside `path`: its temporary file, named, which
+// holds `bytes`. Made with the real disk in place, and put back after. Returns the temporary
+// file's name. `named`: the file system has no files without names, so it was named from the start.
+QString leftByAKilledSave(const QString& path, bool named = false,
+                          const QByteArray& bytes = "left by a killed save");
+
 // One way a save can fail, set on a disk, for a file of `size` bytes written into `folder`.
 struct DiskFault
 {
