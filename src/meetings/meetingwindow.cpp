@@ -325,7 +325,7 @@ bool meetingwindow::onKeyDown(QKeyEvent* event)
         ExitButt->click();
         return true;
     }
-    if (const auto list = searchFor(event->text(), kTitleSearchHeading)) {
+    if (const auto list = searchFor(m_typed.search(event->text()), kTitleSearchHeading)) {
         box->setRows(list->rows);
         box->setHeading(0, list->heading);
     }

@@ -3,6 +3,7 @@
 #include "meetings/MeetingList.h"
 #include "meetings/MeetingLogic.h"
 #include "shell/SvWindow.h"
+#include "shell/TypeAhead.h"
 
 #include <array>
 
@@ -128,6 +129,7 @@ private:
     std::array<QLabel*, kSlots> m_keydisplay{};
     std::array<QLabel*, kSlots> m_sung{};
     meetinglist::Plan m_settled; // as last saved, loaded or reset
+    shell::TypeAhead m_typed;    // letters typed together search the library list
 };
 
 } // namespace meetings

@@ -2,6 +2,7 @@
 
 #include "platform/SeamSlot.h"
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <cerrno>
 #include <cstdio>
@@ -43,6 +44,14 @@ class RealClock : public Clock
 {
 public:
     QDate today() override { return QDate::currentDate(); }
+    qint64 msecsNow() override { return m_running.elapsed(); }
+
+private:
+    QElapsedTimer m_running = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
 };
 
 } // namespace

@@ -35,6 +35,8 @@ class Clock
 public:
     virtual ~Clock() = default;
     virtual QDate today() = 0;
+    // Milliseconds on a clock that only goes forward (no change of the date or time moves it).
+    virtual qint64 msecsNow() = 0;
 };
 
 // The file-system calls behind every save and the folder's lock, each returning what the system call

@@ -3,6 +3,7 @@
 #include "projector/DeskControls.h"
 #include "shell/Controls.h"
 #include "shell/SvWindow.h"
+#include "shell/TypeAhead.h"
 
 #include <array>
 
@@ -142,6 +143,7 @@ private:
     std::array<projector::part*, 8> m_part{};
     bool m_presetMarked = false; // a preset was marked since the last press, and has acted
     QStringList m_images;        // the names of "Images" listed at start-up: no other name is ever read
+    shell::TypeAhead m_typed;    // letters typed together search the library list
 };
 
 } // namespace projector

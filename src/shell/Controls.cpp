@@ -66,6 +66,17 @@ ListBox::ListBox(const QString& objectName, int columns, QWidget* parent) : QTre
     setHeaderHidden(true);
 }
 
+void ListBox::keyPressEvent(QKeyEvent* event)
+{
+    const QString typed = event->text();
+    const bool character = !typed.isEmpty() && (typed.at(0).isPrint() || event->key() == Qt::Key_Escape);
+    if (m_typingToWindow && character && !(event->modifiers() & Qt::ControlModifier)) {
+        event->ignore(); // on to the window
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
 void ListBox::setHeadings(const QStringList& headings)
 {
     setHeaderLabels(headings);
@@ -198,6 +209,7 @@ DragList::DragList(const QString& objectName, bool takesDrops, QWidget* parent)
     setDragDropMode(takesDrops ? QAbstractItemView::DragDrop : QAbstractItemView::DragOnly);
     setDefaultDropAction(Qt::CopyAction);
     setDropIndicatorShown(false);
+    passTypingToWindow();
 }
 
 void DragList::mousePressEvent(QMouseEvent* event)
@@ -206,17 +218,6 @@ void DragList::mousePressEvent(QMouseEvent* event)
     if (item && cellClick && cellClick(indexOfTopLevelItem(item), isContextualClick(event)))
         return;
     ListBox::mousePressEvent(event);
-}
-
-void DragList::keyPressEvent(QKeyEvent* event)
-{
-    const QString typed = event->text();
-    const bool character = !typed.isEmpty() && (typed.at(0).isPrint() || event->key() == Qt::Key_Escape);
-    if (character && !(event->modifiers() & Qt::ControlModifier)) {
-        event->ignore(); // on to the window
-        return;
-    }
-    ListBox::keyPressEvent(event);
 }
 
 QStringList DragList::mimeTypes() const

@@ -42,6 +42,16 @@ public:
     QList<QWidget*> openEditors() const;
     // Every in-place editor still open hands its text to its cell, as Return would, and stays open.
     void commitOpenEditors();
+
+    // Characters typed while the list holds the keyboard focus go on to the window's searches, as
+    // they do while no control holds it, in place of the list's own search of its rows.
+    void passTypingToWindow() { m_typingToWindow = true; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool m_typingToWindow = false;
 };
 
 // A list of song references (rows that begin with a song index) that a person drags rows out of.
@@ -49,8 +59,7 @@ public:
 // digits. A press on a row is reported before the list takes it, with whether it is a contextual
 // click. A list that takes drops lets a text be dropped on it (reported by dropObject) and a row of
 // its own be moved within it (reported by rowMoved); with neither reported, a drop changes nothing.
-// Typed characters go on to the window's searches, as they do while no control holds the keyboard
-// focus.
+// Typed characters go on to the window's searches.
 class DragList : public ListBox
 {
     Q_OBJECT
@@ -66,7 +75,6 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     QStringList mimeTypes() const override;
     QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override;
     Qt::DropActions supportedDropActions() const override;

@@ -64,7 +64,7 @@ template <class Take> QStringList rowsWhere(Take take)
 
 bool startsWith(const QString& text, const QString& typed)
 {
-    return QStringView(text).left(1).compare(typed, Qt::CaseInsensitive) == 0;
+    return QStringView(text).left(typed.size()).compare(typed, Qt::CaseInsensitive) == 0;
 }
 } // namespace
 

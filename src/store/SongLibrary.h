@@ -36,10 +36,11 @@ struct TitleList
     QStringList rows;
 };
 
-// A letter (codes 65 to 122) lists the titles beginning with it; a capital "A" to "G" lists the
-// songs whose key begins with it instead; the space bar lists the whole library. Any other key
-// leaves the list alone (no value). A title search is headed by titleHeading and the key typed
-// (the song window and the meeting planner word it differently).
+// A letter (codes 65 to 122) lists the titles beginning with it, and so do small letters typed
+// together ("gre"); a capital "A" to "G" lists the songs whose key begins with it instead; the
+// space bar lists the whole library. Any other key leaves the list alone (no value). A title search
+// is headed by titleHeading and the text typed (the song window and the meeting planner word it
+// differently).
 inline const QString kTitlesHeading = QStringLiteral("Songs beginning with ");
 std::optional<TitleList> searchFor(const QString& typed, const QString& titleHeading = kTitlesHeading);
 

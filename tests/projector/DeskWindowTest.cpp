@@ -178,6 +178,35 @@ TEST_F(DeskWindowTest, TypedKeysSearchTheLibraryWhereverTheFocusIs)
     EXPECT_TRUE(d.isVisible());
 }
 
+// Letters typed each within about a second of the one before narrow the library list; a pause or a
+// digit starts afresh.
+TEST_F(DeskWindowTest, LettersTypedTogetherNarrowTheLibraryList)
+{
+    projector::Pjwindow& d = desk();
+    struct Key
+    {
+        Qt::Key key;
+        const char* text;
+        int afterMs; // since the key before
+        QStringList rows;
+    };
+    const Key keys[] = {
+        {Qt::Key_G, "g", 5000, {row(6), row(7)}},
+        {Qt::Key_R, "r", 300, {row(7)}},
+        {Qt::Key_E, "e", 900, {row(7)}},
+        {Qt::Key_B, "b", 1500, {row(1), row(2)}}, // after a pause
+        {Qt::Key_L, "l", 300, {row(2)}},
+        {Qt::Key_1, "1", 300, {row(2)}}, // sends part 1: the list stays
+        {Qt::Key_E, "e", 300, {}},       // after a digit
+    };
+    for (const Key& k : keys) {
+        SCOPED_TRACE(k.text);
+        seams.clock->msecs += k.afterMs;
+        type(d, k.key, QLatin1String(k.text));
+        EXPECT_EQ(d.found->rows(), k.rows);
+    }
+}
+
 // The rows a search found stay when the desk comes back from one of the program's own dialogs (a
 // question, a message): the activation that follows is no new visit.
 TEST_F(DeskWindowTest, ASearchOutlastsADialog)
