@@ -4,11 +4,11 @@
 #include "store/SongLibrary.h"
 
 #include <QDropEvent>
-#include <QSignalBlocker>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <algorithm>
 
 namespace shell {

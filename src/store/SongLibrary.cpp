@@ -118,14 +118,6 @@ int addSong()
     return index;
 }
 
-namespace {
-// Every song reference open in a window follows its song.
-void songsMoved(const SongMoves& moves)
-{
-    store::storeHooks().songsMoved(moves);
-}
-} // namespace
-
 void removeSong(int index)
 {
     SongMoves moves;
@@ -137,7 +129,7 @@ void removeSong(int index)
     moves.to[size_t(index)] = SongMoves::kGone;
     for (size_t old = size_t(index) + 1; old < moves.to.size(); ++old)
         --moves.to[old];
-    songsMoved(moves);
+    store::storeHooks().songsMoved(moves);
 }
 
 int SongMoves::newIndexOf(int old) const
@@ -177,7 +169,7 @@ void songsSorted(const platform::textrules::RecordMoves& moves)
     songMoves.to.resize(moves.order.size());
     for (size_t now = 0; now < moves.order.size(); ++now)
         songMoves.to[size_t(moves.order[now])] = int(now);
-    songsMoved(songMoves);
+    store::storeHooks().songsMoved(songMoves);
 }
 
 void songsReplaced(const QStringList& titlesBefore)
@@ -194,7 +186,7 @@ void songsReplaced(const QStringList& titlesBefore)
         if (!same.empty())
             same.pop_back();
     }
-    songsMoved(moves);
+    store::storeHooks().songsMoved(moves);
 }
 
 QStringList songTitles()

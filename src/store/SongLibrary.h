@@ -63,7 +63,7 @@ inline constexpr const char* kNewSongPrintFont = "0";
 // added must reach the song file even when nothing is typed into it.
 int addSong();
 // Removes the song (a valid index), moving the ones after it up; sets `SongHasChanged`. The song
-// references the windows hold follow (songsMoved).
+// references the windows hold follow (StoreHooks::songsMoved), as they do after the two below.
 void removeSong(int index);
 
 // Where the songs went when their indices changed: a sort, a song deleted, another library loaded

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <numeric>
 
 using namespace SVmodule;
 
@@ -18,33 +19,15 @@ namespace {
 class MeetingSongsMoveTest : public MeetingTest
 {
 protected:
-    MeetingSongsMoveTest() { testlib::setLibrary(sortedLibrary()); }
-
-    // In title order, as the song file keeps it; each song's words tell it apart whatever its
-    // title and index.
-    static std::vector<testlib::Song> sortedLibrary()
+    // The planner's library in title order, as the song file keeps it; each song's words tell it
+    // apart whatever its title and index.
+    MeetingSongsMoveTest()
     {
-        const struct
-        {
-            const char* title;
-            const char* key;
-            const char* sung;
-        } rows[] = {
-            {"Amazing Grace", "G", "4"},        // 0
-            {"Be Still", "Eb", "2"},            // 1
-            {"Here I Am To Worship", "E", "3"}, // 2
-            {"How Great Thou Art", "Bb", "7"},  // 3
-            {"Shine Jesus Shine", "A", "5"},    // 4
-        };
-        std::vector<testlib::Song> list;
-        for (const auto& r : rows) {
-            testlib::Song s(QLatin1String(r.title), QLatin1String(r.key));
-            s.words = wordsOf(QLatin1String(r.title));
-            s.sung = QLatin1String(r.sung);
-            list.push_back(s);
-        }
-        return list;
+        platform::textrules::sortRecords(lyrics, fTitle, lastSong());
+        for (int i = 0; i <= lastSong(); ++i)
+            lyrics(fWords, i) = wordsOf(lyrics(fTitle, i));
     }
+
     static QString wordsOf(const QString& title) { return QStringLiteral("Words of ") + title; }
 
     // The words of the song a reference names: which song it is.
@@ -60,19 +43,37 @@ protected:
                 return i;
         return -1;
     }
+    static QStringList counts()
+    {
+        QStringList all;
+        for (int i = 0; i <= lastSong(); ++i)
+            all.append(lyrics(fSung, i));
+        return all;
+    }
+
+    // The song backup: the library without the song, backwards.
+    static void backupWithout(const QString& title)
+    {
+        const platform::TextTable2 library = lyrics;
+        const float last = songs;
+        lyrics.removeRecord(indexOf(title));
+        songs = last - 1;
+        std::vector<int> backwards(size_t(lastSong()) + 1);
+        std::iota(backwards.rbegin(), backwards.rend(), 0);
+        lyrics.reorderRecords(backwards);
+        BakupLyrics();
+        lyrics = library;
+        songs = last;
+    }
 
     // The song window's Safe Mode after a title was typed: the library sorted by title.
-    static void sortByTitle()
-    {
-        songsSorted(platform::textrules::sortRecords(lyrics, fTitle, lastSong()));
-    }
+    static void sortByTitle() { songsSorted(platform::textrules::sortRecords(lyrics, fTitle, lastSong())); }
 };
 
 } // namespace
 
 TEST_F(MeetingSongsMoveTest, EverySlotKeepsItsSongWhenTheLibraryIsSortedOrASongDeleted)
 {
-    // Slot 1 ("Song 2") holds How Great Thou Art; when it is deleted the slot is empty again.
     struct Case
     {
         const char* what;
@@ -88,29 +89,23 @@ TEST_F(MeetingSongsMoveTest, EverySlotKeepsItsSongWhenTheLibraryIsSortedOrASongD
          nullptr},
         {"a planned song renamed, sorting after the others",
          [] {
-             lyrics(fTitle, 1) = QStringLiteral("Still, My Soul");
+             lyrics(fTitle, indexOf(QStringLiteral("be still"))) = QStringLiteral("Still, My Soul");
              sortByTitle();
          },
          nullptr},
-        {"a song before them deleted", [] { removeSong(0); }, nullptr},
-        {"a planned song deleted", [] { removeSong(3); }, "How Great Thou Art"},
+        {"a song before them deleted", [] { removeSong(indexOf(QStringLiteral("Amazing Grace"))); }, nullptr},
+        {"a planned song deleted", [] { removeSong(indexOf(QStringLiteral("How Great Thou Art"))); },
+         "How Great Thou Art"},
         {"a backup without one of them loaded from the desk",
-         [] {
-             projector::Pjwindow& desk = projector::Pjwindow::get();
-             desk.chooseMenuItem(QStringLiteral("FileLoadBackup"));
-         },
-         "Be Still"},
+         [] { projector::Pjwindow::get().chooseMenuItem(QStringLiteral("FileLoadBackup")); }, "be still"},
     };
     const int planned[] = {0, 1, 4}; // the slots
-    const char* const titles[] = {"Be Still", "How Great Thou Art", "Shine Jesus Shine"};
+    const char* const titles[] = {"be still", "How Great Thou Art", "Here I Am To Worship"};
     const char* const comments[] = {"quiet", "all verses", "to close"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        // The backup: the songs in another order, Be Still missing, one more song.
-        testlib::setLibrary({sortedLibrary()[4], sortedLibrary()[3], {QStringLiteral("Zion")}, sortedLibrary()[0]});
-        lyrics(fWords, 2) = wordsOf(QStringLiteral("Zion"));
-        BakupLyrics();
-        testlib::setLibrary(sortedLibrary());
+        const platform::TextTable2 library = lyrics;
+        backupWithout(QStringLiteral("be still"));
         seams.confirmation->answer = true;
         endPlanner();
         projector::Pjwindow::get(); // made, it hides the planner: before the plan is made
@@ -130,12 +125,15 @@ TEST_F(MeetingSongsMoveTest, EverySlotKeepsItsSongWhenTheLibraryIsSortedOrASongD
 
         c.change();
 
+        // Each slot names its song, with the key, comment and count it had; a slot whose song is
+        // gone is empty but for its comment.
         for (int k = 0; k < 3; ++k) {
             const int slot = planned[k];
             const QString title = QLatin1String(titles[k]);
             if (c.goneTitle && title == QLatin1String(c.goneTitle)) {
-                EXPECT_EQ(slotTexts(w, slot), QStringList({QStringLiteral("Drop Title Here"), QStringLiteral("?"),
-                                                           QLatin1String(comments[k]), QStringLiteral("?")}))
+                EXPECT_EQ(slotTexts(w, slot),
+                          QStringList({QStringLiteral("Drop Title Here"), QStringLiteral("?"),
+                                       QLatin1String(comments[k]), QStringLiteral("?")}))
                     << title.toStdString();
                 continue;
             }
@@ -145,9 +143,10 @@ TEST_F(MeetingSongsMoveTest, EverySlotKeepsItsSongWhenTheLibraryIsSortedOrASongD
                                      QStringLiteral("...") + title);
             QStringList expected = before[size_t(k)];
             expected[0] = reference;
-            EXPECT_EQ(slotTexts(w, slot), expected) << "its key, comment and count stay";
+            EXPECT_EQ(slotTexts(w, slot), expected);
         }
         EXPECT_FALSE(w.planChanged()) << "the person changed nothing";
+
         // The library list's rows name the songs they named; the rows of songs gone are gone.
         QStringList listedNow;
         for (const QString& row : w.box->rows())
@@ -161,19 +160,14 @@ TEST_F(MeetingSongsMoveTest, EverySlotKeepsItsSongWhenTheLibraryIsSortedOrASongD
         EXPECT_EQ(listedNow, listed);
 
         // The count menu writes the count of the slot's own song.
-        const int shine = indexOf(QStringLiteral("Shine Jesus Shine"));
-        const QStringList countsBefore = [] {
-            QStringList counts;
-            for (int i = 0; i <= lastSong(); ++i)
-                counts.append(lyrics(fSung, i));
-            return counts;
-        }();
+        const int here = indexOf(QStringLiteral("Here I Am To Worship"));
+        QStringList expectedCounts = counts();
+        expectedCounts[here] = QStringLiteral("4");
         click(w.sung(4));
         ASSERT_TRUE(w.cm->isVisible());
         w.cm->actions()[0]->trigger();
         w.cm->hide();
-        for (int i = 0; i <= lastSong(); ++i)
-            EXPECT_EQ(lyrics(fSung, i), i == shine ? QStringLiteral("6") : countsBefore[i]) << lyrics(fTitle, i).toStdString();
+        EXPECT_EQ(counts(), expectedCounts);
 
         // The OHP sheets are those of the slots' songs, in the slots' order.
         seams.printService->jobs.clear();
@@ -188,12 +182,14 @@ TEST_F(MeetingSongsMoveTest, EverySlotKeepsItsSongWhenTheLibraryIsSortedOrASongD
                 expectedSheets.append(wordsOf(QLatin1String(title)));
         EXPECT_EQ(printed, expectedSheets);
 
-        // Handed to the desk, each row shows its slot's song.
+        // Handed to the desk, its rows name the slots' songs.
         click(w.probutt);
-        projector::Pjwindow& desk = projector::Pjwindow::get();
-        QStringList shownOnDesk;
-        for (const QString& row : desk.ListBox1->rows())
-            shownOnDesk.append(songOf(row));
-        EXPECT_EQ(shownOnDesk, expectedSheets);
+        QStringList onTheDesk;
+        for (const QString& row : projector::Pjwindow::get().ListBox1->rows())
+            onTheDesk.append(songOf(row));
+        EXPECT_EQ(onTheDesk, expectedSheets);
+
+        lyrics = library;
+        songs = float(library.ubound(2));
     }
 }
