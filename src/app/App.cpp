@@ -89,6 +89,15 @@ bool AppStoreHooks::membersAutoBackupOff()
     return members && members->bakbuttValue();
 }
 
+void AppStoreHooks::songsMoved(const SVmodule::SongMoves& moves)
+{
+    // A window not made yet holds no reference.
+    if (meetings::meetingwindow* planner = shell::WindowAccessor<meetings::meetingwindow>::ifExists())
+        planner->followSongs(moves);
+    if (projector::Pjwindow* desk = shell::WindowAccessor<projector::Pjwindow>::ifExists())
+        desk->followSongs(moves);
+}
+
 namespace {
 template <class W> shell::SvWindow* windowOf(bool create)
 {

@@ -26,6 +26,7 @@ public:
     void createAndHideRotaWindow() override;
     void showProfile() override;
     bool membersAutoBackupOff() override;
+    void songsMoved(const SVmodule::SongMoves& moves) override; // the planner's and the desk's references
 };
 
 // What the windows ask of each other: every main window by its id, and the preferences.

@@ -546,6 +546,19 @@ void meetingwindow::settlePlan()
     m_settled = plan();
 }
 
+void meetingwindow::followSongs(const SVmodule::SongMoves& moves)
+{
+    const meetinglist::Plan followed = meetinglist::followSongs(plan(), moves);
+    for (int i = 0; i < kSlots; ++i) {
+        const meetinglist::Slot& slot = followed.rows[size_t(i)];
+        titledisplay(i)->setText(slot.title);
+        keydisplay(i)->setText(slot.key);
+        sung(i)->setText(slot.count);
+    }
+    m_settled = meetinglist::followSongs(m_settled, moves);
+    box->followSongs(moves);
+}
+
 bool meetingwindow::offerToSave(const QString& question)
 {
     return shell::offerToSave(

@@ -470,6 +470,13 @@ void Pjwindow::_FileLoadBackup_Action()
         SVmodule::LoadLybak();
 }
 
+void Pjwindow::followSongs(const SVmodule::SongMoves& moves)
+{
+    ListBox1->followSongs(moves);
+    found->followSongs(moves);
+    songid = moves.newIndexOf(songid);
+}
+
 // --- The song parts --------------------------------------------------------------------------
 
 void Pjwindow::split()

@@ -15,6 +15,9 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QSlider;
+namespace SVmodule {
+struct SongMoves;
+}
 
 namespace projector {
 
@@ -40,6 +43,9 @@ public:
     void ListBox1_Change();
 
     void _FileLoadBackup_Action();
+    // The library's songs moved: the rows of both lists follow their songs (a song gone takes its
+    // rows with it), and so does `songid`. The parts, perhaps on the screen, stay as they are.
+    void followSongs(const SVmodule::SongMoves& moves);
     void closeallbutt_Action();
     void PushButton1_Action(); // "Find Proj Screen"
 

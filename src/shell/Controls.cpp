@@ -1,12 +1,14 @@
 #include "shell/Controls.h"
 
 #include "platform/MainThread.h"
+#include "store/SongLibrary.h"
 
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <algorithm>
 
 namespace shell {
@@ -286,6 +288,25 @@ void DragList::dropEvent(QDropEvent* event)
         --to; // the row leaves its place first
     if (to != from && rowMoved)
         rowMoved(from, to);
+}
+
+void DragList::followSongs(const SVmodule::SongMoves& moves)
+{
+    // Rows change in place, so the row chosen stays chosen, or none is once it is gone; no handler
+    // runs, as the person chose nothing.
+    const QSignalBlocker quiet(this);
+    const int chosen = listIndex();
+    bool chosenGone = false;
+    for (int row = rowCount() - 1; row >= 0; --row) {
+        if (const std::optional<QString> followed = SVmodule::followSong(cell(row), moves)) {
+            setCell(row, 0, *followed);
+        } else {
+            removeRow(row);
+            chosenGone = chosenGone || row == chosen;
+        }
+    }
+    if (chosenGone)
+        setListIndex(-1);
 }
 
 ContextMenu::ContextMenu(const QString& objectName, QWidget* parent) : QMenu(parent)

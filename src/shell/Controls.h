@@ -7,6 +7,9 @@
 #include <functional>
 
 class QMouseEvent;
+namespace SVmodule {
+struct SongMoves;
+}
 
 namespace shell {
 
@@ -65,6 +68,9 @@ class DragList : public ListBox
     Q_OBJECT
 public:
     DragList(const QString& objectName, bool takesDrops, QWidget* parent);
+
+    // The library's songs moved: every row follows its song, and the row of a song gone goes too.
+    void followSongs(const SVmodule::SongMoves& moves);
 
     // A press on a row; returns true when the press goes no further (the row is gone).
     std::function<bool(int row, bool contextual)> cellClick;

@@ -332,7 +332,9 @@ void Songwindow::fieldcolour(const QString& mode)
 
 void Songwindow::sort()
 {
-    current = songlogic::sortLibrary(lyrics, int(SVmodule::songs)).newIndexOf(current);
+    const platform::textrules::RecordMoves moves = songlogic::sortLibrary(lyrics, int(SVmodule::songs));
+    current = moves.newIndexOf(current);
+    songsSorted(moves);
 }
 
 void Songwindow::setReport(const QString& text)

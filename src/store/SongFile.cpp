@@ -712,9 +712,11 @@ void LoadLybak()
         platform::messages().show(QStringLiteral("Sorry no songs bakup file exists"));
         return;
     }
+    const QStringList titlesBefore = songTitles();
     commit(result->lib);
     // The library now differs from the song file; the next save must write it.
     SongHasChanged = true;
+    songsReplaced(titlesBefore);
     store::storeHooks().popup();
 }
 

@@ -417,7 +417,7 @@ TEST_F(DeskWindowTest, MeetingRowsAreReorderedByDraggingAndCarryTheirWholeTextOu
 
 // --- The desk's own commands -----------------------------------------------------------------
 
-TEST_F(DeskWindowTest, LoadSongsBackUpAsksFirstAndLeavesTheListsAndParts)
+TEST_F(DeskWindowTest, LoadSongsBackUpAsksFirstAndLeavesTheParts)
 {
     copyFixture(QStringLiteral("shell/full/lyrics6.svd"), QStringLiteral("lybak6.svd"));
     projector::Pjwindow& d = desk();
@@ -431,15 +431,9 @@ TEST_F(DeskWindowTest, LoadSongsBackUpAsksFirstAndLeavesTheListsAndParts)
     seams.confirmation->answer = true;
     d.chooseMenuItem(QStringLiteral("FileLoadBackup"));
     EXPECT_EQ(SVmodule::songs, 1);
-    EXPECT_EQ(d.found->rowCount(), int(library().size())); // until the next activation
-    EXPECT_EQ(d.ListBox1->rows(), QStringList{QStringLiteral("7 Great Is Thy Faithfulness")});
     EXPECT_EQ(partTexts(d), partsOf(7));
     shown(d);
     EXPECT_EQ(d.found->rowCount(), 2);
-    // Chosen again, the row names no song now: nothing is shown, and nothing is reported.
-    d.ListBox1->setListIndex(-1);
-    d.ListBox1->setListIndex(0);
-    EXPECT_EQ(partTexts(d), noParts());
     EXPECT_TRUE(seams.messages->shown.isEmpty());
 }
 
