@@ -79,7 +79,7 @@ std::optional<QStringList> roleSearch(const QString& key)
         return std::nullopt;
     QStringList rows;
     for (int i = 0; i <= lastCard(); ++i)
-        if (!letter || platform::textrules::compare(personel(fRole, i).left(1), key) == 0)
+        if (!letter || platform::textrules::compare(personel(fRole, i).left(key.size()), key) == 0)
             rows.append(memberRow(i, kSearchRole));
     return rows;
 }

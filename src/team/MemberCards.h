@@ -41,9 +41,10 @@ platform::textrules::RecordMoves sortCards(bool byRole);
 QString memberRow(int index, int roleChars);
 QStringList fullList(); // every card, 15 role characters
 
-// The list a key typed in the members window asks for: for a character from "A" to "z" (codes
-// 65 to 122) the cards whose role begins with it, letter case ignored; for a blank every card;
-// both with 6 role characters. Nothing for any other key.
+// The list a key typed in the members window asks for: for a text that begins with a character
+// from "A" to "z" (codes 65 to 122: a key, or letters typed together) the cards whose role begins
+// with it, letter case ignored; for a blank every card; both with 6 role characters. Nothing for
+// any other key.
 std::optional<QStringList> roleSearch(const QString& key);
 
 // The card's address on one line: every line separator a blank.
