@@ -25,8 +25,6 @@ namespace {
 class FirstLibraryTest : public ProgramTest
 {
 protected:
-    ~FirstLibraryTest() override { destroyAllWindows(); }
-
     // The program started on the application folder as a new process starts it.
     void startProgram()
     {
@@ -39,12 +37,10 @@ protected:
         m_app->Event_Open();
     }
 
-    // "Quit" on the welcome window, from whichever window is on show.
-    static void quit()
+    // The window's button back to the welcome window, then "Quit" there.
+    static void quitThrough(QPushButton* close)
     {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != &app::mainwindow::get())
-                w->hide();
+        click(close);
         click(shown(app::mainwindow::get()).PushButton1);
     }
 
@@ -124,7 +120,7 @@ TEST_F(FirstLibraryTest, AFirstStartsLibraryAndCardsHoldOnlyWhatThePersonAdds)
     ASSERT_EQ(seams.printService->jobs.size(), 1u);
     EXPECT_EQ(seams.printService->jobs.back()->pageCount(), 1);
 
-    quit();
+    quitThrough(w.cancel);
     startProgram();
     EXPECT_EQ(seams.messages->shown, QStringList());
     songs::Songwindow& again = songWindow();
@@ -150,7 +146,7 @@ TEST_F(FirstLibraryTest, TheFirstSongAndCardTakeThePlaceOfNoneButNotOfAnEmptyOne
         {"after a first run that added nothing",
          [this] {
              startProgram();
-             quit();
+             quitThrough(membersWindow().Cancel); // where the greeting led
          },
          {"0 Amazing Grace"},
          {"0 Ann Example...Guitar"}},
