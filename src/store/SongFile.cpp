@@ -138,7 +138,8 @@ void writeSongFile(const QString& name)
 {
     if (!store::heldfiles::mayWrite(name))
         return;
-    SongFileWriter(name).write(lyrics, songs);
+    // The placeholder is no song: the file holds none, and the next start has none to show.
+    SongFileWriter(name).write(lyrics, isPlaceholder(Records::Songs) ? -1.0f : songs);
 }
 
 enum class Layout { Current, Previous, Oldest };
@@ -579,6 +580,7 @@ void commit(ParsedLibrary& lib)
 {
     lyrics = std::move(lib.table);
     songs = lib.counter;
+    filledFromFile(Records::Songs);
 }
 
 QString faultList(const std::vector<Fault>& faults)

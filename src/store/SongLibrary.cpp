@@ -98,7 +98,11 @@ std::optional<TitleList> searchFor(const QString& typed, const QString& titleHea
 
 int addSong()
 {
-    const int index = lastSong() + 1;
+    // The first song takes the placeholder's place; a reference made to that is to no song.
+    const bool placeholder = isPlaceholder(Records::Songs);
+    const int index = placeholder ? 0 : lastSong() + 1;
+    if (placeholder)
+        store::storeHooks().songsMoved(SongMoves{{SongMoves::kGone}});
     songs = float(index);
     lyrics.redim(kSongFields - 1, index);
     for (int f = 0; f < kSongFields; ++f)

@@ -60,8 +60,9 @@ inline constexpr std::array<const char*, 3> kNewSongChordPrint = {"10", "10", "2
 inline constexpr std::array<const char*, 3> kNewSongWordsPrint = {"10", "10", "20"};
 inline constexpr const char* kNewSongPrintFont = "0";
 
-// Adds a new song after the last and returns its index; sets `SongHasChanged`, since a song
-// added must reach the song file even when nothing is typed into it.
+// Adds a new song after the last, or in the placeholder's place (SVmodule.h), and returns its
+// index; sets `SongHasChanged`, since a song added must reach the song file even when nothing is
+// typed into it.
 int addSong();
 // Removes the song (a valid index), moving the ones after it up; sets `SongHasChanged`. The song
 // references the windows hold follow (StoreHooks::songsMoved), as they do after the two below.

@@ -29,7 +29,7 @@ int inRange(int index)
 
 int addCard()
 {
-    const int index = lastCard() + 1;
+    const int index = isPlaceholder(Records::Cards) ? 0 : lastCard() + 1;
     records = float(index);
     personel.redim(kMemberFields - 1, index);
     for (int f = 0; f < kMemberFields; ++f)

@@ -26,8 +26,9 @@ bool isCardIndex(int index);
 // The index moved into the cards' range (0 when there is no card).
 int inRange(int index);
 
-// A new card with five empty fields after the last; returns its index. Sets `TextHasChanged`,
-// since a card added must reach the members file even if nothing is typed into it.
+// A new card with five empty fields after the last, or in the placeholder's place (SVmodule.h);
+// returns its index. Sets `TextHasChanged`, since a card added must reach the members file even if
+// nothing is typed into it.
 int addCard();
 // Removes the card, moving the ones after it up; sets `TextHasChanged`.
 void removeCard(int index);

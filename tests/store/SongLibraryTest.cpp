@@ -3,6 +3,7 @@
 
 #include "platform/TextRules.h"
 #include "store/SVmodule.h"
+#include "store/SongFile.h"
 #include "store/SongLibrary.h"
 #include "store/StoreHooks.h"
 
@@ -81,6 +82,46 @@ TEST_F(SongLibraryTest, ANewSongHasTheNewSongsValuesAndMarksTheLibraryChanged)
     testlib::setLibrary({});
     EXPECT_EQ(addSong(), 0); // into an empty library
     EXPECT_EQ(songs, 0.0f);
+}
+
+// The empty song the program starts with stands for no song: the first song added takes its place
+// (and a reference to it, made before, names no song), while an empty song of a file, or one with
+// something typed into it, is a song, and the new one comes after it.
+TEST_F(SongLibraryTest, TheFirstSongAddedTakesThePlaceOfTheEmptySongTheProgramStartsWith)
+{
+    constexpr int gone = SongMoves::kGone;
+    struct Case
+    {
+        const char* what;
+        std::function<void()> before;
+        int index;
+        std::vector<std::vector<int>> told;
+    };
+    const Case cases[] = {
+        {"as the program starts", [] {}, 0, {{gone}}},
+        {"after Safe Mode made a chord version of no words",
+         [] { lyrics(fChords, 0) = QString(QChar(13)); },
+         0,
+         {{gone}}},
+        {"with a title typed into it", [] { lyrics(fTitle, 0) = QStringLiteral("Abide"); }, 1, {}},
+        {"read from a song file of one empty song",
+         [this] {
+             writeFile(QStringLiteral("lyrics6.svd"), QByteArray("0\n") + QByteArray(kSongFields, '\n'));
+             loadsongs();
+         },
+         1,
+         {}},
+        {"no song at all", [] { testlib::setLibrary({}); }, 0, {}},
+    };
+    for (const Case& c : cases) {
+        initialise();
+        c.before();
+        MovesHooks hooks;
+        EXPECT_EQ(addSong(), c.index) << c.what;
+        EXPECT_EQ(songs, float(c.index)) << c.what;
+        EXPECT_EQ(lyrics(fCopyright, c.index), QStringLiteral("Author Unknown")) << c.what;
+        EXPECT_EQ(hooks.told, c.told) << c.what;
+    }
 }
 
 TEST_F(SongLibraryTest, RemovingASongMovesTheLaterOnesUp)
