@@ -188,14 +188,18 @@ void loadprefs()
 {
     app::prefs::LoadingGuard guard;
     try {
-        if (const std::optional<store::PrefsRecord> rec = store::readPrefsFile()) {
+        const std::optional<store::PrefsRecord> rec = store::readPrefsFile();
+        if (rec) {
             app::prefs::lastLoaded() = *rec;
             app::prefs::apply(*rec);
         } else {
             app::prefs::applyDefaults();
             app::prefs::lastLoaded() = app::prefs::collect();
         }
-        prefshavechanged = false;
+        // A first start has no preferences file yet: what it starts with is marked for saving, so
+        // that the end of the first run makes the file, and the next start does not take it for
+        // lost (and ask for the profile again) when the person entered none.
+        prefshavechanged = !rec && store::firststart::isFirstStart();
         app::prefs::hideWindows();
     } catch (const store::heldfiles::HeldFileError& held) {
         // The file is sound, only not read this time (no memory to hold it): said in plain words,

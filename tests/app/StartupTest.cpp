@@ -142,7 +142,7 @@ TEST_F(StartupTest, AFirstStartGreetsAndLeadsToTheProfileWithoutWarningOfMissing
              &meetings::meetingwindow::get(), &projector::Words::get()})
         EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
     EXPECT_EQ(members.mychurch->text(), QString());
-    EXPECT_FALSE(SVmodule::prefshavechanged);
+    EXPECT_TRUE(SVmodule::prefshavechanged); // the first run's end makes the file
     EXPECT_EQ(SVmodule::songs, 0);
 
     members.chooseMenuItem(QStringLiteral("print1"));
@@ -156,7 +156,7 @@ TEST_F(StartupTest, AFirstStartGreetsAndLeadsToTheProfileWithoutWarningOfMissing
     // The end of the first run makes the files a later start looks for, so the next start, no
     // longer a first one, warns of nothing.
     SVmodule::saveChangedData();
-    for (const char* name : {"lyrics6.svd", "members4.svd"})
+    for (const char* name : {"lyrics6.svd", "members4.svd", "prefs2.svd"})
         EXPECT_TRUE(QFile::exists(appPath(QLatin1String(name)))) << name;
     destroyAllWindows();
     seams.messages->shown.clear();
@@ -165,6 +165,7 @@ TEST_F(StartupTest, AFirstStartGreetsAndLeadsToTheProfileWithoutWarningOfMissing
     start(next);
     EXPECT_EQ(seams.messages->shown, QStringList());
     EXPECT_EQ(seams.messages->beeps, 0);
+    EXPECT_EQ(team::personelwindow::get().mychurch->text(), QString()); // not asked for again
 }
 
 // A folder that held data files once (any one of them, a backup, the preferences, or a copy kept
