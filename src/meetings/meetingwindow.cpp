@@ -589,7 +589,8 @@ bool meetingwindow::savelist()
 }
 
 // A changed plan is offered for saving first; the list chosen is read whole before anything on
-// show changes.
+// show changes. Its slots name their songs as the library now holds them, and the person is told
+// of the songs it no longer holds.
 void meetingwindow::FileLoadList_Action()
 {
     if (!offerToSave(QStringLiteral("Save the changes to the meeting list before loading another?")))
@@ -598,7 +599,13 @@ void meetingwindow::FileLoadList_Action()
     if (path.isEmpty())
         return;
     filename = QFileInfo(path).fileName();
-    showPlan(meetinglist::readFile(path));
+    QStringList missing;
+    showPlan(meetinglist::findSongs(meetinglist::readFile(path), &missing));
+    if (!missing.isEmpty())
+        platform::messages().show(
+            QStringLiteral("Sorry, the library no longer holds these songs of the list %1, so their slots "
+                           "are left empty:\n%2")
+                .arg(filename, missing.join(QLatin1Char('\n'))));
 }
 
 // --- Printing ------------------------------------------------------------------------------------
