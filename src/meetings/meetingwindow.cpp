@@ -13,6 +13,7 @@
 #include "shell/Confirm.h"
 #include "shell/Controls.h"
 #include "shell/DMDisplayWindow.h"
+#include "shell/HintFields.h"
 #include "shell/MenuBar.h"
 #include "shell/TextLimits.h"
 #include "shell/TopHooks.h"
@@ -128,6 +129,7 @@ void meetingwindow::buildControls()
     ExitButt = button(c, "ExitButt", QStringLiteral("Exit"), {520, 12, 55, 22}, kSystem);
     info = shell::widgets::lineEdit(c, QStringLiteral("info"), {62, 14, 312, 22}, kTimes, 14);
     info->setText(kInfoPrompt);
+    shell::selectsHint(info, {kInfoPrompt, kInfoAfterReset});
     shell::limitTyping(info, shell::storedText());
     info->setAcceptDrops(false);
     shell::widgets::setBaseColour(info, Qt::white);
@@ -201,6 +203,7 @@ void meetingwindow::addComments(int from, int to)
         QLineEdit* f = shell::widgets::lineEdit(centralWidget(), slotName("coments", i),
                                                 {224, titleTop(i), 150, kRowHeight}, kSystem);
         f->setText(kEmptyText);
+        shell::selectsHint(f, {kEmptyText});
         f->setEnabled(false);
         f->setFrame(false);
         f->setAcceptDrops(false);
