@@ -2,7 +2,12 @@
 
 #include "platform/BinaryStream.h"
 #include "platform/Files.h"
+#include "platform/TextRules.h"
+#include "store/SVmodule.h"
 #include "store/SongLibrary.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace meetings {
 
@@ -53,17 +58,70 @@ Plan decode(const QByteArray& bytes)
     return plan;
 }
 
+namespace {
+// A slot whose song is gone: empty again, but its comment stays for the song dropped there next.
+void songGone(Slot& slot)
+{
+    slot.title = meetinglogic::kEmptyTitle;
+    slot.key = meetinglogic::kEmptyText;
+    slot.count = meetinglogic::kEmptyText;
+}
+} // namespace
+
 Plan followSongs(Plan plan, const SVmodule::SongMoves& moves)
 {
     for (Slot& slot : plan.rows) {
         if (!meetinglogic::holdsSong(slot.title))
             continue;
-        if (const std::optional<QString> title = SVmodule::followSong(slot.title, moves)) {
+        if (const std::optional<QString> title = SVmodule::followSong(slot.title, moves))
             slot.title = *title;
+        else
+            songGone(slot);
+    }
+    return plan;
+}
+
+Plan findSongs(Plan plan, QStringList* missing)
+{
+    struct Planned
+    {
+        Slot* slot;
+        meetinglogic::SlotSong song; // as saved
+        QString key;                 // as saved
+    };
+    std::vector<Planned> planned;
+    for (Slot& slot : plan.rows)
+        if (meetinglogic::holdsSong(slot.title))
+            if (const std::optional<meetinglogic::SlotSong> song = meetinglogic::slotSong(slot.title))
+                planned.push_back({&slot, *song, slot.key});
+
+    using platform::textrules::compare;
+    const SVmodule::SongsByTitle library;
+    const auto keyOf = [](int song) { return SVmodule::lyrics.peek(SVmodule::fKey, song); };
+    for (const Planned& p : planned) {
+        const std::vector<int>& titled = library.songs(p.song.title);
+        std::vector<int> keyed; // of those, the songs in the key the slot was saved with
+        std::copy_if(titled.begin(), titled.end(), std::back_inserter(keyed),
+                     [&](int song) { return compare(keyOf(song), p.key) == 0; });
+        const std::vector<int>& songs = keyed.empty() ? titled : keyed;
+        if (std::find(songs.begin(), songs.end(), p.song.index) != songs.end())
+            continue; // the index still names a song of the title, and of the key where one has it
+        // Of several songs of the title, the slots take them in the order of the indices they
+        // were saved with; one index, one song.
+        std::vector<int> saved;
+        for (const Planned& other : planned)
+            if (compare(other.song.title, p.song.title) == 0 &&
+                (keyed.empty() || compare(other.key, p.key) == 0))
+                saved.push_back(other.song.index);
+        std::sort(saved.begin(), saved.end());
+        saved.erase(std::unique(saved.begin(), saved.end()), saved.end());
+        const size_t nth = size_t(std::lower_bound(saved.begin(), saved.end(), p.song.index) - saved.begin());
+        if (nth < songs.size()) {
+            p.slot->title = meetinglogic::slotTitle(songs[nth], p.song.title);
         } else {
-            slot.title = meetinglogic::kEmptyTitle;
-            slot.key = meetinglogic::kEmptyText;
-            slot.count = meetinglogic::kEmptyText;
+            songGone(*p.slot);
+            if (missing && !missing->contains(p.song.title))
+                missing->append(p.song.title);
         }
     }
     return plan;

@@ -41,6 +41,16 @@ inline const QString kExtension = QStringLiteral(".lst");
 // comment for the song dropped there next.
 Plan followSongs(Plan plan, const SVmodule::SongMoves& moves);
 
+// A plan read from a file, its songs found in the library as it now is: the index a slot was saved
+// with may name another song since (songs added, deleted, renamed, sorted). A slot stays as it is
+// while its index names a song of its title (letter case ignored) and, where several songs bear
+// the title, one in the key the slot shows if any does. Otherwise it takes the song of its title,
+// in that key if any: of several, the slots take them in the order of the indices they were saved
+// with (one index, one song). A slot whose title the library no longer holds, or holds for fewer
+// songs, is emptied as a deleted song's, and its title named to `missing`. A title of another form
+// than a filled slot's is left alone.
+Plan findSongs(Plan plan, QStringList* missing);
+
 // Every text is cut to 255 bytes at a character boundary; each text that had to be shortened is
 // named to `shortened`.
 QByteArray encode(const Plan& plan, QStringList* shortened = nullptr);

@@ -29,6 +29,19 @@ QString slotTitle(int song, const QString& title)
     return QString::number(song) + kDots + title;
 }
 
+std::optional<SlotSong> slotSong(const QString& slotTitle)
+{
+    qsizetype digits = 0;
+    while (digits < slotTitle.size() && slotTitle.at(digits) >= QLatin1Char('0') &&
+           slotTitle.at(digits) <= QLatin1Char('9'))
+        ++digits;
+    if (digits == 0 || !QStringView(slotTitle).mid(digits).startsWith(kDots))
+        return std::nullopt;
+    bool isNumber = false;
+    const int index = QStringView(slotTitle).left(digits).toInt(&isNumber);
+    return SlotSong{isNumber ? index : -1, slotTitle.mid(digits + kDots.size())};
+}
+
 QStringList libraryRows(const platform::TextTable2& table, int last)
 {
     QStringList rows;

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace meetings {
 
@@ -25,6 +26,14 @@ bool holdsSong(const QString& slotTitle);
 
 // A song reference as a filled slot shows it: the index, "..." and the title.
 QString slotTitle(int song, const QString& title);
+// The index and the title of a slot's song reference of that form; nothing for a text of another
+// form. Digits too many for a number give -1, which names no song.
+struct SlotSong
+{
+    int index;
+    QString title;
+};
+std::optional<SlotSong> slotSong(const QString& slotTitle);
 
 // The library list as it is filled on activation, one row per song from 0 to `last`: the index,
 // "...", the title, "..." and the key.

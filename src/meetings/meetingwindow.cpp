@@ -13,6 +13,7 @@
 #include "shell/Confirm.h"
 #include "shell/Controls.h"
 #include "shell/DMDisplayWindow.h"
+#include "shell/HintFields.h"
 #include "shell/MenuBar.h"
 #include "shell/TextLimits.h"
 #include "shell/TopHooks.h"
@@ -128,6 +129,7 @@ void meetingwindow::buildControls()
     ExitButt = button(c, "ExitButt", QStringLiteral("Exit"), {520, 12, 55, 22}, kSystem);
     info = shell::widgets::lineEdit(c, QStringLiteral("info"), {62, 14, 312, 22}, kTimes, 14);
     info->setText(kInfoPrompt);
+    shell::selectsHint(info, {kInfoPrompt, kInfoAfterReset});
     shell::limitTyping(info, shell::storedText());
     info->setAcceptDrops(false);
     shell::widgets::setBaseColour(info, Qt::white);
@@ -201,6 +203,7 @@ void meetingwindow::addComments(int from, int to)
         QLineEdit* f = shell::widgets::lineEdit(centralWidget(), slotName("coments", i),
                                                 {224, titleTop(i), 150, kRowHeight}, kSystem);
         f->setText(kEmptyText);
+        shell::selectsHint(f, {kEmptyText});
         f->setEnabled(false);
         f->setFrame(false);
         f->setAcceptDrops(false);
@@ -589,7 +592,8 @@ bool meetingwindow::savelist()
 }
 
 // A changed plan is offered for saving first; the list chosen is read whole before anything on
-// show changes.
+// show changes. Its slots name their songs as the library now holds them, and the person is told
+// of the songs it no longer holds.
 void meetingwindow::FileLoadList_Action()
 {
     if (!offerToSave(QStringLiteral("Save the changes to the meeting list before loading another?")))
@@ -598,7 +602,13 @@ void meetingwindow::FileLoadList_Action()
     if (path.isEmpty())
         return;
     filename = QFileInfo(path).fileName();
-    showPlan(meetinglist::readFile(path));
+    QStringList missing;
+    showPlan(meetinglist::findSongs(meetinglist::readFile(path), &missing));
+    if (!missing.isEmpty())
+        platform::messages().show(
+            QStringLiteral("Sorry, the library no longer holds these songs of the list %1, so their slots "
+                           "are left empty:\n%2")
+                .arg(filename, missing.join(QLatin1Char('\n'))));
 }
 
 // --- Printing ------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "projector/ProjectorServices.h"
 #include "projector/Words.h"
 #include "shell/Confirm.h"
+#include "shell/HintFields.h"
 #include "shell/TopHooks.h"
 #include "shell/Widgets.h"
 #include "store/SVmodule.h"
@@ -41,7 +42,8 @@ const QColor kPanelColour(0x87, 0x97, 0xB7);
 const QColor kPartsColour(0xB4, 0xB8, 0xC2);
 const QColor kPartSent(0xFF, 0x00, 0x00);
 const QColor kPictureBack(0xFE, 0xFF, 0xF7); // the output window's back colour behind a picture
-const QRect kSeparator1(179, 7, 3, 330);     // the one control that follows the window's height
+const QString kMessageHint = QStringLiteral("Type messages here...");
+const QRect kSeparator1(179, 7, 3, 330); // the one control that follows the window's height
 
 // Where the eight parts and their number labels stand: two columns of four.
 constexpr int kPartLeft[] = {375, 375, 375, 375, 601, 601, 601, 601};
@@ -194,7 +196,8 @@ void Pjwindow::buildControls()
     messagefield = new QPlainTextEdit(c);
     messagefield->setObjectName(QStringLiteral("messagefield"));
     messagefield->setFont(platform::fonts::widgetFont(kSystem, 12));
-    messagefield->setPlainText(QStringLiteral("Type messages here..."));
+    messagefield->setPlainText(kMessageHint);
+    shell::selectsHint(messagefield, {kMessageHint});
     messagefield->setAccessibleName(QStringLiteral("Message")); // no caption stands beside it
     messagefield->setTabChangesFocus(true);
     messagefield->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -178,17 +178,14 @@ void songsSorted(const platform::textrules::RecordMoves& moves)
 
 void songsReplaced(const QStringList& titlesBefore)
 {
-    // Titles compare as the program compares text: letter case ignored.
-    QHash<QString, std::vector<int>> byTitle;
-    for (int i = lastSong(); i >= 0; --i)
-        byTitle[lyrics.peek(fTitle, i).toCaseFolded()].push_back(i); // the first song last
+    const SongsByTitle now;
+    QHash<QString, size_t> met; // how often each title came before
     SongMoves moves;
     moves.to.reserve(size_t(titlesBefore.size()));
     for (const QString& title : titlesBefore) {
-        std::vector<int>& same = byTitle[title.toCaseFolded()];
-        moves.to.push_back(same.empty() ? SongMoves::kGone : same.back());
-        if (!same.empty())
-            same.pop_back();
+        const std::vector<int>& same = now.songs(title);
+        const size_t n = met[SongsByTitle::key(title)]++;
+        moves.to.push_back(n < same.size() ? same[n] : SongMoves::kGone);
     }
     store::storeHooks().songsMoved(moves);
 }
@@ -200,6 +197,20 @@ QStringList songTitles()
     for (int i = 0; i <= lastSong(); ++i)
         titles.append(lyrics.peek(fTitle, i));
     return titles;
+}
+
+SongsByTitle::SongsByTitle()
+{
+    const int last = lastSong();
+    for (int i = 0; i <= last; ++i)
+        m_songs[key(lyrics.peek(fTitle, i))].push_back(i);
+}
+
+const std::vector<int>& SongsByTitle::songs(const QString& title) const
+{
+    static const std::vector<int> none;
+    const auto same = m_songs.constFind(key(title));
+    return same != m_songs.cend() ? *same : none;
 }
 
 } // namespace SVmodule

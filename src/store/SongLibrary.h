@@ -2,6 +2,7 @@
 
 #include "platform/TextRules.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -95,5 +96,20 @@ void songsSorted(const platform::textrules::RecordMoves& moves);
 void songsReplaced(const QStringList& titlesBefore);
 // The titles of the library, in song order.
 QStringList songTitles();
+
+// The songs of each title as the library now holds them. Titles compare as the program compares
+// text: letter case ignored.
+class SongsByTitle
+{
+public:
+    SongsByTitle();
+    // The songs of the title, in song order; none when no song bears it.
+    const std::vector<int>& songs(const QString& title) const;
+    // What the songs are looked up by: the same for titles that compare equal.
+    static QString key(const QString& title) { return title.toCaseFolded(); }
+
+private:
+    QHash<QString, std::vector<int>> m_songs;
+};
 
 } // namespace SVmodule

@@ -6,6 +6,7 @@
 #include "platformgui/Seams.h"
 #include "shell/Confirm.h"
 #include "shell/DMDisplayWindow.h"
+#include "shell/HintFields.h"
 #include "shell/TextLimits.h"
 #include "shell/TopHooks.h"
 #include "shell/Widgets.h"
@@ -82,6 +83,7 @@ void RotaWindow::buildControls()
     datefield = shell::widgets::lineEdit(c, QStringLiteral("datefield"), {616, 13, 64, 22}, kSystem, 12);
     shell::limitTyping(datefield, shell::storedText(8));
     datefield->setText(kEmptyDate);
+    shell::selectsHint(datefield, {kEmptyDate});
     for (QLineEdit* f : {infofield, datefield})
         f->installEventFilter(this);
 

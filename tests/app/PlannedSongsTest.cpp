@@ -14,6 +14,7 @@
 #include "store/SongFile.h"
 #include "store/SongLibrary.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -174,4 +175,54 @@ TEST_F(PlannedSongsTest, ThePlanKeepsItsSongsWhateverTheSongWindowDoesToTheLibra
                 printed.append(op.text);
         EXPECT_EQ(printed, songsPlanned);
     }
+}
+
+// A plan kept as "Unsaved meeting.lst" when the program ended without asking, loaded after the song
+// window changed the library: its slots name the songs planned, and a song gone is told.
+TEST_F(PlannedSongsTest, AKeptPlanLoadedAfterTheLibraryChangedNamesTheSongsPlanned)
+{
+    const char* const planned[] = {"Shine Jesus Shine", "Be Still", "How Great Thou Art"}; // slots 0 to 2
+    testlib::setLibrary(library());
+    saveLyrics();
+    {
+        app::App app;
+        app::mainwindow::get().show();
+        app.Event_Open();
+        click(shown(app::mainwindow::get()).meeting);
+        meetings::meetingwindow& m = shown(meetings::meetingwindow::get());
+        for (int slot = 0; slot < 3; ++slot) {
+            const auto data = dragdrop::dragOf(m.box, rowOf(m.box, QLatin1String(planned[slot])));
+            ASSERT_NE(data, nullptr);
+            ASSERT_TRUE(dragdrop::dropOnto(&m, m.titledisplay(slot), *data));
+        }
+        ASSERT_TRUE(QMetaObject::invokeMethod(qApp, "aboutToQuit", Qt::DirectConnection));
+    }
+    ASSERT_TRUE(QFile::exists(appPath(QStringLiteral("Unsaved meeting.lst"))));
+
+    destroyAllWindows();
+    app::App app;
+    app::mainwindow::get().show();
+    app.Event_Open();
+    app::mainwindow& welcome = shown(app::mainwindow::get());
+    seams.messages->shown.clear();
+    click(welcome.songs);
+    songs::Songwindow& s = shown(songs::Songwindow::get());
+    QTest::keyClick(&s, Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClicks(s.titlefield, QStringLiteral("Abide With Me"));
+    click(s.confirmbutt);
+    clickRow(s.Titles, rowOf(s.Titles, QStringLiteral("How Great Thou Art")));
+    seams.confirmation->answer = true;
+    s.chooseMenuItem(QStringLiteral("songdelete"));
+    click(s.cancel);
+
+    click(shown(welcome).meeting);
+    meetings::meetingwindow& m = shown(meetings::meetingwindow::get());
+    seams.fileDialogs->names.push_back(appPath(QStringLiteral("Unsaved meeting.lst")));
+    m.chooseMenuItem(QStringLiteral("FileLoadList"));
+    EXPECT_EQ(songOf(m.titledisplay(0)->text()), wordsOf(QStringLiteral("Shine Jesus Shine")));
+    EXPECT_EQ(songOf(m.titledisplay(1)->text()), wordsOf(QStringLiteral("Be Still")));
+    EXPECT_EQ(m.titledisplay(2)->text(), QStringLiteral("Drop Title Here"));
+    EXPECT_EQ(seams.messages->shown,
+              QStringList(QStringLiteral("Sorry, the library no longer holds these songs of the list Unsaved "
+                                         "meeting.lst, so their slots are left empty:\nHow Great Thou Art")));
 }

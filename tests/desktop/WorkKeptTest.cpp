@@ -100,11 +100,10 @@ protected:
         ASSERT_TRUE(inFront(plan));
         clickOn(plan.info);
         ASSERT_TRUE(waitFor([&] { return plan.info->hasFocus(); }));
-        const qsizetype before = plan.info->text().size();
         typeText(text);
-        // Every key of it, not just the first: the info line is read as soon as this returns.
-        ASSERT_TRUE(
-            waitFor([&] { return plan.info->text().size() == before + text.size() && plan.planChanged(); }));
+        // Every key of it, not just the first: the info line is read as soon as this returns. (Over
+        // the info line's first words, which the click selected.)
+        ASSERT_TRUE(waitFor([&] { return plan.info->text().endsWith(text) && plan.planChanged(); }));
     }
 
     // The rota in front, `text` typed into its empty info line, every key of it taken.
@@ -392,7 +391,7 @@ TEST_F(WorkKeptTest, ASignalKeepsTheMeetingListAndTheNextStartTellsOfItOnce)
         EXPECT_EQ(programEnds, 1);
     }
     EXPECT_TRUE(meetings::meetinglist::decode(readFile(QStringLiteral("Unsaved meeting.lst")))
-                    .info.contains(QStringLiteral(" Harvest"))); // typed where the click put the caret
+                    .info.contains(QStringLiteral(" Harvest")));
     destroyAllWindows();
 
     onscreen::Program next(m_dir.path());

@@ -115,10 +115,9 @@ TEST_F(MeetingLibraryTest, TypedKeysSearchTheTitlesOrTheKeys)
     EXPECT_EQ(w.box->heading(0), QStringLiteral("Songs in: A"));
     EXPECT_EQ(w.box->rows(), QStringList({"8 desert song"}));
     click(w.info);
-    const qsizetype length = w.info->text().size();
     type(w, QStringLiteral("b"));
     EXPECT_EQ(w.box->heading(0), QStringLiteral("Songs in: A"));
-    EXPECT_EQ(w.info->text().size(), length + 1);
+    EXPECT_EQ(w.info->text(), QStringLiteral("b"));
 }
 
 // Letters typed each within about a second of the one before narrow the list; a pause starts afresh.
@@ -200,9 +199,9 @@ TEST_F(MeetingLibraryTest, ASecondDropReplacesTheSongAndKeepsTheComment)
     meetings::meetingwindow& w = planner();
     dragRow(w, 2, 5);
     click(w.coments(5));
-    type(w, QStringLiteral(" - twice"));
+    type(w, QStringLiteral("twice"));
     dragRow(w, 4, 5);
-    EXPECT_EQ(slotTexts(w, 5), QStringList({"4...Here I Am To Worship", "E", "? - twice", "3"}));
+    EXPECT_EQ(slotTexts(w, 5), QStringList({"4...Here I Am To Worship", "E", "twice", "3"}));
 }
 
 TEST_F(MeetingLibraryTest, EverySongOfALargeLibraryIsPlannedAsItself)

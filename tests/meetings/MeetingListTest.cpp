@@ -219,6 +219,7 @@ TEST_F(MeetingListTest, AShortOrDamagedFileLoadsWhatItHoldsAndLeavesTheMissingSl
         const char* name;
         QByteArray bytes;
         QStringList held; // the first texts; every text after them is missing
+        QStringList told = {};
     };
     const Case cases[] = {
         {"an empty file", {}, {}},
@@ -227,9 +228,12 @@ TEST_F(MeetingListTest, AShortOrDamagedFileLoadsWhatItHoldsAndLeavesTheMissingSl
         {"a comment cut short by the end",
          fixtureBytes(QStringLiteral("meetings/cut-short.lst")),
          {"Good Friday", "2...Blessed Be Your Name", "D", "opener"}},
+        // The title it holds names no song.
         {"a title cut short by the end",
          fixtureBytes(QStringLiteral("meetings/sixty-bytes.lst")),
-         {"Harvest", "2...Blessed Be Your Name", "D", "opener", "12", "5...How Great "}},
+         {"Harvest", "2...Blessed Be Your Name", "D", "opener", "12"},
+         {"Sorry, the library no longer holds these songs of the list chosen.lst, so their slots are left "
+          "empty:\nHow Great "}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -240,8 +244,9 @@ TEST_F(MeetingListTest, AShortOrDamagedFileLoadsWhatItHoldsAndLeavesTheMissingSl
         SongHasChanged = false;
         writeFile(QStringLiteral("chosen.lst"), c.bytes);
 
+        seams.messages->shown.clear();
         load(w, QStringLiteral("chosen.lst"));
-        EXPECT_TRUE(seams.messages->shown.isEmpty());
+        EXPECT_EQ(seams.messages->shown, c.told);
         QStringList expected = c.held;
         if (expected.isEmpty())
             expected.append(QString());
@@ -258,7 +263,7 @@ TEST_F(MeetingListTest, AShortOrDamagedFileLoadsWhatItHoldsAndLeavesTheMissingSl
     }
 }
 
-// A list cut off in its second slot prints its two songs, and no empty slot as song 0.
+// A list cut off in its second slot prints its first song, and no empty slot as song 0.
 TEST_F(MeetingListTest, TheSlotsAShortFileLacksPrintNothing)
 {
     meetings::meetingwindow& w = planner();
@@ -272,13 +277,13 @@ TEST_F(MeetingListTest, TheSlotsAShortFileLacksPrintNothing)
     for (const auto& op : seams.printService->jobs[0]->texts())
         if (op.x == 10 && op.y == 50)
             sheets.append(op.text);
-    EXPECT_EQ(sheets, QStringList({"Blessed Be Your Name", "How Great Thou Art"}));
+    EXPECT_EQ(sheets, QStringList({"Blessed Be Your Name"}));
     QStringList listed;
     for (const auto& op : seams.printService->jobs[1]->texts())
         if (!op.text.startsWith(QLatin1String("Song List")) &&
             (op.text.startsWith(QLatin1String("Song ")) || op.text.contains(QLatin1String("..."))))
             listed.append(op.text);
-    EXPECT_EQ(listed, QStringList({"Song 1", "2...Blessed Be Your Name", "Song 2", "5...How Great "}));
+    EXPECT_EQ(listed, QStringList({"Song 1", "2...Blessed Be Your Name"}));
 }
 
 // A list from the old Mac: each text in its own encoding. Its info line grows past what a text of

@@ -140,7 +140,7 @@ TEST_F(MeetingSlotsTest, LeavingACommentGivesTheKeysBackToTheSearches)
     dragRow(w, 0, 1);
     click(w.coments(1));
     type(w, QStringLiteral("b"));
-    EXPECT_EQ(w.coments(1)->text(), QStringLiteral("?b"));
+    EXPECT_EQ(w.coments(1)->text(), QStringLiteral("b"));
     EXPECT_EQ(w.box->heading(0), QStringLiteral("Library"));
 
     QEvent leave(QEvent::Leave);
@@ -148,7 +148,7 @@ TEST_F(MeetingSlotsTest, LeavingACommentGivesTheKeysBackToTheSearches)
     EXPECT_TRUE(keysGoToTheSearches(w));
     type(w, QStringLiteral("b"));
     EXPECT_EQ(w.box->heading(0), QStringLiteral("Songs starting with: b"));
-    EXPECT_EQ(w.coments(1)->text(), QStringLiteral("?b"));
+    EXPECT_EQ(w.coments(1)->text(), QStringLiteral("b"));
 }
 
 TEST_F(MeetingSlotsTest, ACommentTakesAHundredCharactersTyped)

@@ -109,6 +109,40 @@ TEST_F(SendingTest, AMessageGoesToTheScreenAsTypedAndClearMessageEmptiesOnlyTheF
     EXPECT_EQ(onScreen(), QStringLiteral("On show"));
 }
 
+// The field begins with a hint: clicked or tabbed into, what is typed replaces it, and that alone
+// goes to the screen.
+TEST_F(SendingTest, AMessageTypedIntoTheUntouchedFieldReplacesItsFirstWords)
+{
+    const QString hint = QStringLiteral("Type messages here...");
+    projector::Pjwindow& d = desk();
+    ASSERT_EQ(d.messagefield->toPlainText(), hint);
+    struct Way
+    {
+        const char* how;
+        std::function<void()> reach;
+    };
+    const Way ways[] = {
+        {"a click", [&] { click(d.messagefield->viewport()); }},
+        {"Tab from the library list",
+         [&] {
+             clickRow(d.found, 1);
+             for (int presses = 0; presses < 30 && !d.messagefield->hasFocus(); ++presses)
+                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.how);
+        clickRow(d.found, 1); // the field gives the keyboard up
+        d.messagefield->setPlainText(hint);
+        way.reach();
+        ASSERT_TRUE(d.messagefield->hasFocus());
+        QTest::keyClicks(d.messagefield, QStringLiteral("Welcome!"));
+        EXPECT_EQ(d.messagefield->toPlainText(), QStringLiteral("Welcome!"));
+        click(d.sendmessbutt);
+        EXPECT_EQ(onScreen(), QStringLiteral("Welcome!"));
+    }
+}
+
 TEST_F(SendingTest, ClearMainScreenBlackensThePartsAndClearPartsEmptiesThem)
 {
     projector::Pjwindow& d = desk();

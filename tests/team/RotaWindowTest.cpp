@@ -204,6 +204,17 @@ TEST_F(RotaWindowTest, AShiftPressEmptiesTheInfoOrDateFieldAndAPlainOneKeepsIt)
     }
 }
 
+// The date field begins with "00/00/00", as long as a date may be: a date typed after a click or Tab
+// into it replaces it.
+TEST_F(RotaWindowTest, ADateTypedIntoTheEmptyDateReplacesIt)
+{
+    team::RotaWindow& r = shown(rota());
+    ASSERT_EQ(r.datefield->text(), QStringLiteral("00/00/00"));
+    click(r.datefield);
+    QTest::keyClicks(r.datefield, QStringLiteral("12/05/25"));
+    EXPECT_EQ(r.datefield->text(), QStringLiteral("12/05/25"));
+}
+
 TEST_F(RotaWindowTest, TheButtonsLeadToTheOtherWindowsAndEscapePressesExit)
 {
     const std::pair<const char*, shell::WindowId> cases[] = {
