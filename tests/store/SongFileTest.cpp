@@ -70,9 +70,69 @@ QStringList plainSong(const QString& title)
             QStringLiteral("0")};
 }
 
+// All that loading the song file at start-up leaves behind.
+struct StartUpLoad
+{
+    bool threw = false;
+    float songs = 0;
+    std::vector<QStringList> library;
+    bool coded = false;
+    QString fault;
+    QStringList shown;
+    int beeps = 0;
+    QStringList calls;
+    bool keptAside = false; // the file is noted to be kept aside before it is overwritten
+    QString error;          // the reason of a nil-object error
+    bool operator==(const StartUpLoad&) const = default;
+};
+
+void PrintTo(const StartUpLoad& load, std::ostream* os)
+{
+    *os << (load.threw ? "threw " + load.error.toStdString() + ", " : "") << load.songs + 1
+        << " songs, fault \"" << load.fault.toStdString() << "\", shown \""
+        << load.shown.join(QLatin1Char('|')).toStdString() << "\", calls "
+        << load.calls.join(QLatin1Char(' ')).toStdString();
+}
+
 } // namespace
 
-using SongFileTest = StoreTest;
+class SongFileTest : public StoreTest
+{
+protected:
+    // Puts `bytes` as `file` (none when it is empty) into a folder of its own, over a library of the
+    // person's own, and reads it by `read`: all that the reading leaves behind.
+    StartUpLoad loadFrom(const QString& folder, const QString& file, const QByteArray& bytes,
+                         const std::function<void()>& read)
+    {
+        QDir(m_dir.path()).mkdir(folder);
+        platform::AppFolder::setPath(appPath(folder));
+        if (!file.isEmpty())
+            writeFile(folder + QLatin1Char('/') + file, bytes);
+        testlib::setLibraryRecords({plainSong("Mine")});
+        fault.clear();
+        coded = false;
+        seams.messages->shown.clear();
+        seams.messages->beeps = 0;
+        hooks.calls.clear();
+        StartUpLoad got;
+        try {
+            read();
+        } catch (const platform::NilObjectError& error) {
+            got.threw = true;
+            got.error = QString::fromUtf8(error.what());
+        }
+        got.songs = songs;
+        for (int i = 0; i <= lyrics.ubound(2); ++i)
+            got.library.push_back(testlib::record(i));
+        got.coded = coded;
+        got.fault = fault;
+        got.shown = seams.messages->shown;
+        got.beeps = seams.messages->beeps;
+        got.calls = hooks.calls;
+        got.keptAside = !file.isEmpty() && store::datafiles::isNotedUnreadable(file);
+        return got;
+    }
+};
 
 TEST_F(SongFileTest, LoadsTheCurrentFormatDecodingWordsAndChords)
 {
@@ -819,34 +879,6 @@ TEST_F(SongFileTest, LargeLibraryReadsBackAndReordersSongsWithFieldsUnused)
         EXPECT_EQ(testlib::record(i), library[size_t(1199 - i)]);
 }
 
-namespace {
-
-// All that loading the song file at start-up leaves behind.
-struct StartUpLoad
-{
-    bool threw = false;
-    float songs = 0;
-    std::vector<QStringList> library;
-    bool coded = false;
-    QString fault;
-    QStringList shown;
-    int beeps = 0;
-    QStringList calls;
-    bool keptAside = false; // the file is noted to be kept aside before it is overwritten
-    QString error;          // the reason of a nil-object error
-    bool operator==(const StartUpLoad&) const = default;
-};
-
-void PrintTo(const StartUpLoad& load, std::ostream* os)
-{
-    *os << (load.threw ? "threw " + load.error.toStdString() + ", " : "") << load.songs + 1
-        << " songs, fault \"" << load.fault.toStdString() << "\", shown \""
-        << load.shown.join(QLatin1Char('|')).toStdString() << "\", calls "
-        << load.calls.join(QLatin1Char(' ')).toStdString();
-}
-
-} // namespace
-
 // Read while the program starts, the song file loads exactly as loadsongs reads it in its place:
 // the same songs, messages, lost-character list and error, whatever the file's format.
 TEST_F(SongFileTest, ReadAheadLoadsAsReadingInPlaceDoes)
@@ -862,35 +894,11 @@ TEST_F(SongFileTest, ReadAheadLoadsAsReadingInPlaceDoes)
     for (const auto& [name, file, bytes] : cases) {
         SCOPED_TRACE(name);
         const auto load = [&, file = file, bytes = bytes](const QString& folder, bool ahead) {
-            QDir(m_dir.path()).mkdir(folder);
-            platform::AppFolder::setPath(appPath(folder));
-            if (!file.isEmpty())
-                writeFile(folder + QLatin1Char('/') + file, bytes);
-            testlib::setLibraryRecords({plainSong("Mine")});
-            fault.clear();
-            coded = false;
-            seams.messages->shown.clear();
-            seams.messages->beeps = 0;
-            hooks.calls.clear();
-            if (ahead)
-                readSongsAhead();
-            StartUpLoad got;
-            try {
+            return loadFrom(folder, file, bytes, [ahead] {
+                if (ahead)
+                    readSongsAhead();
                 loadsongs();
-            } catch (const platform::NilObjectError& error) {
-                got.threw = true;
-                got.error = QString::fromUtf8(error.what());
-            }
-            got.songs = songs;
-            for (int i = 0; i <= lyrics.ubound(2); ++i)
-                got.library.push_back(testlib::record(i));
-            got.coded = coded;
-            got.fault = fault;
-            got.shown = seams.messages->shown;
-            got.beeps = seams.messages->beeps;
-            got.calls = hooks.calls;
-            got.keptAside = !file.isEmpty() && store::datafiles::isNotedUnreadable(file);
-            return got;
+            });
         };
         const QString folder = QString::fromLatin1(name).replace(QLatin1Char(' '), QLatin1Char('-'));
         EXPECT_EQ(load(folder + QStringLiteral("-ahead"), true),
@@ -962,32 +970,7 @@ TEST_F(SongFileTest, ReadInPartsLoadsAsReadLineAfterLine)
                 backup ? QString(file).replace(QStringLiteral("lyrics"), QStringLiteral("lybak")) : file;
             const auto load = [&, read = read, bytes = bytes](const QString& folder, qint64 partBytes) {
                 const ScopedPartBytes parts(partBytes);
-                QDir(m_dir.path()).mkdir(folder);
-                platform::AppFolder::setPath(appPath(folder));
-                writeFile(folder + QLatin1Char('/') + read, bytes);
-                testlib::setLibraryRecords({plainSong("Mine")});
-                fault = QStringLiteral("3\r");
-                coded = false;
-                seams.messages->shown.clear();
-                seams.messages->beeps = 0;
-                hooks.calls.clear();
-                StartUpLoad got;
-                try {
-                    backup ? LoadLybak() : loadsongs();
-                } catch (const platform::NilObjectError& error) {
-                    got.threw = true;
-                    got.error = QString::fromUtf8(error.what());
-                }
-                got.songs = songs;
-                for (int i = 0; i <= lyrics.ubound(2); ++i)
-                    got.library.push_back(testlib::record(i));
-                got.coded = coded;
-                got.fault = fault;
-                got.shown = seams.messages->shown;
-                got.beeps = seams.messages->beeps;
-                got.calls = hooks.calls;
-                got.keptAside = store::datafiles::isNotedUnreadable(read);
-                return got;
+                return loadFrom(folder, read, bytes, [backup] { backup ? LoadLybak() : loadsongs(); });
             };
             const QString folder = QString::number(qHash(QString::fromStdString(name) + read));
             const StartUpLoad whole =
