@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "app/OneCopy.h"
 #include "app/Prefs.h"
 #include "app/Quit.h"
 #include "app/mainwindow.h"
@@ -32,7 +33,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -42,12 +45,14 @@
 #include <QThread>
 #include <QTimer>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -82,6 +87,15 @@ bool AppStoreHooks::membersAutoBackupOff()
     // Before the window exists automatic backup is on, as the window starts.
     const team::personelwindow* members = shell::WindowAccessor<team::personelwindow>::ifExists();
     return members && members->bakbuttValue();
+}
+
+void AppStoreHooks::songsMoved(const SVmodule::SongMoves& moves)
+{
+    // A window not made yet holds no reference.
+    if (meetings::meetingwindow* planner = shell::WindowAccessor<meetings::meetingwindow>::ifExists())
+        planner->followSongs(moves);
+    if (projector::Pjwindow* desk = shell::WindowAccessor<projector::Pjwindow>::ifExists())
+        desk->followSongs(moves);
 }
 
 namespace {
@@ -231,14 +245,15 @@ App::App()
 }
 
 namespace {
-// What the person is told of a lock that was not held (lock() and lockError()): what stands in the
-// way, and which item to remove.
+// What the person is told of a lock that was not held (lock(), lockError() and lockItem()): what
+// stands in the way, and which item to remove.
 QString lockMessage(platform::AppFolder::Lock lock, int error)
 {
     using Lock = platform::AppFolder::Lock;
     const QString lockFile =
         QDir::toNativeSeparators(platform::AppFolder::child(platform::AppFolder::kLockName));
-    const QString reason = QString::fromLocal8Bit(std::strerror(error));
+    const QString item = QDir::toNativeSeparators(platform::AppFolder::lockItem());
+    const QString reason = platform::files::reasonOf(error);
     const QString hidden = QStringLiteral("it is hidden: its name begins with a dot");
     const QString helper = QStringLiteral("; the person who looks after this computer may have to do it");
     switch (lock) {
@@ -256,12 +271,12 @@ QString lockMessage(platform::AppFolder::Lock lock, int error)
                    "Selvane cannot lock its folder: its lock file \"%1\" cannot be locked (%2).\n\nIt will "
                    "run, but it cannot keep a second copy of Selvane from starting on this folder: start "
                    "only one.")
-            .arg(lockFile, platform::files::reasonOf(error));
+            .arg(item, reason);
     case Lock::NotMade:
         return QStringLiteral(
                    "Selvane cannot start: its lock file \"%1\" could not be made (%2).\n\nNothing was "
                    "written. Start Selvane again once that is put right.")
-            .arg(lockFile, platform::files::reasonOf(error));
+            .arg(item, reason);
     case Lock::NotRemovable:
         return QStringLiteral(
                    "Selvane cannot start: its lock file \"%1\" was left by a copy of Selvane that no "
@@ -279,22 +294,105 @@ QString lockMessage(platform::AppFolder::Lock lock, int error)
                    "Selvane cannot tell whether another copy of it runs from this folder: its lock file "
                    "\"%1\" cannot be read (%2).\n\nIf no Selvane is running, remove that file (%3%4), "
                    "then start Selvane again.")
-            .arg(lockFile, reason, hidden, helper);
+            .arg(lockFile,
+                 error == EACCES || error == EPERM ? QStringLiteral("you have no permission to read it")
+                                                   : reason,
+                 hidden, helper);
+    case Lock::Busy:
+        return QStringLiteral(
+                   "Selvane cannot start yet: another start of Selvane on this folder has not finished "
+                   "taking its lock file \"%1\", or something keeps changing that file.\n\nNothing was "
+                   "written. Start Selvane again in a moment.")
+            .arg(lockFile);
+    case Lock::InTheWay: {
+        // What stands there, looked at without following a link.
+        struct stat st;
+        const bool link = ::lstat(QFile::encodeName(item).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+        const QString kind = link ? QStringLiteral("a link") : platform::files::otherThanAFile(item);
+        return QStringLiteral(
+                   "Selvane cannot start: it cannot use its file \"%1\", which each start of Selvane on "
+                   "this folder takes in turn (%2).\n\nRemove that item (%3%4), then start Selvane again.")
+            .arg(item, kind.isEmpty() ? reason : QStringLiteral("it is ") + kind, hidden, helper);
+    }
     }
     return {};
 }
 } // namespace
 
-bool takeAppFolder()
+namespace {
+// How long a start that finds the folder taken looks for the copy that holds it: one that has only
+// just taken the folder listens a moment later, and one that has just ended lets it go.
+constexpr int kReachMs = 1000;
+constexpr int kLookAgainMs = 20;
+// How long it waits for a copy saying goodbye to let the folder go.
+constexpr int kGoodbyeMs = 10000;
+
+// The folder's lock, looked at again until it is no longer another copy's or the time is up.
+platform::AppFolder::Lock lockWithin(int ms)
 {
     using Lock = platform::AppFolder::Lock;
-    const Lock lock = platform::AppFolder::lock();
-    if (lock == Lock::Held)
+    const QDeadlineTimer deadline(ms);
+    Lock lock = platform::AppFolder::lock();
+    while (lock == Lock::Taken && !deadline.hasExpired()) {
+        QThread::msleep(kLookAgainMs);
+        lock = platform::AppFolder::lock();
+    }
+    return lock;
+}
+
+// The folder is another copy's: that copy is asked to bring its window forward. True once it has;
+// else `lock` is what the folder's lock says in the end (Held when the copy let the folder go).
+bool broughtForward(platform::AppFolder::Lock& lock)
+{
+    using Lock = platform::AppFolder::Lock;
+    using onecopy::Answer;
+    const QDeadlineTimer reaching(kReachMs);
+    while (lock == Lock::Taken) {
+        switch (onecopy::askRunningCopy()) {
+        case Answer::BroughtForward:
+            return true;
+        case Answer::Ending:
+            lock = lockWithin(kGoodbyeMs);
+            return false;
+        case Answer::Silent:
+            lock = platform::AppFolder::lock();
+            return false;
+        case Answer::Unreached:
+            if (reaching.hasExpired()) {
+                lock = platform::AppFolder::lock();
+                return false;
+            }
+            break;
+        }
+        QThread::msleep(kLookAgainMs);
+        lock = platform::AppFolder::lock();
+    }
+    return false;
+}
+} // namespace
+
+bool takeAppFolder(int* endStatus)
+{
+    using Lock = platform::AppFolder::Lock;
+    Lock lock = platform::AppFolder::lock();
+    if (lock == Lock::Taken && broughtForward(lock)) {
+        if (endStatus)
+            *endStatus = 0;
+        return false;
+    }
+    if (endStatus)
+        *endStatus = 1;
+    if (lock == Lock::Held) {
+        // Before anything slow, so that a second start is answered as soon as possible.
+        onecopy::listen();
         return true;
-    // What the lock has to say opens over the welcome window, as every message does. It shows only
-    // now, so that a welcome window on screen always belongs to a copy that holds its folder;
-    // showing it writes nothing.
-    mainwindow::get().show();
+    }
+    // A copy that could not be reached is told of alone: no window of this start is on screen beside
+    // the copy that runs. What else the lock has to say opens over the welcome window, as every
+    // message does. It shows only now, so that a welcome window on screen always belongs to a copy
+    // that holds its folder; showing it writes nothing.
+    if (lock != Lock::Taken)
+        mainwindow::get().show();
     platform::messages().show(lockMessage(lock, platform::AppFolder::lockError()));
     // A folder that cannot be written runs, as nothing it does can harm the folder; so does one on a
     // disk without locks, which would otherwise never start there (a second copy's saves are caught
@@ -304,6 +402,8 @@ bool takeAppFolder()
 
 App::~App()
 {
+    // A start that comes after the folder is let go takes it, instead of asking this copy.
+    onecopy::stopListening();
     platform::AppFolder::unlock();
     if (qApp)
         qApp->removeEventFilter(this);

@@ -26,6 +26,7 @@ public:
     void createAndHideRotaWindow() override;
     void showProfile() override;
     bool membersAutoBackupOff() override;
+    void songsMoved(const SVmodule::SongMoves& moves) override; // the planner's and the desk's references
 };
 
 // What the windows ask of each other: every main window by its id, and the preferences.
@@ -39,12 +40,16 @@ public:
 };
 
 // Takes the application folder for this run (platform::AppFolder::lock), before anything could write
-// into it. When another copy of the program runs from the folder, what stands at the lock's name
-// cannot be taken over or the lock file cannot be made (a full disk), the person is told so and false
-// is returned: the program then ends at once, having written nothing. A folder that cannot be written
-// and a disk that keeps no locks are told once, and the program runs on. Whatever is told opens over
-// the welcome window, shown for it. The folder is let go when the App ends, after the last save.
-bool takeAppFolder();
+// into it, and listens there for later starts (onecopy::listen). When another copy of the program
+// holds the folder, it is asked to bring its window forward, and false is returned with the exit
+// status 0: this start ends having shown and written nothing. Only when that copy cannot be reached
+// (another user's, one on another machine, one that does not answer) is the person told that it runs,
+// in a message alone. When what stands at the lock's name cannot be taken over or the lock file
+// cannot be made (a full disk), the person is told so and false is returned with the exit status 1:
+// the program then ends at once, having written nothing. A folder that cannot be written and a disk
+// that keeps no locks are told once, and the program runs on. Those messages open over the welcome
+// window, shown for them. The folder is let go when the App ends, after the last save.
+bool takeAppFolder(int* endStatus = nullptr);
 inline const QString kAlreadyRunning =
     QStringLiteral("Selvane is already running from this folder.\nUse the Selvane that is open, or quit it "
                    "before you start Selvane again.");

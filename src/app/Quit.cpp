@@ -38,6 +38,14 @@ std::function<void()>& ender()
     static std::function<void()> e;
     return e;
 }
+
+// How many times the program was ended in this run: a message whose modal loop an ending left was
+// not seen.
+int& endings()
+{
+    static int count = 0;
+    return count;
+}
 } // namespace
 
 DataSavers& dataSavers()
@@ -56,6 +64,7 @@ void endProgram()
     // Leaves the event loop without asking the windows: one that only hides on its close box (the
     // output window, the desk) would refuse a quit that closes them, and the program would run on
     // with nothing on screen. Everything to save has been saved by now.
+    ++endings();
     if (ender())
         ender()();
     else
@@ -170,7 +179,7 @@ void tellKeptWork()
 {
     const QString note = platform::AppFolder::child(kKeptNoteName);
     const QStringList listed = namesInNote(note);
-    if (listed.isEmpty() || platform::fileSystemCalls().unlink(QFile::encodeName(note).constData()) != 0)
+    if (listed.isEmpty())
         return;
     QStringList kept;
     for (const QString& entry : listed) {
@@ -180,8 +189,31 @@ void tellKeptWork()
         if (known && QFileInfo(platform::AppFolder::child(name)).isFile() && !kept.contains(name))
             kept.append(name);
     }
-    if (!kept.isEmpty())
-        platform::messages().show(keptWorkMessage(kept));
+    // The note is written anew with what is told before it is told: a start that cannot write it (a
+    // folder that cannot be written) could never mark it told, and leaves it, unsaid, for one that can.
+    try {
+        if (kept.isEmpty()) {
+            platform::fileSystemCalls().unlink(QFile::encodeName(note).constData());
+            return;
+        }
+        platform::files::writeAtomically(note, kept.join(QLatin1Char('\n')).toUtf8() + '\n');
+    } catch (const platform::NilObjectError&) {
+        return;
+    }
+    const int endingsBefore = endings();
+    platform::messages().show(keptWorkMessage(kept));
+    // An ending while the message was up (a signal; a kill or the display lost never come back
+    // here) leaves it unseen: the note stays, and the next start tells again.
+    if (endings() != endingsBefore)
+        return;
+    // Seen: what it told comes out of the note. Work kept while it was up (the desktop session
+    // saved) stays in the note for the next start.
+    QStringList left = namesInNote(note);
+    left.removeIf([&kept](const QString& name) { return kept.contains(name); });
+    if (left.isEmpty())
+        platform::fileSystemCalls().unlink(QFile::encodeName(note).constData());
+    else
+        platform::files::writeAtomically(note, left.join(QLatin1Char('\n')).toUtf8() + '\n');
 }
 
 } // namespace app

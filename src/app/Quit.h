@@ -61,9 +61,10 @@ inline const QString kUnsavedMeetingName = QStringLiteral("Unsaved meeting");
 inline const QString kKeptNoteName = QStringLiteral(".Selvane.kept");
 
 // At start, once the folder is the program's own: what an ending kept since the last start is told,
-// naming each file and the button that opens it. Only the start that removes the note tells, so
-// each is told once: a start that cannot remove it (a folder that cannot be written) says nothing
-// and leaves it for one that can.
+// naming each file and the button that opens it. What was told leaves the note only once the person
+// has closed the message, so an ending while it is up (a kill, a signal, the display lost) leaves it
+// to be told again; work kept while it was up stays in the note. A start that cannot write the note
+// (a folder that cannot be written) says nothing and leaves it for one that can.
 void tellKeptWork();
 
 // Ends the program (leaves the event loop, which no window can refuse); tests put something else in

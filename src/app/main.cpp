@@ -17,9 +17,10 @@ int main(int argc, char* argv[])
     SVmodule::registerFileTypes();
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Selvane"));
-    // A second copy on the same folder ends here, before anything could write into it.
-    if (!app::takeAppFolder())
-        return 1;
+    // A second copy on the same folder ends here, before anything could write into it: the copy that
+    // runs has come forward, or the person was told why this one cannot start.
+    if (int status = 0; !app::takeAppFolder(&status))
+        return status;
     platform::installKeyTracker();
     platform::install(std::make_unique<shell::WindowConfirmation>());
 

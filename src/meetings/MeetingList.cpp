@@ -2,6 +2,7 @@
 
 #include "platform/BinaryStream.h"
 #include "platform/Files.h"
+#include "store/SongLibrary.h"
 
 namespace meetings {
 
@@ -48,6 +49,22 @@ Plan decode(const QByteArray& bytes)
         slot.key = nextText(r, meetinglogic::kEmptyText);
         slot.comment = nextText(r, meetinglogic::kEmptyText);
         slot.count = nextText(r, meetinglogic::kEmptyText);
+    }
+    return plan;
+}
+
+Plan followSongs(Plan plan, const SVmodule::SongMoves& moves)
+{
+    for (Slot& slot : plan.rows) {
+        if (!meetinglogic::holdsSong(slot.title))
+            continue;
+        if (const std::optional<QString> title = SVmodule::followSong(slot.title, moves)) {
+            slot.title = *title;
+        } else {
+            slot.title = meetinglogic::kEmptyTitle;
+            slot.key = meetinglogic::kEmptyText;
+            slot.count = meetinglogic::kEmptyText;
+        }
     }
     return plan;
 }

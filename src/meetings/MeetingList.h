@@ -7,6 +7,10 @@
 #include <QStringList>
 #include <array>
 
+namespace SVmodule {
+struct SongMoves;
+}
+
 namespace meetings {
 
 // A meeting plan as the meeting window shows it, and its meeting-list file (".lst"): 81 texts back
@@ -31,6 +35,11 @@ struct Plan
 };
 
 inline const QString kExtension = QStringLiteral(".lst");
+
+// The plan after the library's songs moved: each slot that holds a song names it where it stands
+// now; a slot whose song is gone shows an empty slot's title, key and count again, and keeps its
+// comment for the song dropped there next.
+Plan followSongs(Plan plan, const SVmodule::SongMoves& moves);
 
 // Every text is cut to 255 bytes at a character boundary; each text that had to be shortened is
 // named to `shortened`.

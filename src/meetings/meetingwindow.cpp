@@ -325,7 +325,7 @@ bool meetingwindow::onKeyDown(QKeyEvent* event)
         ExitButt->click();
         return true;
     }
-    if (const auto list = searchFor(event->text(), kTitleSearchHeading)) {
+    if (const auto list = searchFor(m_typed.search(event->text()), kTitleSearchHeading)) {
         box->setRows(list->rows);
         box->setHeading(0, list->heading);
     }
@@ -544,6 +544,19 @@ bool meetingwindow::planChanged() const
 void meetingwindow::settlePlan()
 {
     m_settled = plan();
+}
+
+void meetingwindow::followSongs(const SVmodule::SongMoves& moves)
+{
+    const meetinglist::Plan followed = meetinglist::followSongs(plan(), moves);
+    for (int i = 0; i < kSlots; ++i) {
+        const meetinglist::Slot& slot = followed.rows[size_t(i)];
+        titledisplay(i)->setText(slot.title);
+        keydisplay(i)->setText(slot.key);
+        sung(i)->setText(slot.count);
+    }
+    m_settled = meetinglist::followSongs(m_settled, moves);
+    box->followSongs(moves);
 }
 
 bool meetingwindow::offerToSave(const QString& question)

@@ -3,6 +3,7 @@
 #include "meetings/MeetingList.h"
 #include "meetings/MeetingLogic.h"
 #include "shell/SvWindow.h"
+#include "shell/TypeAhead.h"
 
 #include <array>
 
@@ -69,6 +70,10 @@ public:
     // The plan on show counts as unchanged from now on: the person chose to let it go, or it is
     // kept elsewhere.
     void settlePlan();
+    // The library's songs moved: every slot and every row of the library list names its song where
+    // it stands now, and a slot whose song is gone is empty again (MeetingList.h). The person
+    // changed nothing, so a plan unchanged before is unchanged still.
+    void followSongs(const SVmodule::SongMoves& moves);
     // Before the plan on show is let go (a quit, a list loaded over it): a changed plan is offered
     // for saving, with "Save" (the list's save dialog), "Don't Save" and "Cancel". False when the
     // person cancelled the question or the save dialog: nothing may go on then.
@@ -128,6 +133,7 @@ private:
     std::array<QLabel*, kSlots> m_keydisplay{};
     std::array<QLabel*, kSlots> m_sung{};
     meetinglist::Plan m_settled; // as last saved, loaded or reset
+    shell::TypeAhead m_typed;    // letters typed together search the library list
 };
 
 } // namespace meetings

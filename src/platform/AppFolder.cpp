@@ -3,14 +3,20 @@
 #include "platform/Seams.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/vfs.h>
+#include <thread>
 #include <unistd.h>
 
 namespace platform {
@@ -31,17 +37,22 @@ HeldLock& heldLock()
     static HeldLock held;
     return held;
 }
-int& lastError()
+struct LastFailure
 {
-    static int error = 0;
-    return error;
+    int error = 0;
+    QByteArray item;
+};
+LastFailure& lastFailure()
+{
+    static LastFailure failure;
+    return failure;
 }
 
 using Lock = AppFolder::Lock;
 
-Lock failed(Lock lock, int error)
+Lock failed(Lock lock, int error, const QByteArray& item)
 {
-    lastError() = error;
+    lastFailure() = {error, item};
     return lock;
 }
 
@@ -50,81 +61,274 @@ bool sameItem(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Gone since it was looked at (ESTALE: removed on a network disk).
+bool isGone(int error)
+{
+    return error == ENOENT || error == ESTALE;
+}
+
+// Gone or another kind of item since it was looked at: a link, a folder, a socket.
+bool hasChanged(int error)
+{
+    return isGone(error) || error == ELOOP || error == EISDIR || error == ENXIO;
+}
+
+void closeFile(int fd)
+{
+    fileSystemCalls().close(fd);
+}
+
+int flockRetried(int fd, int operation)
+{
+    int result = 0;
+    while ((result = fileSystemCalls().flock(fd, operation)) != 0 && errno == EINTR) {
+    }
+    return result;
+}
+
+// The lock and the guard may be opened for writing by every user of the folder, whatever this
+// user's umask: a network disk locks a file only through a descriptor open for writing.
+constexpr mode_t kSharedMode = 0666;
+void shareWithEveryUser(int fd, const struct stat& st)
+{
+    if (st.st_uid == ::geteuid() && (st.st_mode & 07777) != kSharedMode)
+        (void)::fchmod(fd, kSharedMode);
+}
+
+// A start that finds the guard held waits for its turn, as long as a start may take to look at the
+// lock's name: never without end.
+constexpr int kGuardWaitMs = 5000;
+
+// The guard, held by this start while it lives.
+class Guard
+{
+public:
+    Guard() = default;
+    Guard(const Guard&) = delete;
+    Guard& operator=(const Guard&) = delete;
+    ~Guard()
+    {
+        if (m_fd >= 0)
+            closeFile(m_fd);
+    }
+    // Nothing once held, else why not.
+    std::optional<Lock> take(const QByteArray& path, const QByteArray& folder);
+    int fd() const { return m_fd; }
+    const struct stat& status() const { return m_status; }
+
+private:
+    int m_fd = -1;
+    struct stat m_status = {};
+};
+
+std::optional<Lock> Guard::take(const QByteArray& path, const QByteArray& folder)
+{
+    FileSystemCalls& fs = fileSystemCalls();
+    const QDeadlineTimer deadline(kGuardWaitMs);
+    int pauseMs = 1;
+    for (;;) {
+        Lock waitingFor = Lock::Busy; // what holds this start up, should its time run out
+        int error = 0;
+        // Made only where there is none: opening another user's file with O_CREAT is refused in a
+        // folder with the sticky bit (fs.protected_regular).
+        int fd = fs.open(path.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
+        if (fd < 0 && isGone(errno))
+            fd = fs.open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                         kSharedMode);
+        if (fd < 0) {
+            error = errno;
+            if (error == EROFS || isGone(error) || error == ENOTDIR)
+                return failed(Lock::Unusable, error, path);
+            if (error == EEXIST) {
+                // Made by another start this moment: its turn.
+            } else if (error == EACCES || error == EPERM) {
+                // A folder this user may not write in: nothing can be saved there.
+                if (fs.access(folder.constData(), W_OK) != 0)
+                    return failed(Lock::Unusable, errno, path);
+                // Else a guard another user has made this moment, before that start let every user
+                // write it, or one this user may never write; or gone since (taken away by hand).
+                struct stat st;
+                if (::lstat(path.constData(), &st) == 0)
+                    waitingFor = Lock::InTheWay;
+            } else if (error == ELOOP || error == EISDIR || error == ENXIO || error == ENODEV) {
+                return failed(Lock::InTheWay, error, path); // a link, a folder, a socket, a device
+            } else if (error != EINTR) {
+                return failed(Lock::NotMade, error, path); // a full disk, a quota, a failing device...
+            }
+        } else {
+            if (::fstat(fd, &m_status) != 0) {
+                error = errno;
+                closeFile(fd);
+                return failed(Lock::NotMade, error, path);
+            }
+            if (!S_ISREG(m_status.st_mode)) { // a pipe
+                closeFile(fd);
+                return failed(Lock::InTheWay, 0, path);
+            }
+            shareWithEveryUser(fd, m_status);
+            if (flockRetried(fd, LOCK_EX | LOCK_NB) == 0) {
+                m_fd = fd;
+                return std::nullopt;
+            }
+            error = errno;
+            closeFile(fd);
+            if (error != EWOULDBLOCK)
+                return failed(Lock::Unlockable, error, path);
+            error = 0; // held by another start, which looks at the lock's name: its turn
+        }
+        if (deadline.hasExpired())
+            return failed(waitingFor, error, path);
+        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+        pauseMs = std::min(pauseMs * 2, 20);
+    }
+}
+
+// Whether the disk is one whose every lock this machine's kernel knows: a local one, not a network
+// disk where a copy on another machine may hold a lock that no list here shows.
+bool locksAllKnownHere(int fd)
+{
+    struct statfs disk;
+    if (fileSystemCalls().fstatfs(fd, &disk) != 0)
+        return false;
+    switch (static_cast<unsigned long>(disk.f_type)) {
+    case 0xEF53:     // ext2, ext3, ext4
+    case 0x58465342: // xfs
+    case 0x9123683E: // btrfs
+    case 0x01021994: // tmpfs
+    case 0x858458F6: // ramfs
+    case 0x794C7630: // overlayfs
+    case 0xF2F52010: // f2fs
+    case 0x2FC12FC1: // zfs
+    case 0xCA451A4E: // bcachefs
+    case 0x3153464A: // jfs
+    case 0x52654973: // reiserfs
+    case 0x3434:     // nilfs
+    case 0xF15F:     // ecryptfs
+    case 0x4D44:     // fat
+    case 0x2011BAB0: // exfat
+    case 0x5346544E: // ntfs
+    case 0x7366746E: // ntfs3
+    case 0x482B:     // hfs+
+        return true;
+    default:
+        return false;
+    }
+}
+
+// How the kernel's list of locks names the disk of `st`. The list names a disk by the device the
+// kernel mounted, which need not be the one a file's status gives (btrfs gives each subvolume its
+// own): the guard, on the same disk and held by this start, shows the kernel's name in the locks of
+// its descriptor.
+QByteArray deviceInKernelList(const struct stat& st, const Guard& guard)
+{
+    if (st.st_dev == guard.status().st_dev) {
+        QFile info(QStringLiteral("/proc/self/fdinfo/%1").arg(guard.fd()));
+        const QByteArray inode = ':' + QByteArray::number(quint64(guard.status().st_ino));
+        if (info.open(QIODevice::ReadOnly)) {
+            // "lock:\t1: FLOCK  ADVISORY  WRITE 4711 00:2f:1234567 0 EOF"
+            for (const QByteArray& line : info.readAll().split('\n')) {
+                if (!line.startsWith("lock:"))
+                    continue;
+                for (const QByteArray& field : line.simplified().split(' ')) {
+                    if (field.count(':') == 2 && field.endsWith(inode))
+                        return field.chopped(inode.size());
+                }
+            }
+        }
+    }
+    return QByteArray::number(::major(st.st_dev), 16).rightJustified(2, '0') + ':' +
+           QByteArray::number(::minor(st.st_dev), 16).rightJustified(2, '0');
+}
+
 enum class Holder { Process, None, Unknown };
 
-// Whether the kernel's list of locks holds one on the file (by its inode number alone: a file
-// system may name its device otherwise there, and a lock on another file of that number only makes
-// this one look held, as a lock file was always believed). Unknown without the list.
-Holder holderInKernelList(ino_t inode)
+// Whether the kernel's list of locks holds one on the file `st`, by its disk and its inode number
+// (an inode number alone may be a file's on another disk). Unknown without the list.
+Holder holderInKernelList(const struct stat& st, const Guard& guard)
 {
-    QFile list(QStringLiteral("/proc/locks"));
-    if (!list.open(QIODevice::ReadOnly))
+    FileSystemCalls& fs = fileSystemCalls();
+    const int fd = fs.open("/proc/locks", O_RDONLY | O_CLOEXEC, 0);
+    if (fd < 0)
+        return Holder::Unknown;
+    QByteArray list;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR))
+        list.append(buffer, qMax<ssize_t>(got, 0));
+    fs.close(fd);
+    if (got < 0)
         return Holder::Unknown;
     // "1: FLOCK  ADVISORY  WRITE 4711 08:01:1234567 0 EOF"; a waiter's line has "->" after the number.
-    const QByteArray wanted = ':' + QByteArray::number(quint64(inode));
-    for (const QByteArray& line : list.readAll().split('\n')) {
+    const QByteArray wanted = deviceInKernelList(st, guard) + ':' + QByteArray::number(quint64(st.st_ino));
+    for (const QByteArray& line : list.split('\n')) {
         for (const QByteArray& field : line.simplified().split(' ')) {
-            if (field.count(':') == 2 && field.endsWith(wanted))
+            if (field == wanted)
                 return Holder::Process;
         }
     }
     return Holder::None;
 }
 
-// Takes away `found`, what stands at the lock's name and cannot be the lock of a running copy:
-// nothing when it is gone (the lock is then made anew), else what keeps the lock from being taken.
-// A file this user may not open for writing (`openError`) may still be held by a running copy of
-// another user: the kernel's list of locks tells.
-std::optional<Lock> takeOver(const QByteArray& path, const struct stat& found, int openError)
+// Takes away `found`, what stands at the lock's name and no copy holds: nothing once it is gone,
+// else what keeps it there.
+std::optional<Lock> removeStale(const QByteArray& path, const struct stat& found)
 {
-    if (S_ISREG(found.st_mode)) {
-        switch (holderInKernelList(found.st_ino)) {
-        case Holder::Process:
-            return Lock::Taken;
-        case Holder::Unknown:
-            return failed(Lock::Unknowable, openError);
-        case Holder::None:
-            break;
-        }
-    }
-    // Only what was looked at is removed: a copy starting beside this one may have taken it away
-    // and made its own lock there meanwhile.
-    struct stat now;
-    if (::lstat(path.constData(), &now) != 0)
-        return errno == ENOENT ? std::nullopt : std::optional(failed(Lock::Unknowable, errno));
-    if (!sameItem(now, found))
-        return std::nullopt;
     int removed = 0;
     if (S_ISDIR(found.st_mode)) {
         // Never a lock of the program's: an empty one is in no one's way, one with items is not
         // the program's to remove.
         removed = ::rmdir(path.constData());
         if (removed != 0 && (errno == ENOTEMPTY || errno == EEXIST))
-            return Lock::FolderInTheWay;
+            return failed(Lock::FolderInTheWay, 0, path);
     } else {
         removed = fileSystemCalls().unlink(path.constData());
     }
-    if (removed == 0 || errno == ENOENT)
+    if (removed == 0 || isGone(errno))
         return std::nullopt;
     // A folder that cannot be written keeps what is in it, and holds no lock.
-    return failed(errno == EACCES || errno == EROFS ? Lock::Unusable : Lock::NotRemovable, errno);
+    return failed(errno == EACCES || errno == EROFS ? Lock::Unusable : Lock::NotRemovable, errno, path);
 }
 
-// Why the lock file could not be opened for writing when the cause may stand at its name (a folder,
-// a link, a file this user may not write) rather than in the disk.
-bool mayBeInTheWay(int error)
+// A lock file this user may not open for writing may be another user's, whose copy runs, here or
+// on another machine. The disk is asked: a shared lock is refused while a copy holds the lock, on a
+// network disk too. A file this user may not even read is looked up in the kernel's list of locks,
+// which on a network disk does not show the copies of other machines. Nothing when it is taken
+// away, or gone, so that the start looks again.
+std::optional<Lock> takeOverUnwritable(const QByteArray& path, const struct stat& found, int openError,
+                                       const Guard& guard)
 {
-    switch (error) {
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case ELOOP:
-    case ENXIO:
-    case ENODEV:
-        return true;
-    default:
-        return false;
+    FileSystemCalls& fs = fileSystemCalls();
+    const int fd = fs.open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
+    if (fd >= 0) {
+        struct stat opened;
+        const bool same = ::fstat(fd, &opened) == 0 && sameItem(opened, found);
+        const int asked = same ? flockRetried(fd, LOCK_SH | LOCK_NB) : 0;
+        const int error = errno;
+        closeFile(fd);
+        if (!same)
+            return std::nullopt; // changed since it was looked at: look again
+        if (asked != 0 && error == EWOULDBLOCK)
+            return failed(Lock::Taken, 0, path);
+        if (asked != 0)
+            return failed(Lock::Unknowable, error, path);
+        return removeStale(path, found);
     }
+    const int error = errno;
+    if (hasChanged(error))
+        return std::nullopt;
+    if (error != EACCES && error != EPERM)
+        return failed(Lock::Unknowable, error, path);
+    switch (holderInKernelList(found, guard)) {
+    case Holder::Process:
+        return failed(Lock::Taken, 0, path);
+    case Holder::None:
+        if (locksAllKnownHere(guard.fd()))
+            return removeStale(path, found);
+        [[fallthrough]];
+    case Holder::Unknown:
+        break;
+    }
+    return failed(Lock::Unknowable, openError, path);
 }
 
 // What a lock file says of its holder, as Qt's lock files say it: the process, the program, the host.
@@ -134,88 +338,113 @@ QByteArray lockContents()
            QSysInfo::machineHostName().toUtf8() + '\n';
 }
 
-// Each turn either holds the lock, finds why not, or takes away one thing in the way (or finds that
-// a copy starting beside this one changed the name meanwhile) and tries again.
+// Under the guard, no other start changes what stands at the lock's name; each turn holds the lock,
+// finds why not, or takes away one thing in the way (or finds what changed it meanwhile, which no
+// start did) and looks again.
 constexpr int kTurns = 5;
-} // namespace
 
-const QString AppFolder::kLockName = QStringLiteral(".Selvane.lock");
-
-AppFolder::Lock AppFolder::lock()
+Lock lockUnderGuard(const QByteArray& path, const Guard& guard, const QByteArray& says)
 {
-    if (heldLock().fd >= 0)
-        return Lock::Held;
-    lastError() = 0;
     FileSystemCalls& fs = fileSystemCalls();
-    const QByteArray path = QFile::encodeName(child(kLockName));
     for (int turn = 0; turn < kTurns; ++turn) {
-        // For reading and writing: a network disk (NFS) locks a file only through a descriptor open
-        // for writing. Never through a link; a pipe at the name must not keep the open waiting.
-        const int fd =
-            fs.open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
         struct stat found;
-        if (fd < 0) {
-            const int error = errno;
-            if (error == EINTR)
-                continue;
-            // A disk that is only read, a folder that is not there: nothing can be written in it.
-            if (error == EROFS || error == ENOENT || error == ENOTDIR)
-                return failed(Lock::Unusable, error);
-            if (!mayBeInTheWay(error))
-                return failed(Lock::NotMade, error); // a full disk, a quota, a failing device...
-            if (::lstat(path.constData(), &found) != 0) {
-                // Nothing there, and none may be made: the folder itself cannot be written.
-                if (error == EACCES || error == EPERM)
-                    return failed(Lock::Unusable, error);
-                if (errno != ENOENT)
-                    return failed(Lock::Unknowable, errno);
-                continue;
+        int fd = -1;
+        if (::lstat(path.constData(), &found) != 0) {
+            if (!isGone(errno))
+                return failed(Lock::Unknowable, errno, path);
+            fd = fs.open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                         kSharedMode);
+            if (fd < 0) {
+                const int error = errno;
+                if (error == EEXIST || error == EINTR)
+                    continue;
+                // A disk that is only read, a folder that is not there or may not be written in.
+                if (error == EROFS || error == EACCES || error == EPERM || isGone(error) || error == ENOTDIR)
+                    return failed(Lock::Unusable, error, path);
+                return failed(Lock::NotMade, error, path); // a full disk, a quota, a failing device...
             }
-            if (const std::optional<Lock> inTheWay = takeOver(path, found, error))
+        } else if (!S_ISREG(found.st_mode)) {
+            // A link, a pipe, a folder: no lock of the program's, and never opened (a link is not
+            // followed; a device may do something when opened).
+            if (const std::optional<Lock> inTheWay = removeStale(path, found))
                 return *inTheWay;
             continue;
+        } else {
+            fd = fs.open(path.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
+            if (fd < 0) {
+                const int error = errno;
+                if (error == EACCES || error == EPERM) {
+                    if (const std::optional<Lock> taken = takeOverUnwritable(path, found, error, guard))
+                        return *taken;
+                    continue;
+                }
+                if (error == EROFS)
+                    return failed(Lock::Unusable, error, path);
+                if (hasChanged(error) || error == EINTR)
+                    continue;
+                return failed(Lock::NotMade, error, path);
+            }
         }
-        if (::fstat(fd, &found) != 0) {
+        struct stat opened;
+        if (::fstat(fd, &opened) != 0) {
             const int error = errno;
-            fs.close(fd);
-            return failed(Lock::NotMade, error);
+            closeFile(fd);
+            return failed(Lock::NotMade, error, path);
         }
-        if (!S_ISREG(found.st_mode)) { // a pipe, a device: no lock of the program's
-            fs.close(fd);
-            if (const std::optional<Lock> inTheWay = takeOver(path, found, 0))
-                return *inTheWay;
+        if (!S_ISREG(opened.st_mode)) { // changed since it was looked at
+            closeFile(fd);
             continue;
         }
-        int locked = 0;
-        while ((locked = fs.flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
-        }
-        if (locked != 0) {
+        if (flockRetried(fd, LOCK_EX | LOCK_NB) != 0) {
             const int error = errno;
-            fs.close(fd);
+            closeFile(fd);
             // Held means a copy runs; any other failure only says the disk keeps no locks.
-            return error == EWOULDBLOCK ? Lock::Taken : failed(Lock::Unlockable, error);
+            return error == EWOULDBLOCK ? failed(Lock::Taken, 0, path)
+                                        : failed(Lock::Unlockable, error, path);
         }
-        // A copy taking over what it found at the name may have removed this file between the open
-        // and the lock: a lock on a file no longer there keeps no one out.
+        // Removed between the open and the lock (by hand: no start does it while this one holds the
+        // guard), a lock on a file no longer there keeps no one out.
         struct stat now;
-        if (::lstat(path.constData(), &now) != 0 || !sameItem(now, found)) {
-            fs.close(fd);
+        if (::lstat(path.constData(), &now) != 0 || !sameItem(now, opened)) {
+            closeFile(fd);
             continue;
         }
+        shareWithEveryUser(fd, opened);
         // The words are for a person who looks; the lock is the file's lock, and holds when they
         // could not be written.
-        const QByteArray says = lockContents();
         if (::ftruncate(fd, 0) == 0)
             fs.write(fd, says.constData(), size_t(says.size()));
         heldLock().fd = fd;
         return Lock::Held;
     }
-    return Lock::Taken;
+    return failed(Lock::Busy, 0, path);
+}
+} // namespace
+
+const QString AppFolder::kLockName = QStringLiteral(".Selvane.lock");
+const QString AppFolder::kGuardName = QStringLiteral(".Selvane.lock.guard");
+
+AppFolder::Lock AppFolder::lock()
+{
+    if (heldLock().fd >= 0)
+        return Lock::Held;
+    lastFailure() = {};
+    const QByteArray says = lockContents();
+    Guard guard;
+    if (const std::optional<Lock> notTaken =
+            guard.take(QFile::encodeName(child(kGuardName)), QFile::encodeName(path())))
+        return *notTaken;
+    return lockUnderGuard(QFile::encodeName(child(kLockName)), guard, says);
 }
 
 int AppFolder::lockError()
 {
-    return lastError();
+    return lastFailure().error;
+}
+
+QString AppFolder::lockItem()
+{
+    return QFile::decodeName(lastFailure().item);
 }
 
 void AppFolder::unlock()

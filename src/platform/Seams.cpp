@@ -2,12 +2,14 @@
 
 #include "platform/SeamSlot.h"
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <utility>
 
@@ -42,6 +44,14 @@ class RealClock : public Clock
 {
 public:
     QDate today() override { return QDate::currentDate(); }
+    qint64 msecsNow() override { return m_running.elapsed(); }
+
+private:
+    QElapsedTimer m_running = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
 };
 
 } // namespace
@@ -91,6 +101,16 @@ int FileSystemCalls::unlink(const char* path)
 int FileSystemCalls::flock(int fd, int operation)
 {
     return ::flock(fd, operation);
+}
+
+int FileSystemCalls::fstatfs(int fd, struct statfs* out)
+{
+    return ::fstatfs(fd, out);
+}
+
+int FileSystemCalls::access(const char* path, int mode)
+{
+    return ::faccessat(AT_FDCWD, path, mode, AT_EACCESS);
 }
 
 namespace {

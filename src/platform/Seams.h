@@ -5,6 +5,8 @@
 #include <memory>
 #include <sys/types.h>
 
+struct statfs;
+
 namespace platform {
 
 // The places where the program meets the person or the machine. Each has a real implementation
@@ -33,6 +35,8 @@ class Clock
 public:
     virtual ~Clock() = default;
     virtual QDate today() = 0;
+    // Milliseconds on a clock that only goes forward (no change of the date or time moves it).
+    virtual qint64 msecsNow() = 0;
 };
 
 // The file-system calls behind every save and the folder's lock, each returning what the system call
@@ -52,6 +56,10 @@ public:
     virtual int rename(const char* from, const char* to);
     virtual int unlink(const char* path);
     virtual int flock(int fd, int operation);
+    virtual int fstatfs(int fd, struct statfs* out); // which kind of disk a file is on
+    // Whether this process may reach `path` as `mode` asks (W_OK: write in it), by its effective
+    // user, as faccessat(AT_EACCESS) tells.
+    virtual int access(const char* path, int mode);
 };
 
 // The seams in use. Each starts as the real one; install() puts another in place (nullptr puts

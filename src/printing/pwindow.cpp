@@ -9,6 +9,7 @@
 #include "platform/TextCodec.h"
 #include "platformgui/Fonts.h"
 #include "platformgui/Graphics.h"
+#include "shell/ChordField.h"
 #include "shell/Confirm.h"
 #include "shell/ControlNames.h"
 #include "shell/Controls.h"
@@ -522,6 +523,7 @@ void pwindow::display()
         }
         slider_ValueChanged(s);
     }
+    shell::showChords(EditField1, chords);
     EditField1->setPlainText(platform::textcodec::toWidget(previewText(current, chords)));
     songid->setText(QStringLiteral("Song id: ") + QString::number(current));
     repaintCanvas();

@@ -14,9 +14,9 @@ namespace projector {
 // the library's rows, store/SongLibrary.h), the song parts of a song's words, the colours of the
 // output, and the screen the output window is shown on.
 
-// The library list after a key that searches: the songs whose title's first character is the key's
-// text, letter case ignored, in index order; after the blank, every song follows those matches. A
-// key that types no character finds nothing.
+// The library list after a key that searches: the songs whose title begins with the key's text (or
+// the small letters typed together with it), letter case ignored, in index order; after the blank,
+// every song follows those matches. A key that types no character finds nothing.
 QStringList searchRows(const QString& key);
 
 // The song index a row names: its leading number (0 for a row that begins with none). The caller

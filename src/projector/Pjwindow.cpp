@@ -415,9 +415,10 @@ bool Pjwindow::onKeyDown(QKeyEvent* event)
     if (platform::isModifierKey(event->key()))
         return false;
     const QString key = event->text();
+    const QString search = m_typed.search(key); // a digit, too, ends letters typed together
     const int c = key.isEmpty() ? 0 : key.at(0).unicode();
     if (c < '0' || c > ':') {
-        found->setRows(projector::searchRows(key));
+        found->setRows(projector::searchRows(search));
         if (c == 27)
             leave();
     } else if (c >= '1' && c <= '8') {
@@ -467,6 +468,13 @@ void Pjwindow::_FileLoadBackup_Action()
     SVmodule::checksure(QStringLiteral("Load the bakup file?"));
     if (SVmodule::sure)
         SVmodule::LoadLybak();
+}
+
+void Pjwindow::followSongs(const SVmodule::SongMoves& moves)
+{
+    ListBox1->followSongs(moves);
+    found->followSongs(moves);
+    songid = moves.newIndexOf(songid);
 }
 
 // --- The song parts --------------------------------------------------------------------------

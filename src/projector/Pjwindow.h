@@ -3,6 +3,7 @@
 #include "projector/DeskControls.h"
 #include "shell/Controls.h"
 #include "shell/SvWindow.h"
+#include "shell/TypeAhead.h"
 
 #include <array>
 
@@ -14,6 +15,9 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QSlider;
+namespace SVmodule {
+struct SongMoves;
+}
 
 namespace projector {
 
@@ -39,6 +43,9 @@ public:
     void ListBox1_Change();
 
     void _FileLoadBackup_Action();
+    // The library's songs moved: the rows of both lists follow their songs (a song gone takes its
+    // rows with it), and so does `songid`. The parts, perhaps on the screen, stay as they are.
+    void followSongs(const SVmodule::SongMoves& moves);
     void closeallbutt_Action();
     void PushButton1_Action(); // "Find Proj Screen"
 
@@ -142,6 +149,7 @@ private:
     std::array<projector::part*, 8> m_part{};
     bool m_presetMarked = false; // a preset was marked since the last press, and has acted
     QStringList m_images;        // the names of "Images" listed at start-up: no other name is ever read
+    shell::TypeAhead m_typed;    // letters typed together search the library list
 };
 
 } // namespace projector

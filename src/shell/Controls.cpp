@@ -1,12 +1,14 @@
 #include "shell/Controls.h"
 
 #include "platform/MainThread.h"
+#include "store/SongLibrary.h"
 
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <algorithm>
 
 namespace shell {
@@ -64,6 +66,17 @@ ListBox::ListBox(const QString& objectName, int columns, QWidget* parent) : QTre
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setAllColumnsShowFocus(true);
     setHeaderHidden(true);
+}
+
+void ListBox::keyPressEvent(QKeyEvent* event)
+{
+    const QString typed = event->text();
+    const bool character = !typed.isEmpty() && (typed.at(0).isPrint() || event->key() == Qt::Key_Escape);
+    if (m_typingToWindow && character && !(event->modifiers() & Qt::ControlModifier)) {
+        event->ignore(); // on to the window
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
 }
 
 void ListBox::setHeadings(const QStringList& headings)
@@ -198,6 +211,7 @@ DragList::DragList(const QString& objectName, bool takesDrops, QWidget* parent)
     setDragDropMode(takesDrops ? QAbstractItemView::DragDrop : QAbstractItemView::DragOnly);
     setDefaultDropAction(Qt::CopyAction);
     setDropIndicatorShown(false);
+    passTypingToWindow();
 }
 
 void DragList::mousePressEvent(QMouseEvent* event)
@@ -206,17 +220,6 @@ void DragList::mousePressEvent(QMouseEvent* event)
     if (item && cellClick && cellClick(indexOfTopLevelItem(item), isContextualClick(event)))
         return;
     ListBox::mousePressEvent(event);
-}
-
-void DragList::keyPressEvent(QKeyEvent* event)
-{
-    const QString typed = event->text();
-    const bool character = !typed.isEmpty() && (typed.at(0).isPrint() || event->key() == Qt::Key_Escape);
-    if (character && !(event->modifiers() & Qt::ControlModifier)) {
-        event->ignore(); // on to the window
-        return;
-    }
-    ListBox::keyPressEvent(event);
 }
 
 QStringList DragList::mimeTypes() const
@@ -285,6 +288,25 @@ void DragList::dropEvent(QDropEvent* event)
         --to; // the row leaves its place first
     if (to != from && rowMoved)
         rowMoved(from, to);
+}
+
+void DragList::followSongs(const SVmodule::SongMoves& moves)
+{
+    // Rows change in place, so the row chosen stays chosen, or none is once it is gone; no handler
+    // runs, as the person chose nothing.
+    const QSignalBlocker quiet(this);
+    const int chosen = listIndex();
+    bool chosenGone = false;
+    for (int row = rowCount() - 1; row >= 0; --row) {
+        if (const std::optional<QString> followed = SVmodule::followSong(cell(row), moves)) {
+            setCell(row, 0, *followed);
+        } else {
+            removeRow(row);
+            chosenGone = chosenGone || row == chosen;
+        }
+    }
+    if (chosenGone)
+        setListIndex(-1);
 }
 
 ContextMenu::ContextMenu(const QString& objectName, QWidget* parent) : QMenu(parent)

@@ -7,6 +7,9 @@
 #include <functional>
 
 class QMouseEvent;
+namespace SVmodule {
+struct SongMoves;
+}
 
 namespace shell {
 
@@ -42,6 +45,16 @@ public:
     QList<QWidget*> openEditors() const;
     // Every in-place editor still open hands its text to its cell, as Return would, and stays open.
     void commitOpenEditors();
+
+    // Characters typed while the list holds the keyboard focus go on to the window's searches, as
+    // they do while no control holds it, in place of the list's own search of its rows.
+    void passTypingToWindow() { m_typingToWindow = true; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool m_typingToWindow = false;
 };
 
 // A list of song references (rows that begin with a song index) that a person drags rows out of.
@@ -49,13 +62,15 @@ public:
 // digits. A press on a row is reported before the list takes it, with whether it is a contextual
 // click. A list that takes drops lets a text be dropped on it (reported by dropObject) and a row of
 // its own be moved within it (reported by rowMoved); with neither reported, a drop changes nothing.
-// Typed characters go on to the window's searches, as they do while no control holds the keyboard
-// focus.
+// Typed characters go on to the window's searches.
 class DragList : public ListBox
 {
     Q_OBJECT
 public:
     DragList(const QString& objectName, bool takesDrops, QWidget* parent);
+
+    // The library's songs moved: every row follows its song, and the row of a song gone goes too.
+    void followSongs(const SVmodule::SongMoves& moves);
 
     // A press on a row; returns true when the press goes no further (the row is gone).
     std::function<bool(int row, bool contextual)> cellClick;
@@ -66,7 +81,6 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     QStringList mimeTypes() const override;
     QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override;
     Qt::DropActions supportedDropActions() const override;

@@ -197,4 +197,16 @@ void performStandardEditItem(const QString& name)
             ((*ops).*item.action)();
 }
 
+bool selectAllInFocusedField(const QWidget* window)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !window->isAncestorOf(focus))
+        return false;
+    const std::optional<EditOps> ops = editOpsOf(focus);
+    if (!ops)
+        return false;
+    ops->selectAll();
+    return true;
+}
+
 } // namespace shell

@@ -55,5 +55,8 @@ const MenuBarSpec& mainMenuSpec();
 bool isStandardEditItem(const QString& name);
 void enableStandardEditItems(QMenuBar* bar);
 void performStandardEditItem(const QString& name);
+// Select All on the text field of the window that has the focus, whatever field it is; false when
+// no text field of the window has it.
+bool selectAllInFocusedField(const QWidget* window);
 
 } // namespace shell

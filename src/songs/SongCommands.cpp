@@ -4,6 +4,7 @@
 #include "platformgui/Seams.h"
 #include "shell/Confirm.h"
 #include "shell/DMDisplayWindow.h"
+#include "shell/MenuBar.h"
 #include "shell/TopHooks.h"
 #include "songs/Filters.h"
 #include "songs/SongCheck.h"
@@ -78,6 +79,9 @@ void FilePageSetup_Action()
 
 void EditSelectAll_Action(Songwindow& w)
 {
+    // The field with the focus, whichever it is; with none, the field that had it last.
+    if (shell::selectAllInFocusedField(&w))
+        return;
     switch (windowflag) {
     case wfTitle:
         w.titlefield->selectAll();

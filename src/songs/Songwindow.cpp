@@ -9,6 +9,7 @@
 #include "platformgui/Drops.h"
 #include "platformgui/Fonts.h"
 #include "platformgui/Seams.h"
+#include "shell/ChordField.h"
 #include "shell/DMDisplayWindow.h"
 #include "shell/TextLimits.h"
 #include "shell/TopHooks.h"
@@ -172,6 +173,7 @@ void Songwindow::buildControls()
     Titles->setFont(platform::fonts::widgetFont(QStringLiteral("Courier"), 12));
     Titles->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Titles->setDragEnabled(false);
+    Titles->passTypingToWindow(); // the searches, with the list clicked into too
     Titles->setGeometry(546, 65, 226, 425);
 
     Report = new QPlainTextEdit(QStringLiteral("Reports"), c);
@@ -330,7 +332,9 @@ void Songwindow::fieldcolour(const QString& mode)
 
 void Songwindow::sort()
 {
-    current = songlogic::sortLibrary(lyrics, int(SVmodule::songs)).newIndexOf(current);
+    const platform::textrules::RecordMoves moves = songlogic::sortLibrary(lyrics, int(SVmodule::songs));
+    current = moves.newIndexOf(current);
+    songsSorted(moves);
 }
 
 void Songwindow::setReport(const QString& text)
@@ -715,6 +719,7 @@ void Songwindow::confirmbutt_Action()
 
 void Songwindow::chordButt_Action()
 {
+    shell::showChords(LyricsField, chordButt->isChecked());
     if (chordButt->isChecked()) {
         chordButt->setText(QStringLiteral("Hide Chords"));
         label(6)->setText(kChordsHint);

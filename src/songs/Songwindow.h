@@ -2,6 +2,7 @@
 
 #include "shell/Controls.h"
 #include "shell/SvWindow.h"
+#include "shell/TypeAhead.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -193,6 +194,7 @@ public:
 private:
     void setUpLibraryFilters();
     bool searchesAllowed() const; // the list filter shows every song
+    shell::TypeAhead m_typed;     // letters typed together
 
 public:
     // Shows the song `current`, its row selected where the list holds it.

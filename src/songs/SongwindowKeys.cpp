@@ -49,7 +49,7 @@ bool Songwindow::onKeyDown(QKeyEvent* event)
     // A list name chosen in the list filter holds the title list.
     if (!searchesAllowed())
         return false;
-    if (const auto list = searchFor(event->text())) {
+    if (const auto list = searchFor(m_typed.search(event->text()))) {
         fillTitles(list->rows);
         Titles->setHeading(0, list->heading);
     }

@@ -98,9 +98,16 @@ std::optional<Cards> readMemberFiles(const MemberFileNames& names, const QString
 
 void commit(Cards& cards)
 {
+    cardsReadFrom() = cards.readFrom;
+    // A card file of no card (as a start without one writes it) gives the one empty card the
+    // program starts with: the members window always has a card on show to type into.
+    if (cards.last < 0) {
+        startAfresh(Records::Cards);
+        return;
+    }
     records = cards.last;
     personel = std::move(cards.table);
-    cardsReadFrom() = cards.readFrom;
+    filledFromFile(Records::Cards);
 }
 
 // A card's field in plain words, for the message about texts too long for the file.
@@ -119,8 +126,10 @@ std::pair<QByteArray, QStringList> encodeMembers()
 {
     platform::BinaryWriter out;
     QStringList shortened;
-    out.writeSingle(records);
-    const int last = recordCount(records) - 1;
+    // The placeholder is no card: the file holds none.
+    const float counter = isPlaceholder(Records::Cards) ? -1.0f : records;
+    out.writeSingle(counter);
+    const int last = recordCount(counter) - 1;
     for (int i = 0; i <= last; ++i)
         for (int f = 0; f < kMemberFields; ++f)
             if (out.writeText(personel(f, i)))

@@ -93,6 +93,19 @@ extern const platform::FileType pAny;
 void initialise();
 void registerFileTypes();
 
+// The one record of empty fields that `lyrics` and `personel` each start with stands for no
+// record at all: it is there so that the windows always have a record on show. The first song or
+// card added takes its place, and a file written while it is there holds no record. A record read
+// from a file is the person's, empty or not, and stays.
+enum class Records { Songs, Cards };
+// Whether the table is its placeholder: the table's only record, not read from a file, and no
+// field holding more than line separators (Safe Mode makes one of no words).
+bool isPlaceholder(Records table);
+// The table now holds the records a file held.
+void filledFromFile(Records table);
+// The table as the program starts it: the placeholder alone.
+void startAfresh(Records table);
+
 // The number of records a counter stands for: counter + 1, never below 0 (nor for NaN), and
 // saturated to the int range.
 int recordCount(float counter);

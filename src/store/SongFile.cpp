@@ -137,7 +137,8 @@ void writeSongFile(const QString& name)
 {
     if (!store::heldfiles::mayWrite(name))
         return;
-    SongFileWriter(name).write(lyrics, songs);
+    // The placeholder is no song: the file holds none, and the next start has none to show.
+    SongFileWriter(name).write(lyrics, isPlaceholder(Records::Songs) ? -1.0f : songs);
 }
 
 enum class Layout { Current, Previous, Oldest };
@@ -582,6 +583,7 @@ void commit(ParsedLibrary& lib)
 {
     lyrics = std::move(lib.table);
     songs = lib.counter;
+    filledFromFile(Records::Songs);
 }
 
 QString faultList(const std::vector<Fault>& faults)
@@ -708,9 +710,11 @@ void LoadLybak()
         platform::messages().show(QStringLiteral("Sorry no songs bakup file exists"));
         return;
     }
+    const QStringList titlesBefore = songTitles();
     commit(result->lib);
     // The library now differs from the song file; the next save must write it.
     SongHasChanged = true;
+    songsReplaced(titlesBefore);
     store::storeHooks().popup();
 }
 

@@ -1,9 +1,13 @@
 #include "store/SongLibrary.h"
 
+#include "platform/Numbers.h"
 #include "store/SVmodule.h"
+#include "store/StoreHooks.h"
 
+#include <QHash>
 #include <QStringView>
 #include <algorithm>
+#include <numeric>
 
 namespace SVmodule {
 
@@ -64,7 +68,7 @@ template <class Take> QStringList rowsWhere(Take take)
 
 bool startsWith(const QString& text, const QString& typed)
 {
-    return QStringView(text).left(1).compare(typed, Qt::CaseInsensitive) == 0;
+    return QStringView(text).left(typed.size()).compare(typed, Qt::CaseInsensitive) == 0;
 }
 } // namespace
 
@@ -94,7 +98,11 @@ std::optional<TitleList> searchFor(const QString& typed, const QString& titleHea
 
 int addSong()
 {
-    const int index = lastSong() + 1;
+    // The first song takes the placeholder's place; a reference made to that is to no song.
+    const bool placeholder = isPlaceholder(Records::Songs);
+    const int index = placeholder ? 0 : lastSong() + 1;
+    if (placeholder)
+        store::storeHooks().songsMoved(SongMoves{{SongMoves::kGone}});
     songs = float(index);
     lyrics.redim(kSongFields - 1, index);
     for (int f = 0; f < kSongFields; ++f)
@@ -116,9 +124,82 @@ int addSong()
 
 void removeSong(int index)
 {
+    SongMoves moves;
+    moves.to.resize(size_t(lastSong()) + 1);
+    std::iota(moves.to.begin(), moves.to.end(), 0);
     lyrics.removeRecord(index);
     songs = songs - 1;
     SongHasChanged = true;
+    moves.to[size_t(index)] = SongMoves::kGone;
+    for (size_t old = size_t(index) + 1; old < moves.to.size(); ++old)
+        --moves.to[old];
+    store::storeHooks().songsMoved(moves);
+}
+
+int SongMoves::newIndexOf(int old) const
+{
+    return old >= 0 && size_t(old) < to.size() ? to[size_t(old)] : old;
+}
+
+std::optional<QString> followSong(const QString& row, const SongMoves& moves)
+{
+    // The index as the readers find it: after blanks and a plus sign, if any.
+    const auto isDigit = [&](qsizetype at) {
+        return at < row.size() && row.at(at) >= QLatin1Char('0') && row.at(at) <= QLatin1Char('9');
+    };
+    qsizetype start = 0;
+    while (start < row.size() && (row.at(start) == QLatin1Char(' ') || row.at(start) == QLatin1Char('\t')))
+        ++start;
+    if (start < row.size() && row.at(start) == QLatin1Char('+'))
+        ++start;
+    qsizetype end = start;
+    while (isDigit(end))
+        ++end;
+    if (end == start)
+        return row;
+    const int now = moves.newIndexOf(platform::numbers::leadingInt(row));
+    if (now == SongMoves::kGone)
+        return std::nullopt;
+    // Digits that the readers take otherwise ("1e3") are no index the program wrote.
+    const QString followed = row.left(start) + QString::number(now) + row.mid(end);
+    return platform::numbers::leadingInt(followed) == now ? followed : row;
+}
+
+void songsSorted(const platform::textrules::RecordMoves& moves)
+{
+    if (std::is_sorted(moves.order.begin(), moves.order.end()))
+        return; // no song moved
+    SongMoves songMoves;
+    songMoves.to.resize(moves.order.size());
+    for (size_t now = 0; now < moves.order.size(); ++now)
+        songMoves.to[size_t(moves.order[now])] = int(now);
+    store::storeHooks().songsMoved(songMoves);
+}
+
+void songsReplaced(const QStringList& titlesBefore)
+{
+    // Titles compare as the program compares text: letter case ignored.
+    QHash<QString, std::vector<int>> byTitle;
+    for (int i = lastSong(); i >= 0; --i)
+        byTitle[lyrics.peek(fTitle, i).toCaseFolded()].push_back(i); // the first song last
+    SongMoves moves;
+    moves.to.reserve(size_t(titlesBefore.size()));
+    for (const QString& title : titlesBefore) {
+        std::vector<int>& same = byTitle[title.toCaseFolded()];
+        moves.to.push_back(same.empty() ? SongMoves::kGone : same.back());
+        if (!same.empty())
+            same.pop_back();
+    }
+    store::storeHooks().songsMoved(moves);
+}
+
+QStringList songTitles()
+{
+    QStringList titles;
+    titles.reserve(lastSong() + 1);
+    for (int i = 0; i <= lastSong(); ++i)
+        titles.append(lyrics.peek(fTitle, i));
+    return titles;
 }
 
 } // namespace SVmodule

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/TextRules.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <optional>
+#include <vector>
 
 // The song library's own rules, for every window that reads or changes it: which indices name a
 // song, the rows that name songs and the searches of typed keys over them, and adding and removing a
@@ -36,10 +39,11 @@ struct TitleList
     QStringList rows;
 };
 
-// A letter (codes 65 to 122) lists the titles beginning with it; a capital "A" to "G" lists the
-// songs whose key begins with it instead; the space bar lists the whole library. Any other key
-// leaves the list alone (no value). A title search is headed by titleHeading and the key typed
-// (the song window and the meeting planner word it differently).
+// A letter (codes 65 to 122) lists the titles beginning with it, and so do small letters typed
+// together ("gre"); a capital "A" to "G" lists the songs whose key begins with it instead; the
+// space bar lists the whole library. Any other key leaves the list alone (no value). A title search
+// is headed by titleHeading and the text typed (the song window and the meeting planner word it
+// differently).
 inline const QString kTitlesHeading = QStringLiteral("Songs beginning with ");
 std::optional<TitleList> searchFor(const QString& typed, const QString& titleHeading = kTitlesHeading);
 
@@ -56,10 +60,40 @@ inline constexpr std::array<const char*, 3> kNewSongChordPrint = {"10", "10", "2
 inline constexpr std::array<const char*, 3> kNewSongWordsPrint = {"10", "10", "20"};
 inline constexpr const char* kNewSongPrintFont = "0";
 
-// Adds a new song after the last and returns its index; sets `SongHasChanged`, since a song
-// added must reach the song file even when nothing is typed into it.
+// Adds a new song after the last, or in the placeholder's place (SVmodule.h), and returns its
+// index; sets `SongHasChanged`, since a song added must reach the song file even when nothing is
+// typed into it.
 int addSong();
-// Removes the song (a valid index), moving the ones after it up; sets `SongHasChanged`.
+// Removes the song (a valid index), moving the ones after it up; sets `SongHasChanged`. The song
+// references the windows hold follow (StoreHooks::songsMoved), as they do after the two below.
 void removeSong(int index);
+
+// Where the songs went when their indices changed: a sort, a song deleted, another library loaded
+// in the library's place.
+struct SongMoves
+{
+    static constexpr int kGone = -1;
+    // By old index: the index the song has now, or kGone.
+    std::vector<int> to;
+    // Where the song that stood at `old` stands now, or kGone. An index that named no song names
+    // none still and stays as it is.
+    int newIndexOf(int old) const;
+};
+
+// A song reference moved with its song: the row with its leading index made the song's index now,
+// the rest of it as it was. A row that does not begin with the digits of an index (a text dropped
+// from elsewhere) stays as it is; one whose song is gone gives nothing.
+std::optional<QString> followSong(const QString& row, const SongMoves& moves);
+
+// The library has just been sorted (as `moves` tells): the windows' song references follow.
+void songsSorted(const platform::textrules::RecordMoves& moves);
+// The library has just been replaced by another (a backup loaded) whose indices mean nothing to the
+// references made before; `titlesBefore` were the titles of the library replaced. A reference
+// follows the song of its title: the first song of a title takes the new library's first song of
+// that title, the second its second, and so on; a title the new library lacks, or holds fewer
+// times, is gone.
+void songsReplaced(const QStringList& titlesBefore);
+// The titles of the library, in song order.
+QStringList songTitles();
 
 } // namespace SVmodule

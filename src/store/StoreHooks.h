@@ -1,5 +1,9 @@
 #pragma once
 
+namespace SVmodule {
+struct SongMoves;
+}
+
 namespace store {
 
 // What the data-file routines ask of the windows. The application shell installs the real
@@ -13,6 +17,8 @@ public:
     virtual void createAndHideRotaWindow() {}             // after a members file was read
     virtual void showProfile() {}                         // in the members window's fields, if it exists
     virtual bool membersAutoBackupOff() { return false; } // the members window's bakbutt Value
+    // The songs' indices changed (SongLibrary.h): the song references the windows hold follow.
+    virtual void songsMoved(const SVmodule::SongMoves&) {}
 };
 
 StoreHooks& storeHooks();

@@ -29,7 +29,7 @@ int inRange(int index)
 
 int addCard()
 {
-    const int index = lastCard() + 1;
+    const int index = isPlaceholder(Records::Cards) ? 0 : lastCard() + 1;
     records = float(index);
     personel.redim(kMemberFields - 1, index);
     for (int f = 0; f < kMemberFields; ++f)
@@ -79,7 +79,7 @@ std::optional<QStringList> roleSearch(const QString& key)
         return std::nullopt;
     QStringList rows;
     for (int i = 0; i <= lastCard(); ++i)
-        if (!letter || platform::textrules::compare(personel(fRole, i).left(1), key) == 0)
+        if (!letter || platform::textrules::compare(personel(fRole, i).left(key.size()), key) == 0)
             rows.append(memberRow(i, kSearchRole));
     return rows;
 }

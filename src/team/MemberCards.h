@@ -26,8 +26,9 @@ bool isCardIndex(int index);
 // The index moved into the cards' range (0 when there is no card).
 int inRange(int index);
 
-// A new card with five empty fields after the last; returns its index. Sets `TextHasChanged`,
-// since a card added must reach the members file even if nothing is typed into it.
+// A new card with five empty fields after the last, or in the placeholder's place (SVmodule.h);
+// returns its index. Sets `TextHasChanged`, since a card added must reach the members file even if
+// nothing is typed into it.
 int addCard();
 // Removes the card, moving the ones after it up; sets `TextHasChanged`.
 void removeCard(int index);
@@ -41,9 +42,10 @@ platform::textrules::RecordMoves sortCards(bool byRole);
 QString memberRow(int index, int roleChars);
 QStringList fullList(); // every card, 15 role characters
 
-// The list a key typed in the members window asks for: for a character from "A" to "z" (codes
-// 65 to 122) the cards whose role begins with it, letter case ignored; for a blank every card;
-// both with 6 role characters. Nothing for any other key.
+// The list a key typed in the members window asks for: for a text that begins with a character
+// from "A" to "z" (codes 65 to 122: a key, or letters typed together) the cards whose role begins
+// with it, letter case ignored; for a blank every card; both with 6 role characters. Nothing for
+// any other key.
 std::optional<QStringList> roleSearch(const QString& key);
 
 // The card's address on one line: every line separator a blank.

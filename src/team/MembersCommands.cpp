@@ -8,6 +8,7 @@
 #include "platformgui/Seams.h"
 #include "shell/Confirm.h"
 #include "shell/DMDisplayWindow.h"
+#include "shell/MenuBar.h"
 #include "shell/TextLimits.h"
 #include "store/MembersFile.h"
 #include "store/SVmodule.h"
@@ -69,10 +70,12 @@ void personelwindow::FilePageSetup_Action()
     platform::printService().pageSetup(settings);
 }
 
-// The whole text of the card field whose code `windowflag` holds, which the song window's fields
-// share; the focus stays where it is.
+// The whole text of the field with the focus, whichever it is; with none, of the card field whose
+// code `windowflag` holds, which the song window's fields share. The focus stays where it is.
 void personelwindow::EditSelectAll_Action()
 {
+    if (shell::selectAllInFocusedField(this))
+        return;
     for (const CardField& f : m_cardFields) {
         if (f.focusCode != windowflag)
             continue;

@@ -184,6 +184,7 @@ void personelwindow::buildControls()
     member->setFont(platform::fonts::widgetFont(QStringLiteral("Times CE"), 12));
     member->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     member->setDragEnabled(false);
+    member->passTypingToWindow(); // the role search, with the list clicked into too
     member->setGeometry(520, 79, 252, 403);
 
     addLabel(c, 0, QStringLiteral("E-mail:"), {-3, 284, 60, 20});
@@ -567,7 +568,7 @@ bool personelwindow::onKeyDown(QKeyEvent* event)
     // While a card is edited the keys belong to its fields.
     if (confirmbutt->isEnabled())
         return false;
-    if (const std::optional<QStringList> rows = roleSearch(event->text()))
+    if (const std::optional<QStringList> rows = roleSearch(m_typed.search(event->text())))
         fillList(*rows);
     if (platform::keyState().keyDown(platform::mackey::Help))
         shell::DMDisplayWindow::get().show();

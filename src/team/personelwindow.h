@@ -2,6 +2,7 @@
 
 #include "shell/Controls.h"
 #include "shell/SvWindow.h"
+#include "shell/TypeAhead.h"
 
 #include <vector>
 
@@ -127,6 +128,8 @@ private:
         bool mustBeFilled;  // leaving it empty beeps
         bool titleCase;     // title case when left
     };
+
+    shell::TypeAhead m_typed; // letters typed together search the roles
 
     void buildControls();
     void installCommands();

@@ -10,6 +10,7 @@
 #include "platformgui/Graphics.h"
 #include "printing/PageRoutines.h"
 #include "printing/PrintJob.h"
+#include "shell/ChordField.h"
 #include "shell/Placement.h"
 #include "shell/TopHooks.h"
 #include "shell/Widgets.h"
@@ -58,7 +59,7 @@ QPlainTextEdit* textField(QWidget* parent, const char* name, const QRect& at)
     field->setGeometry(at);
     shell::widgets::setFont(field, kCourier, kFieldSize);
     shell::widgets::setBaseColour(field, Qt::white); // black text on white, on any desktop
-    field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    shell::showChords(field);
     field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     field->setTabChangesFocus(true);
     return field;

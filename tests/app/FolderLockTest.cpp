@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -27,48 +28,101 @@ protected:
 
 TEST_F(FolderLockTest, WhatCannotBeTakenOverIsToldAndTheProgramEndsHavingWrittenNothing)
 {
+    using Refused = RefusingDisk::Refused;
+    const QString guard = QDir::toNativeSeparators(appPath(platform::AppFolder::kGuardName));
     struct Case
     {
         const char* what;
         std::function<void()> make;
-        int removeError; // 0: removable; else this user may not write it either
+        std::function<std::unique_ptr<platform::FileSystemCalls>()> disk;
         QString told;
+        bool changedByAnother = false; // the folder, by something other than the program
     };
+    const auto refusing = [this](Refused refused, int removeError, bool nfs) {
+        return [=, this] {
+            auto disk = std::make_unique<RefusingDisk>();
+            disk->item = QFile::encodeName(appPath(platform::AppFolder::kLockName));
+            disk->refused = refused;
+            disk->removeError = removeError;
+            disk->locksAsOnNfs = nfs;
+            return std::unique_ptr<platform::FileSystemCalls>(std::move(disk));
+        };
+    };
+    const auto leftLock = [this] { writeFile(platform::AppFolder::kLockName, "4194304\nSelvane\nhost\n"); };
     const Case cases[] = {
         {"a folder with items at the lock's name",
          [&] {
              QDir(m_dir.path()).mkdir(platform::AppFolder::kLockName);
              writeFile(platform::AppFolder::kLockName + QStringLiteral("/notes.txt"), "mine");
          },
-         0,
+         refusing(Refused::Nothing, 0, false),
          QStringLiteral(
              "Selvane cannot start: where it keeps its lock file, \"%1\", there is a folder with items in "
              "it.\n\nMove that folder elsewhere or remove it (it is hidden: its name begins with a dot), "
              "then start Selvane again.")
              .arg(lockPath())},
-        {"a lock left behind that this user may neither write nor remove",
-         [&] { writeFile(platform::AppFolder::kLockName, "4194304\nSelvane\nhost\n"); }, EPERM,
+        {"a lock left behind that this user may neither write nor remove", leftLock,
+         refusing(Refused::Writing, EPERM, false),
          QStringLiteral(
              "Selvane cannot start: its lock file \"%1\" was left by a copy of Selvane that no longer "
-             "runs, and it cannot be removed (Operation not permitted).\n\nRemove that file (it is "
-             "hidden: its name begins with a dot; the person who looks after this computer may have to "
-             "do it), then start Selvane again.")
+             "runs, and it cannot be removed (you have no permission to write there).\n\nRemove that file "
+             "(it is hidden: its name begins with a dot; the person who looks after this computer may have "
+             "to do it), then start Selvane again.")
              .arg(lockPath())},
+        {"another user's lock this user may not read, on a network disk", leftLock,
+         refusing(Refused::Opening, 0, true),
+         QStringLiteral(
+             "Selvane cannot tell whether another copy of it runs from this folder: its lock file \"%1\" "
+             "cannot be read (you have no permission to read it).\n\nIf no Selvane is running, remove "
+             "that file (it is hidden: its name begins with a dot; the person who looks after this "
+             "computer may have to do it), then start Selvane again.")
+             .arg(lockPath())},
+        {"a lock that keeps changing", [] {},
+         [this] {
+             auto disk = std::make_unique<ChangingDisk>();
+             disk->item = QFile::encodeName(appPath(platform::AppFolder::kLockName));
+             return std::unique_ptr<platform::FileSystemCalls>(std::move(disk));
+         },
+         QStringLiteral("Selvane cannot start yet: another start of Selvane on this folder has not finished "
+                        "taking its lock file \"%1\", or something keeps changing that file.\n\nNothing "
+                        "was written. Start Selvane again in a moment.")
+             .arg(lockPath()),
+         true},
+        {"a folder at the guard's name",
+         [this] { QDir(m_dir.path()).mkdir(platform::AppFolder::kGuardName); },
+         refusing(Refused::Nothing, 0, false),
+         QStringLiteral(
+             "Selvane cannot start: it cannot use its file \"%1\", which each start of Selvane on this "
+             "folder takes in turn (it is a folder).\n\nRemove that item (it is hidden: its name begins "
+             "with a dot; the person who looks after this computer may have to do it), then start Selvane "
+             "again.")
+             .arg(guard)},
+        {"a link at the guard's name",
+         [this] { QFile::link(appPath(QStringLiteral("gone")), appPath(platform::AppFolder::kGuardName)); },
+         refusing(Refused::Nothing, 0, false),
+         QStringLiteral(
+             "Selvane cannot start: it cannot use its file \"%1\", which each start of Selvane on this "
+             "folder takes in turn (it is a link).\n\nRemove that item (it is hidden: its name begins "
+             "with a dot; the person who looks after this computer may have to do it), then start Selvane "
+             "again.")
+             .arg(guard)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         seams.messages->shown.clear();
         c.make();
-        const QStringList before = folderListing();
-        {
-            const ScopedRefusingDisk refusing(appPath(platform::AppFolder::kLockName), c.removeError != 0,
-                                              c.removeError);
-            EXPECT_FALSE(app::takeAppFolder());
-        }
+        const QStringList before = listingBesideTheGuard();
+        platform::install(c.disk());
+        EXPECT_FALSE(app::takeAppFolder());
+        platform::install(std::unique_ptr<platform::FileSystemCalls>());
         EXPECT_EQ(seams.messages->shown, QStringList{c.told});
-        EXPECT_EQ(folderListing(), before);
-        QDir(appPath(platform::AppFolder::kLockName)).removeRecursively();
-        QFile::remove(appPath(platform::AppFolder::kLockName));
+        if (!c.changedByAnother) {
+            EXPECT_EQ(listingBesideTheGuard(), before);
+        }
+        for (const QString& name : {platform::AppFolder::kLockName, platform::AppFolder::kGuardName}) {
+            QDir(appPath(name)).removeRecursively();
+            QFile::remove(appPath(name));
+        }
     }
 }
 
@@ -95,12 +149,13 @@ TEST_F(FolderLockTest, AFolderThatCannotBeWrittenIsToldOnceAndTheProgramRuns)
         app.Event_Open();
         EXPECT_TRUE(app::mainwindow::get().isVisible());
     }
-    EXPECT_EQ(
-        seams.messages->shown,
-        QStringList{QStringLiteral("Selvane cannot write in its folder \"%1\" (Read-only file system).\n\nIt "
-                                   "will run, but nothing will be saved there: what you change is lost when "
-                                   "Selvane ends.")
-                        .arg(QDir::toNativeSeparators(m_dir.path()))});
+    EXPECT_EQ(seams.messages->shown,
+              QStringList{
+                  QStringLiteral("Selvane cannot write in its folder \"%1\" (the disk can only be read, not "
+                                 "written).\n\nIt "
+                                 "will run, but nothing will be saved there: what you change is lost when "
+                                 "Selvane ends.")
+                      .arg(QDir::toNativeSeparators(m_dir.path()))});
     EXPECT_FALSE(QFileInfo::exists(appPath(platform::AppFolder::kLockName)));
 }
 
@@ -110,11 +165,13 @@ TEST_F(FolderLockTest, AFolderThatCannotBeWrittenIsToldOnceAndTheProgramRuns)
 // let it start otherwise.
 TEST_F(FolderLockTest, ALockThatCannotBeMadeOrLockedIsToldForWhatStandsInTheWay)
 {
-    const auto notMade = [this](const char* reason) {
+    // Made first: the guard each start takes in turn.
+    const QString guard = QDir::toNativeSeparators(appPath(platform::AppFolder::kGuardName));
+    const auto notMade = [&](const char* reason) {
         return QStringLiteral(
                    "Selvane cannot start: its lock file \"%1\" could not be made (%2).\n\nNothing was "
                    "written. Start Selvane again once that is put right.")
-            .arg(lockPath(), QLatin1String(reason));
+            .arg(guard, QLatin1String(reason));
     };
     const auto unwritable = [this](const char* reason) {
         return QStringLiteral("Selvane cannot write in its folder \"%1\" (%2).\n\nIt will run, but nothing "
@@ -124,7 +181,7 @@ TEST_F(FolderLockTest, ALockThatCannotBeMadeOrLockedIsToldForWhatStandsInTheWay)
     struct Case
     {
         const char* what;
-        int createError;
+        int makeError; // what making a file fails with
         int lockError;
         bool runs;
         QString told;
@@ -136,14 +193,15 @@ TEST_F(FolderLockTest, ALockThatCannotBeMadeOrLockedIsToldForWhatStandsInTheWay)
         {"too many files open", EMFILE, 0, false, notMade("Selvane has too many files open")},
         {"too many files open on the computer", ENFILE, 0, false,
          notMade("the computer has too many files open")},
-        {"a folder this user may not write", EACCES, 0, true, unwritable("Permission denied")},
-        {"a disk that is only read", EROFS, 0, true, unwritable("Read-only file system")},
+        {"a folder this user may not write", EACCES, 0, true,
+         unwritable("you have no permission to write there")},
+        {"a disk that is only read", EROFS, 0, true, unwritable("the disk can only be read, not written")},
         {"a disk that keeps no locks", 0, ENOLCK, true,
          QStringLiteral(
              "Selvane cannot lock its folder: its lock file \"%1\" cannot be locked (the disk cannot "
              "lock files).\n\nIt will run, but it cannot keep a second copy of Selvane from starting "
              "on this folder: start only one.")
-             .arg(lockPath())},
+             .arg(guard)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -151,7 +209,12 @@ TEST_F(FolderLockTest, ALockThatCannotBeMadeOrLockedIsToldForWhatStandsInTheWay)
         const QStringList before = folderListing();
         {
             ScopedFaultyDisk disk;
-            disk->createError = c.createError;
+            if (c.runs && c.makeError != 0) { // a folder this user may not write in, a read-only disk
+                disk->readOnlyFolder = m_dir.path();
+                disk->readOnlyError = c.makeError;
+            } else {
+                disk->createError = c.makeError;
+            }
             disk->lockError = c.lockError;
             EXPECT_EQ(app::takeAppFolder(), c.runs);
         }

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <atomic>
+#include <csignal>
 #include <deque>
 #include <thread>
 
@@ -224,6 +225,63 @@ TEST_F(KeptWorkTest, AnEndingWithoutQuestionsKeepsThePlanAndTheNextStartTellsItO
     seams.messages->shown.clear();
     start();
     EXPECT_EQ(seams.messages->shown, QStringList());
+}
+
+// What the message told leaves the note only once the person has closed it. A signal that ends the
+// program while it is up leaves it all for the next start to tell again, with the rota that ending
+// kept; a rota kept while it is up by an ending that did not end the program (the desktop session's)
+// stays in the note when the message is closed, and is told by the next start, alone.
+TEST_F(KeptWorkTest, WhatWasToldLeavesTheNoteOnlyOnceItsMessageIsClosed)
+{
+    copyFixtureFolder(QStringLiteral("full"));
+    writeFile(QStringLiteral("Unsaved meeting.lst"), QByteArray());
+    const QString meetingLine = QStringLiteral("The meeting list is \"Unsaved meeting.lst\": \"Load List\" "
+                                               "in the meeting window's File menu opens it.");
+    struct Case
+    {
+        const char* what;
+        bool ends;
+        QByteArray noteAfter;
+        QStringList toldNext;
+    };
+    const Case cases[] = {
+        {"a signal ends the program while it is up",
+         true,
+         "Unsaved meeting.lst\nUnsaved rota.Rta\n",
+         {meetingLine, kRotaLine}},
+        {"the desktop session keeps the rota while it is up", false, "Unsaved rota.Rta\n", {kRotaLine}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        destroyAllWindows();
+        QFile::remove(appPath(QStringLiteral("Unsaved rota.Rta")));
+        writeFile(app::kKeptNoteName, "Unsaved meeting.lst\n");
+        programEnds = 0;
+        seams.messages->shown.clear();
+        {
+            app::App app;
+            app.endOnSignals();
+            seams.messages->onShow = [&] {
+                seams.messages->onShow = nullptr;
+                typedRota(QStringLiteral("Whitsun"));
+                if (c.ends) {
+                    ::raise(SIGTERM);
+                    EXPECT_TRUE(QTest::qWaitFor([&] { return programEnds == 1; }));
+                } else {
+                    ASSERT_TRUE(QMetaObject::invokeMethod(qApp, "aboutToQuit", Qt::DirectConnection));
+                }
+            };
+            app::mainwindow::get().show();
+            app.Event_Open();
+        }
+        EXPECT_EQ(seams.messages->shown, QStringList{keptMessage({meetingLine})});
+        EXPECT_EQ(readFile(app::kKeptNoteName), c.noteAfter);
+
+        seams.messages->shown.clear();
+        start();
+        EXPECT_EQ(seams.messages->shown, QStringList{keptMessage(c.toldNext)});
+        EXPECT_FALSE(QFile::exists(appPath(app::kKeptNoteName)));
+    }
 }
 
 // Only the start that removes the note of kept work tells of it: one that cannot (a folder that

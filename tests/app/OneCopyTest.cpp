@@ -13,13 +13,16 @@
 #include <QLineEdit>
 #include <QLockFile>
 #include <QProcess>
+#include <algorithm>
 #include <csignal>
+#include <memory>
+#include <vector>
 
 namespace {
 
 // One copy of the program per application folder: a second start on a folder a running copy holds
-// ends at once, having written nothing; a lock left by a copy that was killed is taken over. The lock
-// file stays in the folder, unlocked, when the program ends.
+// hands over to it and ends at once, having written nothing; a lock left by a copy that was killed is
+// taken over. The lock file stays in the folder, unlocked, when the program ends.
 class OneCopyTest : public ProgramTest
 {
 protected:
@@ -47,13 +50,31 @@ protected:
         return true;
     }
 
+    // What a child said on its error stream, Qt's own warnings left out.
+    static QString told(QProcess& child)
+    {
+        QStringList lines = QString::fromLocal8Bit(child.readAllStandardError()).split(QLatin1Char('\n'));
+        lines.removeIf(
+            [](const QString& line) { return line.isEmpty() || line.startsWith(u"QStandardPaths: "); });
+        return lines.join(QLatin1Char('\n'));
+    }
+
     QString lockFile() const { return appPath(platform::AppFolder::kLockName); }
 
     QProcess first;
     QProcess second;
 };
 
-TEST_F(OneCopyTest, ASecondStartOnTheFolderSaysSoAndEndsHavingWrittenNothing)
+class OneCopyRaceTest : public OneCopyTest, public testing::WithParamInterface<int>
+{
+protected:
+    static constexpr int kRaceTrials = 200;
+};
+
+// A second start on a folder a running copy holds has that copy come forward and ends at once, having
+// shown, said and written nothing. Only when no copy that holds it can be reached (here: another
+// program holds the lock) is the person told that one runs.
+TEST_F(OneCopyTest, ASecondStartHandsOverToTheRunningCopyAndIsToldOnlyWhenItCannotBeReached)
 {
     copyFixtureFolder(QStringLiteral("full"));
     ASSERT_TRUE(start(first));
@@ -63,8 +84,8 @@ TEST_F(OneCopyTest, ASecondStartOnTheFolderSaysSoAndEndsHavingWrittenNothing)
     ASSERT_TRUE(start(second));
     ASSERT_TRUE(second.waitForFinished(30000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 1);
-    EXPECT_TRUE(QString::fromLocal8Bit(second.readAllStandardError()).contains(app::kAlreadyRunning));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(told(second), QString());
     EXPECT_FALSE(second.readAllStandardOutput().contains("ready"));
     EXPECT_EQ(folderListing(), before);
 
@@ -73,6 +94,16 @@ TEST_F(OneCopyTest, ASecondStartOnTheFolderSaysSoAndEndsHavingWrittenNothing)
     ::kill(pid_t(first.processId()), SIGTERM);
     ASSERT_TRUE(first.waitForFinished(30000));
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+
+    const ChildHolding holder(lockFile());
+    ASSERT_TRUE(holder.holds());
+    const QStringList held = folderListing();
+    ASSERT_TRUE(start(second));
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_EQ(told(second), app::kAlreadyRunning);
+    EXPECT_FALSE(second.readAllStandardOutput().contains("ready"));
+    EXPECT_EQ(folderListing(), held);
 }
 
 TEST_F(OneCopyTest, TheLockOfACopyThatWasKilledIsTakenOver)
@@ -101,10 +132,17 @@ TEST_F(OneCopyTest, TheFolderIsTakenBeforeAnythingAndLetGoWhenTheProgramEnds)
     {
         QLockFile running(lockFile());
         ASSERT_TRUE(running.tryLock(0));
-        EXPECT_FALSE(app::takeAppFolder());
+        int status = 0;
+        EXPECT_FALSE(app::takeAppFolder(&status));
+        EXPECT_EQ(status, 1);
         EXPECT_EQ(seams.messages->shown, QStringList{app::kAlreadyRunning});
+        EXPECT_FALSE(shell::WindowAccessor<app::mainwindow>::exists()); // the message alone
     }
-    EXPECT_TRUE(QDir(m_dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    // Nothing is written: the guard each start takes in turn is made by the first start on a folder,
+    // and is empty.
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{platform::AppFolder::kGuardName});
+    EXPECT_EQ(readFile(platform::AppFolder::kGuardName), QByteArray());
 
     ASSERT_TRUE(app::takeAppFolder());
     {
@@ -137,5 +175,57 @@ TEST_F(OneCopyTest, ADataFileCopiedInWhileTheProgramRunsIsKeptAsideBeforeASave)
     EXPECT_TRUE(seams.messages->shown[0].contains(QStringLiteral("\"prefs2.svd.changed\"")));
     EXPECT_TRUE(seams.messages->shown[1].contains(QStringLiteral("\"members4.svd.changed\"")));
 }
+
+// Starts on one folder at the same moment, two or three of them, again and again: in every trial
+// exactly one takes the folder, and every other has it come forward and ends without a word, even
+// one that asks before the first listens.
+TEST_P(OneCopyRaceTest, StartsAtTheSameMomentLeaveOneCopyAndTheRestHandOver)
+{
+    const QString folder = m_dir.path();
+    const int copies = GetParam();
+    // Leaks are looked for in the program's other tests: here they would only slow the trials.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+    for (int trial = 0; trial < kRaceTrials; ++trial) {
+        SCOPED_TRACE(testing::Message() << copies << " copies, trial " << trial);
+        std::vector<std::unique_ptr<QProcess>> starts;
+        for (int i = 0; i < copies; ++i) {
+            starts.push_back(std::make_unique<QProcess>());
+            starts.back()->setProcessEnvironment(environment);
+            starts.back()->start(QStringLiteral(SELVANE_ONECOPY_CHILD), {folder});
+        }
+        // The one that holds the folder runs on; every other ends by itself.
+        const auto holds = [](QProcess& p) { return p.peek(64).contains("held"); };
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return std::all_of(starts.begin(), starts.end(), [&](const std::unique_ptr<QProcess>& p) {
+                    return p->state() == QProcess::NotRunning || holds(*p);
+                });
+            },
+            30000));
+        QProcess* holder = nullptr;
+        int handedOver = 0;
+        for (const std::unique_ptr<QProcess>& p : starts) {
+            if (p->state() != QProcess::NotRunning) {
+                EXPECT_EQ(holder, nullptr) << "two copies run";
+                holder = p.get();
+                continue;
+            }
+            EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(p->exitCode(), 0);
+            EXPECT_EQ(told(*p), QString());
+            handedOver += p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0 ? 1 : 0;
+        }
+        ASSERT_NE(holder, nullptr) << "no copy holds the folder";
+        EXPECT_EQ(handedOver, copies - 1);
+        ::kill(pid_t(holder->processId()), SIGTERM);
+        ASSERT_TRUE(holder->waitForFinished(30000));
+        if (HasFailure())
+            return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, OneCopyRaceTest, testing::Values(2, 3));
 
 } // namespace

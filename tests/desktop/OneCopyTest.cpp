@@ -1,41 +1,251 @@
+#include "AnotherUser.h"
 #include "DesktopTest.h"
 #include "LockHolders.h"
 #include "OnScreen.h"
 
+#include "app/OneCopy.h"
+#include "app/Quit.h"
 #include "platform/AppFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QWidget>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <optional>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-// A second start on a folder a running copy of the program holds shows its message, which has the
-// keyboard, and ends once it is answered, having written nothing into the folder. The lock file stays
-// in the folder when the program ends; only its lock says that a copy runs.
 using OneCopyDesktopTest = DesktopTest;
 
-TEST_F(OneCopyDesktopTest, ASecondStartSaysSoAndEndsHavingWrittenNothing)
+namespace {
+
+const QString kWelcome = QStringLiteral("Welcome to Selvane");
+
+// A window of another program, in front with the keyboard, a key typed into it: the window the
+// person last used.
+class AnotherProgram
+{
+public:
+    AnotherProgram()
+    {
+        m_window.setWindowTitle(QStringLiteral("Another program"));
+        m_window.resize(400, 300);
+        m_window.show();
+    }
+    bool inFront()
+    {
+        onscreen::activateByWindowManager(m_window.winId());
+        if (!desktop::waitFor([&] { return hasKeyboard(); }))
+            return false;
+        desktop::pressKey(Qt::Key_A);
+        return true;
+    }
+    bool hasKeyboard() const { return desktop::windowWithKeyboard() == &m_window; }
+
+private:
+    QWidget m_window;
+};
+
+} // namespace
+
+// A second start on a folder a running copy holds brings that copy's window forward with the
+// keyboard: the window in front of it (a message while one is up, the song window the person went
+// to), from behind another program's window or out of the task bar. The second start ends at once
+// without a window of its own ever mapped, having written nothing, and no second welcome window
+// comes on screen. The lock file stays in the folder; only its lock says that a copy runs.
+TEST_F(OneCopyDesktopTest, ASecondStartBringsTheRunningCopysWindowForward)
+{
+    struct Case
+    {
+        const char* what;
+        bool keptWork;  // the first start tells of it: a message up
+        bool songs;     // the person went to the song window
+        bool minimised; // and put the window into the task bar
+        QString front;
+    };
+    const Case cases[] = {
+        {"the welcome window behind another program", false, false, false, kWelcome},
+        {"the welcome window minimised", false, false, true, kWelcome},
+        {"the song window behind another program", false, true, false,
+         QStringLiteral("Selvane - Song Window")},
+        {"a message up, minimised with its window", true, false, true, QStringLiteral("Selvane")},
+    };
+    copyFixtureFolder(QStringLiteral("full"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.keptWork) {
+            writeFile(QStringLiteral("Unsaved rota.Rta"), "");
+            writeFile(app::kKeptNoteName, "Unsaved rota.Rta\n");
+        }
+        onscreen::MappedWindows mapped;
+        onscreen::Program first(m_dir.path());
+        onscreen::Program second(m_dir.path());
+        ASSERT_TRUE(first.start());
+        const QString startsWith = c.keptWork ? QStringLiteral("Selvane") : kWelcome;
+        ASSERT_TRUE(first.waitForKeyboardIn(startsWith, 30000)); // it holds the folder
+        // Its start-up is done once it answers a start: it ends by bringing the welcome window to the
+        // front itself.
+        onscreen::Program probe(m_dir.path());
+        ASSERT_TRUE(probe.start());
+        ASSERT_TRUE(probe.process.waitForFinished(30000));
+        ASSERT_EQ(probe.process.exitCode(), 0);
+        if (c.songs) {
+            // The "Songs" launcher, 307 below the top of the window's own 553, under its menu bar.
+            const QRect welcome = onscreen::insideOnScreen(onscreen::windowWithKeyboard().id);
+            desktop::clickAt(QPoint(welcome.left() + 294 + 50, welcome.bottom() + 1 - 553 + 307 + 10));
+            ASSERT_TRUE(first.waitForKeyboardIn(c.front, 30000));
+        }
+        if (c.minimised) {
+            // A message goes into the task bar with the window it belongs to.
+            const unsigned long front = onscreen::windowWithKeyboard().id;
+            const unsigned long owner = onscreen::transientFor(front);
+            ASSERT_TRUE(onscreen::minimiseByWindowManager(owner ? owner : front));
+        }
+        AnotherProgram other;
+        ASSERT_TRUE(other.inFront());
+        const QStringList before = folderListing();
+
+        ASSERT_TRUE(second.start());
+        ASSERT_TRUE(second.process.waitForFinished(30000));
+        EXPECT_EQ(second.process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.process.exitCode(), 0);
+        EXPECT_TRUE(first.waitForKeyboardIn(c.front))
+            << "the keyboard is with " << onscreen::windowWithKeyboard().title.toStdString();
+        EXPECT_EQ(folderListing(), before);
+        EXPECT_EQ(mapped.namesOf(second.process.processId()), QStringList());
+        EXPECT_EQ(mapped.namesOf(probe.process.processId()), QStringList());
+        EXPECT_EQ(mapped.namesOf(first.process.processId()).count(kWelcome), 1);
+        EXPECT_EQ(first.process.state(), QProcess::Running);
+        EXPECT_TRUE(lockedByAnyone(appPath(platform::AppFolder::kLockName)));
+        ASSERT_TRUE(first.endBySignal());
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// A start while the running copy says goodbye (Quit) waits for it to go, and comes up in its place.
+TEST_F(OneCopyDesktopTest, AStartWhileTheRunningCopySaysGoodbyeComesUpOnceItHasGone)
 {
     copyFixtureFolder(QStringLiteral("full"));
+    onscreen::MappedWindows mapped;
     onscreen::Program first(m_dir.path());
     onscreen::Program second(m_dir.path());
     ASSERT_TRUE(first.start());
-    ASSERT_TRUE(first.waitForKeyboardIn(QStringLiteral("Welcome to Selvane"))); // it holds the folder
-    const QStringList before = folderListing();
+    const qint64 firstPid = first.process.processId();
+    ASSERT_TRUE(first.waitForKeyboardIn(kWelcome, 30000));
+    // "Quit", 364 below the top of the window's own 553, under its menu bar.
+    const QRect welcome = onscreen::insideOnScreen(onscreen::windowWithKeyboard().id);
+    desktop::clickAt(QPoint(welcome.left() + 361 + 34, welcome.bottom() + 1 - 553 + 364 + 10));
+    ASSERT_TRUE(mapped.waitForMapped(firstPid, QStringLiteral("Untitled (modal)"))); // goodbye
 
     ASSERT_TRUE(second.start());
-    ASSERT_TRUE(second.waitForKeyboardIn(QStringLiteral("Selvane"))) << "no message from the second start";
-    desktop::pressKey(Qt::Key_Return);
-    ASSERT_TRUE(second.process.waitForFinished(30000));
-    EXPECT_EQ(second.process.exitCode(), 1);
-    EXPECT_EQ(folderListing(), before);
-    EXPECT_EQ(first.process.state(), QProcess::Running);
+    ASSERT_TRUE(second.waitForKeyboardIn(kWelcome, 30000));
+    EXPECT_TRUE(first.process.waitForFinished(30000));
+    EXPECT_EQ(second.process.state(), QProcess::Running);
+    EXPECT_EQ(mapped.namesOf(second.process.processId()), QStringList{kWelcome});
+    EXPECT_TRUE(second.endBySignal());
+}
 
-    EXPECT_TRUE(lockedByAnyone(appPath(platform::AppFolder::kLockName)));
+// Only a copy that cannot be reached is told of, in a message alone with the keyboard, and the start
+// ends once it is answered, having written nothing: a holder of the folder that does not listen
+// (another user's copy, one on another machine), one that does not answer, and another user's
+// process that answers in its place.
+TEST_F(OneCopyDesktopTest, ACopyThatCannotBeReachedIsToldOfInAMessageAlone)
+{
+    copyFixtureFolder(QStringLiteral("full"));
+    writeFile(platform::AppFolder::kLockName, "4194304\nSelvane\nelsewhere\n");
+    const ChildHolding holder(appPath(platform::AppFolder::kLockName));
+    ASSERT_TRUE(holder.holds());
+    const QString name = app::onecopy::serverName();
+    ASSERT_FALSE(name.isEmpty());
+    enum class Listening { No, WithoutAnswer, AnotherUser };
+    const std::pair<const char*, Listening> cases[] = {
+        {"a holder that does not listen", Listening::No},
+        {"a holder that does not answer", Listening::WithoutAnswer},
+        {"another user's process answering in its place", Listening::AnotherUser},
+    };
+    for (const auto& [what, listening] : cases) {
+        SCOPED_TRACE(what);
+        QLocalServer silent;
+        std::optional<anotheruser::Listener> anotherUser;
+        if (listening == Listening::WithoutAnswer) {
+            silent.setSocketOptions(QLocalServer::AbstractNamespaceOption);
+            ASSERT_TRUE(silent.listen(name));
+        } else if (listening == Listening::AnotherUser) {
+            if (!anotheruser::possible())
+                continue;
+            anotherUser.emplace(name, 'F');
+            ASSERT_TRUE(anotherUser->listens());
+        }
+        onscreen::MappedWindows mapped;
+        onscreen::Program second(m_dir.path());
+        const QStringList before = listingBesideTheGuard();
+        ASSERT_TRUE(second.start());
+        ASSERT_TRUE(second.waitForKeyboardIn(QStringLiteral("Selvane"), 30000)) << "no message";
+        EXPECT_EQ(mapped.namesOf(second.process.processId()), QStringList{QStringLiteral("Selvane (modal)")});
+        desktop::pressKey(Qt::Key_Return);
+        ASSERT_TRUE(second.process.waitForFinished(30000));
+        EXPECT_EQ(second.process.exitCode(), 1);
+        EXPECT_EQ(listingBesideTheGuard(), before);
+    }
+}
+
+// The running copy answers nothing but a start of its own user on its own folder: another user's
+// process that sends it the very request a start sends (as the program sent it, caught on the way) is
+// not answered, nor is that request changed to name another folder, and the window stays where it
+// is; the request itself from this user brings it forward.
+TEST_F(OneCopyDesktopTest, TheRunningCopyAnswersNoOtherUser)
+{
+    if (!anotheruser::possible())
+        GTEST_SKIP() << "only root can be another user";
+    copyFixtureFolder(QStringLiteral("full"));
+    const QString name = app::onecopy::serverName();
+    QByteArray request;
+    {
+        SCOPED_TRACE("a start's request, caught");
+        writeFile(platform::AppFolder::kLockName, "4194304\nSelvane\nelsewhere\n");
+        const ChildHolding holder(appPath(platform::AppFolder::kLockName));
+        ASSERT_TRUE(holder.holds());
+        QLocalServer catcher;
+        catcher.setSocketOptions(QLocalServer::AbstractNamespaceOption);
+        ASSERT_TRUE(catcher.listen(name));
+        onscreen::Program second(m_dir.path());
+        ASSERT_TRUE(second.start());
+        QLocalSocket* caught = nullptr;
+        ASSERT_TRUE(desktop::waitFor(
+            [&] {
+                if (!caught)
+                    caught = catcher.nextPendingConnection();
+                if (caught)
+                    request += caught->readAll();
+                return caught && caught->state() != QLocalSocket::ConnectedState;
+            },
+            30000));
+        ASSERT_FALSE(request.isEmpty());
+        ASSERT_TRUE(second.waitForKeyboardIn(QStringLiteral("Selvane"), 30000));
+        desktop::pressKey(Qt::Key_Return);
+        ASSERT_TRUE(second.process.waitForFinished(30000));
+    }
+
+    onscreen::Program first(m_dir.path());
+    ASSERT_TRUE(first.start());
+    ASSERT_TRUE(first.waitForKeyboardIn(kWelcome, 30000));
+    // Answered once its start-up is done (which brings the welcome window to the front itself).
+    EXPECT_TRUE(anotheruser::ask(::getuid(), name, request).has_value());
+    AnotherProgram other;
+    ASSERT_TRUE(other.inFront());
+    EXPECT_EQ(anotheruser::ask(anotheruser::kUser, name, request), std::nullopt);
+    QByteArray forAnotherFolder = request;
+    forAnotherFolder.back() = char(forAnotherFolder.back() ^ 1);
+    EXPECT_EQ(anotheruser::ask(::getuid(), name, forAnotherFolder), std::nullopt);
+    EXPECT_TRUE(other.hasKeyboard());
+    EXPECT_TRUE(anotheruser::ask(::getuid(), name, request).has_value());
+    EXPECT_TRUE(first.waitForKeyboardIn(kWelcome));
     ASSERT_TRUE(first.endBySignal());
 }
 

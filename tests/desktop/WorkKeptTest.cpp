@@ -409,3 +409,38 @@ TEST_F(WorkKeptTest, ASignalKeepsTheMeetingListAndTheNextStartTellsOfItOnce)
     EXPECT_TRUE(after.endBySignal());
     EXPECT_TRUE(QFile::exists(appPath(QStringLiteral("Unsaved meeting.lst"))));
 }
+
+// The kept list is told until the person has closed its message: the program killed, or ended by a
+// signal, while the message is up leaves the note, and the next start tells it again. Once closed,
+// the start after that says nothing.
+TEST_F(WorkKeptTest, KeptWorkIsToldAgainWhenTheProgramEndsWhileItsMessageIsUp)
+{
+    copyFixtureFolder(QStringLiteral("full")); // files whose reading says nothing
+    writeFile(QStringLiteral("Unsaved meeting.lst"), QByteArray());
+    writeFile(app::kKeptNoteName, "Unsaved meeting.lst\n");
+    const std::pair<const char*, int> endings[] = {{"killed", SIGKILL}, {"a signal", SIGTERM}};
+    for (const auto& [what, signal] : endings) {
+        SCOPED_TRACE(what);
+        onscreen::Program program(m_dir.path());
+        ASSERT_TRUE(program.start());
+        ASSERT_TRUE(program.waitForKeyboardIn(QStringLiteral("Selvane"), 30000))
+            << "the kept list was not told";
+        ::kill(pid_t(program.process.processId()), signal);
+        ASSERT_TRUE(program.process.waitForFinished(30000));
+        EXPECT_EQ(readFile(app::kKeptNoteName), QByteArray("Unsaved meeting.lst\n"));
+    }
+
+    onscreen::Program next(m_dir.path());
+    ASSERT_TRUE(next.start());
+    ASSERT_TRUE(next.waitForKeyboardIn(QStringLiteral("Selvane"), 30000))
+        << "the kept list was not told again";
+    pressKey(Qt::Key_Return);
+    ASSERT_TRUE(next.waitForKeyboardIn(QStringLiteral("Welcome to Selvane")));
+    EXPECT_FALSE(QFile::exists(appPath(app::kKeptNoteName)));
+    ASSERT_TRUE(next.endBySignal());
+
+    onscreen::Program after(m_dir.path());
+    ASSERT_TRUE(after.start());
+    EXPECT_TRUE(after.waitForKeyboardIn(QStringLiteral("Welcome to Selvane"), 30000)) << "told a second time";
+    EXPECT_TRUE(after.endBySignal());
+}

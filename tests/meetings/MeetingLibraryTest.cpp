@@ -121,6 +121,34 @@ TEST_F(MeetingLibraryTest, TypedKeysSearchTheTitlesOrTheKeys)
     EXPECT_EQ(w.info->text().size(), length + 1);
 }
 
+// Letters typed each within about a second of the one before narrow the list; a pause starts afresh.
+TEST_F(MeetingLibraryTest, LettersTypedTogetherNarrowTheList)
+{
+    struct Key
+    {
+        const char* key;
+        int afterMs; // since the key before
+        const char* heading;
+        QStringList rows;
+    };
+    const Key keys[] = {
+        {"b", 5000, "Songs starting with: b", {"1 be still", "2 Blessed Be Your Name"}},
+        {"l", 300, "Songs starting with: bl", {"2 Blessed Be Your Name"}},
+        {"h", 1500, "Songs starting with: h", {"4 Here I Am To Worship", "5 How Great Thou Art"}},
+        {"o", 900, "Songs starting with: ho", {"5 How Great Thou Art"}},
+        {"D", 100, "Songs in: D", {"2 Blessed Be Your Name", "3 [Intro] Chant", "6 Dayspring", "9 7 Days"}},
+        {"e", 100, "Songs starting with: e", {}},
+    };
+    meetings::meetingwindow& w = planner();
+    for (const Key& k : keys) {
+        SCOPED_TRACE(k.key);
+        seams.clock->msecs += k.afterMs;
+        type(w, QLatin1String(k.key));
+        EXPECT_EQ(w.box->heading(0), QLatin1String(k.heading));
+        EXPECT_EQ(w.box->rows(), k.rows);
+    }
+}
+
 TEST_F(MeetingLibraryTest, AKeyTypedWhileTheHelpKeyIsDownShowsTheHelpViewer)
 {
     meetings::meetingwindow& w = planner();
@@ -128,6 +156,7 @@ TEST_F(MeetingLibraryTest, AKeyTypedWhileTheHelpKeyIsDownShowsTheHelpViewer)
     EXPECT_FALSE(shell::DMDisplayWindow::exists() && shell::DMDisplayWindow::get().isVisible());
 
     seams.keyState->down.insert(platform::mackey::Help);
+    seams.clock->msecs += 5000; // a key of its own, not one typed together with the "x"
     type(w, QStringLiteral("b"));
     ASSERT_TRUE(shell::DMDisplayWindow::exists());
     EXPECT_TRUE(shell::DMDisplayWindow::get().isVisible());

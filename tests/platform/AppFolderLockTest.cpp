@@ -9,8 +9,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QMap>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
@@ -70,51 +73,56 @@ protected:
 
 TEST_F(AppFolderTakeOverTest, WhatNoRunningCopyHoldsIsTakenOverAndTheRestSaysWhatStandsInTheWay)
 {
+    using Refused = RefusingDisk::Refused;
     struct Case
     {
         const char* what;
         std::function<void()> make;
-        bool unwritable; // this user may not open it for writing
+        Refused refused; // what this user may not do with it
         int removeError; // 0: this user may remove it
         Lock result;
         int error; // for a lock not taken
     };
     QLockFile running(lockPath() + QStringLiteral(".running")); // a copy that runs holds this one
     const QString runningPath = lockPath() + QStringLiteral(".running");
+    const auto runningCopysLock = [&] {
+        ASSERT_TRUE(running.tryLock(0));
+        ASSERT_TRUE(QFile::rename(runningPath, lockPath())); // held by inode, whatever its name
+    };
     const QString elsewhere = appPath(QStringLiteral("notes.txt"));
     const Case cases[] = {
-        {"a lock of mode 444", [&] { leftLock(0444); }, false, 0, Lock::Held, 0},
-        {"a lock of mode 000", [&] { leftLock(0000); }, false, 0, Lock::Held, 0},
-        {"a lock left behind, which this user may not remove", [&] { leftLock(0644); }, false, EPERM,
+        {"a lock of mode 444", [&] { leftLock(0444); }, Refused::Nothing, 0, Lock::Held, 0},
+        {"a lock of mode 000", [&] { leftLock(0000); }, Refused::Nothing, 0, Lock::Held, 0},
+        {"a lock left behind, which this user may not remove", [&] { leftLock(0644); }, Refused::Nothing,
+         EPERM, Lock::Held, 0},
+        {"another user's lock, which this user may not write", [&] { leftLock(0644); }, Refused::Writing, 0,
          Lock::Held, 0},
-        {"another user's lock, which this user may not write", [&] { leftLock(0600); }, true, 0, Lock::Held,
-         0},
-        {"an empty folder", [&] { QDir(m_dir.path()).mkdir(platform::AppFolder::kLockName); }, false, 0,
+        {"another user's lock, which this user may not read either", [&] { leftLock(0600); },
+         Refused::Opening, 0, Lock::Held, 0},
+        {"an empty folder", [&] { QDir(m_dir.path()).mkdir(platform::AppFolder::kLockName); },
+         Refused::Nothing, 0, Lock::Held, 0},
+        {"a pipe", [&] { ::mkfifo(QFile::encodeName(lockPath()).constData(), 0600); }, Refused::Nothing, 0,
          Lock::Held, 0},
-        {"a pipe", [&] { ::mkfifo(QFile::encodeName(lockPath()).constData(), 0600); }, false, 0, Lock::Held,
-         0},
-        {"a link to nothing", [&] { QFile::link(appPath(QStringLiteral("gone")), lockPath()); }, false, 0,
-         Lock::Held, 0},
-        {"a link to a file of the person's", [&] { QFile::link(elsewhere, lockPath()); }, false, 0,
+        {"a link to nothing", [&] { QFile::link(appPath(QStringLiteral("gone")), lockPath()); },
+         Refused::Nothing, 0, Lock::Held, 0},
+        {"a link to a file of the person's", [&] { QFile::link(elsewhere, lockPath()); }, Refused::Nothing, 0,
          Lock::Held, 0},
         {"a folder with an item",
          [&] {
              QDir(m_dir.path()).mkdir(platform::AppFolder::kLockName);
              writeFile(platform::AppFolder::kLockName + QStringLiteral("/notes.txt"), "mine");
          },
-         false, 0, Lock::FolderInTheWay, 0},
-        {"a lock this user may neither write nor remove", [&] { leftLock(0644); }, true, EPERM,
+         Refused::Nothing, 0, Lock::FolderInTheWay, 0},
+        {"a lock this user may neither write nor remove", [&] { leftLock(0644); }, Refused::Writing, EPERM,
          Lock::NotRemovable, EPERM},
-        {"a lock this user may not write, in a folder this user may not write", [&] { leftLock(0644); }, true,
-         EACCES, Lock::Unusable, EACCES},
-        {"a lock this user may not write, on a disk that cannot be written", [&] { leftLock(0644); }, true,
-         EROFS, Lock::Unusable, EROFS},
-        {"a lock a running copy holds, which this user may not write",
-         [&] {
-             ASSERT_TRUE(running.tryLock(0));
-             ASSERT_TRUE(QFile::rename(runningPath, lockPath())); // held by inode, whatever its name
-         },
-         true, 0, Lock::Taken, 0},
+        {"a lock this user may not write, in a folder this user may not write", [&] { leftLock(0644); },
+         Refused::Writing, EACCES, Lock::Unusable, EACCES},
+        {"a lock this user may not write, on a disk that cannot be written", [&] { leftLock(0644); },
+         Refused::Writing, EROFS, Lock::Unusable, EROFS},
+        {"a lock a running copy holds, which this user may not write", runningCopysLock, Refused::Writing, 0,
+         Lock::Taken, 0},
+        {"a lock a running copy holds, which this user may not read either", runningCopysLock,
+         Refused::Opening, 0, Lock::Taken, 0},
     };
     writeFile(QStringLiteral("notes.txt"), "mine");
     for (const Case& c : cases) {
@@ -122,7 +130,7 @@ TEST_F(AppFolderTakeOverTest, WhatNoRunningCopyHoldsIsTakenOverAndTheRestSaysWha
         c.make();
         const QString before = standing();
         {
-            const ScopedRefusingDisk refusing(lockPath(), c.unwritable, c.removeError);
+            const ScopedRefusingDisk refusing(lockPath(), c.refused, c.removeError);
             EXPECT_EQ(platform::AppFolder::lock(), c.result);
         }
         if (c.result == Lock::Held) {
@@ -131,6 +139,7 @@ TEST_F(AppFolderTakeOverTest, WhatNoRunningCopyHoldsIsTakenOverAndTheRestSaysWha
             EXPECT_TRUE(leftUnlocked());
         } else {
             EXPECT_EQ(platform::AppFolder::lockError(), c.error);
+            EXPECT_EQ(platform::AppFolder::lockItem(), lockPath());
             EXPECT_EQ(standing(), before); // what stands in the way is left as it is
             if (c.result == Lock::Taken) {
                 EXPECT_TRUE(QFile::rename(lockPath(), runningPath));
@@ -145,52 +154,55 @@ TEST_F(AppFolderTakeOverTest, WhatNoRunningCopyHoldsIsTakenOverAndTheRestSaysWha
 
 // On a disk that locks as a network one (NFS) does, where an exclusive lock needs a file open for
 // writing and a folder cannot be locked, a lock left by a copy that was killed is taken over, and a
-// copy that runs keeps its own: the second start says so.
+// copy that runs keeps its own, though this machine's list of locks does not show it (it may run on
+// another machine): the second start says so. A lock of another user, which this user may only
+// read, is asked after on the disk; one this user may not even read cannot be told of, and is left.
 TEST_F(AppFolderTakeOverTest, OnADiskThatLocksAsNfsDoesALeftLockIsTakenOverAndARunningCopyKeepsItsOwn)
 {
+    using Refused = RefusingDisk::Refused;
     struct Case
     {
         const char* what;
-        std::function<void(const std::function<void()>& start)> around; // makes the case, then starts
+        Refused refused; // the lock is this user's, or another user's that this user may not write
+        bool holder;     // a copy that runs holds it, in another process
         Lock result;
+        int error;
     };
     const Case cases[] = {
-        {"nothing there", [](const std::function<void()>& start) { start(); }, Lock::Held},
-        {"a lock left by a copy that was killed",
-         [&](const std::function<void()>& start) {
-             leftLock(0644);
-             start();
-         },
-         Lock::Held},
-        {"a lock a running copy holds in this process",
-         [&](const std::function<void()>& start) {
-             leftLock(0644);
-             const int fd = ::open(QFile::encodeName(lockPath()).constData(), O_RDWR | O_CLOEXEC);
-             ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
-             start();
-             ::close(fd);
-         },
-         Lock::Taken},
-        {"a lock a running copy holds in another process",
-         [&](const std::function<void()>& start) {
-             leftLock(0644);
-             ChildHolding copy(lockPath());
-             ASSERT_TRUE(copy.holds());
-             start();
-         },
-         Lock::Taken},
+        {"nothing there", Refused::Nothing, false, Lock::Held, 0},
+        {"a lock left by a copy that was killed", Refused::Nothing, false, Lock::Held, 0},
+        {"a lock a running copy holds", Refused::Nothing, true, Lock::Taken, 0},
+        {"another user's lock, left by a copy that was killed", Refused::Writing, false, Lock::Held, 0},
+        {"another user's lock, which a running copy holds", Refused::Writing, true, Lock::Taken, 0},
+        {"another user's lock this user may not read, left by a copy that was killed", Refused::Opening,
+         false, Lock::Unknowable, EACCES},
+        {"another user's lock this user may not read, which a running copy holds", Refused::Opening, true,
+         Lock::Unknowable, EACCES},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ScopedFaultyDisk disk;
-        disk->locksAsOnNfs = true;
-        c.around([&] { EXPECT_EQ(platform::AppFolder::lock(), c.result); });
-        EXPECT_EQ(platform::AppFolder::lockError(), 0);
+        if (c.what != std::string_view("nothing there"))
+            leftLock(0644);
+        std::optional<ChildHolding> copy;
+        if (c.holder) {
+            copy.emplace(lockPath());
+            ASSERT_TRUE(copy->holds());
+        }
+        const QString before = standing();
+        {
+            ScopedRefusingDisk disk(lockPath(), c.refused, 0);
+            disk->locksAsOnNfs = true;
+            EXPECT_EQ(platform::AppFolder::lock(), c.result);
+        }
+        EXPECT_EQ(platform::AppFolder::lockError(), c.error);
         if (c.result == Lock::Held) {
             EXPECT_TRUE(heldHere());
             platform::AppFolder::unlock();
+            EXPECT_TRUE(leftUnlocked());
+        } else {
+            EXPECT_EQ(standing(), before);
         }
-        EXPECT_TRUE(leftUnlocked());
+        copy.reset();
         QFile::remove(lockPath());
     }
 }
@@ -207,7 +219,12 @@ TEST_F(AppFolderTakeOverTest, EachErrorWhileTheLockIsMadeHasItsOwnOutcome)
     for (const auto& [error, result] : cases) {
         SCOPED_TRACE(std::strerror(error));
         ScopedFaultyDisk disk;
-        disk->createError = error;
+        if (result == Lock::Unusable) { // a folder this user may not write in, or a read-only disk
+            disk->readOnlyFolder = m_dir.path();
+            disk->readOnlyError = error;
+        } else {
+            disk->createError = error;
+        }
         EXPECT_EQ(platform::AppFolder::lock(), result);
         EXPECT_EQ(platform::AppFolder::lockError(), error);
         EXPECT_EQ(standing(), QStringLiteral("nothing"));
@@ -224,7 +241,7 @@ TEST_F(AppFolderTakeOverTest, ALockRefusedForAnotherReasonThanAHolderIsNotTakenF
         disk->lockError = error;
         EXPECT_EQ(platform::AppFolder::lock(), Lock::Unlockable);
         EXPECT_EQ(platform::AppFolder::lockError(), error);
-        EXPECT_TRUE(leftUnlocked());
+        EXPECT_FALSE(lockedByAnyone(lockPath()));
         EXPECT_EQ(platform::AppFolder::lock(), Lock::Unlockable); // nothing was held
     }
 }
@@ -283,4 +300,317 @@ TEST_F(AppFolderTakeOverTest, AFolderThatCannotBeWrittenIsNotHeld)
         platform::AppFolder::unlock(); // holds nothing: removes nothing
         EXPECT_EQ(standing(), before);
     }
+}
+
+// What refused this start and is gone when it is looked at again was taken away by another start
+// beside it: the start looks again, and takes the folder, instead of taking it for a folder that
+// cannot be written.
+TEST_F(AppFolderTakeOverTest, WhatIsGoneWhenLookedAtAgainIsLookedForAgain)
+{
+    leftLock(0644);
+    {
+        ScopedRefusingDisk disk(lockPath(), RefusingDisk::Refused::Writing, 0);
+        disk->goneWhenRefused = true;
+        EXPECT_EQ(platform::AppFolder::lock(), Lock::Held);
+    }
+    EXPECT_TRUE(heldHere());
+}
+
+// What keeps changing at the lock's name whenever this start looks (something other than a start,
+// as no start changes it while another looks) is told for that: never as a copy that runs, and
+// nothing is held.
+TEST_F(AppFolderTakeOverTest, ALockThatKeepsChangingIsToldSoAndNotTakenForARunningCopy)
+{
+    auto disk = std::make_unique<ChangingDisk>();
+    disk->item = QFile::encodeName(lockPath());
+    platform::install(std::unique_ptr<platform::FileSystemCalls>(std::move(disk)));
+    EXPECT_EQ(platform::AppFolder::lock(), Lock::Busy);
+    platform::install(std::unique_ptr<platform::FileSystemCalls>());
+    EXPECT_EQ(platform::AppFolder::lockError(), 0);
+    EXPECT_FALSE(lockedByAnyone(lockPath()));
+    EXPECT_EQ(platform::AppFolder::lock(), Lock::Held); // nothing was held
+}
+
+// A lock this user may not even read is looked up in the kernel's list of locks by its disk and its
+// inode: a lock on a file of the same inode number on another disk is no lock on it.
+TEST_F(AppFolderTakeOverTest, TheKernelsListOfLocksIsReadByDiskAndInode)
+{
+    leftLock(0600);
+    // How the kernel names this folder's disk in its list: as it names a file of it that is held.
+    const QString held = appPath(QStringLiteral("held"));
+    writeFile(QStringLiteral("held"), "");
+    QByteArray disk;
+    {
+        ChildHolding holder(held);
+        ASSERT_TRUE(holder.holds());
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(held).constData(), &st), 0);
+        QFile list(QStringLiteral("/proc/locks"));
+        ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+        const QByteArray inode = ':' + QByteArray::number(quint64(st.st_ino));
+        for (const QByteArray& field : list.readAll().simplified().split(' '))
+            if (field.count(':') == 2 && field.endsWith(inode))
+                disk = field.chopped(inode.size());
+    }
+    ASSERT_FALSE(disk.isEmpty());
+    const QByteArray otherDisk = disk.endsWith('0') ? disk.chopped(1) + '1' : disk.chopped(1) + '0';
+    struct Case
+    {
+        const char* what;
+        std::function<QByteArray(const QByteArray& inode)> lines; // of the list, for the lock's inode
+        Lock result;
+    };
+    const Case cases[] = {
+        {"a lock on a file of its inode number on another disk",
+         [&](const QByteArray& inode) {
+             return "1: FLOCK  ADVISORY  WRITE 4711 " + otherDisk + ':' + inode + " 0 EOF\n";
+         },
+         Lock::Held},
+        {"a lock on another file of its disk",
+         [&](const QByteArray& inode) {
+             return "1: FLOCK  ADVISORY  WRITE 4711 " + disk + ':' + inode + "1 0 EOF\n";
+         },
+         Lock::Held},
+        {"a lock on it, after one on another disk",
+         [&](const QByteArray& inode) {
+             return "1: POSIX  ADVISORY  WRITE 4711 " + otherDisk + ':' + inode + " 0 EOF\n" +
+                    "2: FLOCK  ADVISORY  WRITE 4712 " + disk + ':' + inode + " 0 EOF\n";
+         },
+         Lock::Taken},
+    };
+    const QString list = appPath(QStringLiteral("locks"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        leftLock(0600);
+        struct stat lock;
+        ASSERT_EQ(::stat(QFile::encodeName(lockPath()).constData(), &lock), 0);
+        writeFile(QStringLiteral("locks"), c.lines(QByteArray::number(quint64(lock.st_ino))));
+        {
+            ScopedRefusingDisk refusing(lockPath(), RefusingDisk::Refused::Opening, 0);
+            refusing->lockList = list;
+            EXPECT_EQ(platform::AppFolder::lock(), c.result);
+        }
+        platform::AppFolder::unlock();
+        QFile::remove(lockPath());
+    }
+}
+
+// Every start takes the guard in turn while it looks at the lock's name. One that finds it held
+// for longer than any start takes to look (a start stopped half-way) says so before long, having
+// taken nothing: it never waits without end.
+TEST_F(AppFolderTakeOverTest, AGuardHeldForLongKeepsAStartWaitingOnlyAWhile)
+{
+    const QString guard = appPath(platform::AppFolder::kGuardName);
+    writeFile(platform::AppFolder::kGuardName, "");
+    ChildHolding other(guard);
+    ASSERT_TRUE(other.holds());
+    auto started = std::async(std::launch::async, [] { return platform::AppFolder::lock(); });
+    const bool returned = started.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    other.end(); // lets a start that waits go on, so that the test ends
+    ASSERT_TRUE(returned) << "the start waited for the guard's holder";
+    EXPECT_EQ(started.get(), Lock::Busy);
+    EXPECT_EQ(standing(), QStringLiteral("nothing"));
+}
+
+// What stands at the guard's name and cannot be used is told, naming it, and left as it is: the
+// start takes nothing. Never followed, never removed: a guard removed by its name may be the one
+// another start holds.
+TEST_F(AppFolderTakeOverTest, WhatCannotBeUsedAtTheGuardsNameIsToldAndLeft)
+{
+    const QString guard = appPath(platform::AppFolder::kGuardName);
+    struct Case
+    {
+        const char* what;
+        std::function<void()> make;
+        bool unwritable;
+        int error;
+    };
+    const Case cases[] = {
+        {"a folder", [&] { QDir(m_dir.path()).mkdir(platform::AppFolder::kGuardName); }, false, EISDIR},
+        {"a link", [&] { QFile::link(appPath(QStringLiteral("notes.txt")), guard); }, false, ELOOP},
+        {"a pipe", [&] { ::mkfifo(QFile::encodeName(guard).constData(), 0600); }, false, 0},
+        {"another user's file, which this user may not write",
+         [&] { writeFile(platform::AppFolder::kGuardName, ""); }, true, EACCES},
+    };
+    writeFile(QStringLiteral("notes.txt"), "mine");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        const QStringList before = folderListing();
+        {
+            const ScopedRefusingDisk refusing(
+                guard, c.unwritable ? RefusingDisk::Refused::Writing : RefusingDisk::Refused::Nothing, 0);
+            EXPECT_EQ(platform::AppFolder::lock(), Lock::InTheWay);
+        }
+        EXPECT_EQ(platform::AppFolder::lockError(), c.error);
+        EXPECT_EQ(platform::AppFolder::lockItem(), guard);
+        EXPECT_EQ(folderListing(), before);
+        QDir(guard).removeRecursively();
+        QFile::remove(guard);
+    }
+    EXPECT_EQ(readFile(QStringLiteral("notes.txt")), "mine");
+}
+
+// In a folder with the sticky bit, where another user's file may not be opened with O_CREAT, the
+// guard another user made is opened all the same.
+TEST_F(AppFolderTakeOverTest, AGuardOfAnotherUserIsTakenInAFolderWithTheStickyBit)
+{
+    writeFile(platform::AppFolder::kGuardName, "");
+    {
+        const ScopedRefusingDisk refusing(appPath(platform::AppFolder::kGuardName),
+                                          RefusingDisk::Refused::Making, 0);
+        EXPECT_EQ(platform::AppFolder::lock(), Lock::Held);
+    }
+    EXPECT_TRUE(heldHere());
+}
+
+// The lock and the guard are files every user of the folder may open for writing, whatever this
+// user's umask: a network disk locks a file only through a descriptor open for writing. A lock of
+// this user's that others may not write becomes one they may, once held.
+TEST_F(AppFolderTakeOverTest, TheLockAndTheGuardMayBeWrittenByEveryUserOfTheFolder)
+{
+    const mode_t umask = ::umask(077);
+    const auto modeOf = [this](const QString& name) {
+        struct stat st;
+        return ::lstat(QFile::encodeName(appPath(name)).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+    };
+    for (const bool leftBehind : {false, true}) {
+        SCOPED_TRACE(leftBehind ? "a lock of this user's left behind" : "nothing there");
+        if (leftBehind)
+            leftLock(0600);
+        EXPECT_EQ(platform::AppFolder::lock(), Lock::Held);
+        EXPECT_EQ(modeOf(platform::AppFolder::kLockName), 0666u);
+        EXPECT_EQ(modeOf(platform::AppFolder::kGuardName), 0666u);
+        platform::AppFolder::unlock();
+        QFile::remove(lockPath());
+        QFile::remove(appPath(platform::AppFolder::kGuardName));
+    }
+    ::umask(umask);
+}
+
+namespace {
+
+// Starts of the program at the same moment, each a process of its own (and, run by root, a user of
+// its own), over what stands at the lock's name.
+class AppFolderRaceTest : public AppFolderTakeOverTest
+{
+protected:
+    AppFolderRaceTest()
+    {
+        // A folder every user of it may write in, as a shared one is.
+        ::chmod(QFile::encodeName(m_dir.path()).constData(), 0777);
+    }
+    // SELVANE_LOCK_RACE_TRIALS sets how many; make test runs a few of each.
+    static int trials()
+    {
+        const char* set = std::getenv("SELVANE_LOCK_RACE_TRIALS");
+        return set && std::atoi(set) > 0 ? std::atoi(set) : 30;
+    }
+    static bool runsAlone() // a forked start may run the program's code only then
+    {
+        return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() ==
+               1;
+    }
+    // A file at the lock's name, of `mode`, of the first start's user or (`others`) of root, whom no
+    // start runs as.
+    void leftBy(mode_t mode, bool others) const
+    {
+        leftLock(mode);
+        if (!others)
+            (void)!::chown(QFile::encodeName(lockPath()).constData(), StartsTogether::userOf(0), gid_t(-1));
+    }
+    void clear() const
+    {
+        QDir(lockPath()).removeRecursively();
+        QFile::remove(lockPath());
+    }
+    void race(int starts);
+};
+
+void AppFolderRaceTest::race(int starts)
+{
+    ASSERT_TRUE(runsAlone()) << "a thread runs beside the test: its starts could not run in a fork";
+    const bool root = ::geteuid() == 0;
+    struct Kind
+    {
+        const char* what;
+        std::function<void()> make;
+        bool needsRoot; // a file of another user
+    };
+    const QString guard = appPath(platform::AppFolder::kGuardName);
+    const Kind kinds[] = {
+        {"nothing", [] {}, false},
+        {"a lock left by a copy that was killed", [&] { leftBy(0644, false); }, false},
+        {"a lock of mode 444", [&] { leftBy(0444, false); }, false},
+        {"a lock of mode 000", [&] { leftBy(0000, false); }, false},
+        {"another user's lock", [&] { leftBy(0644, true); }, true},
+        {"another user's lock, which may not be read", [&] { leftBy(0600, true); }, true},
+        {"a link to nothing", [&] { QFile::link(appPath(QStringLiteral("gone")), lockPath()); }, false},
+        {"a link to a file of the person's",
+         [&] { QFile::link(appPath(QStringLiteral("notes.txt")), lockPath()); }, false},
+        {"a pipe", [&] { ::mkfifo(QFile::encodeName(lockPath()).constData(), 0666); }, false},
+        {"an empty folder", [&] { QDir(m_dir.path()).mkdir(platform::AppFolder::kLockName); }, false},
+    };
+    writeFile(QStringLiteral("notes.txt"), "mine");
+    const int count = trials();
+    for (const Kind& kind : kinds) {
+        if (kind.needsRoot && !root)
+            continue; // no other user to be
+        SCOPED_TRACE(kind.what);
+        QMap<QString, int> outcomes; // "Held Taken", ... : how many trials had it
+        int wrong = 0;
+        for (int trial = 0; trial < count; ++trial) {
+            clear();
+            if (trial % 2 == 1)
+                QFile::remove(guard); // the first starts ever on the folder, every other trial
+            kind.make();
+            const StartsTogether together(starts);
+            QStringList told;
+            pid_t holder = -1;
+            int held = 0;
+            for (const StartsTogether::Answer& answer : together.answers()) {
+                told.append(
+                    answer.lock == Lock::Held || answer.lock == Lock::Taken
+                        ? QLatin1String(nameOf(answer.lock))
+                        : QStringLiteral("%1(%2)").arg(QLatin1String(nameOf(answer.lock)),
+                                                       QString::fromLocal8Bit(std::strerror(answer.error))));
+                if (answer.lock == Lock::Held) {
+                    ++held;
+                    holder = answer.pid;
+                }
+            }
+            told.sort();
+            // Exactly one holds, and holds the file at the lock's name; the others are told a copy runs.
+            const bool right =
+                int(together.answers().size()) == starts && held == 1 &&
+                told.count(QStringLiteral("Taken")) == starts - 1 && lockedByAnyone(lockPath()) &&
+                readFile(platform::AppFolder::kLockName).startsWith(QByteArray::number(holder) + '\n');
+            ++outcomes[told.join(' ') + (right ? QString() : QStringLiteral(" (wrong)"))];
+            wrong += right ? 0 : 1;
+        }
+        QStringList counts;
+        for (auto it = outcomes.cbegin(); it != outcomes.cend(); ++it)
+            counts.append(QStringLiteral("%1: %2").arg(it.key()).arg(it.value()));
+        std::printf("%d starts over %s, %d trials: %s\n", starts, kind.what, count,
+                    qPrintable(counts.join(QStringLiteral("; "))));
+        std::fflush(stdout);
+        EXPECT_EQ(wrong, 0) << qPrintable(counts.join(QStringLiteral("; ")));
+    }
+    clear();
+    EXPECT_EQ(readFile(QStringLiteral("notes.txt")), "mine"); // a link is never followed
+}
+
+} // namespace
+
+// Two or three starts at the same moment over whatever stands at the lock's name: in every trial
+// exactly one holds the folder, and the others say that a copy runs. None removes the lock another
+// has just made, of the inode number the item it found had.
+TEST_F(AppFolderRaceTest, OfTwoStartsTogetherExactlyOneHoldsTheFolder)
+{
+    race(2);
+}
+
+TEST_F(AppFolderRaceTest, OfThreeStartsTogetherExactlyOneHoldsTheFolder)
+{
+    race(3);
 }

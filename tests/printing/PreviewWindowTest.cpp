@@ -1,3 +1,4 @@
+#include "ChordLines.h"
 #include "PreviewTest.h"
 #include "StoreTest.h"
 
@@ -145,6 +146,29 @@ TEST_F(PreviewWindowTest, TheEditorTextOfEachMode)
         EXPECT_EQ(printing::previewText(0, true), c.chordsShown);
         EXPECT_EQ(printing::previewText(0, false), c.stored);
         EXPECT_EQ(lyrics(fChords, 0), c.stored);
+    }
+}
+
+// In Chords mode a chord line wider than the editor runs on to the right under a scroll bar, so that
+// its chords stand over their syllables on screen; in Text mode the words wrap at its width.
+TEST_F(PreviewWindowTest, AChordLineNeverWrapsOnScreenWhileWordsDo)
+{
+    using namespace SVmodule;
+    const WideChordPair& wide = wideChordPair();
+    threeSongs();
+    lyrics(fChords, 0) = wide.chords + CR + wide.lyrics;
+    lyrics(fWords, 0) = wide.lyrics;
+    current = 0;
+    printing::pwindow& p = printing::pwindow::get();
+    shown(p);
+    for (int round = 0; round < 2; ++round) {
+        click(p.chordbutt); // Chords mode
+        ASSERT_TRUE(p.chordbutt->isChecked());
+        expectChordOverItsSyllable(p.EditField1);
+
+        click(p.chordbutt); // Text mode
+        ASSERT_FALSE(p.chordbutt->isChecked());
+        expectWordsWrapped(p.EditField1);
     }
 }
 

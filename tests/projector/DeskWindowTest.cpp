@@ -178,6 +178,35 @@ TEST_F(DeskWindowTest, TypedKeysSearchTheLibraryWhereverTheFocusIs)
     EXPECT_TRUE(d.isVisible());
 }
 
+// Letters typed each within about a second of the one before narrow the library list; a pause or a
+// digit starts afresh.
+TEST_F(DeskWindowTest, LettersTypedTogetherNarrowTheLibraryList)
+{
+    projector::Pjwindow& d = desk();
+    struct Key
+    {
+        Qt::Key key;
+        const char* text;
+        int afterMs; // since the key before
+        QStringList rows;
+    };
+    const Key keys[] = {
+        {Qt::Key_G, "g", 5000, {row(6), row(7)}},
+        {Qt::Key_R, "r", 300, {row(7)}},
+        {Qt::Key_E, "e", 900, {row(7)}},
+        {Qt::Key_B, "b", 1500, {row(1), row(2)}}, // after a pause
+        {Qt::Key_L, "l", 300, {row(2)}},
+        {Qt::Key_1, "1", 300, {row(2)}}, // sends part 1: the list stays
+        {Qt::Key_E, "e", 300, {}},       // after a digit
+    };
+    for (const Key& k : keys) {
+        SCOPED_TRACE(k.text);
+        seams.clock->msecs += k.afterMs;
+        type(d, k.key, QLatin1String(k.text));
+        EXPECT_EQ(d.found->rows(), k.rows);
+    }
+}
+
 // The rows a search found stay when the desk comes back from one of the program's own dialogs (a
 // question, a message): the activation that follows is no new visit.
 TEST_F(DeskWindowTest, ASearchOutlastsADialog)
@@ -388,7 +417,7 @@ TEST_F(DeskWindowTest, MeetingRowsAreReorderedByDraggingAndCarryTheirWholeTextOu
 
 // --- The desk's own commands -----------------------------------------------------------------
 
-TEST_F(DeskWindowTest, LoadSongsBackUpAsksFirstAndLeavesTheListsAndParts)
+TEST_F(DeskWindowTest, LoadSongsBackUpAsksFirstAndLeavesTheParts)
 {
     copyFixture(QStringLiteral("shell/full/lyrics6.svd"), QStringLiteral("lybak6.svd"));
     projector::Pjwindow& d = desk();
@@ -402,15 +431,9 @@ TEST_F(DeskWindowTest, LoadSongsBackUpAsksFirstAndLeavesTheListsAndParts)
     seams.confirmation->answer = true;
     d.chooseMenuItem(QStringLiteral("FileLoadBackup"));
     EXPECT_EQ(SVmodule::songs, 1);
-    EXPECT_EQ(d.found->rowCount(), int(library().size())); // until the next activation
-    EXPECT_EQ(d.ListBox1->rows(), QStringList{QStringLiteral("7 Great Is Thy Faithfulness")});
     EXPECT_EQ(partTexts(d), partsOf(7));
     shown(d);
     EXPECT_EQ(d.found->rowCount(), 2);
-    // Chosen again, the row names no song now: nothing is shown, and nothing is reported.
-    d.ListBox1->setListIndex(-1);
-    d.ListBox1->setListIndex(0);
-    EXPECT_EQ(partTexts(d), noParts());
     EXPECT_TRUE(seams.messages->shown.isEmpty());
 }
 

@@ -178,10 +178,59 @@ TEST_F(SongCommandsTest, PageSetupKeepsTheSetupOnlyWhenConfirmed)
 
 // --- Edit menu ----------------------------------------------------------------------------------
 
-TEST_F(SongCommandsTest, SelectAllSelectsTheFieldLastFocusedWithoutMovingTheFocus)
+// Whatever field has the focus: the CCLI number, the times sung and the OHP split as well as the
+// others, in browse mode and while the song is edited.
+TEST_F(SongCommandsTest, SelectAllSelectsTheWholeTextOfTheFieldClickedInto)
 {
     songs::Songwindow& w = shown();
-    w.editbutt->click();
+    clickRow(w.Titles, 1);
+    w.setReport(QStringLiteral("Check these songs:\rf0s3"));
+    const auto selectedText = [](QWidget* f) {
+        if (auto* line = qobject_cast<QLineEdit*>(f))
+            return line->selectedText();
+        return static_cast<QPlainTextEdit*>(f)->textCursor().selectedText().replace(QChar(0x2029), QChar(13));
+    };
+    const std::vector<std::pair<const char*, std::function<void(QWidget*)>>> ways = {
+        {"the menu item", [&w](QWidget*) { choose(w, "EditSelectAll"); }},
+        {"Ctrl+A", [](QWidget* f) { QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier); }},
+    };
+    const std::vector<QWidget*> fields = {w.titlefield, w.keyfield,  w.LyricsField, w.copyrightField,
+                                          w.cclifield,  w.sungfield, w.splitfield,  w.Report};
+    for (const bool editing : {false, true}) {
+        if (editing)
+            click(w.editbutt);
+        for (QWidget* f : fields) {
+            for (const auto& [way, selectAll] : ways) {
+                SCOPED_TRACE(f->objectName().toStdString() + " by " + way + (editing ? " editing" : ""));
+                for (QWidget* any : fields) {
+                    if (auto* line = qobject_cast<QLineEdit*>(any))
+                        line->deselect();
+                    else
+                        static_cast<QPlainTextEdit*>(any)->moveCursor(QTextCursor::End);
+                }
+                const auto* area = qobject_cast<QPlainTextEdit*>(f);
+                click(area ? area->viewport() : f);
+                ASSERT_EQ(QApplication::focusWidget(), f);
+                selectAll(f);
+                const QString text = f == w.Report ? w.report() : w.fieldText(f);
+                EXPECT_FALSE(text.isEmpty());
+                EXPECT_EQ(selectedText(f), text);
+                EXPECT_EQ(QApplication::focusWidget(), f);
+                for (QWidget* other : fields) {
+                    if (other != f) {
+                        EXPECT_EQ(selectedText(other), QString()) << other->objectName().toStdString();
+                    }
+                }
+            }
+        }
+    }
+}
+
+// With no field focused, the field that had the focus last is the one.
+TEST_F(SongCommandsTest, WithNoFieldFocusedSelectAllSelectsTheFieldLastFocused)
+{
+    songs::Songwindow& w = shown();
+    clickRow(w.Titles, 1);
     struct Case
     {
         int flag;
@@ -200,21 +249,16 @@ TEST_F(SongCommandsTest, SelectAllSelectsTheFieldLastFocusedWithoutMovingTheFocu
                                           w.copyrightField, w.cclifield, w.sungfield};
     for (const Case& c : cases) {
         w.display(); // no selection anywhere
-        w.sungfield->setFocus();
+        w.Titles->setFocus();
         windowflag = c.flag;
         choose(w, "EditSelectAll");
-        EXPECT_EQ(QApplication::focusWidget(), w.sungfield) << c.flag;
+        EXPECT_EQ(QApplication::focusWidget(), w.Titles) << c.flag;
         for (QWidget* f : fields) {
             const QString expected = f == c.selected ? w.fieldText(f) : QString();
             EXPECT_EQ(selectedText(f).replace(QChar(0x2029), QChar(13)), expected)
                 << c.flag << " " << f->objectName().toStdString();
         }
     }
-
-    // The split field sets the key field's code.
-    w.splitfield->setFocus();
-    choose(w, "EditSelectAll");
-    EXPECT_EQ(w.keyfield->selectedText(), w.keyfield->text());
 }
 
 TEST_F(SongCommandsTest, EditFiltersShowsTheFilterEditorModally)

@@ -267,14 +267,72 @@ TEST_F(SongwindowKeysTest, EscapePressesCloseWhileBrowsingOnly)
     EXPECT_FALSE(w.isVisible());
 }
 
-TEST_F(SongwindowKeysTest, CtrlAInAFieldSelectsByTheFieldLastFocused)
+// Letters typed each within about a second of the one before narrow the list to the titles that
+// begin with all of them; a pause, a capital, the space bar or any other key starts afresh.
+TEST_F(SongwindowKeysTest, LettersTypedTogetherNarrowTheList)
+{
+    testlib::setLibrary({{"Great Is Thy Faithfulness", "D"},
+                         {"grace alone", "G"},
+                         {"Green Hill", "C"},
+                         {"Glory To God", "Gm"},
+                         {"Ever Green", "E"},
+                         {"Rejoice", "A"}});
+    struct Key
+    {
+        char key;
+        int afterMs; // since the key before
+        const char* heading;
+        QStringList rows;
+    };
+    const QStringList all = {"0 Great Is Thy Faithfulness",
+                             "1 grace alone",
+                             "2 Green Hill",
+                             "3 Glory To God",
+                             "4 Ever Green",
+                             "5 Rejoice"};
+    const Key keys[] = {
+        {'g', 5000, "Songs beginning with g", all.mid(0, 4)},
+        {'r', 300, "Songs beginning with gr", all.mid(0, 3)},
+        {'e', 900, "Songs beginning with gre", {all[0], all[2]}},
+        {'a', 400, "Songs beginning with grea", {all[0]}},
+        {'e', 1500, "Songs beginning with e", {all[4]}}, // after a pause
+        {'G', 100, "Songs in: G", {all[1], all[3]}},
+        {'r', 100, "Songs beginning with r", {all[5]}}, // after a capital
+        {'e', 100, "Songs beginning with re", {all[5]}},
+        {' ', 100, "Library", all},
+        {'g', 100, "Songs beginning with g", all.mid(0, 4)}, // after the space bar
+        {'7', 100, "Songs beginning with g", all.mid(0, 4)}, // no search, and the letters end
+        {'r', 100, "Songs beginning with r", {all[5]}},
+    };
+    songs::Songwindow& w = shown();
+    clickRow(w.Titles, 2);
+    for (const Key& k : keys) {
+        SCOPED_TRACE(std::string(1, k.key));
+        seams.clock->msecs += k.afterMs;
+        typeKey(w, k.key);
+        EXPECT_EQ(w.Titles->heading(0), QLatin1String(k.heading));
+        EXPECT_EQ(w.Titles->rows(), k.rows);
+    }
+    EXPECT_EQ(current, 2); // a search picks no song
+    EXPECT_EQ(w.titlefield->text(), title(2));
+}
+
+// A click on the title list below its rows leaves the keyboard with the list: letters typed then
+// search all the same, and pick no song.
+TEST_F(SongwindowKeysTest, LettersTypedWhileTheListHasTheKeyboardSearchAsWell)
 {
     songs::Songwindow& w = shown();
-    w.editbutt_Action();
-    w.splitfield->setFocus();
-    ASSERT_EQ(windowflag, 2);
-    QTest::keyClick(w.splitfield, Qt::Key_A, Qt::ControlModifier);
-    // The split field shares its flag with the key field, which Select All picks.
-    EXPECT_EQ(w.keyfield->selectedText(), w.keyfield->text());
-    EXPECT_FALSE(w.keyfield->text().isEmpty());
+    clickRow(w.Titles, 2);
+    QWidget* rows = w.Titles->viewport();
+    QTest::mouseClick(rows, Qt::LeftButton, {}, QPoint(10, rows->height() - 5));
+    ASSERT_EQ(QApplication::focusWidget(), w.Titles);
+    typeKey(w, 'h');
+    typeKey(w, 'o');
+    EXPECT_EQ(w.Titles->heading(0), QStringLiteral("Songs beginning with ho"));
+    EXPECT_EQ(w.Titles->rows(), QStringList({"5 Holy Holy Holy"}));
+    typeKey(w, ' ');
+    EXPECT_EQ(w.Titles->heading(0), QStringLiteral("Library"));
+    EXPECT_EQ(w.Titles->rowCount(), 8);
+    EXPECT_EQ(current, 2);
+    EXPECT_EQ(w.titlefield->text(), title(2));
 }

@@ -1,5 +1,7 @@
 #include "WindowTest.h"
 
+#include "ChordLines.h"
+
 #include "Library.h"
 #include "songs/Songwindow.h"
 #include "store/SVmodule.h"
@@ -241,6 +243,26 @@ TEST_F(SongwindowTest, ChordToggleShowsAndEditsTheChordVersion)
     EXPECT_EQ(w.chordButt->text(), QStringLiteral("Show Chords"));
     EXPECT_EQ(w.label(6)->text(), QStringLiteral("Don't add chords to this display..."));
     EXPECT_EQ(lyricsText(w), lyrics(fWords, 1));
+}
+
+// A chord line wider than the field runs on to the right under a scroll bar, so that its chords
+// stand over their syllables on screen; the words wrap at the field's width.
+TEST_F(SongwindowTest, AChordLineNeverWrapsOnScreenWhileWordsDo)
+{
+    const WideChordPair& wide = wideChordPair();
+    setLibrary({{"Amazing Grace", "G", wide.lyrics, wide.chords + CR + wide.lyrics}});
+    songs::Songwindow& w = shown();
+    clickRow(w.Titles, 0);
+    for (const bool editing : {false, true}) {
+        SCOPED_TRACE(editing ? "editing" : "browsing");
+        if (editing)
+            click(w.editbutt);
+        click(w.chordButt); // chords
+        expectChordOverItsSyllable(w.LyricsField);
+
+        click(w.chordButt); // words
+        expectWordsWrapped(w.LyricsField);
+    }
 }
 
 // The two toggles act on their state however it changes: the program setting it, a toggle of its

@@ -105,7 +105,7 @@ TEST_F(MembersFileTest, MissingFilesAreAnnouncedAndTheCardsStay)
 TEST_F(MembersFileTest, StoredLastIndexGivesThatManyCardsPlusOne)
 {
     const QStringList fields = {"n", "a", "p", "r", "e"};
-    for (const int last : {-1, 0, 2}) {
+    for (const int last : {0, 2}) {
         SCOPED_TRACE(last);
         QByteArray file = single(float(last));
         for (int i = 0; i <= last; ++i)
@@ -115,6 +115,37 @@ TEST_F(MembersFileTest, StoredLastIndexGivesThatManyCardsPlusOne)
         EXPECT_EQ(records, float(last));
         EXPECT_EQ(personel.ubound(2), last);
     }
+}
+
+// The one empty card the program starts with is no card of the person's: a file written while it
+// is the only card holds none, and a file of no card gives it back, so the members window still
+// has a card to type into and the first card added takes its place. A file's own empty card is
+// the person's, and is written back as it was.
+TEST_F(MembersFileTest, TheEmptyCardOfTheStartIsWrittenAsNoCardAndReadBackAsIt)
+{
+    SaveMembers();
+    BakupMembers();
+    EXPECT_EQ(readFile(QStringLiteral("members4.svd")), single(-1));
+    EXPECT_EQ(readFile(QStringLiteral("membak4.svd")), single(-1));
+
+    setCards({{"Someone"}});
+    loadmembers();
+    EXPECT_EQ(records, 0.0f);
+    EXPECT_EQ(card(0), QStringList(5, QString()));
+    EXPECT_TRUE(isPlaceholder(Records::Cards));
+    EXPECT_EQ(hooks.calls, QStringList{"createAndHideRotaWindow"});
+    setCards({{"Someone"}});
+    Loadmembak();
+    EXPECT_TRUE(isPlaceholder(Records::Cards));
+
+    const QByteArray oneEmptyCard = single(0) + texts(QStringList(5, QString()));
+    writeFile(QStringLiteral("members4.svd"), oneEmptyCard);
+    loadmembers();
+    EXPECT_EQ(card(0), QStringList(5, QString()));
+    EXPECT_FALSE(isPlaceholder(Records::Cards));
+    QFile::remove(appPath(QStringLiteral("members4.svd")));
+    SaveMembers();
+    EXPECT_EQ(readFile(QStringLiteral("members4.svd")), oneEmptyCard);
 }
 
 TEST_F(MembersFileTest, RoundTripKeepsEveryField)

@@ -450,6 +450,24 @@ TEST_F(SongFileTest, EmptyLibraryIsWrittenAsMinusOne)
     EXPECT_EQ(lyrics.ubound(2), -1);
 }
 
+// The one empty song the program starts with is no song of the person's: a file written while it
+// is the only song holds none. A file's own empty song is the person's, and is written back as it
+// was.
+TEST_F(SongFileTest, TheEmptySongOfTheStartIsWrittenAsNoSong)
+{
+    saveLyrics();
+    BakupLyrics();
+    EXPECT_EQ(readFile(QStringLiteral("lyrics6.svd")), QByteArray("-1\n"));
+    EXPECT_EQ(readFile(QStringLiteral("lybak6.svd")), QByteArray("-1\n"));
+
+    writeFile(QStringLiteral("lyrics6.svd"), oneSongFile(QString()));
+    loadsongs();
+    EXPECT_EQ(testlib::record(0), QStringList(kSongFields, QString()));
+    QFile::remove(appPath(QStringLiteral("lyrics6.svd")));
+    saveLyrics();
+    EXPECT_EQ(readFile(QStringLiteral("lyrics6.svd")), oneSongFile(QString()));
+}
+
 TEST_F(SongFileTest, ChangeFlagAcrossSavesAndBackups)
 {
     testlib::setLibraryRecords({plainSong("x")});

@@ -1,11 +1,16 @@
 #include "Library.h"
 #include "CoreSupport.h"
 
+#include "platform/TextRules.h"
 #include "store/SVmodule.h"
+#include "store/SongFile.h"
 #include "store/SongLibrary.h"
+#include "store/StoreHooks.h"
 
 #include <QChar>
+#include <functional>
 #include <limits>
+#include <optional>
 
 using namespace SVmodule;
 
@@ -13,6 +18,24 @@ namespace {
 class SongLibraryTest : public CoreTest
 {
 };
+
+// Where each change of the library told the windows the songs went.
+class MovesHooks : public store::StoreHooks
+{
+public:
+    MovesHooks() { store::setStoreHooks(this); }
+    ~MovesHooks() override { store::setStoreHooks(nullptr); }
+    void songsMoved(const SongMoves& moves) override { told.push_back(moves.to); }
+    std::vector<std::vector<int>> told;
+};
+
+void setTitles(const QStringList& titles)
+{
+    std::vector<testlib::Song> list;
+    for (const QString& t : titles)
+        list.emplace_back(t);
+    testlib::setLibrary(list);
+}
 } // namespace
 
 TEST_F(SongLibraryTest, AnIndexNamesASongOnlyWithinBothTheCounterAndTheTable)
@@ -59,6 +82,46 @@ TEST_F(SongLibraryTest, ANewSongHasTheNewSongsValuesAndMarksTheLibraryChanged)
     testlib::setLibrary({});
     EXPECT_EQ(addSong(), 0); // into an empty library
     EXPECT_EQ(songs, 0.0f);
+}
+
+// The empty song the program starts with stands for no song: the first song added takes its place
+// (and a reference to it, made before, names no song), while an empty song of a file, or one with
+// something typed into it, is a song, and the new one comes after it.
+TEST_F(SongLibraryTest, TheFirstSongAddedTakesThePlaceOfTheEmptySongTheProgramStartsWith)
+{
+    constexpr int gone = SongMoves::kGone;
+    struct Case
+    {
+        const char* what;
+        std::function<void()> before;
+        int index;
+        std::vector<std::vector<int>> told;
+    };
+    const Case cases[] = {
+        {"as the program starts", [] {}, 0, {{gone}}},
+        {"after Safe Mode made a chord version of no words",
+         [] { lyrics(fChords, 0) = QString(QChar(13)); },
+         0,
+         {{gone}}},
+        {"with a title typed into it", [] { lyrics(fTitle, 0) = QStringLiteral("Abide"); }, 1, {}},
+        {"read from a song file of one empty song",
+         [this] {
+             writeFile(QStringLiteral("lyrics6.svd"), QByteArray("0\n") + QByteArray(kSongFields, '\n'));
+             loadsongs();
+         },
+         1,
+         {}},
+        {"no song at all", [] { testlib::setLibrary({}); }, 0, {}},
+    };
+    for (const Case& c : cases) {
+        initialise();
+        c.before();
+        MovesHooks hooks;
+        EXPECT_EQ(addSong(), c.index) << c.what;
+        EXPECT_EQ(songs, float(c.index)) << c.what;
+        EXPECT_EQ(lyrics(fCopyright, c.index), QStringLiteral("Author Unknown")) << c.what;
+        EXPECT_EQ(hooks.told, c.told) << c.what;
+    }
 }
 
 TEST_F(SongLibraryTest, RemovingASongMovesTheLaterOnesUp)
@@ -139,4 +202,77 @@ TEST_F(SongLibraryTest, ARowIsTheIndexABlankAndTheTitle)
     EXPECT_EQ(songRow(0, QStringLiteral("Shine")), QStringLiteral("0 Shine"));
     EXPECT_EQ(songRow(12, QString()), QStringLiteral("12 "));
     EXPECT_EQ(songRow(3, QStringLiteral("100 Years")), QStringLiteral("3 100 Years"));
+}
+
+TEST_F(SongLibraryTest, ASongReferenceFollowsItsSong)
+{
+    constexpr int gone = SongMoves::kGone;
+    const SongMoves moves{{2, gone, 0, 1}}; // old 0 is now 2, old 1 is gone, ...
+    struct Case
+    {
+        const char* row;
+        std::optional<const char*> followed; // nothing: its song is gone
+    };
+    const Case cases[] = {
+        {"0...Amazing Grace", "2...Amazing Grace"},     // a meeting slot
+        {"3...Be Still...Eb", "1...Be Still...Eb"},     // the planner's library list
+        {"2 Shine", "0 Shine"},                         // a library list after a search
+        {"03 Shine", "1 Shine"},                        // read as 3
+        {" +2 Shine", " +0 Shine"},                     // read as 2
+        {"0.5...Amazing Grace", "2.5...Amazing Grace"}, // read as 0, and as 2 after
+        {"1...Gone", std::nullopt},
+        {"9 Past The Library", "9 Past The Library"}, // named no song, and names none
+        {"-1 Before The Library", "-1 Before The Library"},
+        {"1e1 Read As Ten", "1e1 Read As Ten"},
+        {"0e1 Read As Nought", "0e1 Read As Nought"}, // "2e1" would read as twenty
+        {"Dropped text", "Dropped text"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        const std::optional<QString> followed = followSong(QLatin1String(c.row), moves);
+        EXPECT_EQ(followed, c.followed ? std::optional<QString>(QLatin1String(*c.followed)) : std::nullopt)
+            << c.row;
+    }
+}
+
+TEST_F(SongLibraryTest, ADeletionASortAndAnotherLibraryTellWhereEverySongWent)
+{
+    constexpr int gone = SongMoves::kGone;
+    struct Case
+    {
+        const char* what;
+        QStringList titles;
+        std::function<void()> change;
+        std::vector<std::vector<int>> told;
+    };
+    const auto sort = [] { songsSorted(platform::textrules::sortRecords(lyrics, fTitle, lastSong())); };
+    const Case cases[] = {
+        {"a song deleted", {"A", "B", "C", "D"}, [] { removeSong(1); }, {{0, gone, 1, 2}}},
+        {"the last song deleted", {"A", "B", "C"}, [] { removeSong(2); }, {{0, 1, gone}}},
+        {"the only song deleted", {"A"}, [] { removeSong(0); }, {{gone}}},
+        {"sorted", {"C", "a", "B"}, sort, {{2, 0, 1}}},
+        {"sorted, nothing moving", {"a", "B", "C"}, sort, {}},
+        {"another library, titles matched letter case ignored, the first of a title with the first",
+         {"Shine", "be still", "Be Still", "Gone", "BE STILL"},
+         [] {
+             const QStringList before = songTitles();
+             setTitles({"BE STILL", "Shine", "Other", "be still"});
+             songsReplaced(before);
+         },
+         {{1, 0, 3, gone, gone}}},
+        {"another library, empty",
+         {"Shine"},
+         [] {
+             const QStringList before = songTitles();
+             setTitles({});
+             songsReplaced(before);
+         },
+         {{gone}}},
+    };
+    for (const Case& c : cases) {
+        setTitles(c.titles);
+        MovesHooks hooks;
+        c.change();
+        EXPECT_EQ(hooks.told, c.told) << c.what;
+    }
 }

@@ -331,7 +331,7 @@ TEST_F(MemberCardTest, AShiftClickEmptiesAFieldAndTheCardOnlyWhileEditing)
     EXPECT_EQ(card(0), QStringList({"Ann", "", "", "Alto", ""}));
 }
 
-TEST_F(MemberCardTest, SelectAllSelectsTheFieldThatLastTookTheFocus)
+TEST_F(MemberCardTest, WithNoFieldFocusedSelectAllSelectsTheFieldThatLastTookTheFocus)
 {
     team::personelwindow& m = editing();
     struct Case
@@ -352,14 +352,14 @@ TEST_F(MemberCardTest, SelectAllSelectsTheFieldThatLastTookTheFocus)
         for (QLineEdit* f : {m.name, m.phone, m.email, m.role})
             f->deselect();
         m.address->moveCursor(QTextCursor::End);
-        m.myname->setFocus();
+        m.confirmbutt->setFocus();
         windowflag = c.code; // as the song window's fields may leave it
         m.chooseMenuItem(QStringLiteral("EditSelectAll"));
         for (QWidget* w :
              {static_cast<QWidget*>(m.name), static_cast<QWidget*>(m.address), static_cast<QWidget*>(m.phone),
               static_cast<QWidget*>(m.role), static_cast<QWidget*>(m.email)})
             EXPECT_EQ(selection(w).isEmpty(), w != c.selected) << w->objectName().toStdString();
-        EXPECT_EQ(QApplication::focusWidget(), m.myname);
+        EXPECT_EQ(QApplication::focusWidget(), m.confirmbutt);
     }
 
     // Each field records its code as it takes the focus; Ctrl+A goes to the command.

@@ -226,6 +226,49 @@ TEST_F(MembersWindowTest, TypedKeysSearchTheListByRole)
     EXPECT_EQ(m.name->text(), QStringLiteral("Bob"));
 }
 
+// Small letters typed each within about a second of the one before narrow the list to the roles
+// beginning with all of them; a pause, a capital or the space bar starts afresh. The list clicked
+// into passes the letters on as well.
+TEST_F(MembersWindowTest, LettersTypedTogetherNarrowTheRoles)
+{
+    testlib::setCards({
+        {"Ann", "", "", "Guitar", ""},
+        {"Bob", "", "", "Grand piano", ""},
+        {"Cy", "", "", "guiro", ""},
+        {"Di", "", "", "Drums", ""},
+        {"Ed", "", "", "Gospel choir", ""},
+    });
+    team::personelwindow& m = members();
+    ASSERT_GT(m.member->rowCount(), 0);
+    clickRow(m.member, 3);
+    struct Key
+    {
+        char key;
+        int afterMs; // since the key before
+        QStringList rows;
+    };
+    const Key keys[] = {
+        {'g', 5000, {"0 Ann...Guitar", "1 Bob...Grand ", "2 Cy...guiro", "4 Ed...Gospel"}},
+        {'u', 300, {"0 Ann...Guitar", "2 Cy...guiro"}},
+        {'i', 900, {"0 Ann...Guitar", "2 Cy...guiro"}},
+        {'t', 400, {"0 Ann...Guitar"}},
+        {'d', 1500, {"3 Di...Drums"}}, // after a pause
+        {'G', 100, {"0 Ann...Guitar", "1 Bob...Grand ", "2 Cy...guiro", "4 Ed...Gospel"}},
+        {'o', 100, {}}, // after a capital: no role begins with "o"
+        {' ', 100, {"0 Ann...Guitar", "1 Bob...Grand ", "2 Cy...guiro", "3 Di...Drums", "4 Ed...Gospel"}},
+        {'g', 100, {"0 Ann...Guitar", "1 Bob...Grand ", "2 Cy...guiro", "4 Ed...Gospel"}},
+        {'r', 100, {"1 Bob...Grand "}},
+    };
+    for (const Key& k : keys) {
+        SCOPED_TRACE(std::string(1, k.key));
+        seams.clock->msecs += k.afterMs;
+        const QString text(QLatin1Char(k.key));
+        QTest::sendKeyEvent(QTest::Click, m.member, Qt::Key(text.toUpper()[0].unicode()), text,
+                            Qt::NoModifier);
+        EXPECT_EQ(m.member->rows(), k.rows);
+    }
+}
+
 TEST_F(MembersWindowTest, WhileACardIsEditedKeysSearchNothingAndHelpStaysShut)
 {
     team::personelwindow& m = members();

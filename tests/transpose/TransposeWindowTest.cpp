@@ -1,3 +1,4 @@
+#include "ChordLines.h"
 #include "Library.h"
 #include "WindowTest.h"
 
@@ -111,7 +112,7 @@ TEST_F(TransposeWindowTest, TheWindowIsLaidOutAsDesignedAndStaysSoWhenResized)
             } else if (const auto* field = qobject_cast<const QPlainTextEdit*>(&w)) {
                 EXPECT_FALSE(field->isReadOnly());
                 EXPECT_TRUE(field->tabChangesFocus());
-                EXPECT_EQ(field->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+                EXPECT_EQ(field->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
             }
         });
     }
@@ -273,6 +274,22 @@ TEST_F(TransposeWindowTest, AnAmountNamesTheNewKeyAndShowsTheMovedChords)
         EXPECT_FALSE(t.keepbutt->isEnabled());
         EXPECT_FALSE(t.printbutt->isEnabled());
         click(t.closebutt);
+    }
+}
+
+// A chord line wider than a pane runs on to the right under a scroll bar, in the old text and in
+// the new: its chords stand over their syllables on screen.
+TEST_F(TransposeWindowTest, AChordLineNeverWrapsOnScreen)
+{
+    const WideChordPair& wide = wideChordPair();
+    testlib::setLibrary(
+        {Song("Amazing Grace", "C", {}, "Author Unknown", crLines({wide.chords, wide.lyrics}))});
+    transpose::twindow& t = open(0);
+    chooseAmount(t, 2);
+    ASSERT_TRUE(shownText(t.newfield).startsWith(QLatin1Char('D'))); // the chords moved
+    for (QPlainTextEdit* pane : {t.viewfield, t.newfield}) {
+        SCOPED_TRACE(pane->objectName().toStdString());
+        expectChordOverItsSyllable(pane);
     }
 }
 

@@ -57,7 +57,9 @@ class TestClock : public platform::Clock
 {
 public:
     QDate today() override { return date; }
+    qint64 msecsNow() override { return msecs; }
     QDate date = QDate(2026, 12, 14);
+    qint64 msecs = 0; // still until the test moves it on
 };
 
 // Installs a test implementation of every seam of the data part for its lifetime and puts the

@@ -65,6 +65,15 @@ QStringList TestAppFolder::folderListing() const
     return items;
 }
 
+QStringList TestAppFolder::listingBesideTheGuard() const
+{
+    QStringList listing = folderListing();
+    listing.removeIf([](const QString& item) {
+        return item.startsWith(platform::AppFolder::kGuardName + QLatin1Char(' '));
+    });
+    return listing;
+}
+
 QString TestAppFolder::appPath(const QString& name) const
 {
     return m_dir.filePath(name);

@@ -25,6 +25,9 @@ public:
     // Every item of the application folder with its size and when it was last written, to show
     // that nothing in it was written.
     QStringList folderListing() const;
+    // The same but for the guard the starts take in turn, which the first start on a folder makes
+    // whatever it then finds.
+    QStringList listingBesideTheGuard() const;
 
     QTemporaryDir m_dir;
 };

@@ -11,9 +11,12 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/magic.h>
 #include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
 
 namespace {
 
@@ -53,6 +56,9 @@ QString FaultyDisk::nameOf(int fd) const
 
 int FaultyDisk::open(const char* path, int flags, mode_t mode)
 {
+    if (qstrcmp(path, "/proc/locks") == 0 && (locksAsOnNfs || !lockList.isEmpty()))
+        return platform::FileSystemCalls::open(
+            lockList.isEmpty() ? "/dev/null" : QFile::encodeName(lockList).constData(), flags, mode);
     const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
     const QString name = unnamed ? QStringLiteral("(unnamed)") : fileName(path);
     calls.append(QStringLiteral("open ") + name);
@@ -143,6 +149,21 @@ int FaultyDisk::flock(int fd, int operation)
             return failWith(EBADF);
     }
     return platform::FileSystemCalls::flock(fd, operation);
+}
+
+int FaultyDisk::fstatfs(int fd, struct statfs* out)
+{
+    const int result = platform::FileSystemCalls::fstatfs(fd, out);
+    if (result == 0 && locksAsOnNfs)
+        out->f_type = NFS_SUPER_MAGIC;
+    return result;
+}
+
+int FaultyDisk::access(const char* path, int mode)
+{
+    if ((mode & W_OK) && isReadOnly(QFileInfo(QFile::decodeName(path)).absoluteFilePath()))
+        return failWith(readOnlyError);
+    return platform::FileSystemCalls::access(path, mode);
 }
 
 ScopedFaultyDisk::ScopedFaultyDisk()

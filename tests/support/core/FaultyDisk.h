@@ -23,6 +23,8 @@ public:
     int rename(const char* from, const char* to) override;
     int unlink(const char* path) override;
     int flock(int fd, int operation) override;
+    int fstatfs(int fd, struct statfs* out) override;
+    int access(const char* path, int mode) override;
 
     // Writes pass until `writeLimit` bytes have been written in all; the write that crosses it
     // writes what fits, and every write after it fails with `writeError`. -1: no limit.
@@ -30,7 +32,7 @@ public:
     int writeError = 0;
     int fileSyncError = 0;     // a file's sync fails with this
     int folderSyncError = 0;   // a folder's sync fails with this
-    QString readOnlyFolder;    // nothing is created, renamed or removed in it
+    QString readOnlyFolder;    // nothing is created, renamed or removed in it, nor may be (access)
     int readOnlyError = EROFS; // what its refusals give: EACCES for a folder without permission
     // Off: files cannot be opened without a name, as on file systems that have no such files.
     bool unnamedFiles = true;
@@ -38,8 +40,11 @@ public:
     // the file were not there yet. 0: none does.
     int createError = 0;
     // Locks as on a network disk (NFS): an exclusive lock needs a descriptor open for writing, and a
-    // folder cannot be locked at all (EBADF).
+    // folder cannot be locked at all (EBADF); the disk tells it is NFS, and the kernel's list of
+    // locks (/proc/locks) shows none of its locks, as they may be held by other machines (the
+    // test's other processes stand for those).
     bool locksAsOnNfs = false;
+    QString lockList;  // a file read in place of the kernel's list of locks; empty: the real one
     int lockError = 0; // every lock fails with this (ENOLCK: a disk that keeps no locks)
 
     // "open NAME", "write NAME", "fsync NAME", "close NAME", "link NAME", "rename FROM TO", "unlink

@@ -497,6 +497,18 @@ void activateByWindowManager(unsigned long window)
     XFlush(d);
 }
 
+bool minimiseByWindowManager(unsigned long window)
+{
+    Display* d = x();
+    XIconifyWindow(d, Window(window), DefaultScreen(d));
+    XFlush(d);
+    // The window manager says so in the window's state, as the X conventions have it.
+    return desktop::waitFor([&] {
+        const QList<long> state = longs(Window(window), atom("WM_STATE"), atom("WM_STATE"));
+        return !state.isEmpty() && state.first() == IconicState;
+    });
+}
+
 KeyboardWindow windowWithKeyboard(Display* display)
 {
     Display* const d = display ? display : x();
@@ -510,6 +522,19 @@ KeyboardWindow windowWithKeyboard(Display* display)
     w.title = titleOf(focus, d);
     w.pid = pidOf(focus, d);
     return w;
+}
+
+QRect insideOnScreen(unsigned long window)
+{
+    Display* d = x();
+    XWindowAttributes attributes{};
+    int x = 0;
+    int y = 0;
+    Window child = None;
+    if (!XGetWindowAttributes(d, Window(window), &attributes) ||
+        !XTranslateCoordinates(d, Window(window), DefaultRootWindow(d), 0, 0, &x, &y, &child))
+        return {};
+    return {x, y, attributes.width, attributes.height};
 }
 
 unsigned long transientFor(unsigned long window)

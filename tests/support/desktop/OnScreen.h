@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QRect>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,9 @@ struct KeyboardWindow
     qint64 pid = 0;
 };
 KeyboardWindow windowWithKeyboard(_XDisplay* display = nullptr);
+
+// Where an X window's inside (under the frame) stands on the screen.
+QRect insideOnScreen(unsigned long window);
 
 // The window an X window belongs to and opens over (its WM_TRANSIENT_FOR), as the window manager
 // reads it; 0 when it names none, or the window is gone.
@@ -65,6 +69,10 @@ private:
 // Brings a window to the front with the keyboard, as a click on it in a task bar does: through
 // the window manager, as the person's request.
 void activateByWindowManager(unsigned long window);
+
+// Puts a window into the task bar, as its minimise button does: through the window manager. True
+// once the window manager has.
+bool minimiseByWindowManager(unsigned long window);
 
 // The program itself: the program built beside the tests, put into an application folder and
 // started from there (the folder a program is started from is the one it uses).

@@ -10,6 +10,7 @@
 #include "meetings/meetingwindow.h"
 #include "projector/Pjwindow.h"
 #include "shell/Controls.h"
+#include "store/StoreHooks.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -19,6 +20,19 @@
 #include <functional>
 #include <memory>
 
+// The library's moves reach the planner and the desk, as the program's top passes them on.
+class PlannerFollowsSongs : public store::StoreHooks
+{
+public:
+    void songsMoved(const SVmodule::SongMoves& moves) override
+    {
+        if (auto* planner = shell::WindowAccessor<meetings::meetingwindow>::ifExists())
+            planner->followSongs(moves);
+        if (auto* desk = shell::WindowAccessor<projector::Pjwindow>::ifExists())
+            desk->followSongs(moves);
+    }
+};
+
 class MeetingTest : public WindowTest
 {
 protected:
@@ -27,7 +41,9 @@ protected:
         top.real[shell::WindowId::Meetings] = realWindow<meetings::meetingwindow>();
         top.real[shell::WindowId::Desk] = realWindow<projector::Pjwindow>();
         testlib::setLibrary(library());
+        store::setStoreHooks(&m_follows);
     }
+    ~MeetingTest() override { store::setStoreHooks(nullptr); }
 
     // Songs whose titles and keys tell the searches apart; song i was sung as often as its count
     // says (song 8's count is no number).
@@ -125,4 +141,7 @@ protected:
     {
         return {w.titledisplay(i)->text(), w.keydisplay(i)->text(), w.coments(i)->text(), w.sung(i)->text()};
     }
+
+private:
+    PlannerFollowsSongs m_follows;
 };

@@ -13,10 +13,22 @@
 #include "projector/Words.h"
 #include "store/SVmodule.h"
 #include "store/SongLibrary.h"
+#include "store/StoreHooks.h"
 
 #include <QApplication>
 #include <QTest>
 #include <QTreeWidget>
+
+// The library's moves reach the desk, as the program's top passes them on.
+class DeskFollowsSongs : public store::StoreHooks
+{
+public:
+    void songsMoved(const SVmodule::SongMoves& moves) override
+    {
+        if (auto* desk = shell::WindowAccessor<projector::Pjwindow>::ifExists())
+            desk->followSongs(moves);
+    }
+};
 
 class DeskTest : public WindowTest
 {
@@ -26,7 +38,9 @@ protected:
         top.real[shell::WindowId::Desk] = realWindow<projector::Pjwindow>();
         top.real[shell::WindowId::Output] = realWindow<projector::Words>();
         testlib::setLibrary(library());
+        store::setStoreHooks(&m_follows);
     }
+    ~DeskTest() override { store::setStoreHooks(nullptr); }
 
     // Titles that tell the searches apart, and words whose parts tell the songs apart.
     static const std::vector<testlib::Song>& library()
@@ -104,4 +118,7 @@ protected:
         return texts;
     }
     static QStringList noParts() { return QStringList(projector::kParts, QString()); }
+
+private:
+    DeskFollowsSongs m_follows;
 };

@@ -11,6 +11,7 @@ void setLibrary(const std::vector<Song>& list)
     const int last = int(list.size()) - 1;
     lyrics.redim(kSongFields - 1, last);
     songs = float(last);
+    filledFromFile(Records::Songs);
     for (int i = 0; i <= last; ++i) {
         const Song& s = list[size_t(i)];
         for (int f = 0; f < kSongFields; ++f)
@@ -33,6 +34,7 @@ void setLibraryRecords(const std::vector<QStringList>& records)
     const int last = int(records.size()) - 1;
     lyrics.redim(kSongFields - 1, last);
     songs = float(last);
+    filledFromFile(Records::Songs);
     for (int i = 0; i <= last; ++i)
         for (int f = 0; f < kSongFields; ++f)
             lyrics(f, i) = f < records[size_t(i)].size() ? records[size_t(i)][f] : QString();
@@ -43,6 +45,7 @@ void setCards(const std::vector<QStringList>& cards)
     const int last = int(cards.size()) - 1;
     personel = platform::TextTable2(kMemberFields - 1, last);
     records = float(last);
+    filledFromFile(Records::Cards);
     for (int i = 0; i <= last; ++i)
         for (int f = 0; f < cards[size_t(i)].size(); ++f)
             personel(f, i) = cards[size_t(i)][f];

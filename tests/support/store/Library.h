@@ -33,6 +33,9 @@ struct Song
     QString list, type;
 };
 
+// The songs and cards set below are the person's, as a file gives them: never the placeholder
+// the program starts with (SVmodule::isPlaceholder).
+
 // Replaces the library with the songs. An empty list is the empty library the program knows after
 // its last song is deleted or from a song file of none: `songs` at -1 and no record.
 void setLibrary(const std::vector<Song>& list);

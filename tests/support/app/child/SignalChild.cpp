@@ -28,8 +28,8 @@ int main(int argc, char* argv[])
     platform::AppFolder::setPath(QString::fromLocal8Bit(argv[1]));
     const QString name = QString::fromLocal8Bit(argv[2]);
     // As the program does: a second copy on the folder ends here, having written nothing.
-    if (!app::takeAppFolder())
-        return 1;
+    if (int status = 0; !app::takeAppFolder(&status))
+        return status;
     app::App app;
     app.endOnSignals();
     app::mainwindow::get().show();
