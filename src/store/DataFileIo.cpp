@@ -209,7 +209,7 @@ namespace {
 // meanwhile.
 constexpr qint64 kLeastPart = 12 << 20;
 // Each part is read in pieces of this size, on whole blocks of the digest.
-constexpr qint64 kPartPiece = 128 * 1024;
+constexpr qint64 kPartPiece = 64 * 1024;
 static_assert(kPartPiece % platform::files::ContentDigest::kBlock == 0);
 std::atomic<qint64> g_partBytes = 0;
 
@@ -301,11 +301,18 @@ std::optional<LinesInParts> LinesInParts::count(const ReadFile& file)
 {
     const qint64 size = file.identity().size;
     const qint64 asked = g_partBytes;
-    // One processor is left to the thread that builds the windows meanwhile.
-    const int threads = std::max(1, int(std::thread::hardware_concurrency()) - 1);
-    const qint64 partBytes = asked > 0 ? asked : std::max(kLeastPart, (size + threads - 1) / threads);
-    if (size <= 0 || size / 2 < partBytes)
+    qint64 partBytes = asked;
+    if (asked <= 0) {
+        // Parts of one size, one for each thread there is room for: one processor is left to the
+        // thread that builds the windows meanwhile.
+        const int threads = std::max(1, int(std::thread::hardware_concurrency()) - 1);
+        const qint64 parts = std::min<qint64>(threads, size / kLeastPart);
+        if (parts < 2)
+            return std::nullopt;
+        partBytes = (size + parts - 1) / parts;
+    } else if (size / 2 < asked) {
         return std::nullopt; // one part
+    }
     LinesInParts lines(file);
     for (qint64 begin = 0; begin < size; begin += partBytes) {
         Part& part = lines.m_parts.emplace_back();
