@@ -7,13 +7,14 @@
 namespace platform {
 
 // Memory for large tables and blocks that are filled as soon as they are taken (a song library as
-// it is read). A fresh process pays a fault for each page it first touches, and with a large
-// library those faults, not the bytes, are most of the time it takes to open: this memory is taken
-// in large pages where the system allows, one fault for every 2 MiB instead of every 4 KiB.
+// it is read), kept out of any child process. A fresh process pays a fault for each page it first
+// touches, and with a large library those faults, not the bytes, are much of the time it takes to
+// open: so a block is only ever touched where it is filled, in small pages whatever the system's
+// setting. Large pages would take a fault for every 2 MiB instead of every 4 KiB, but each comes whole
+// from memory the system has kept free the longest, which a virtual machine's host has often taken
+// back: there the first touch of a large page costs many times its small pages' (10,000 songs read
+// 2 to 5 times slower), and a block filled in parts holds a part-used large page for each part.
 namespace bulk {
-
-// The size of a large page, on whose edges the memory taken here starts.
-inline constexpr std::size_t kLargePage = std::size_t(2) << 20;
 
 // Below this, memory comes from the ordinary heap.
 inline constexpr std::size_t kLarge = std::size_t(1) << 20;
@@ -24,11 +25,6 @@ inline constexpr std::size_t kLarge = std::size_t(1) << 20;
 void* take(std::size_t bytes);
 // Gives back what take() gave for the same number of bytes.
 void give(void* memory, std::size_t bytes) noexcept;
-
-// Has the system put the pages of memory taken here in place for writing, as the first write to
-// each would, leaving what they hold as it is: another thread can take the faults of memory that
-// is about to be filled. False where the system cannot (then nothing was done).
-bool prepare(void* memory, std::size_t bytes) noexcept;
 
 // For containers that are sized once and filled at once (a table's cells).
 template <class T> class Allocator

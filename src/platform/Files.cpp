@@ -301,7 +301,7 @@ void ContentDigest::add(QByteArrayView bytes)
 {
     while (!bytes.isEmpty()) {
         if (m_pending.isEmpty() && bytes.size() >= kBlock) {
-            addBlock(bytes.data());
+            addBlockDigest(blockDigest(bytes.data()));
             bytes = bytes.sliced(kBlock);
             continue;
         }
@@ -309,17 +309,23 @@ void ContentDigest::add(QByteArrayView bytes)
         m_pending.append(bytes.first(take));
         bytes = bytes.sliced(take);
         if (m_pending.size() == kBlock) {
-            addBlock(m_pending.constData());
+            addBlockDigest(blockDigest(m_pending.constData()));
             m_pending.clear();
         }
     }
 }
 
-// Qt's hash of a block of bytes, seeded with the digest so far: fast, and keyed afresh in every run
-// of the program, so that no file can be made to look like another.
-void ContentDigest::addBlock(const char* block)
+// Qt's hash of each block of bytes, and of the blocks' hashes in order, seeded with the digest so
+// far: fast, and keyed afresh in every run of the program, so that no file can be made to look like
+// another.
+quint64 ContentDigest::blockDigest(const char* block)
 {
-    m_hash = qHashBits(block, size_t(kBlock), m_hash | 1);
+    return qHashBits(block, size_t(kBlock), 0x5e1a4e);
+}
+
+void ContentDigest::addBlockDigest(quint64 digest)
+{
+    m_hash = qHashBits(&digest, sizeof digest, m_hash | 1);
 }
 
 quint64 ContentDigest::value() const

@@ -81,9 +81,15 @@ public:
     void add(QByteArrayView bytes);
     quint64 value() const; // of every byte added so far
 
-private:
+    // Bytes read on several threads at once: each whole block of kBlock bytes from the start has
+    // its digest taken wherever it was read (blockDigest), and the digests are added in order, in
+    // place of the blocks, while no part of a block is pending; what follows the last whole block
+    // goes through add().
     static constexpr qsizetype kBlock = 64 * 1024;
-    void addBlock(const char* block);
+    static quint64 blockDigest(const char* block);
+    void addBlockDigest(quint64 digest);
+
+private:
     size_t m_hash = 0x5e1a4e;
     QByteArray m_pending; // what is added beyond the last whole block
 };

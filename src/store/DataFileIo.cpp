@@ -8,9 +8,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -117,6 +121,28 @@ ReadFile::~ReadFile()
     ::close(m_fd);
 }
 
+qint64 ReadFile::readAt(char* to, qint64 most, qint64 offset) const
+{
+    for (;;) {
+        const ssize_t got = ::pread(m_fd, to, size_t(most), offset);
+        if (got >= 0)
+            return got;
+        if (errno != EINTR)
+            throw platform::NilObjectError(QStringLiteral("cannot read ") + m_path);
+    }
+}
+
+bool ReadFile::unchanged() const
+{
+    struct stat st = {};
+    return ::fstat(m_fd, &st) == 0 && platform::files::identityOf(st) == m_identity;
+}
+
+void ReadFile::noteReadWhole(quint64 digest) const
+{
+    platform::files::noteRead(m_path, m_identity, digest);
+}
+
 qint64 ReadFile::read(char* to, qint64 most)
 {
     for (;;) {
@@ -174,6 +200,228 @@ void forEachLine(const QString& name, const std::function<void(QByteArrayView)>&
 {
     ReadFile file(platform::AppFolder::child(name));
     forEachLine(file, onLine);
+}
+
+namespace {
+
+// A part is at least this large: a file of less than two is read on one thread, and a larger one on
+// no more threads than it fills, since their reading slows the thread that builds the windows
+// meanwhile.
+constexpr qint64 kLeastPart = 12 << 20;
+// Each part is read in pieces of this size, on whole blocks of the digest.
+constexpr qint64 kPartPiece = 64 * 1024;
+static_assert(kPartPiece % platform::files::ContentDigest::kBlock == 0);
+std::atomic<qint64> g_partBytes = 0;
+
+// The file changed size while its parts were read.
+struct FileMoved
+{
+};
+
+// Runs work(0) to work(parts - 1), on as many threads as the processor runs at once (this one
+// among them), each taking the next part not yet taken. Once a part has raised an error, the parts
+// after it are not started; the error of the first part that raised one travels on.
+void onThreads(int parts, const std::function<void(int part, const std::atomic<int>& failed)>& work)
+{
+    std::vector<std::exception_ptr> errors(static_cast<size_t>(parts));
+    std::atomic<int> next = 0;
+    std::atomic<int> failed = parts; // the first part that raised an error
+    const auto run = [&] {
+        for (int part; (part = next++) < parts;) {
+            if (part > failed)
+                continue;
+            try {
+                work(part, failed);
+            } catch (...) {
+                errors[size_t(part)] = std::current_exception();
+                for (int was = failed; part < was && !failed.compare_exchange_weak(was, part);) {
+                }
+            }
+        }
+    };
+    const int threads = std::min(parts, std::max(1, int(std::thread::hardware_concurrency())));
+    std::vector<std::thread> others;
+    others.reserve(size_t(threads - 1));
+    for (int t = 1; t < threads; ++t) {
+        try {
+            others.emplace_back(run);
+        } catch (const std::system_error&) {
+            break; // no more threads to be had: the ones there are take every part
+        }
+    }
+    run();
+    for (std::thread& thread : others)
+        thread.join();
+    for (const std::exception_ptr& error : errors)
+        if (error)
+            std::rethrow_exception(error);
+}
+
+// Reads the part's bytes, in pieces that end on the piece size's edges in the file (so the digest's
+// blocks are never cut), counts its LFs and takes the digest of its whole blocks, keeping the bytes
+// before the first and after the last. FileMoved when the file ends before the part does.
+void countPart(const ReadFile& file, auto& part)
+{
+    using platform::files::ContentDigest;
+    constexpr qint64 block = ContentDigest::kBlock;
+    const qint64 wholeFrom = std::min(part.end, (part.begin + block - 1) / block * block);
+    const qint64 wholeTo = std::max(wholeFrom, part.end / block * block);
+    QByteArray buffer(qsizetype(std::min(kPartPiece, part.end - part.begin)), Qt::Uninitialized);
+    for (qint64 at = part.begin; at < part.end;) {
+        const qint64 end =
+            std::min({part.end, (at / kPartPiece + 1) * kPartPiece, at + qint64(buffer.size())});
+        for (qint64 got = 0; got < end - at;) {
+            const qint64 n = file.readAt(buffer.data() + got, end - at - got, at + got);
+            if (n == 0)
+                throw FileMoved();
+            got += n;
+        }
+        const char* const data = buffer.constData();
+        const qsizetype size = qsizetype(end - at);
+        for (const char* lf = data;
+             (lf = static_cast<const char*>(std::memchr(lf, '\n', size_t(data + size - lf)))); ++lf) {
+            if (part.firstLineEnd < 0)
+                part.firstLineEnd = at + (lf - data);
+            part.lastLineEnd = at + (lf - data);
+            ++part.lineEnds;
+        }
+        for (qint64 b = std::max(at, wholeFrom); b + block <= std::min(end, wholeTo); b += block)
+            part.blocks.push_back(ContentDigest::blockDigest(data + (b - at)));
+        if (at < wholeFrom)
+            part.head.append(data, std::min(end, wholeFrom) - at);
+        if (end > wholeTo)
+            part.tail.append(data + (std::max(at, wholeTo) - at), end - std::max(at, wholeTo));
+        at = end;
+    }
+}
+
+} // namespace
+
+std::optional<LinesInParts> LinesInParts::count(const ReadFile& file)
+{
+    const qint64 size = file.identity().size;
+    const qint64 asked = g_partBytes;
+    qint64 partBytes = asked;
+    if (asked <= 0) {
+        // Parts of one size, one for each thread there is room for: one processor is left to the
+        // thread that builds the windows meanwhile.
+        const int threads = std::max(1, int(std::thread::hardware_concurrency()) - 1);
+        const qint64 parts = std::min<qint64>(threads, size / kLeastPart);
+        if (parts < 2)
+            return std::nullopt;
+        partBytes = (size + parts - 1) / parts;
+    } else if (size / 2 < asked) {
+        return std::nullopt; // one part
+    }
+    LinesInParts lines(file);
+    for (qint64 begin = 0; begin < size; begin += partBytes) {
+        Part& part = lines.m_parts.emplace_back();
+        part.begin = begin;
+        part.end = std::min(size, begin + partBytes);
+    }
+    try {
+        onThreads(lines.parts(),
+                  [&](int part, const std::atomic<int>&) { countPart(file, lines.m_parts[size_t(part)]); });
+    } catch (const FileMoved&) {
+        return std::nullopt;
+    }
+    platform::files::ContentDigest digest;
+    qint64 number = 0;
+    qint64 lastEnd = -1;
+    for (Part& part : lines.m_parts) {
+        digest.add(part.head);
+        for (const quint64 block : part.blocks)
+            digest.addBlockDigest(block);
+        digest.add(part.tail);
+        part.head = part.tail = QByteArray();
+        part.blocks = {};
+        part.from = lastEnd + 1;
+        part.firstNumber = number;
+        number += part.lineEnds;
+        if (part.lineEnds > 0)
+            lastEnd = part.lastLineEnd;
+        part.to = lastEnd + 1;
+    }
+    if (lastEnd < 0)
+        return std::nullopt; // no LF: its lines end at CR
+    // A last line without an end.
+    lines.m_parts.back().to = size;
+    lines.m_lines = number + (lastEnd + 1 < size ? 1 : 0);
+    lines.m_digest = digest.value();
+    return lines;
+}
+
+QByteArray LinesInParts::firstLine() const
+{
+    qint64 end = -1;
+    for (const Part& part : m_parts)
+        if ((end = part.firstLineEnd) >= 0)
+            break;
+    QByteArray line(end, Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < end) {
+        const qint64 n = m_file->readAt(line.data() + got, end - got, got);
+        if (n == 0)
+            break;
+        got += n;
+    }
+    line.truncate(got);
+    if (line.endsWith(platform::textcodec::kFileCr))
+        line.chop(1);
+    return line;
+}
+
+bool LinesInParts::forEachLine(
+    const std::function<void(int part, qint64 number, QByteArrayView line)>& onLine) const
+{
+    try {
+        onThreads(parts(), [&](int p, const std::atomic<int>& failed) {
+            const Part& part = m_parts[size_t(p)];
+            if (part.from >= part.to)
+                return; // within a line that a later part ends
+            QByteArray buffer(qsizetype(std::min(kPartPiece, part.to - part.from)), Qt::Uninitialized);
+            qsizetype kept = 0; // a line not yet ended, at the start of the buffer
+            qint64 number = part.firstNumber;
+            for (qint64 at = part.from; at < part.to;) {
+                if (kept == buffer.size())
+                    buffer.resize(buffer.size() * 2); // a line longer than the piece
+                const qint64 got = m_file->readAt(buffer.data() + kept,
+                                                  std::min(qint64(buffer.size() - kept), part.to - at), at);
+                if (got == 0)
+                    throw FileMoved();
+                at += got;
+                const QByteArrayView bytes(buffer.constData(), kept + qsizetype(got));
+                qsizetype start = 0;
+                qsizetype from = kept; // the kept bytes hold no LF
+                for (qsizetype lf; (lf = bytes.indexOf('\n', from)) >= 0; start = from = lf + 1) {
+                    if (failed < p)
+                        return;
+                    onLine(p, number++,
+                           bytes.sliced(start, platform::textcodec::lineTextEnd(bytes, start, lf) - start));
+                }
+                kept = bytes.size() - start;
+                if (start > 0 && kept > 0)
+                    std::memmove(buffer.data(), bytes.data() + start, size_t(kept));
+            }
+            if (kept > 0) // the last line, without an end
+                onLine(p, number, QByteArrayView(buffer.constData(), kept));
+        });
+    } catch (const FileMoved&) {
+        return false;
+    } catch (...) {
+        if (!m_file->unchanged())
+            return false; // what was found may not be in the file as it is
+        throw;
+    }
+    if (!m_file->unchanged())
+        return false;
+    m_file->noteReadWhole(m_digest);
+    return true;
+}
+
+void LinesInParts::setPartBytes(qint64 bytes)
+{
+    g_partBytes = bytes;
 }
 
 void damaged(const QString& name, const char* what)

@@ -12,6 +12,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace store {
 
@@ -62,6 +63,12 @@ public:
     // Up to `most` bytes from where the last read ended; 0 at the end. NilObjectError when the
     // file cannot be read.
     qint64 read(char* to, qint64 most);
+    // The same from `offset`, on any thread, leaving where read() goes on as it is.
+    qint64 readAt(char* to, qint64 most, qint64 offset) const;
+    // Whether the file is still who it was when it was opened.
+    bool unchanged() const;
+    // Remembered as read whole, with the digest of its bytes, when they were read by readAt().
+    void noteReadWhole(quint64 digest) const;
 
 private:
     QString m_path;
@@ -76,6 +83,57 @@ private:
 void forEachLine(ReadFile& file, const std::function<void(QByteArrayView)>& onLine);
 // The same for a file of the application's folder, by name.
 void forEachLine(const QString& name, const std::function<void(QByteArrayView)>& onLine);
+
+// The lines of a large file, read on several threads at once: the file is cut into parts, whose
+// line ends are first counted each on a thread of its own (count), so that every part knows the
+// number of its first line; then each part's lines are handed out on a thread of their own
+// (forEachLine). Lines split as forEachLine splits them, and the file is never held whole.
+class LinesInParts
+{
+public:
+    // Nothing when the file is too small to gain by threads, or it holds no LF (its lines end at
+    // CR), or it changed while read: forEachLine reads it then. NilObjectError when it cannot be
+    // read.
+    static std::optional<LinesInParts> count(const ReadFile& file);
+
+    int parts() const { return int(m_parts.size()); }
+    qint64 lines() const { return m_lines; }
+    // Where the part's first line starts in the file; lines of a part come before the next part's.
+    qint64 partStart(int part) const { return m_parts[size_t(part)].from; }
+    // The first line, without its end.
+    QByteArray firstLine() const;
+    // Hands every line to onLine(part, number, line) on the part's thread, the parts' lines in
+    // order, each with its number in the file (0 is the first); a line's bytes are valid until
+    // onLine returns. What onLine raises travels on: for the first line, in the file's order, that
+    // raised it, once no part before it is left (the parts after it stop). False, with nothing
+    // raised, when the file changed while it was read: forEachLine reads it again then. Once it
+    // is read whole, the file is remembered with the digest of its bytes (noteReadWhole).
+    bool forEachLine(const std::function<void(int part, qint64 number, QByteArrayView line)>& onLine) const;
+
+    // For tests: parts of this many bytes, however small the file (0: as large files are cut).
+    static void setPartBytes(qint64 bytes);
+
+private:
+    struct Part
+    {
+        qint64 begin = 0; // the bytes counted here, up to the next part's begin
+        qint64 end = 0;
+        qint64 lineEnds = 0;     // LFs
+        qint64 lastLineEnd = -1; // where the last LF stands
+        qint64 firstLineEnd = -1;
+        qint64 from = 0; // the part's lines: from the first after the LF before begin,
+        qint64 to = 0;   // to the last LF of the part, or to the end for the last part
+        qint64 firstNumber = 0;
+        QByteArray head; // the bytes before the first whole block of the digest, and after the last
+        QByteArray tail;
+        std::vector<quint64> blocks; // the digest of each whole block between
+    };
+    explicit LinesInParts(const ReadFile& file) : m_file(&file) {}
+    const ReadFile* m_file;
+    std::vector<Part> m_parts;
+    qint64 m_lines = 0;
+    quint64 m_digest = 0;
+};
 
 // Writes a file in pieces through files::AtomicFile: on any failure, or when commit() is never
 // reached, the old file stays whole. A failure raises NilObjectError. A file noted unreadable is first copied

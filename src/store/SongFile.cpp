@@ -16,13 +16,12 @@
 #include <QScopeGuard>
 #include <QStringEncoder>
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstring>
 #include <future>
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace SVmodule {
 
@@ -156,7 +155,7 @@ struct ParsedLibrary
     platform::TextTable2 table{kSongFields - 1, 0};
     float counter = 0;
     std::vector<Fault> faults;       // in song order
-    std::optional<QStringList> rows; // the title list's, when made ahead
+    std::optional<QStringList> rows; // the title list's, when made as the file was read
 };
 
 // The block a library's fields are kept in, given back with the last table that uses it.
@@ -200,182 +199,132 @@ std::optional<qint64> lastIndexOf(QByteArrayView line)
     return value;
 }
 
-// How far a reader on another thread has come, for a thread that waits for it to take the faults of
-// the memory the reader is about to fill: a fresh process pays for each page it first writes, and
-// with a large library that is most of the time the read takes. Every figure only grows.
-struct ReadProgress
+// A line kept as text, not as a slice: too long for one, or lying too far in the block.
+struct AsText
 {
-    std::atomic<char*> block = nullptr; // the block the fields go into, and its size
-    std::atomic<qint64> blockBytes = 0;
-    std::atomic<qint64> used = 0;       // of the block
-    std::atomic<qint64> expected = 0;   // of the block, once the file is read, as far as can be told
-    std::atomic<char*> cells = nullptr; // the cells' slices, written in order
-    std::atomic<qint64> cellBytes = 0;
-    std::atomic<qint64> cellsUsed = 0;
+    size_t line; // after the count line
+    qint64 offset;
+    qsizetype length;
 };
 
-// Reads a song file line by line. Every field stays as read, in one block of bytes, until it is
-// first used (TextTable2 decodes it then, one field at a time: UTF-8 when it is, Mac Roman
-// otherwise): a library in memory needs its titles at once, not every song's words and chord
-// versions. Base64 fields go into the block decoded, so it is smaller than the file, and the file
-// itself is never held whole. The file must be what it says it is: a count line of a whole number,
-// as many whole songs after it as that says, and words and chord versions of whole Base64 in the
-// current format; anything else is damage. Nothing outside is changed, so a damaged file leaves
-// the library in memory as it was.
-class SongFileReader
+// What the lines of a file, or of a part of it, leave beside their bytes in the block.
+struct Kept
+{
+    std::vector<AsText> asText;
+    std::vector<Fault> faults; // in song order
+    QStringList rows;          // the title list's, in song order, when they are made
+    QByteArray compact;        // room to take the line ends out of Base64
+
+    // What the next part of the file kept, after this part's.
+    void add(Kept&& next)
+    {
+        asText.insert(asText.end(), next.asText.begin(), next.asText.end());
+        faults.insert(faults.end(), next.faults.begin(), next.faults.end());
+        rows.append(std::move(next.rows));
+    }
+};
+
+// What a song file's lines must be, and how each is kept; the same whether the file is read
+// line after line or in parts on several threads. Every field stays as read, in one block of
+// bytes, until it is first used (TextTable2 decodes it then, one field at a time: UTF-8 when it
+// is, Mac Roman otherwise): a library in memory needs its titles at once, not every song's words
+// and chord versions. Base64 fields go into the block decoded, so no field outgrows its line. The
+// file must be what it says it is: a count line of a whole number, as many whole songs after it
+// as that says, and words and chord versions of whole Base64 in the current format; anything else
+// is damage.
+class SongLines
 {
 public:
-    SongFileReader(const QString& name, Layout layout, bool checkFaults, ReadProgress* progress)
+    // At start-up, the lost characters are looked for and the title list's rows made as the
+    // titles are read.
+    SongLines(const QString& name, Layout layout, bool atStartUp)
         : m_name(name), m_layout(layout), m_fields(layout == Layout::Oldest ? kOldestFields : kSongFields),
-          m_checkFaults(checkFaults), m_progress(progress)
+          m_checkFaults(atStartUp && layout != Layout::Oldest), m_rows(atStartUp)
     {
     }
 
-    ParsedLibrary read(store::datafiles::ReadFile& file)
+    // The count line of a file of `size` bytes.
+    void count(QByteArrayView raw, qint64 size)
     {
-        m_size = std::max<qint64>(file.identity().size, 0);
-        m_block = takeBlock(size_t(m_size));
-        tellBlock();
-        store::datafiles::forEachLine(file, [this](QByteArrayView raw) {
-            line(raw);
-            tellProgress(raw.size());
-        });
-        return finish();
-    }
-
-private:
-    void line(QByteArrayView raw)
-    {
-        if (!m_counted) {
-            count(raw);
-            return;
-        }
-        const auto n = qint64(m_lines.size());
-        if (n == m_lineCount) {
-            // Past the last song: blank lines an editor left at the end, but never a song more.
-            if (!raw.isEmpty() || ++m_blankAfter >= m_fields)
-                store::datafiles::damaged(m_name, "more songs than the count says");
-            return;
-        }
-        if (m_layout == Layout::Current && isMultiLine(int(n % m_fields)))
-            keepDecoded(raw);
-        else
-            keepPlain(raw, n);
-    }
-
-    void count(QByteArrayView raw)
-    {
-        m_counted = true;
         const std::optional<qint64> last = lastIndexOf(raw);
         // A song takes a line end at least for each of its fields; the counter is a single.
-        if (!last || *last + 1 > (m_size + 1) / m_fields || *last >= (qint64(1) << 24))
+        if (!last || *last + 1 > (size + 1) / m_fields || *last >= (qint64(1) << 24))
             store::datafiles::damaged(m_name, "song count");
         m_last = int(*last);
         m_lineCount = (*last + 1) * m_fields;
-        m_lines.reserve(size_t(m_lineCount));
-        if (m_progress) {
-            m_progress->cells = reinterpret_cast<char*>(m_lines.data());
-            m_progress->cellBytes = qint64(sizeof(platform::StoredSlice)) * m_lineCount;
-        }
+    }
+    qint64 lineCount() const { return m_lineCount; }
+
+    // A line past the last song, `blank` lines past it with this one: blank lines an editor left
+    // at the end, but never a song more.
+    void pastTheEnd(QByteArrayView raw, qint64 blank) const
+    {
+        if (!raw.isEmpty() || blank >= m_fields)
+            store::datafiles::damaged(m_name, "more songs than the count says");
     }
 
-    void tellBlock()
+    // Keeps line n after the count line at `used` in the block, which has room for the line, and
+    // gives its cell. Words or a chord version in Base64 are kept decoded, line ends within
+    // passed over.
+    void keep(qint64 n, QByteArrayView raw, char* block, qint64& used, platform::StoredSlice& cell,
+              Kept& kept) const
     {
-        if (!m_progress)
-            return;
-        m_progress->block = m_block.get();
-        m_progress->blockBytes = qint64(m_block.get_deleter().bytes);
-    }
-
-    // Every so often: the block used so far, and what the whole file will use at the rate so far.
-    void tellProgress(qsizetype lineBytes)
-    {
-        m_read += lineBytes + 1;
-        if (!m_progress || m_read - m_told < kTellEvery)
-            return;
-        m_told = m_read;
-        m_progress->used = m_used;
-        m_progress->expected = std::min(m_size, qint64(double(m_used) / double(m_read) * double(m_size)));
-        m_progress->cellsUsed = qint64(sizeof(platform::StoredSlice) * m_lines.size());
-    }
-
-    // Words or a chord version in Base64, kept decoded. Line ends within it are passed over.
-    void keepDecoded(QByteArrayView raw)
-    {
-        char* const out = room(raw.size() / 4 * 3);
-        qsizetype decoded = platform::base64::decodeTo(raw, out);
-        using platform::textcodec::kFileCr;
-        if (decoded < 0 && (raw.contains(kFileCr) || raw.contains('\n'))) {
-            m_compact.clear();
-            for (const char c : raw)
-                if (c != kFileCr && c != '\n')
-                    m_compact.append(c);
-            decoded = platform::base64::decodeTo(m_compact, out);
-        }
-        if (decoded < 0)
-            store::datafiles::damaged(m_name, "words or chords that are not Base64");
-        keep(decoded);
-    }
-
-    // A line kept as it is.
-    void keepPlain(QByteArrayView raw, qint64 n)
-    {
-        // Lost characters show as "?" in the text as read; a chord version that starts with "?"
-        // is the new-song placeholder, whatever follows. Base64 holds no "?".
         const int f = int(n % m_fields);
-        if (m_checkFaults && f == fWords && raw.contains('?'))
-            m_faults.push_back({n / m_fields, false});
-        if (m_checkFaults && f == fChords && raw.indexOf('?') >= 1)
-            m_faults.push_back({n / m_fields, true});
-        char* const out = room(raw.size());
-        if (!raw.isEmpty())
-            std::memcpy(out, raw.data(), size_t(raw.size()));
-        keep(raw.size());
-    }
-
-    // The line's `length` bytes just put at the end of the block, in the next cell. A line too
-    // long or too far in for a cell's slice is decoded once the block is whole.
-    void keep(qsizetype length)
-    {
-        using platform::StoredSlice;
-        if (length <= qsizetype(StoredSlice::kMostLength) && m_used <= StoredSlice::kMostOffset) {
-            m_lines.push_back({m_used, quint64(length), StoredSlice::Stored});
+        char* const out = block + used;
+        qsizetype length = raw.size();
+        if (m_layout == Layout::Current && isMultiLine(f)) {
+            length = decoded(raw, out, kept.compact);
         } else {
-            m_asText.push_back({m_lines.size(), m_used, length});
-            m_lines.push_back({});
+            // Lost characters show as "?" in the text as read; a chord version that starts with
+            // "?" is the new-song placeholder, whatever follows. Base64 holds no "?".
+            if (m_checkFaults && f == fWords && raw.contains('?'))
+                kept.faults.push_back({n / m_fields, false});
+            if (m_checkFaults && f == fChords && raw.indexOf('?') >= 1)
+                kept.faults.push_back({n / m_fields, true});
+            if (m_rows && f == fTitle)
+                kept.rows.append(songRow(int(n / m_fields), platform::textcodec::decode(raw)));
+            if (!raw.isEmpty())
+                std::memcpy(out, raw.data(), size_t(raw.size()));
         }
-        m_used += length;
+        // A line too long or too far in for a slice is decoded once the block is whole.
+        using platform::StoredSlice;
+        if (length <= qsizetype(StoredSlice::kMostLength) && used <= StoredSlice::kMostOffset) {
+            cell = {used, quint64(length), StoredSlice::Stored};
+        } else {
+            kept.asText.push_back({size_t(n), used, length});
+            cell = {};
+        }
+        used += length;
     }
 
-    ParsedLibrary finish()
+    // The library of the lines kept: one cell for each (in file order, the lines kept as text left
+    // empty in it), what they are kept in, and the bytes of the block used. The fields the oldest
+    // files lack are put in the block at `defaultsAt`, which has room for them.
+    ParsedLibrary library(platform::StoredSlices lines, Kept&& kept, Block block, qint64 defaultsAt) const
     {
-        if (!m_counted)
-            store::datafiles::damaged(m_name, "no song count");
-        if (qint64(m_lines.size()) != m_lineCount)
-            store::datafiles::damaged(m_name, "fewer songs than the count says");
-
         ParsedLibrary lib;
         lib.counter = float(m_last);
         lib.table = platform::TextTable2(kSongFields - 1, m_last);
         // The fields the oldest files lack, each song's the same bytes.
         qint64 defaults[kSongFields - kOldestFields] = {};
+        qint64 used = defaultsAt;
         if (m_fields < kSongFields) {
             for (int f = m_fields; f < kSongFields; ++f) {
                 const QByteArrayView text(kOldestDefaults[f - kOldestFields]);
-                std::memcpy(room(text.size()), text.data(), size_t(text.size()));
-                defaults[f - kOldestFields] = m_used;
-                m_used += text.size();
+                std::memcpy(block.get() + used, text.data(), size_t(text.size()));
+                defaults[f - kOldestFields] = used;
+                used += text.size();
             }
         }
         platform::StoredSlices cells;
         if (m_fields == kSongFields) {
-            cells = std::move(m_lines); // a song's fields are its lines in order
+            cells = std::move(lines); // a song's fields are its lines in order
         } else {
             const auto songCount = size_t(m_last + 1);
             cells.resize(songCount * kSongFields);
             for (size_t i = 0; i < songCount; ++i) {
                 for (int f = 0; f < m_fields; ++f)
-                    cells[i * kSongFields + size_t(f)] = m_lines[i * size_t(m_fields) + size_t(f)];
+                    cells[i * kSongFields + size_t(f)] = lines[i * size_t(m_fields) + size_t(f)];
                 for (int f = m_fields; f < kSongFields; ++f) {
                     const qint64 at = defaults[f - kOldestFields];
                     cells[i * kSongFields + size_t(f)] = {
@@ -384,18 +333,96 @@ private:
                 }
             }
         }
-        auto kept = std::make_shared<KeptBytes>();
-        kept->block = std::move(m_block);
-        kept->bytes = QByteArray::fromRawData(kept->block.get(), m_used);
-        lib.table.keepStored(std::shared_ptr<const QByteArray>(kept, &kept->bytes), std::move(cells));
-        for (const AsText& line : m_asText) {
+        auto bytes = std::make_shared<KeptBytes>();
+        bytes->block = std::move(block);
+        bytes->bytes = QByteArray::fromRawData(bytes->block.get(), used);
+        lib.table.keepStored(std::shared_ptr<const QByteArray>(bytes, &bytes->bytes), std::move(cells));
+        for (const AsText& line : kept.asText) {
             const size_t song = line.line / size_t(m_fields);
             const int field = int(line.line % size_t(m_fields));
             lib.table(field, int(song)) = platform::textcodec::decode(
-                QByteArray::fromRawData(kept->bytes.constData() + line.offset, line.length));
+                QByteArray::fromRawData(bytes->bytes.constData() + line.offset, line.length));
         }
-        lib.faults = std::move(m_faults);
+        lib.faults = std::move(kept.faults);
+        if (m_rows)
+            lib.rows = std::move(kept.rows);
         return lib;
+    }
+
+    // The room the fields the oldest files lack take in the block.
+    static qint64 defaultsBytes()
+    {
+        qint64 bytes = 0;
+        for (const char* text : kOldestDefaults)
+            bytes += qint64(std::strlen(text));
+        return bytes;
+    }
+
+    const QString& name() const { return m_name; }
+
+private:
+    qsizetype decoded(QByteArrayView raw, char* out, QByteArray& compact) const
+    {
+        qsizetype length = platform::base64::decodeTo(raw, out);
+        using platform::textcodec::kFileCr;
+        if (length < 0 && (raw.contains(kFileCr) || raw.contains('\n'))) {
+            compact.clear();
+            for (const char c : raw)
+                if (c != kFileCr && c != '\n')
+                    compact.append(c);
+            length = platform::base64::decodeTo(compact, out);
+        }
+        if (length < 0)
+            store::datafiles::damaged(m_name, "words or chords that are not Base64");
+        return length;
+    }
+
+    QString m_name;
+    Layout m_layout;
+    int m_fields;
+    bool m_checkFaults;
+    bool m_rows;
+    int m_last = -1;
+    qint64 m_lineCount = 0; // after the count line
+};
+
+// Reads a song file line after line, its fields one after the other into the block. The file
+// itself is never held whole. Nothing outside is changed, so a damaged file leaves the library in
+// memory as it was.
+class SongFileReader
+{
+public:
+    explicit SongFileReader(const SongLines& rules) : m_rules(rules) {}
+
+    ParsedLibrary read(store::datafiles::ReadFile& file)
+    {
+        m_size = std::max<qint64>(file.identity().size, 0);
+        m_block = takeBlock(size_t(m_size));
+        store::datafiles::forEachLine(file, [this](QByteArrayView raw) { line(raw); });
+        if (!m_counted)
+            store::datafiles::damaged(m_rules.name(), "no song count");
+        if (qint64(m_lines.size()) != m_rules.lineCount())
+            store::datafiles::damaged(m_rules.name(), "fewer songs than the count says");
+        room(SongLines::defaultsBytes());
+        return m_rules.library(std::move(m_lines), std::move(m_kept), std::move(m_block), m_used);
+    }
+
+private:
+    void line(QByteArrayView raw)
+    {
+        if (!m_counted) {
+            m_counted = true;
+            m_rules.count(raw, m_size);
+            m_lines.reserve(size_t(m_rules.lineCount()));
+            return;
+        }
+        const auto n = qint64(m_lines.size());
+        if (n == m_rules.lineCount()) {
+            m_rules.pastTheEnd(raw, ++m_blankAfter);
+            return;
+        }
+        room(raw.size());
+        m_rules.keep(n, raw, m_block.get(), m_used, m_lines.emplace_back(), m_kept);
     }
 
     // Room for n more bytes in the block. No field grows as it is kept, so the file's size is
@@ -408,42 +435,70 @@ private:
             if (m_used > 0)
                 std::memcpy(block.get(), m_block.get(), size_t(m_used));
             m_block = std::move(block);
-            tellBlock();
         }
         return m_block.get() + m_used;
     }
 
-    QString m_name;
-    Layout m_layout;
-    int m_fields;
-    bool m_checkFaults;
-    ReadProgress* m_progress;
-    static constexpr qint64 kTellEvery = 256 * 1024;
-    qint64 m_read = 0; // bytes of the file's lines so far
-    qint64 m_told = 0;
+    SongLines m_rules;
     qint64 m_size = 0;
     bool m_counted = false;
-    int m_last = -1;
-    qint64 m_lineCount = 0; // after the count line
     int m_blankAfter = 0;
     Block m_block{nullptr, BlockRelease{0}};
-    qsizetype m_used = 0;
+    qint64 m_used = 0;
     platform::StoredSlices m_lines; // one per line after the count line, in file order
-    struct AsText
-    {
-        size_t line; // in m_lines
-        qint64 offset;
-        qsizetype length;
-    };
-    std::vector<AsText> m_asText; // lines kept as text, not as slices
-    std::vector<Fault> m_faults;
-    QByteArray m_compact;
+    Kept m_kept;
 };
 
-ParsedLibrary readSongFile(store::datafiles::ReadFile& file, const QString& name, Layout layout,
-                           bool atStartUp, ReadProgress* progress = nullptr)
+// Reads a large song file in parts, each on a thread of its own (datafiles::LinesInParts): a
+// part's fields go into the block from where its lines start in the file, as no field outgrows
+// its line, and the block's pages past a part's last field are never touched. Nothing when the
+// file is small, or changed while read, or its lines end at CR: SongFileReader reads it then.
+std::optional<ParsedLibrary> readInParts(store::datafiles::ReadFile& file, SongLines& rules)
 {
-    return SongFileReader(name, layout, atStartUp && layout != Layout::Oldest, progress).read(file);
+    std::optional<store::datafiles::LinesInParts> lines = store::datafiles::LinesInParts::count(file);
+    if (!lines)
+        return std::nullopt;
+    const qint64 size = file.identity().size;
+    rules.count(lines->firstLine(), size);
+    Block block = takeBlock(size_t(size + SongLines::defaultsBytes()));
+    // A file of fewer lines than the count says is damaged: its lines are read for damage before.
+    platform::StoredSlices cells(size_t(std::min(rules.lineCount(), lines->lines() - 1)));
+    struct Part
+    {
+        qint64 used; // where the part's next field goes in the block
+        Kept kept;
+    };
+    std::vector<Part> parts(size_t(lines->parts()));
+    for (int p = 0; p < lines->parts(); ++p)
+        parts[size_t(p)].used = lines->partStart(p);
+    const bool read = lines->forEachLine([&](int p, qint64 number, QByteArrayView raw) {
+        if (number == 0)
+            return; // the count line, read first
+        const qint64 n = number - 1;
+        if (n >= rules.lineCount()) {
+            rules.pastTheEnd(raw, n - rules.lineCount() + 1);
+            return;
+        }
+        Part& part = parts[size_t(p)];
+        rules.keep(n, raw, block.get(), part.used, cells[size_t(n)], part.kept);
+    });
+    if (!read)
+        return std::nullopt;
+    if (lines->lines() - 1 < rules.lineCount())
+        store::datafiles::damaged(rules.name(), "fewer songs than the count says");
+    Kept kept;
+    for (Part& part : parts)
+        kept.add(std::move(part.kept));
+    return rules.library(std::move(cells), std::move(kept), std::move(block), size);
+}
+
+ParsedLibrary readSongFile(store::datafiles::ReadFile& file, const QString& name, Layout layout,
+                           bool atStartUp)
+{
+    SongLines rules(name, layout, atStartUp);
+    if (std::optional<ParsedLibrary> lib = readInParts(file, rules))
+        return std::move(*lib);
+    return SongFileReader(rules).read(file);
 }
 
 struct SongFileChoice
@@ -464,25 +519,11 @@ std::optional<SongFileChoice> chooseSongFile(const SongFileNames& names)
     return std::nullopt;
 }
 
-// The title list's rows of a library just read, each song's title decoded on the way. (Made on
-// this one thread: more threads, each with memory of its own to take, would only slow the rest of
-// the program starting meanwhile.)
-QStringList rowsOf(const ParsedLibrary& lib)
-{
-    const int count = lastIndex(lib.counter) + 1;
-    QStringList rows;
-    rows.reserve(count);
-    for (int i = 0; i < count; ++i)
-        rows.append(songRow(i, lib.table(fTitle, i)));
-    return rows;
-}
-
 // The song file read on a thread of its own while the program starts, for loadsongs to take.
 struct ReadAhead
 {
     SongFileChoice choice;
     store::datafiles::FileIdentity identity;
-    std::shared_ptr<ReadProgress> progress;
     std::future<ParsedLibrary> library;
 };
 
@@ -492,43 +533,6 @@ std::optional<ReadAhead>& readAhead()
     return ahead;
 }
 
-// While the read ahead goes on, the waiting thread takes the faults of the memory it is about to
-// fill: the cells' slices ahead of the reader, then the block from where the file will end back
-// towards the reader, short of the end the file may not reach. What it has to do is a fault a
-// page, so two threads at it finish sooner; the library read is the same.
-void prepareWhileReading(ReadAhead& ahead)
-{
-    constexpr qint64 kStep = qint64(platform::bulk::kLargePage);
-    const auto ready = [&] {
-        return ahead.library.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    };
-    const ReadProgress& p = *ahead.progress;
-    qint64 cellsDone = 0;
-    char* block = nullptr;
-    qint64 blockFrom = 0; // the block is ready from here up to where it may end
-    while (!ready()) {
-        if (cellsDone < p.cellBytes) {
-            const qint64 from = std::max(cellsDone, p.cellsUsed.load());
-            const qint64 size = std::min(kStep, p.cellBytes - from);
-            if (size > 0 && !platform::bulk::prepare(p.cells + from, size_t(size)))
-                break;
-            cellsDone = from + std::max<qint64>(size, 0);
-            continue;
-        }
-        if (p.block != block) {
-            block = p.block;
-            // Not the last part of what the file is expected to fill: the rest may never be used.
-            blockFrom = (std::min(p.expected.load(), p.blockBytes.load()) * 31 / 32) / kStep * kStep;
-        }
-        const qint64 at = blockFrom - kStep;
-        if (!block || at < p.used + kStep)
-            break;
-        if (!platform::bulk::prepare(block + at, size_t(kStep)))
-            break;
-        blockFrom = at;
-    }
-}
-
 // The library read ahead, when it was read from the very file chosen now, as that file still is;
 // otherwise nothing, and the file is read again (once the read ahead has finished).
 std::optional<ParsedLibrary> takeReadAhead(std::optional<ReadAhead> ahead, const SongFileChoice& choice)
@@ -536,7 +540,6 @@ std::optional<ParsedLibrary> takeReadAhead(std::optional<ReadAhead> ahead, const
     if (!ahead || ahead->choice.name != choice.name || ahead->choice.layout != choice.layout ||
         store::datafiles::identityOf(choice.name) != ahead->identity)
         return std::nullopt;
-    prepareWhileReading(*ahead);
     return ahead->library.get();
 }
 
@@ -601,16 +604,9 @@ void readSongsAhead()
             return;
         auto file = std::make_shared<store::datafiles::ReadFile>(platform::AppFolder::child(choice->name));
         const store::datafiles::FileIdentity identity = file->identity();
-        auto progress = std::make_shared<ReadProgress>();
-        readAhead() =
-            ReadAhead{*choice, identity, progress, std::async(std::launch::async, [file, choice, progress] {
-                          ParsedLibrary lib =
-                              readSongFile(*file, choice->name, choice->layout, true, progress.get());
-                          // The title list shows every song at once: its rows are made
-                          // here too.
-                          lib.rows = rowsOf(lib);
-                          return lib;
-                      })};
+        readAhead() = ReadAhead{*choice, identity, std::async(std::launch::async, [file, choice] {
+                                    return readSongFile(*file, choice->name, choice->layout, true);
+                                })};
     } catch (...) {
         // Not read ahead (the file cannot be opened, or there is no thread to read on): loadsongs
         // reads the file in its place, and meets the same fault there.

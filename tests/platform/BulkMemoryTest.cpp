@@ -18,11 +18,11 @@
 namespace {
 
 using platform::bulk::kLarge;
-using platform::bulk::kLargePage;
+constexpr std::size_t kPage = 4096;
 
 // The advice the mapping that holds `address` carries, as the kernel lists it for each mapping of
-// the process (the "VmFlags" line of /proc/self/smaps, two letters a flag: "hg" is MADV_HUGEPAGE);
-// nothing when the kernel lists no flags.
+// the process (the "VmFlags" line of /proc/self/smaps, two letters a flag: "nh" is
+// MADV_NOHUGEPAGE); nothing when the kernel lists no flags.
 std::optional<QStringList> adviceOf(const void* address)
 {
     QFile smaps(QStringLiteral("/proc/self/smaps"));
@@ -58,10 +58,10 @@ struct Taken
     unsigned char* const memory;
 };
 
-TEST(BulkMemory, EveryByteTakenCanBeWrittenAndTheLargeStartOnALargePagesEdge)
+TEST(BulkMemory, EveryByteTakenCanBeWrittenAndTheLargeStartOnAPagesEdge)
 {
     for (const std::size_t bytes :
-         {std::size_t(0), std::size_t(1), kLarge - 1, kLarge, kLarge + 1, 5 * kLargePage + 3}) {
+         {std::size_t(0), std::size_t(1), kLarge - 1, kLarge, kLarge + 1, 5 * kLarge + 3}) {
         SCOPED_TRACE(bytes);
         const Taken taken(bytes);
         unsigned char* const memory = taken.memory;
@@ -72,29 +72,29 @@ TEST(BulkMemory, EveryByteTakenCanBeWrittenAndTheLargeStartOnALargePagesEdge)
             EXPECT_EQ(memory[bytes - 1], 0xA5);
         }
         if (bytes >= kLarge) {
-            EXPECT_EQ(std::uintptr_t(memory) % kLargePage, 0u);
+            EXPECT_EQ(std::uintptr_t(memory) % kPage, 0u);
         }
     }
 }
 
-// Large memory asks the system for large pages. The mapping's own advice is what is checked: the
-// pages the system then gives follow its setting too ("always" gives large pages unasked, "never"
-// none however asked), and the advice is kept whatever the setting.
-TEST(BulkMemory, LargeMemoryIsOfferedLargePages)
+// Large memory is taken in small pages, whatever the system's setting: a large page's first touch
+// can cost many times its small pages', and a block filled in parts would hold a part-used one for
+// each part. The mapping's own advice is what is checked.
+TEST(BulkMemory, LargeMemoryIsTakenInSmallPages)
 {
     if (!QFileInfo::exists(QStringLiteral("/sys/kernel/mm/transparent_hugepage")))
-        GTEST_SKIP() << "this kernel has no large pages to ask for";
-    const Taken taken(3 * kLargePage);
+        GTEST_SKIP() << "this kernel has no large pages";
+    const Taken taken(3 * kLarge);
     const std::optional<QStringList> advice = adviceOf(taken.memory);
     ASSERT_TRUE(advice.has_value()) << "the kernel lists no advice of the mapping";
-    EXPECT_TRUE(advice->contains(QStringLiteral("hg"))) << advice->join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(advice->contains(QStringLiteral("nh"))) << advice->join(QLatin1Char(' ')).toStdString();
 }
 
 // A child process (a helper that a library starts) gets none of the large memory: it would make
 // every page of it copy-on-write while the library is being filled.
 TEST(BulkMemory, AChildProcessGetsNoneOfTheLargeMemory)
 {
-    const Taken taken(3 * kLargePage);
+    const Taken taken(3 * kLarge);
     unsigned char* const memory = taken.memory;
     memory[0] = 1;
     const pid_t child = fork();
@@ -111,27 +111,3 @@ TEST(BulkMemory, AChildProcessGetsNoneOfTheLargeMemory)
 }
 
 } // namespace
-
-// Memory prepared on one thread for another to fill is then in place, its pages resident without
-// a write of their own, and keeps what it held.
-TEST(BulkMemory, PreparedMemoryIsInPlaceAndKeepsWhatItHeld)
-{
-    const std::size_t bytes = platform::bulk::kLargePage * 3;
-    const std::size_t written = platform::bulk::kLargePage + 7; // a page that is prepared
-    auto* memory = static_cast<unsigned char*>(platform::bulk::take(bytes));
-    memory[written] = 0xa5;
-    if (platform::bulk::prepare(memory + 1, bytes - 2)) {
-        std::vector<unsigned char> resident(bytes / 4096);
-        ASSERT_EQ(mincore(memory, bytes, resident.data()), 0);
-        for (std::size_t page = 1; page < resident.size(); ++page) {
-            EXPECT_TRUE(resident[page] & 1) << "page " << page;
-        }
-    }
-    EXPECT_EQ(memory[written], 0xa5);
-    for (std::size_t at = 1; at < bytes; at += 4093) {
-        if (at != written) {
-            ASSERT_EQ(memory[at], 0) << at;
-        }
-    }
-    platform::bulk::give(memory, bytes);
-}

@@ -665,6 +665,16 @@ TEST(Files, TheDigestOfTheSameBytesIsTheSameInPiecesOfAnySize)
             digest.add(QByteArrayView(bytes).sliced(at, std::min(piece, bytes.size() - at)));
         EXPECT_EQ(digest.value(), whole) << piece;
     }
+    // Whole blocks digested apart (on other threads) and added in order, the rest as it comes.
+    using platform::files::ContentDigest;
+    ContentDigest apart;
+    apart.add(QByteArrayView(bytes).first(1000));
+    apart.add(QByteArrayView(bytes).sliced(1000, ContentDigest::kBlock - 1000));
+    for (qsizetype at = ContentDigest::kBlock; at + ContentDigest::kBlock <= bytes.size();
+         at += ContentDigest::kBlock)
+        apart.addBlockDigest(ContentDigest::blockDigest(bytes.constData() + at));
+    apart.add(QByteArrayView(bytes).sliced(bytes.size() / ContentDigest::kBlock * ContentDigest::kBlock));
+    EXPECT_EQ(apart.value(), whole);
     QByteArray other = bytes;
     other[150000] = char(other[150000] + 1);
     EXPECT_NE(platform::files::digestOf(other), whole);

@@ -13,7 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
+#include <limits>
 #include <ostream>
+#include <string>
 #include <tuple>
 
 using namespace SVmodule;
@@ -68,9 +70,69 @@ QStringList plainSong(const QString& title)
             QStringLiteral("0")};
 }
 
+// All that loading the song file at start-up leaves behind.
+struct StartUpLoad
+{
+    bool threw = false;
+    float songs = 0;
+    std::vector<QStringList> library;
+    bool coded = false;
+    QString fault;
+    QStringList shown;
+    int beeps = 0;
+    QStringList calls;
+    bool keptAside = false; // the file is noted to be kept aside before it is overwritten
+    QString error;          // the reason of a nil-object error
+    bool operator==(const StartUpLoad&) const = default;
+};
+
+void PrintTo(const StartUpLoad& load, std::ostream* os)
+{
+    *os << (load.threw ? "threw " + load.error.toStdString() + ", " : "") << load.songs + 1
+        << " songs, fault \"" << load.fault.toStdString() << "\", shown \""
+        << load.shown.join(QLatin1Char('|')).toStdString() << "\", calls "
+        << load.calls.join(QLatin1Char(' ')).toStdString();
+}
+
 } // namespace
 
-using SongFileTest = StoreTest;
+class SongFileTest : public StoreTest
+{
+protected:
+    // Puts `bytes` as `file` (none when it is empty) into a folder of its own, over a library of the
+    // person's own, and reads it by `read`: all that the reading leaves behind.
+    StartUpLoad loadFrom(const QString& folder, const QString& file, const QByteArray& bytes,
+                         const std::function<void()>& read)
+    {
+        QDir(m_dir.path()).mkdir(folder);
+        platform::AppFolder::setPath(appPath(folder));
+        if (!file.isEmpty())
+            writeFile(folder + QLatin1Char('/') + file, bytes);
+        testlib::setLibraryRecords({plainSong("Mine")});
+        fault.clear();
+        coded = false;
+        seams.messages->shown.clear();
+        seams.messages->beeps = 0;
+        hooks.calls.clear();
+        StartUpLoad got;
+        try {
+            read();
+        } catch (const platform::NilObjectError& error) {
+            got.threw = true;
+            got.error = QString::fromUtf8(error.what());
+        }
+        got.songs = songs;
+        for (int i = 0; i <= lyrics.ubound(2); ++i)
+            got.library.push_back(testlib::record(i));
+        got.coded = coded;
+        got.fault = fault;
+        got.shown = seams.messages->shown;
+        got.beeps = seams.messages->beeps;
+        got.calls = hooks.calls;
+        got.keptAside = !file.isEmpty() && store::datafiles::isNotedUnreadable(file);
+        return got;
+    }
+};
 
 TEST_F(SongFileTest, LoadsTheCurrentFormatDecodingWordsAndChords)
 {
@@ -226,6 +288,7 @@ std::vector<std::pair<const char*, QByteArray>> damagedSongFiles(int fields, boo
         {"a count larger than the songs", "1\n" + song},
         {"a song more than the count, every field of it empty", "0\n" + song + QByteArray(fields, '\n')},
         {"a file that ends within its last song", "1\n" + song + "B\nC\n"},
+        {"a last song without its last field", "0\n" + song.chopped(1)},
         {"a song that is not whole", "5\nonly\none\nline\n"},
     };
     if (current) {
@@ -554,15 +617,19 @@ TEST_F(SongFileTest, FieldsLargerThanOneWriteChunkRoundTrip)
 }
 
 // A field of more bytes than a kept cell points to is read whole all the same, in every layout,
-// and the fields around it stay as read.
+// read whole or in parts, and the fields around it stay as read.
 TEST_F(SongFileTest, FieldsLongerThanACellPointsToReadWhole)
 {
     const int longest = int(platform::StoredSlice::kMostLength);
     const QString words = QString(longest, QChar('w')) + kCr + QString::fromUtf8("caf\u00e9");
     const QString ccli = QString(longest + 1, QChar('c'));
-    for (const QString& name :
-         {QStringLiteral("lyrics6.svd"), QStringLiteral("lyrics5.svd"), QStringLiteral("lyrics4.svd")}) {
-        SCOPED_TRACE(name.toStdString());
+    for (const auto& [name, partBytes] : {std::pair{QStringLiteral("lyrics6.svd"), qint64(0)},
+                                          std::pair{QStringLiteral("lyrics5.svd"), qint64(0)},
+                                          std::pair{QStringLiteral("lyrics4.svd"), qint64(0)},
+                                          std::pair{QStringLiteral("lyrics6.svd"), qint64(1 << 20)},
+                                          std::pair{QStringLiteral("lyrics5.svd"), qint64(1 << 20)}}) {
+        SCOPED_TRACE(name.toStdString() + (partBytes ? " in parts" : ""));
+        const ScopedPartBytes parts(partBytes ? partBytes : std::numeric_limits<qint64>::max());
         QDir(m_dir.path()).removeRecursively();
         QDir().mkpath(m_dir.path());
         QStringList big = plainSong("Big");
@@ -635,11 +702,14 @@ TEST_F(SongFileTest, SongFileThatCannotBeHeldInMemoryIsLeftAsItIsUntilTheNextSta
         const char* name;
         QString file;
         bool ahead;
+        qint64 partBytes = std::numeric_limits<qint64>::max(); // read whole
     };
     const std::vector<Case> cases = {
         {"read ahead", "lyrics6.svd", true},
         {"read in place", "lyrics6.svd", false},
         {"the backup", "lybak6.svd", false},
+        {"read ahead in parts", "lyrics6.svd", true, 100},
+        {"the backup in parts", "lybak6.svd", false, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -656,6 +726,7 @@ TEST_F(SongFileTest, SongFileThatCannotBeHeldInMemoryIsLeftAsItIsUntilTheNextSta
         seams.messages->shown.clear();
         {
             const ScopedMemoryBudget budget(bytes.size() / 2);
+            const ScopedPartBytes parts(c.partBytes);
             if (c.ahead)
                 readSongsAhead();
             EXPECT_NO_THROW(backup ? LoadLybak() : loadsongs());
@@ -826,32 +897,6 @@ TEST_F(SongFileTest, LargeLibraryReadsBackAndReordersSongsWithFieldsUnused)
         EXPECT_EQ(testlib::record(i), library[size_t(1199 - i)]);
 }
 
-namespace {
-
-// All that loading the song file at start-up leaves behind.
-struct StartUpLoad
-{
-    bool threw = false;
-    float songs = 0;
-    std::vector<QStringList> library;
-    bool coded = false;
-    QString fault;
-    QStringList shown;
-    int beeps = 0;
-    QStringList calls;
-    bool keptAside = false; // the file is noted to be kept aside before it is overwritten
-    bool operator==(const StartUpLoad&) const = default;
-};
-
-void PrintTo(const StartUpLoad& load, std::ostream* os)
-{
-    *os << (load.threw ? "threw, " : "") << load.songs + 1 << " songs, fault \"" << load.fault.toStdString()
-        << "\", shown \"" << load.shown.join(QLatin1Char('|')).toStdString() << "\", calls "
-        << load.calls.join(QLatin1Char(' ')).toStdString();
-}
-
-} // namespace
-
 // Read while the program starts, the song file loads exactly as loadsongs reads it in its place:
 // the same songs, messages, lost-character list and error, whatever the file's format.
 TEST_F(SongFileTest, ReadAheadLoadsAsReadingInPlaceDoes)
@@ -867,38 +912,95 @@ TEST_F(SongFileTest, ReadAheadLoadsAsReadingInPlaceDoes)
     for (const auto& [name, file, bytes] : cases) {
         SCOPED_TRACE(name);
         const auto load = [&, file = file, bytes = bytes](const QString& folder, bool ahead) {
-            QDir(m_dir.path()).mkdir(folder);
-            platform::AppFolder::setPath(appPath(folder));
-            if (!file.isEmpty())
-                writeFile(folder + QLatin1Char('/') + file, bytes);
-            testlib::setLibraryRecords({plainSong("Mine")});
-            fault.clear();
-            coded = false;
-            seams.messages->shown.clear();
-            seams.messages->beeps = 0;
-            hooks.calls.clear();
-            if (ahead)
-                readSongsAhead();
-            StartUpLoad got;
-            try {
+            return loadFrom(folder, file, bytes, [ahead] {
+                if (ahead)
+                    readSongsAhead();
                 loadsongs();
-            } catch (const platform::NilObjectError&) {
-                got.threw = true;
-            }
-            got.songs = songs;
-            for (int i = 0; i <= lyrics.ubound(2); ++i)
-                got.library.push_back(testlib::record(i));
-            got.coded = coded;
-            got.fault = fault;
-            got.shown = seams.messages->shown;
-            got.beeps = seams.messages->beeps;
-            got.calls = hooks.calls;
-            got.keptAside = !file.isEmpty() && store::datafiles::isNotedUnreadable(file);
-            return got;
+            });
         };
         const QString folder = QString::fromLatin1(name).replace(QLatin1Char(' '), QLatin1Char('-'));
         EXPECT_EQ(load(folder + QStringLiteral("-ahead"), true),
                   load(folder + QStringLiteral("-in-place"), false));
+    }
+}
+
+namespace {
+
+// A library of songs with long words and chord versions, as many lines as a song has fields in
+// `layout` (lyrics6.svd, 5 or 4); in the previous format every third song's words and every fifth
+// chord version have lost characters.
+QByteArray longSongsFile(const QString& layout, int count)
+{
+    const int fields = layout == QLatin1String("lyrics4.svd") ? 10 : kSongFields;
+    QStringList lines = {QString::number(count - 1)};
+    for (int i = 0; i < count; ++i) {
+        QStringList song = plainSong(QStringLiteral("Song \u00E9 %1").arg(i));
+        song[fWords] = QStringLiteral("Holy holy %1\r").arg(i).repeated(5 + i % 7) + (i % 3 ? "" : "L?rd");
+        song[fChords] = QStringLiteral("G\rHoly%1").arg(i % 5 ? "" : " L?rd").repeated(1 + i % 4);
+        if (layout == QLatin1String("lyrics6.svd")) {
+            song[fWords] = QString::fromLatin1(song[fWords].toUtf8().toBase64());
+            song[fChords] = QString::fromLatin1(song[fChords].toUtf8().toBase64());
+        } else {
+            song[fWords].replace(QLatin1Char('\r'), QLatin1Char(' '));
+            song[fChords].replace(QLatin1Char('\r'), QLatin1Char(' '));
+        }
+        lines += song.mid(0, fields);
+    }
+    return textFile(lines);
+}
+
+} // namespace
+
+// Read in parts on several threads, wherever the parts cut it, a song file loads as it loads read
+// line after line, at start-up and as the backup: the same songs, lost-character list, messages,
+// and error with its reason.
+TEST_F(SongFileTest, ReadInPartsLoadsAsReadLineAfterLine)
+{
+    std::vector<std::tuple<std::string, QString, QByteArray>> cases = {
+        {"current format", "lyrics6.svd", fixtureBytes("lyrics6-two.svd")},
+        {"current format, CRLF", "lyrics6.svd", fixtureBytes("lyrics6-two.svd").replace("\n", "\r\n")},
+        {"previous format with lost characters", "lyrics5.svd", fixtureBytes("lyrics5-faults.svd")},
+        {"oldest format in Mac Roman, CR only", "lyrics4.svd", fixtureBytes("lyrics4-macroman.svd")},
+        {"one song", "lyrics6.svd", oneSongFile(QStringLiteral("Alone"))},
+        {"no songs", "lyrics6.svd", "-1\n"},
+        {"blank lines after the last song", "lyrics6.svd", oneSongFile(QStringLiteral("A")) + "\n\r\n\n"},
+    };
+    for (const QString layout : {"lyrics6.svd", "lyrics5.svd", "lyrics4.svd"}) {
+        cases.emplace_back("long songs in " + layout.toStdString(), layout, longSongsFile(layout, 40));
+        cases.emplace_back("long songs in CRLF in " + layout.toStdString(), layout,
+                           longSongsFile(layout, 9).replace("\n", "\r\n"));
+        const int fields = layout == QLatin1String("lyrics4.svd") ? 10 : kSongFields;
+        for (const auto& [why, bytes] : damagedSongFiles(fields, layout == QLatin1String("lyrics6.svd")))
+            cases.emplace_back(std::string("damaged in ") + layout.toStdString() + ": " + why, layout, bytes);
+        cases.emplace_back("damaged in " + layout.toStdString() +
+                               ": more songs than the count after long ones",
+                           layout, QByteArray(longSongsFile(layout, 9)).replace("8\n", "7\n"));
+    }
+    // Lost characters, words that are not Base64, or a song too many, late and early in one file.
+    QByteArray twice = longSongsFile(QStringLiteral("lyrics6.svd"), 30);
+    twice.replace("\nSG9seSBob2x5IDI", "\nSG9seSBob2x5IDI!")
+        .replace("\nSG9seSBob2x5IDE4", "\nSG9seSBob2x5IDE4!");
+    cases.emplace_back("words that are not Base64 in two songs", "lyrics6.svd", twice);
+
+    for (const auto& [name, file, bytes] : cases) {
+        for (const bool backup : {false, true}) {
+            const QString read =
+                backup ? QString(file).replace(QStringLiteral("lyrics"), QStringLiteral("lybak")) : file;
+            const auto load = [&, read = read, bytes = bytes](const QString& folder, qint64 partBytes) {
+                const ScopedPartBytes parts(partBytes);
+                return loadFrom(folder, read, bytes, [backup] { backup ? LoadLybak() : loadsongs(); });
+            };
+            const QString folder = QString::number(qHash(QString::fromStdString(name) + read));
+            const StartUpLoad whole =
+                load(folder + QStringLiteral("-whole"), std::numeric_limits<qint64>::max());
+            for (const qint64 partBytes : {1, 5, 64, 1000}) {
+                SCOPED_TRACE(name + (backup ? " as the backup" : "") + ", parts of " +
+                             std::to_string(partBytes));
+                if (bytes.size() / 2 < partBytes)
+                    continue;
+                EXPECT_EQ(load(folder + QStringLiteral("-parts-%1").arg(partBytes), partBytes), whole);
+            }
+        }
     }
 }
 
@@ -989,7 +1091,8 @@ public:
 } // namespace
 
 // The title list's rows made while the song file is read ahead are the rows of the library
-// loadsongs commits, in song order, whatever the file's format; they serve that one filling only.
+// loadsongs commits, in song order, whatever the file's format and read whole or in parts; they
+// serve that one filling only.
 TEST_F(SongFileTest, RowsMadeAheadAreTheLibrarysOwnAndServeOnlyItsStartUp)
 {
     std::vector<QStringList> large;
@@ -999,16 +1102,22 @@ TEST_F(SongFileTest, RowsMadeAheadAreTheLibrarysOwnAndServeOnlyItsStartUp)
     saveLyrics();
     const QByteArray largeFile = readFile(QStringLiteral("lyrics6.svd"));
 
-    const std::vector<std::tuple<const char*, QString, QByteArray>> cases = {
-        {"a large library", "lyrics6.svd", largeFile},
-        {"current format", "lyrics6.svd", fixtureBytes("lyrics6-two.svd")},
-        {"previous format with lost characters", "lyrics5.svd", fixtureBytes("lyrics5-faults.svd")},
-        {"oldest format in Mac Roman", "lyrics4.svd", fixtureBytes("lyrics4-macroman.svd")},
-        {"empty library", "lyrics6.svd", "-1\n"},
+    const std::vector<std::tuple<const char*, QString, QByteArray, qint64>> cases = {
+        {"a large library", "lyrics6.svd", largeFile, 0},
+        {"a large library", "lyrics6.svd", largeFile, 1000},
+        {"current format", "lyrics6.svd", fixtureBytes("lyrics6-two.svd"), 0},
+        {"current format", "lyrics6.svd", fixtureBytes("lyrics6-two.svd"), 20},
+        {"previous format with lost characters", "lyrics5.svd", fixtureBytes("lyrics5-faults.svd"), 0},
+        {"previous format with lost characters", "lyrics5.svd", fixtureBytes("lyrics5-faults.svd"), 7},
+        {"oldest format in Mac Roman", "lyrics4.svd", fixtureBytes("lyrics4-macroman.svd"), 0},
+        {"empty library", "lyrics6.svd", "-1\n", 0},
+        {"empty library", "lyrics6.svd", "-1\n", 1},
     };
-    for (const auto& [name, file, bytes] : cases) {
-        SCOPED_TRACE(name);
-        const QString folder = QString::fromLatin1(name).replace(QLatin1Char(' '), QLatin1Char('-'));
+    for (const auto& [name, file, bytes, partBytes] : cases) {
+        SCOPED_TRACE(std::string(name) + (partBytes ? " in parts" : ""));
+        const ScopedPartBytes parts(partBytes ? partBytes : std::numeric_limits<qint64>::max());
+        const QString folder = QString::fromLatin1(name).replace(QLatin1Char(' '), QLatin1Char('-')) +
+                               QString::number(partBytes);
         QDir(m_dir.path()).mkdir(folder);
         platform::AppFolder::setPath(appPath(folder));
         writeFile(folder + QLatin1Char('/') + file, bytes);

@@ -3,6 +3,7 @@
 #include "CoreSupport.h"
 #include "platform/BinaryStream.h"
 #include "store/CalendarFile.h"
+#include "store/DataFileIo.h"
 #include "store/MembersFile.h"
 #include "store/PrefsFile.h"
 #include "store/SVmodule.h"
@@ -69,6 +70,17 @@ protected:
     ~StoreTest() override { store::setStoreHooks(nullptr); }
 
     RecordingHooks hooks;
+};
+
+// Large files are read in parts of `bytes` bytes, however small the file, while it lives; a size
+// beyond any file's has every file read whole.
+class ScopedPartBytes
+{
+public:
+    explicit ScopedPartBytes(qint64 bytes) { store::datafiles::LinesInParts::setPartBytes(bytes); }
+    ~ScopedPartBytes() { store::datafiles::LinesInParts::setPartBytes(0); }
+    ScopedPartBytes(const ScopedPartBytes&) = delete;
+    ScopedPartBytes& operator=(const ScopedPartBytes&) = delete;
 };
 
 // Makes every file write beyond a few bytes fail for its lifetime, as a full disk would; root
