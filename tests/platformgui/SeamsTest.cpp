@@ -4,7 +4,11 @@
 #include "platformgui/Fonts.h"
 #include "platformgui/Seams.h"
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
+#include <QCompleter>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -16,6 +20,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTest>
 #include <QWidget>
 #include <sys/stat.h>
 
@@ -91,6 +96,121 @@ TEST_F(RealKeyStateTest, LeavingTheApplicationForgetsKeysHeld)
     QApplication::sendEvent(qApp, &deactivate);
     EXPECT_FALSE(platform::keyState().keyDown(platform::mackey::Home));
     EXPECT_FALSE(platform::keyState().keyDown(platform::mackey::End));
+}
+
+// Keys as the platform delivers them, through the window that has the keyboard: the shortcut check
+// first, then the widget with the focus (or the pop-up open); a repeat is the keyboard's, of a key
+// held down.
+class HeldKeyTest : public ::testing::Test
+{
+protected:
+    // The key presses that reach a widget.
+    struct PressesSeen : QObject
+    {
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::KeyPress;
+            return false;
+        }
+        int count = 0;
+    };
+
+    HeldKeyTest()
+    {
+        under.setObjectName(QStringLiteral("under"));
+        under.setGeometry(0, 0, 200, 100);
+        field = new QLineEdit(&under);
+        field->installEventFilter(&fieldPresses);
+        auto* shortcut = new QAction(&under);
+        shortcut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+        under.addAction(shortcut);
+        QObject::connect(shortcut, &QAction::triggered, [this] { ++shortcuts; });
+    }
+    ~HeldKeyTest() override
+    {
+        QEvent deactivate(QEvent::ApplicationDeactivate);
+        QApplication::sendEvent(qApp, &deactivate);
+    }
+    static void key(QEvent::Type type, Qt::Key k, Qt::KeyboardModifiers mods, bool repeat)
+    {
+        const QString text = k >= Qt::Key_A && k <= Qt::Key_Z && mods == Qt::NoModifier
+                                 ? QString(QChar(k)).toLower()
+                                 : k == Qt::Key_Escape ? QStringLiteral("\x1b") : QString();
+        qt_handleKeyEvent(QGuiApplication::focusWindow(), type, k, mods, text, repeat);
+    }
+    static bool inFront(QWidget& w)
+    {
+        w.show();
+        w.activateWindow();
+        return QTest::qWaitFor([&] { return w.isActiveWindow() && QGuiApplication::focusWindow(); });
+    }
+    PressesSeen fieldPresses;
+    QWidget under;
+    QLineEdit* field;
+    int shortcuts = 0;
+};
+
+// A key that closes a dialog on its press: Escape, which the dialog takes itself, and a shortcut of
+// the dialog's. Held, its repeats and its release go to the window under the dialog once the dialog
+// is gone: they reach neither that window's field nor its shortcut, while a fresh press reaches both.
+TEST_F(HeldKeyTest, AKeyThatClosedADialogActsNoMoreInTheWindowUnderIt)
+{
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    } cases[] = {{Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_K, Qt::ControlModifier}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key | c.mods).toString().toStdString());
+        field->setText(QStringLiteral("kept"));
+        shortcuts = 0;
+        fieldPresses.count = 0;
+        ASSERT_TRUE(inFront(under));
+        field->setFocus();
+        QDialog dialog(&under);
+        dialog.setGeometry(0, 0, 100, 50);
+        auto* close = new QAction(&dialog);
+        close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+        dialog.addAction(close);
+        QObject::connect(close, &QAction::triggered, &dialog, &QDialog::reject);
+        ASSERT_TRUE(inFront(dialog));
+
+        key(QEvent::KeyPress, c.key, c.mods, false);
+        ASSERT_FALSE(dialog.isVisible());
+        ASSERT_TRUE(inFront(under)); // as the desktop gives it the keyboard back
+        for (int i = 0; i < 3; ++i) {
+            key(QEvent::KeyRelease, c.key, c.mods, true);
+            key(QEvent::KeyPress, c.key, c.mods, true);
+        }
+        key(QEvent::KeyRelease, c.key, c.mods, false);
+        EXPECT_EQ(shortcuts, 0);
+        EXPECT_EQ(fieldPresses.count, 0);
+        EXPECT_EQ(field->text(), QStringLiteral("kept"));
+
+        // The next press is the window's own.
+        key(QEvent::KeyPress, Qt::Key_K, Qt::ControlModifier, false);
+        key(QEvent::KeyRelease, Qt::Key_K, Qt::ControlModifier, false);
+        EXPECT_EQ(shortcuts, 1);
+        key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, false);
+        key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, true);
+        key(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, false);
+        EXPECT_EQ(field->text(), QStringLiteral("keptxx"));
+    }
+}
+
+// A letter held in a field goes on typing when the field's completions open over the window as it
+// types: the pop-up takes the repeats and hands them to the field.
+TEST_F(HeldKeyTest, AKeyHeldInAFieldGoesOnWhenItsCompletionsOpen)
+{
+    auto* completer = new QCompleter(QStringList{QStringLiteral("ra"), QStringLiteral("rb")}, field);
+    field->setCompleter(completer);
+    ASSERT_TRUE(inFront(under));
+    field->setFocus();
+    key(QEvent::KeyPress, Qt::Key_R, Qt::NoModifier, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return completer->popup()->isVisible(); }));
+    key(QEvent::KeyPress, Qt::Key_R, Qt::NoModifier, true);
+    key(QEvent::KeyRelease, Qt::Key_R, Qt::NoModifier, false);
+    EXPECT_EQ(field->text(), QStringLiteral("rr"));
 }
 
 TEST(Seams, ScopedTestSeamsPutTheRealOnesBack)

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -11,12 +12,16 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
 #include <utility>
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+// X11 names its key events as Qt does; here the names are Qt's.
+#undef KeyPress
+#undef KeyRelease
 
 namespace desktop {
 
@@ -157,6 +162,47 @@ void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
         sendKeySym(sym, true);
         sendKeySym(sym, false);
     });
+}
+
+namespace {
+// The keyboard's repeats of a key, as the program has them: seen first of every filter, before
+// the program's own take them, each once however far it goes.
+class RepeatsSeen : public QObject
+{
+public:
+    explicit RepeatsSeen(Qt::Key key) : m_key(key) { qApp->installEventFilter(this); }
+    ~RepeatsSeen() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const bool press = event->type() == QEvent::KeyPress;
+        if ((press || event->type() == QEvent::KeyRelease) && event->spontaneous()) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == m_key && key->isAutoRepeat() && press)
+                times.insert(key->timestamp());
+            else if (key->key() == m_key && !key->isAutoRepeat() && !press)
+                released = true;
+        }
+        return false;
+    }
+    std::set<quint64> times;
+    bool released = false;
+
+private:
+    Qt::Key m_key;
+};
+} // namespace
+
+bool holdKey(Qt::Key key)
+{
+    const KeySym sym = keySymFor(key);
+    const RepeatsSeen repeats(key);
+    sendKeySym(sym, true);
+    XFlush(x());
+    // A few, so that the window in front once the press has acted has had its share.
+    const bool repeated = waitFor([&] { return repeats.times.size() >= 3; });
+    sendKeySym(sym, false);
+    XFlush(x());
+    return waitFor([&] { return repeats.released; }) && repeated;
 }
 
 void typeText(const QString& text)

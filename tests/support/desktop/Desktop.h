@@ -24,6 +24,11 @@ bool waitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
 // Presses and releases a key, with the modifiers held around it, as the keyboard does.
 void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
+// Holds a key down a moment longer than a tap, as a person may: until the program has had the
+// keyboard's repeats of it, wherever they went; then lets it go. True once the program has had the
+// repeats and the release.
+bool holdKey(Qt::Key key);
+
 // Types text as the keyboard does (plain letters, digits, space and the usual punctuation).
 void typeText(const QString& text);
 
