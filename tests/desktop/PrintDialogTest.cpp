@@ -7,7 +7,6 @@
 #include "platform/Seams.h"
 #include "platformgui/Seams.h"
 #include "shell/Controls.h"
-#include "shell/TopHooks.h"
 #include "songs/Songwindow.h"
 #include "store/SVmodule.h"
 
@@ -87,6 +86,17 @@ bool openCompletions(QLineEdit* field, const QString& typed)
            });
 }
 
+// The program's windows on show, by name.
+QStringList windowsOnShow()
+{
+    QStringList names;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            names.append(w->objectName());
+    names.sort();
+    return names;
+}
+
 } // namespace
 
 // A key held a moment longer than a tap repeats. Escape held in the print dialog closes the dialog
@@ -99,11 +109,12 @@ TEST_F(PrintDialogTest, AnEscapeHeldInThePrintDialogClosesItAlone)
     {
         const char* what;
         std::function<shell::SvWindow&()> window;
-        std::function<void(shell::SvWindow&)> print; // as a person asks for the print dialog
+        std::function<void(shell::SvWindow&)> print;        // as a person asks for the print dialog
         std::function<QStringList(shell::SvWindow&)> state; // what a stray key would change
     };
     const Asker askers[] = {
-        {"the song window, Print One from its menu", []() -> shell::SvWindow& { return songs::Songwindow::get(); },
+        {"the song window, Print One from its menu",
+         []() -> shell::SvWindow& { return songs::Songwindow::get(); },
          [](shell::SvWindow& w) { clickMenuItem(w, QStringLiteral("print1")); },
          [](shell::SvWindow& w) {
              const auto& s = static_cast<songs::Songwindow&>(w);
@@ -121,14 +132,16 @@ TEST_F(PrintDialogTest, AnEscapeHeldInThePrintDialogClosesItAlone)
         for (const bool completions : {false, true}) {
             SCOPED_TRACE(std::string(asker.what) + (completions ? ", with completions open" : ""));
             shell::SvWindow& window = asker.window();
-            ASSERT_TRUE(inFront(window)) << (windowWithKeyboard() ? windowWithKeyboard()->objectName().toStdString() : "none") << window.isVisible() << window.isActiveWindow();
+            ASSERT_TRUE(inFront(window));
             const QStringList before = asker.state(window);
+            const QStringList onShow = windowsOnShow();
             bool answered = false;
             QPointer<QWidget> dialog;
             answerNextModal([&](QWidget* modal) {
                 dialog = modal;
                 auto* field = modal->findChild<QLineEdit*>(QStringLiteral("filename"));
                 if (completions) {
+                    // "root" and "run" in the root folder.
                     if (!field || !openCompletions(field, QStringLiteral("/r"))) {
                         ADD_FAILURE() << "the file field offered no completions";
                         modal->close();
@@ -145,10 +158,8 @@ TEST_F(PrintDialogTest, AnEscapeHeldInThePrintDialogClosesItAlone)
             asker.print(window);
             ASSERT_TRUE(waitFor([&] { return answered && !QApplication::activeModalWidget(); }));
             EXPECT_TRUE(!dialog || !dialog->isVisible());
-            EXPECT_TRUE(window.isVisible());
+            EXPECT_EQ(windowsOnShow(), onShow);
             EXPECT_TRUE(waitFor([&] { return window.isActiveWindow() && windowWithKeyboard() == &window; }));
-            const shell::SvWindow* welcome = shell::navigation::ifExists(shell::WindowId::Welcome);
-            EXPECT_FALSE(welcome && welcome->isVisible());
             EXPECT_EQ(asker.state(window), before);
         }
     }
@@ -195,9 +206,8 @@ TEST_F(PrintDialogTest, APipeAsThePdfFileIsRefusedAndTheDialogStays)
         answerNextMessage([&](const QString& text) { shown = text; });
         clickOn(buttons->button(QDialogButtonBox::Ok));
         EXPECT_TRUE(waitFor([&] { return !shown.isEmpty(); }));
-        EXPECT_TRUE(waitFor([&] {
-            return QApplication::activeModalWidget() == dialog && windowWithKeyboard() == dialog;
-        }));
+        EXPECT_TRUE(waitFor(
+            [&] { return QApplication::activeModalWidget() == dialog && windowWithKeyboard() == dialog; }));
         stayed = dialog->isVisible();
         answered = true;
         pressKey(Qt::Key_Escape);

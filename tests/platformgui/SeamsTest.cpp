@@ -133,9 +133,11 @@ protected:
     }
     static void key(QEvent::Type type, Qt::Key k, Qt::KeyboardModifiers mods, bool repeat)
     {
-        const QString text = k >= Qt::Key_A && k <= Qt::Key_Z && mods == Qt::NoModifier
-                                 ? QString(QChar(k)).toLower()
-                                 : k == Qt::Key_Escape ? QStringLiteral("\x1b") : QString();
+        QString text; // what a letter or Escape types; nothing with Ctrl
+        if (k >= Qt::Key_A && k <= Qt::Key_Z && mods == Qt::NoModifier)
+            text = QString(QChar(k)).toLower();
+        else if (k == Qt::Key_Escape)
+            text = QStringLiteral("\x1b");
         qt_handleKeyEvent(QGuiApplication::focusWindow(), type, k, mods, text, repeat);
     }
     static bool inFront(QWidget& w)
