@@ -374,7 +374,16 @@ public:
             return false;
         QWidget* window = widget->window();
         const quint64 id = keyId(key);
-        if (key.type() != QEvent::KeyRelease && !key.isAutoRepeat()) {
+        const bool release = key.type() == QEvent::KeyRelease;
+        // X sends each repeat as a release and, next, a press of the same time, and Qt marks them as
+        // repeats only when it has both in hand at once: such a press is a repeat all the same.
+        const bool repeat = key.isAutoRepeat() || (!release && id == m_releasedKey && key.timestamp() != 0 &&
+                                                   key.timestamp() == m_releasedAt);
+        if (release) {
+            m_releasedKey = id;
+            m_releasedAt = key.timestamp();
+        } else if (!repeat) {
+            m_releasedKey = 0;
             m_owners[id] = window; // a fresh press, or the shortcut check ahead of it
             return false;
         }
@@ -382,10 +391,7 @@ public:
         if (it == m_owners.end())
             return false; // pressed before the program had the keyboard
         // A window gone since is no longer the owner (its pointer is null).
-        const bool stray = it->second != window && window->windowType() != Qt::Popup;
-        if (key.type() == QEvent::KeyRelease && !key.isAutoRepeat())
-            m_owners.erase(it);
-        return stray;
+        return it->second != window && window->windowType() != Qt::Popup;
     }
     void forget() { m_owners.clear(); }
 
@@ -397,6 +403,8 @@ private:
         return key.nativeScanCode() ? key.nativeScanCode() : (quint64(1) << 32) | quint32(key.key());
     }
     std::map<quint64, QPointer<QWidget>> m_owners;
+    quint64 m_releasedKey = 0; // the key whose release was the last key event, if it was one
+    quint64 m_releasedAt = 0;
 };
 
 class KeyTracker : public QObject

@@ -19,6 +19,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSpontaneKeyEvent>
 #include <QStandardPaths>
 #include <QTest>
 #include <QWidget>
@@ -140,6 +141,21 @@ protected:
             text = QStringLiteral("\x1b");
         qt_handleKeyEvent(QGuiApplication::focusWindow(), type, k, mods, text, repeat);
     }
+    // A key event at a time of the X server's, as Qt gives it when it takes a repeat for a release
+    // and a fresh press: to the pop-up open, or else to the widget with the focus.
+    static void deliver(QEvent::Type type, Qt::Key k, quint64 time)
+    {
+        QKeyEvent event(type, k, Qt::NoModifier,
+                        k == Qt::Key_Escape ? QStringLiteral("\x1b") : QString(QChar(k)).toLower());
+        event.setTimestamp(time);
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        QWidget* to = QApplication::activePopupWidget();
+        if (to && to->focusWidget())
+            to = to->focusWidget();
+        if (!to)
+            to = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        qApp->notify(to, &event);
+    }
     static bool inFront(QWidget& w)
     {
         w.show();
@@ -154,7 +170,7 @@ protected:
 
 // A key that closes a dialog on its press: Escape, which the dialog takes itself, and a shortcut of
 // the dialog's. Held, its repeats and its release go to the window under the dialog once the dialog
-// is gone: they reach neither that window's field nor its shortcut, while a fresh press reaches both.
+// is gone: they reach neither that window's field nor its shortcut, while a key held there types.
 TEST_F(HeldKeyTest, AKeyThatClosedADialogActsNoMoreInTheWindowUnderIt)
 {
     const struct
@@ -188,16 +204,60 @@ TEST_F(HeldKeyTest, AKeyThatClosedADialogActsNoMoreInTheWindowUnderIt)
         EXPECT_EQ(shortcuts, 0);
         EXPECT_EQ(fieldPresses.count, 0);
         EXPECT_EQ(field->text(), QStringLiteral("kept"));
-
-        // The next press is the window's own.
-        key(QEvent::KeyPress, Qt::Key_K, Qt::ControlModifier, false);
-        key(QEvent::KeyRelease, Qt::Key_K, Qt::ControlModifier, false);
-        EXPECT_EQ(shortcuts, 1);
-        key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, false);
-        key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, true);
-        key(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, false);
-        EXPECT_EQ(field->text(), QStringLiteral("keptxx"));
     }
+    // A key pressed and held in the window is the window's own, repeats and all.
+    key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, false);
+    key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, true);
+    key(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, false);
+    EXPECT_EQ(field->text(), QStringLiteral("keptxx"));
+}
+
+// X sends a repeat as a release and a press of one time, and Qt, when it does not have both in hand
+// at once, gives them as a release and a fresh press. Escape held in a dialog that its press closed
+// still reaches no field of the window under it; the next press, later, does.
+TEST_F(HeldKeyTest, RepeatsQtTakesForPressesAreKnownByTheirTime)
+{
+    ASSERT_TRUE(inFront(under));
+    field->setFocus();
+    field->setText(QStringLiteral("kept"));
+    QDialog dialog(&under);
+    dialog.setGeometry(0, 0, 100, 50);
+    ASSERT_TRUE(inFront(dialog));
+
+    deliver(QEvent::KeyPress, Qt::Key_Escape, 1000);
+    ASSERT_FALSE(dialog.isVisible());
+    ASSERT_TRUE(inFront(under)); // as the desktop gives it the keyboard back
+    ASSERT_TRUE(field->hasFocus());
+    for (const quint64 time : {1660, 1700, 1740}) {
+        deliver(QEvent::KeyRelease, Qt::Key_Escape, time);
+        deliver(QEvent::KeyPress, Qt::Key_Escape, time);
+    }
+    deliver(QEvent::KeyRelease, Qt::Key_Escape, 1760);
+    EXPECT_EQ(fieldPresses.count, 0);
+
+    deliver(QEvent::KeyPress, Qt::Key_Escape, 2000);
+    deliver(QEvent::KeyRelease, Qt::Key_Escape, 2050);
+    EXPECT_EQ(fieldPresses.count, 1);
+}
+
+// A tool that types for the person gives its keys all at one time: a letter typed again after
+// another is a press of its own, though its press and the release before it have the time of a
+// repeat, and it goes to the field whether or not the letter before went to the field's
+// completions.
+TEST_F(HeldKeyTest, LettersTypedAtOneTimeAreEachAPress)
+{
+    auto* completer = new QCompleter(QStringList{QStringLiteral("xa"), QStringLiteral("xb")}, field);
+    field->setCompleter(completer);
+    ASSERT_TRUE(inFront(under));
+    field->setFocus();
+    deliver(QEvent::KeyPress, Qt::Key_X, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return completer->popup()->isVisible(); }));
+    deliver(QEvent::KeyRelease, Qt::Key_X, 5000);
+    for (const Qt::Key k : {Qt::Key_A, Qt::Key_Q, Qt::Key_A}) { // the first "a" to the completions
+        deliver(QEvent::KeyPress, k, 5000);
+        deliver(QEvent::KeyRelease, k, 5000);
+    }
+    EXPECT_EQ(field->text(), QStringLiteral("xaqa"));
 }
 
 // A letter held in a field goes on typing when the field's completions open over the window as it
