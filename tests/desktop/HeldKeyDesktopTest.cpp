@@ -30,17 +30,6 @@ protected:
     }
 };
 
-// The program's windows on show, by name.
-QStringList windowsOnShow()
-{
-    QStringList names;
-    for (const QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible())
-            names.append(w->objectName());
-    names.sort();
-    return names;
-}
-
 } // namespace
 
 // Escape held a moment longer than a tap in a dialog that a command of the song window opened (its
@@ -66,6 +55,7 @@ TEST_F(HeldKeyDesktopTest, AnEscapeHeldInADialogClosesItAlone)
         ASSERT_TRUE(inFront(window));
         const QStringList titles = window.Titles->rows();
         const int current = SVmodule::current;
+        const float lastSong = SVmodule::songs;
         const QStringList onShow = windowsOnShow();
         QPointer<QWidget> dialog;
         bool answered = false;
@@ -81,5 +71,6 @@ TEST_F(HeldKeyDesktopTest, AnEscapeHeldInADialogClosesItAlone)
         EXPECT_TRUE(waitFor([&] { return window.isActiveWindow() && windowWithKeyboard() == &window; }));
         EXPECT_EQ(window.Titles->rows(), titles);
         EXPECT_EQ(SVmodule::current, current);
+        EXPECT_EQ(SVmodule::songs, lastSong);
     }
 }

@@ -86,17 +86,6 @@ bool openCompletions(QLineEdit* field, const QString& typed)
            });
 }
 
-// The program's windows on show, by name.
-QStringList windowsOnShow()
-{
-    QStringList names;
-    for (const QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible())
-            names.append(w->objectName());
-    names.sort();
-    return names;
-}
-
 } // namespace
 
 // A key held a moment longer than a tap repeats. Escape held in the print dialog closes the dialog

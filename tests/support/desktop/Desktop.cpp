@@ -369,6 +369,16 @@ QWidget* windowWithKeyboard()
     return nullptr;
 }
 
+QStringList windowsOnShow()
+{
+    QStringList names;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            names.append(w->objectName());
+    names.sort();
+    return names;
+}
+
 bool inFront(QWidget& window)
 {
     window.show();

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QRect>
+#include <QStringList>
 #include <Qt>
 #include <functional>
 
@@ -74,6 +75,9 @@ QPoint insideOnScreen(const QWidget* window);
 
 // The window that has the keyboard: the active window as the X server's focus says, or nullptr.
 QWidget* windowWithKeyboard();
+
+// The program's windows on show, by their names, in order.
+QStringList windowsOnShow();
 
 // The window on screen with the keyboard, as after a click on its launcher (again, when another
 // window took the keyboard back meanwhile); false when the window manager does not give it the
