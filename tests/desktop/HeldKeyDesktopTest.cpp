@@ -63,6 +63,7 @@ TEST_F(HeldKeyDesktopTest, AnEscapeHeldInADialogClosesItAlone)
             dialog = modal;
             answered = true;
             EXPECT_TRUE(holdKey(Qt::Key_Escape));
+            closeIfStillOpen(modal);
         });
         pressKey(c.key, c.modifiers);
         ASSERT_TRUE(waitFor([&] { return answered && !QApplication::activeModalWidget(); }));

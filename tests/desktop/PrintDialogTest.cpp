@@ -143,6 +143,7 @@ TEST_F(PrintDialogTest, AnEscapeHeldInThePrintDialogClosesItAlone)
                 }
                 answered = true;
                 EXPECT_TRUE(holdKey(Qt::Key_Escape));
+                closeIfStillOpen(modal);
             });
             asker.print(window);
             ASSERT_TRUE(waitFor([&] { return answered && !QApplication::activeModalWidget(); }));

@@ -27,7 +27,7 @@ void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 // Holds a key down a moment longer than a tap, as a person may: until the program has had the
 // keyboard's repeats of it, wherever they went; then lets it go. True once the program has had the
-// repeats and the release.
+// repeats and the release, and its windows have acted on them.
 bool holdKey(Qt::Key key);
 
 // Types text as the keyboard does (plain letters, digits, space and the usual punctuation).
@@ -75,6 +75,10 @@ QPoint insideOnScreen(const QWidget* window);
 
 // The window that has the keyboard: the active window as the X server's focus says, or nullptr.
 QWidget* windowWithKeyboard();
+
+// A modal window that a key should have closed: when it is still open, a failure, and it is closed
+// (a test waiting for it would otherwise wait for ever).
+void closeIfStillOpen(QWidget* modal);
 
 // The program's windows on show, by their names, in order.
 QStringList windowsOnShow();
