@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QUrl>
+#include <map>
 #include <set>
 
 namespace platform {
@@ -354,26 +355,88 @@ std::set<int>& keysDown()
     return keys;
 }
 
+// A key belongs to the window its press went to. A key held a moment longer than a tap repeats, and
+// the press may have closed that window (Escape or Return in a dialog, Escape in a window with a
+// Close button): its repeats and its release would then go to the window under it, which would
+// take them for a key of its own, so that one press closed the dialog and then that window too.
+// They reach only the window that had the press, and a pop-up open over it (a field's completions),
+// which takes every key while it is open.
+class KeyOwners
+{
+public:
+    // Whether the keyboard's event, delivered to `receiver`, strays from the window of its press.
+    bool strays(QObject* receiver, const QKeyEvent& key)
+    {
+        // The keyboard's events come spontaneously to the widget with the focus; those passed on to
+        // its parents, and those the program sends, stay within one window.
+        const auto* widget = qobject_cast<QWidget*>(receiver);
+        if (!key.spontaneous() || !widget)
+            return false;
+        QWidget* window = widget->window();
+        const quint64 id = keyId(key);
+        const bool release = key.type() == QEvent::KeyRelease;
+        // X sends each repeat as a release and, next, a press of the same time, and Qt marks them as
+        // repeats only when it has both in hand at once: such a press is a repeat all the same.
+        const bool repeat = key.isAutoRepeat() || (!release && id == m_releasedKey && key.timestamp() != 0 &&
+                                                   key.timestamp() == m_releasedAt);
+        if (release) {
+            m_releasedKey = id;
+            m_releasedAt = key.timestamp();
+        } else if (!repeat) {
+            m_releasedKey = 0;
+            m_owners[id] = window; // a fresh press, or the shortcut check ahead of it
+            return false;
+        }
+        const auto it = m_owners.find(id);
+        if (it == m_owners.end())
+            return false; // pressed before the program had the keyboard
+        // A window gone since is no longer the owner (its pointer is null).
+        return it->second != window && window->windowType() != Qt::Popup;
+    }
+    void forget() { m_owners.clear(); }
+
+private:
+    // The key on the keyboard, whatever Shift makes of it meanwhile; Qt's key where the platform
+    // gives no scan code.
+    static quint64 keyId(const QKeyEvent& key)
+    {
+        return key.nativeScanCode() ? key.nativeScanCode() : (quint64(1) << 32) | quint32(key.key());
+    }
+    std::map<quint64, QPointer<QWidget>> m_owners;
+    quint64 m_releasedKey = 0; // the key whose release was the last key event, if it was one
+    quint64 m_releasedAt = 0;
+};
+
 class KeyTracker : public QObject
 {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-            const auto* key = static_cast<QKeyEvent*>(event);
+        const QEvent::Type type = event->type();
+        if (type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride) {
+            auto* key = static_cast<QKeyEvent*>(event);
             const int code = macKeyCodeFor(key->key());
-            if (code >= 0 && !key->isAutoRepeat()) {
-                if (event->type() == QEvent::KeyPress)
+            if (type != QEvent::ShortcutOverride && code >= 0 && !key->isAutoRepeat()) {
+                if (type == QEvent::KeyPress)
                     keysDown().insert(code);
                 else
                     keysDown().erase(code);
             }
-        } else if (event->type() == QEvent::ApplicationDeactivate) {
+            if (m_owners.strays(watched, *key)) {
+                // Taken here: no shortcut, widget or parent of it acts on it.
+                key->accept();
+                return true;
+            }
+        } else if (type == QEvent::ApplicationDeactivate) {
             keysDown().clear(); // releases that happen elsewhere never reach us
+            m_owners.forget();
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    KeyOwners m_owners;
 };
 
 class RealKeyState : public KeyState

@@ -166,7 +166,9 @@ void install(std::unique_ptr<KeyState> seam);
 void install(std::unique_ptr<WebOpener> seam);
 
 // Tracks which keys are down from the application's key presses and releases; the real
-// KeyState answers from it. Installed on the application at start-up.
+// KeyState answers from it. It also keeps each key to the window its press went to: the repeats of
+// a key held down and its release reach no other window (the one under a dialog that the press
+// closed), so that one press acts once. Installed on the application at start-up.
 void installKeyTracker();
 int macKeyCodeFor(int qtKey); // -1 for keys the program never asks about
 // A key that is only a modifier (Shift, Ctrl, Alt, ...): never typing.

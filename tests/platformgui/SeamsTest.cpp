@@ -4,7 +4,11 @@
 #include "platformgui/Fonts.h"
 #include "platformgui/Seams.h"
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
+#include <QCompleter>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -15,7 +19,9 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSpontaneKeyEvent>
 #include <QStandardPaths>
+#include <QTest>
 #include <QWidget>
 #include <sys/stat.h>
 
@@ -91,6 +97,182 @@ TEST_F(RealKeyStateTest, LeavingTheApplicationForgetsKeysHeld)
     QApplication::sendEvent(qApp, &deactivate);
     EXPECT_FALSE(platform::keyState().keyDown(platform::mackey::Home));
     EXPECT_FALSE(platform::keyState().keyDown(platform::mackey::End));
+}
+
+// Keys as the platform delivers them, through the window that has the keyboard: the shortcut check
+// first, then the widget with the focus (or the pop-up open); a repeat is the keyboard's, of a key
+// held down.
+class HeldKeyTest : public ::testing::Test
+{
+protected:
+    // The key presses that reach a widget.
+    struct PressesSeen : QObject
+    {
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::KeyPress;
+            return false;
+        }
+        int count = 0;
+    };
+
+    HeldKeyTest()
+    {
+        under.setObjectName(QStringLiteral("under"));
+        under.setGeometry(0, 0, 200, 100);
+        field = new QLineEdit(&under);
+        field->installEventFilter(&fieldPresses);
+        auto* shortcut = new QAction(&under);
+        shortcut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+        under.addAction(shortcut);
+        QObject::connect(shortcut, &QAction::triggered, [this] { ++shortcuts; });
+    }
+    ~HeldKeyTest() override
+    {
+        QEvent deactivate(QEvent::ApplicationDeactivate);
+        QApplication::sendEvent(qApp, &deactivate);
+    }
+    static void key(QEvent::Type type, Qt::Key k, Qt::KeyboardModifiers mods, bool repeat)
+    {
+        QString text; // what a letter or Escape types; nothing with Ctrl
+        if (k >= Qt::Key_A && k <= Qt::Key_Z && mods == Qt::NoModifier)
+            text = QString(QChar(k)).toLower();
+        else if (k == Qt::Key_Escape)
+            text = QStringLiteral("\x1b");
+        qt_handleKeyEvent(QGuiApplication::focusWindow(), type, k, mods, text, repeat);
+    }
+    // A key event at a time of the X server's, as Qt gives it when it takes a repeat for a release
+    // and a fresh press: to the pop-up open, or else to the widget with the focus.
+    static void deliver(QEvent::Type type, Qt::Key k, quint64 time)
+    {
+        QKeyEvent event(type, k, Qt::NoModifier,
+                        k == Qt::Key_Escape ? QStringLiteral("\x1b") : QString(QChar(k)).toLower());
+        event.setTimestamp(time);
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        QWidget* to = QApplication::activePopupWidget();
+        if (to && to->focusWidget())
+            to = to->focusWidget();
+        if (!to)
+            to = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        qApp->notify(to, &event);
+    }
+    static bool inFront(QWidget& w)
+    {
+        w.show();
+        w.activateWindow();
+        return QTest::qWaitFor([&] { return w.isActiveWindow() && QGuiApplication::focusWindow(); });
+    }
+    PressesSeen fieldPresses;
+    QWidget under;
+    QLineEdit* field;
+    int shortcuts = 0;
+};
+
+// A key that closes a dialog on its press: Escape, which the dialog takes itself, and a shortcut of
+// the dialog's. Held, its repeats and its release go to the window under the dialog once the dialog
+// is gone: they reach neither that window's field nor its shortcut, while a key held there types.
+TEST_F(HeldKeyTest, AKeyThatClosedADialogActsNoMoreInTheWindowUnderIt)
+{
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    } cases[] = {{Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_K, Qt::ControlModifier}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key | c.mods).toString().toStdString());
+        field->setText(QStringLiteral("kept"));
+        shortcuts = 0;
+        fieldPresses.count = 0;
+        ASSERT_TRUE(inFront(under));
+        field->setFocus();
+        QDialog dialog(&under);
+        dialog.setGeometry(0, 0, 100, 50);
+        auto* close = new QAction(&dialog);
+        close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+        dialog.addAction(close);
+        QObject::connect(close, &QAction::triggered, &dialog, &QDialog::reject);
+        ASSERT_TRUE(inFront(dialog));
+
+        key(QEvent::KeyPress, c.key, c.mods, false);
+        ASSERT_FALSE(dialog.isVisible());
+        ASSERT_TRUE(inFront(under)); // as the desktop gives it the keyboard back
+        for (int i = 0; i < 3; ++i) {
+            key(QEvent::KeyRelease, c.key, c.mods, true);
+            key(QEvent::KeyPress, c.key, c.mods, true);
+        }
+        key(QEvent::KeyRelease, c.key, c.mods, false);
+        EXPECT_EQ(shortcuts, 0);
+        EXPECT_EQ(fieldPresses.count, 0);
+        EXPECT_EQ(field->text(), QStringLiteral("kept"));
+    }
+    // A key pressed and held in the window is the window's own, repeats and all.
+    key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, false);
+    key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, true);
+    key(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, false);
+    EXPECT_EQ(field->text(), QStringLiteral("keptxx"));
+}
+
+// X sends a repeat as a release and a press of one time, and Qt, when it does not have both in hand
+// at once, gives them as a release and a fresh press. Escape held in a dialog that its press closed
+// still reaches no field of the window under it; the next press, later, does.
+TEST_F(HeldKeyTest, RepeatsQtTakesForPressesAreKnownByTheirTime)
+{
+    ASSERT_TRUE(inFront(under));
+    field->setFocus();
+    field->setText(QStringLiteral("kept"));
+    QDialog dialog(&under);
+    dialog.setGeometry(0, 0, 100, 50);
+    ASSERT_TRUE(inFront(dialog));
+
+    deliver(QEvent::KeyPress, Qt::Key_Escape, 1000);
+    ASSERT_FALSE(dialog.isVisible());
+    ASSERT_TRUE(inFront(under)); // as the desktop gives it the keyboard back
+    ASSERT_TRUE(field->hasFocus());
+    for (const quint64 time : {1660, 1700, 1740}) {
+        deliver(QEvent::KeyRelease, Qt::Key_Escape, time);
+        deliver(QEvent::KeyPress, Qt::Key_Escape, time);
+    }
+    deliver(QEvent::KeyRelease, Qt::Key_Escape, 1760);
+    EXPECT_EQ(fieldPresses.count, 0);
+
+    deliver(QEvent::KeyPress, Qt::Key_Escape, 2000);
+    deliver(QEvent::KeyRelease, Qt::Key_Escape, 2050);
+    EXPECT_EQ(fieldPresses.count, 1);
+}
+
+// A tool that types for the person gives its keys all at one time: a letter typed again after
+// another is a press of its own, though its press and the release before it have the time of a
+// repeat, and it goes to the field whether or not the letter before went to the field's
+// completions.
+TEST_F(HeldKeyTest, LettersTypedAtOneTimeAreEachAPress)
+{
+    auto* completer = new QCompleter(QStringList{QStringLiteral("xa"), QStringLiteral("xb")}, field);
+    field->setCompleter(completer);
+    ASSERT_TRUE(inFront(under));
+    field->setFocus();
+    deliver(QEvent::KeyPress, Qt::Key_X, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return completer->popup()->isVisible(); }));
+    deliver(QEvent::KeyRelease, Qt::Key_X, 5000);
+    for (const Qt::Key k : {Qt::Key_A, Qt::Key_Q, Qt::Key_A}) { // the first "a" to the completions
+        deliver(QEvent::KeyPress, k, 5000);
+        deliver(QEvent::KeyRelease, k, 5000);
+    }
+    EXPECT_EQ(field->text(), QStringLiteral("xaqa"));
+}
+
+// A letter held in a field goes on typing when the field's completions open over the window as it
+// types: the pop-up takes the repeats and hands them to the field.
+TEST_F(HeldKeyTest, AKeyHeldInAFieldGoesOnWhenItsCompletionsOpen)
+{
+    auto* completer = new QCompleter(QStringList{QStringLiteral("ra"), QStringLiteral("rb")}, field);
+    field->setCompleter(completer);
+    ASSERT_TRUE(inFront(under));
+    field->setFocus();
+    key(QEvent::KeyPress, Qt::Key_R, Qt::NoModifier, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return completer->popup()->isVisible(); }));
+    key(QEvent::KeyPress, Qt::Key_R, Qt::NoModifier, true);
+    key(QEvent::KeyRelease, Qt::Key_R, Qt::NoModifier, false);
+    EXPECT_EQ(field->text(), QStringLiteral("rr"));
 }
 
 TEST(Seams, ScopedTestSeamsPutTheRealOnesBack)

@@ -1,8 +1,10 @@
 #include "Desktop.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -11,12 +13,18 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
 #include <utility>
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/Xatom.h>
 #include <X11/keysym.h>
+#include <xcb/xcb.h>
+// X11 names its key events as Qt does; here the names are Qt's.
+#undef KeyPress
+#undef KeyRelease
 
 namespace desktop {
 
@@ -157,6 +165,92 @@ void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
         sendKeySym(sym, true);
         sendKeySym(sym, false);
     });
+}
+
+namespace {
+// The presses of a key, as the program has them, each once however far it goes: the first, and the
+// keyboard's repeats of it while it is held, whether Qt marks them as repeats or not. Seen first of
+// every filter, before the program's own take them.
+class PressesSeen : public QObject
+{
+public:
+    explicit PressesSeen(Qt::Key key) : m_key(key) { qApp->installEventFilter(this); }
+    ~PressesSeen() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && event->spontaneous())
+            if (const auto* key = static_cast<QKeyEvent*>(event); key->key() == m_key)
+                times.insert(key->timestamp());
+        return false;
+    }
+    std::set<quint64> times;
+
+private:
+    Qt::Key m_key;
+};
+
+// A change of a property of a window of the program's, which the X server tells it after every
+// event it had for it before.
+class MarkSeen : public QAbstractNativeEventFilter
+{
+public:
+    MarkSeen(xcb_window_t window, xcb_atom_t atom) : m_window(window), m_atom(atom)
+    {
+        qApp->installNativeEventFilter(this);
+    }
+    ~MarkSeen() override { qApp->removeNativeEventFilter(this); }
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if (type == "xcb_generic_event_t" && (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+            const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
+            seen = seen || (change->window == m_window && change->atom == m_atom);
+        }
+        return false;
+    }
+    bool seen = false;
+
+private:
+    xcb_window_t m_window;
+    xcb_atom_t m_atom;
+};
+
+// Once the program has had every event that the X server had for it when this was called (keys
+// sent, their repeats), and has handed them on to its windows.
+bool everythingSentHasArrived()
+{
+    static QWidget* const marked = [] {
+        auto* w = new QWidget; // never shown: its window only takes the mark
+        w->winId();
+        return w;
+    }();
+    const Window window = Window(marked->winId());
+    const Atom atom = XInternAtom(x(), "_SELVANE_TEST_MARK", False);
+    const MarkSeen mark{xcb_window_t(window), xcb_atom_t(atom)};
+    static long serial = 0;
+    ++serial;
+    XChangeProperty(x(), window, atom, XA_INTEGER, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&serial), 1);
+    XFlush(x());
+    if (!waitFor([&] { return mark.seen; }))
+        return false;
+    QCoreApplication::processEvents(); // what came before the mark goes to the windows
+    return true;
+}
+} // namespace
+
+bool holdKey(Qt::Key key)
+{
+    const KeySym sym = keySymFor(key);
+    const PressesSeen presses(key);
+    sendKeySym(sym, true);
+    XFlush(x());
+    // The press and a few repeats, so that the window in front once the press has acted has had its
+    // share.
+    const bool repeated = waitFor([&] { return presses.times.size() >= 4; });
+    sendKeySym(sym, false);
+    XFlush(x());
+    return everythingSentHasArrived() && repeated;
 }
 
 void typeText(const QString& text)
@@ -321,6 +415,24 @@ QWidget* windowWithKeyboard()
     if (QWidget* w = widgetForX(focus))
         return w;
     return nullptr;
+}
+
+void closeIfStillOpen(QWidget* modal)
+{
+    if (!modal->isVisible())
+        return;
+    ADD_FAILURE() << "the key did not close " << modal->metaObject()->className();
+    modal->close();
+}
+
+QStringList windowsOnShow()
+{
+    QStringList names;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            names.append(w->objectName());
+    names.sort();
+    return names;
 }
 
 bool inFront(QWidget& window)

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QRect>
+#include <QStringList>
 #include <Qt>
 #include <functional>
 
@@ -23,6 +24,11 @@ bool waitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
 
 // Presses and releases a key, with the modifiers held around it, as the keyboard does.
 void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// Holds a key down a moment longer than a tap, as a person may: until the program has had the
+// keyboard's repeats of it, wherever they went; then lets it go. True once the program has had the
+// repeats and the release, and its windows have acted on them.
+bool holdKey(Qt::Key key);
 
 // Types text as the keyboard does (plain letters, digits, space and the usual punctuation).
 void typeText(const QString& text);
@@ -69,6 +75,13 @@ QPoint insideOnScreen(const QWidget* window);
 
 // The window that has the keyboard: the active window as the X server's focus says, or nullptr.
 QWidget* windowWithKeyboard();
+
+// A modal window that a key should have closed: when it is still open, a failure, and it is closed
+// (a test waiting for it would otherwise wait for ever).
+void closeIfStillOpen(QWidget* modal);
+
+// The program's windows on show, by their names, in order.
+QStringList windowsOnShow();
 
 // The window on screen with the keyboard, as after a click on its launcher (again, when another
 // window took the keyboard back meanwhile); false when the window manager does not give it the
