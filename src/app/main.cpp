@@ -11,8 +11,6 @@
 int main(int argc, char* argv[])
 {
     platform::useMessageBoxes();
-    // A large library takes a while to read: it is read while Qt starts and the welcome window shows.
-    SVmodule::readSongsAhead();
     SVmodule::initialise();
     SVmodule::registerFileTypes();
     QApplication qapp(argc, argv);
@@ -21,6 +19,11 @@ int main(int argc, char* argv[])
     // runs has come forward, or the person was told why this one cannot start.
     if (int status = 0; !app::takeAppFolder(&status))
         return status;
+    // A large library takes a while to read: it is read on threads of its own while the welcome
+    // window is made and shown. Not while QApplication starts: loading Qt's platform plugin and
+    // connecting to the display took half as long again beside those threads, more than the
+    // reading gains by starting earlier.
+    SVmodule::readSongsAhead();
     platform::installKeyTracker();
     platform::install(std::make_unique<shell::WindowConfirmation>());
 
