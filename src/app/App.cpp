@@ -371,10 +371,20 @@ bool broughtForward(platform::AppFolder::Lock& lock)
 }
 } // namespace
 
+namespace {
+bool g_folderTakesNoSaves = false;
+}
+
+bool folderTakesNoSaves()
+{
+    return g_folderTakesNoSaves;
+}
+
 bool takeAppFolder(int* endStatus)
 {
     using Lock = platform::AppFolder::Lock;
     Lock lock = platform::AppFolder::lock();
+    g_folderTakesNoSaves = lock == Lock::Unusable;
     if (lock == Lock::Taken && broughtForward(lock)) {
         if (endStatus)
             *endStatus = 0;
@@ -405,6 +415,7 @@ App::~App()
     // A start that comes after the folder is let go takes it, instead of asking this copy.
     onecopy::stopListening();
     platform::AppFolder::unlock();
+    g_folderTakesNoSaves = false;
     if (qApp)
         qApp->removeEventFilter(this);
     shell::appmenu::setHandler(QStringLiteral("FilePrintsetup"), nullptr);
@@ -596,12 +607,13 @@ bool App::eventFilter(QObject* watched, QEvent* event)
                 // The close that ends the program first offers a changed rota and meeting list for
                 // saving (a Cancel keeps the program open), then makes the saves of
                 // the end: one that fails (told already) keeps the welcome window on screen, so
-                // that nothing is lost and Quit or the close box can try again.
+                // that nothing is lost and Quit or the close box can try again; but not in a folder
+                // told at start to take no saves (saveForTheEnd).
                 bool ending = true;
                 if (shell::navigation::nothingOnShow(window) && !platform::runHandler([&] {
                         ending = app::askToSaveWork();
                         if (ending)
-                            SVmodule::saveChangedData();
+                            app::saveForTheEnd();
                     }))
                     ending = false;
                 if (!ending) {

@@ -50,6 +50,14 @@ public:
 // that keeps no locks are told once, and the program runs on. Those messages open over the welcome
 // window, shown for them. The folder is let go when the App ends, after the last save.
 bool takeAppFolder(int* endStatus = nullptr);
+// Whether this run's start told the person that its folder cannot be written, so that nothing will
+// be saved there (takeAppFolder); until the App ends.
+bool folderTakesNoSaves();
+// The saves of an end the person asked for (Quit, the welcome window's close box), once a changed rota
+// and meeting list were offered (askToSaveWork): what the change flags mark. A save that fails throws
+// as it does anywhere, so that the program stays open and nothing is lost; in a folder told at start
+// to take no saves it is told, and what could not be saved is let go, so that the end goes on.
+void saveForTheEnd();
 inline const QString kAlreadyRunning =
     QStringLiteral("Selvane is already running from this folder.\nUse the Selvane that is open, or quit it "
                    "before you start Selvane again.");

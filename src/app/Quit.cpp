@@ -1,5 +1,6 @@
 #include "app/Quit.h"
 
+#include "app/App.h"
 #include "app/Prefs.h"
 #include "app/goodbye.h"
 #include "meetings/MeetingList.h"
@@ -102,6 +103,21 @@ bool askToSaveWork()
     if (meeting)
         meeting->settlePlan();
     return true;
+}
+
+void saveForTheEnd()
+{
+    if (!folderTakesNoSaves()) {
+        SVmodule::saveChangedData();
+        return;
+    }
+    // Tried all the same: the folder may have been made writable since the start. A failure is told,
+    // but cannot keep the program open: no later Quit could save there either. What was not saved
+    // is let go, as the start said it would be, so that the program's last save does not tell it
+    // again.
+    if (!platform::runHandler(&SVmodule::saveChangedData))
+        SVmodule::prefshavechanged = SVmodule::TextHasChanged = SVmodule::SongHasChanged =
+            SVmodule::calhaschanged = false;
 }
 
 namespace {
@@ -255,7 +271,7 @@ void quiting()
 {
     if (!app::askToSaveWork())
         return;
-    saveChangedData();
+    app::saveForTheEnd();
     saybye();
 }
 

@@ -7,7 +7,8 @@ namespace SVmodule {
 // The welcome window's "Quit": offers a changed rota and a changed meeting list for saving (both
 // are asked about before either is let go), saves what the change flags mark, then says goodbye.
 // A Cancel, or a cancelled save dialog, cancels the quit. A save that fails ends the sequence
-// there, so the program keeps running and a later "Quit" tries again.
+// there, so the program keeps running and a later "Quit" tries again; only in a folder told at start
+// to take no saves does the goodbye follow the failure's message (app::saveForTheEnd).
 void quiting();
 void saybye(); // shows the goodbye window
 

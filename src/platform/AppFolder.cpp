@@ -343,7 +343,8 @@ QByteArray lockContents()
 // start did) and looks again.
 constexpr int kTurns = 5;
 
-Lock lockUnderGuard(const QByteArray& path, const Guard& guard, const QByteArray& says)
+Lock lockUnderGuard(const QByteArray& path, const QByteArray& folder, const Guard& guard,
+                    const QByteArray& says)
 {
     FileSystemCalls& fs = fileSystemCalls();
     for (int turn = 0; turn < kTurns; ++turn) {
@@ -409,6 +410,14 @@ Lock lockUnderGuard(const QByteArray& path, const Guard& guard, const QByteArray
             closeFile(fd);
             continue;
         }
+        // A folder that cannot be written holds no lock, though the lock file an earlier run left
+        // there opens for writing: nothing could be saved there. Asked only now, so that a copy
+        // that runs in a folder made read-only since it started is still found, and brought forward.
+        if (fs.access(folder.constData(), W_OK) != 0) {
+            const int error = errno;
+            closeFile(fd);
+            return failed(Lock::Unusable, error, path);
+        }
         shareWithEveryUser(fd, opened);
         // The words are for a person who looks; the lock is the file's lock, and holds when they
         // could not be written.
@@ -431,10 +440,10 @@ AppFolder::Lock AppFolder::lock()
     lastFailure() = {};
     const QByteArray says = lockContents();
     Guard guard;
-    if (const std::optional<Lock> notTaken =
-            guard.take(QFile::encodeName(child(kGuardName)), QFile::encodeName(path())))
+    const QByteArray folder = QFile::encodeName(path());
+    if (const std::optional<Lock> notTaken = guard.take(QFile::encodeName(child(kGuardName)), folder))
         return *notTaken;
-    return lockUnderGuard(QFile::encodeName(child(kLockName)), guard, says);
+    return lockUnderGuard(QFile::encodeName(child(kLockName)), folder, guard, says);
 }
 
 int AppFolder::lockError()

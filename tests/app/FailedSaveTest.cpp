@@ -5,6 +5,7 @@
 #include "app/App.h"
 #include "app/goodbye.h"
 #include "app/mainwindow.h"
+#include "platform/AppFolder.h"
 #include "calendar/cwindow.h"
 #include "meetings/meetingwindow.h"
 #include "platform/Errors.h"
@@ -241,6 +242,57 @@ TEST_F(FailedSaveTest, TheWelcomeWindowsCloseBoxEndsTheProgramOnlyOnceItsSavesAr
     EXPECT_EQ(programEnds, 1);
     EXPECT_TRUE(written("lyrics6.svd"));
     EXPECT_FALSE(SongHasChanged);
+}
+
+// In a folder the start said cannot be written (one used before, so its lock file is there and opens
+// for writing), the end's saves are still tried: one that fails is told, and the program ends
+// regardless, as no later Quit could save there; the program's last save does not tell it again.
+// A folder made writable since takes the saves without a word.
+TEST_F(FailedSaveTest, AFolderToldAtStartToTakeNoSavesEndsAfterTellingTheFailedSave)
+{
+    const auto quitButton = [] { click(app::mainwindow::get().PushButton1); };
+    const auto closeBox = [] { app::mainwindow::get().close(); };
+    const struct
+    {
+        const char* way;
+        std::function<void()> quit;
+        bool goodbye; // the Quit button says goodbye, which ends the program; the close box ends it
+        bool writableSince;
+    } cases[] = {
+        {"Quit", quitButton, true, false},
+        {"the welcome window's close box", closeBox, false, false},
+        {"Quit, the folder made writable since", quitButton, true, true},
+        {"the close box, the folder made writable since", closeBox, false, true},
+    };
+    ASSERT_EQ(platform::AppFolder::lock(), platform::AppFolder::Lock::Held); // an earlier run
+    platform::AppFolder::unlock();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        startAfresh("lyrics6.svd");
+        programEnds = 0;
+        ScopedFaultyDisk disk;
+        disk->readOnlyFolder = m_dir.path();
+        disk->readOnlyError = EACCES;
+        EXPECT_TRUE(app::takeAppFolder());
+        ASSERT_EQ(seams.messages->shown.size(), 1);
+        EXPECT_TRUE(seams.messages->shown[0].startsWith(QStringLiteral("Selvane cannot write in its folder")));
+        app::App app;
+        SongHasChanged = true;
+        if (c.writableSince)
+            disk->readOnlyFolder.clear();
+
+        c.quit();
+        QCoreApplication::processEvents();
+        QStringList told = {seams.messages->shown[0]};
+        if (!c.writableSince)
+            told.append(cannotWrite("lyrics6.svd", "you have no permission to write there"));
+        EXPECT_EQ(seams.messages->shown, told);
+        EXPECT_EQ(written("lyrics6.svd"), c.writableSince);
+        EXPECT_EQ(app::goodbye::exists() && app::goodbye::get().isVisible(), c.goodbye);
+        EXPECT_EQ(programEnds, c.goodbye ? 0 : 1);
+        app.programEnding();
+        EXPECT_EQ(seams.messages->shown, told);
+    }
 }
 
 // Every save the person asks for, from a menu, a button or the Quit question's Save, and every

@@ -136,27 +136,35 @@ TEST_F(FolderLockTest, AnEmptyFolderAtTheLocksNameIsTakenOverWithoutAWord)
 }
 
 // A folder that cannot be written is told once, before anything else, and the program runs on it,
-// holding no lock there.
+// holding no lock there: a new folder, and one used before, whose lock file still opens for writing.
 TEST_F(FolderLockTest, AFolderThatCannotBeWrittenIsToldOnceAndTheProgramRuns)
 {
     copyFixtureFolder(QStringLiteral("full")); // its files read without a word
-    ScopedFaultyDisk disk;
-    disk->readOnlyFolder = m_dir.path();
-    EXPECT_TRUE(app::takeAppFolder());
-    {
-        app::App app;
-        app::mainwindow::get().show();
-        app.Event_Open();
-        EXPECT_TRUE(app::mainwindow::get().isVisible());
+    for (const bool usedBefore : {false, true}) {
+        SCOPED_TRACE(usedBefore ? "a folder used before" : "a new folder");
+        seams.messages->shown.clear();
+        if (usedBefore) { // the lock file and the guard an earlier run leaves
+            ASSERT_EQ(platform::AppFolder::lock(), platform::AppFolder::Lock::Held);
+            platform::AppFolder::unlock();
+        }
+        const QStringList before = folderListing();
+        ScopedFaultyDisk disk;
+        disk->readOnlyFolder = m_dir.path();
+        disk->readOnlyError = EACCES;
+        EXPECT_TRUE(app::takeAppFolder());
+        {
+            app::App app;
+            app::mainwindow::get().show();
+            app.Event_Open();
+            EXPECT_TRUE(app::mainwindow::get().isVisible());
+        }
+        EXPECT_EQ(seams.messages->shown,
+                  QStringList{QStringLiteral("Selvane cannot write in its folder \"%1\" (you have no "
+                                             "permission to write there).\n\nIt will run, but nothing will "
+                                             "be saved there: what you change is lost when Selvane ends.")
+                                  .arg(QDir::toNativeSeparators(m_dir.path()))});
+        EXPECT_EQ(folderListing(), before);
     }
-    EXPECT_EQ(seams.messages->shown,
-              QStringList{
-                  QStringLiteral("Selvane cannot write in its folder \"%1\" (the disk can only be read, not "
-                                 "written).\n\nIt "
-                                 "will run, but nothing will be saved there: what you change is lost when "
-                                 "Selvane ends.")
-                      .arg(QDir::toNativeSeparators(m_dir.path()))});
-    EXPECT_FALSE(QFileInfo::exists(appPath(platform::AppFolder::kLockName)));
 }
 
 // A lock file that cannot be made or locked is told for what stands in the way, naming it. A disk

@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <future>
+#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -284,22 +285,64 @@ TEST_F(AppFolderTakeOverTest, AFileRemovedBeforeItIsLockedIsNotTakenForTheLock)
     EXPECT_TRUE(heldHere());
 }
 
-// A folder that cannot be written takes no lock file and keeps nothing out; a lock left in it stays.
-TEST_F(AppFolderTakeOverTest, AFolderThatCannotBeWrittenIsNotHeld)
+// A folder that cannot be written takes no lock file and keeps nothing out, whatever earlier runs left
+// in it: a lock and a guard that every user may still open for writing stay as they are, unlocked.
+// Once the folder may be written again, the next start holds it.
+TEST_F(AppFolderTakeOverTest, AFolderThatCannotBeWrittenIsNotHeldButACopyRunningThereIsFound)
 {
-    for (const bool leftBehind : {false, true}) {
-        SCOPED_TRACE(leftBehind ? "a lock left in it" : "nothing in it");
-        if (leftBehind)
-            leftLock(0644);
-        const QString before = standing();
-        ScopedFaultyDisk disk;
-        disk->readOnlyFolder = m_dir.path();
-        EXPECT_EQ(platform::AppFolder::lock(), Lock::Unusable);
-        EXPECT_EQ(platform::AppFolder::lockError(), EROFS);
-        EXPECT_EQ(standing(), before);
-        platform::AppFolder::unlock(); // holds nothing: removes nothing
-        EXPECT_EQ(standing(), before);
+    const QString guardPath = appPath(platform::AppFolder::kGuardName);
+    const struct
+    {
+        const char* what;
+        std::function<void()> leave;
+    } cases[] = {
+        {"nothing in it", [] {}},
+        {"a lock left in it", [&] { leftLock(0644); }},
+        {"the lock and the guard of an earlier run",
+         [] {
+             ASSERT_EQ(platform::AppFolder::lock(), Lock::Held);
+             platform::AppFolder::unlock();
+         }},
+    };
+    for (const auto& c : cases) {
+        for (const int error : {EROFS, EACCES}) { // a read-only disk, a folder this user may not write
+            SCOPED_TRACE(std::string(c.what) + ", " + std::strerror(error));
+            c.leave();
+            const QString before = standing();
+            const QStringList folder = QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
+            {
+                ScopedFaultyDisk disk;
+                disk->readOnlyFolder = m_dir.path();
+                disk->readOnlyError = error;
+                EXPECT_EQ(platform::AppFolder::lock(), Lock::Unusable);
+                EXPECT_EQ(platform::AppFolder::lockError(), error);
+                EXPECT_FALSE(lockedByAnyone(lockPath()));
+                EXPECT_FALSE(lockedByAnyone(guardPath));
+                platform::AppFolder::unlock(); // holds nothing: removes nothing
+            }
+            EXPECT_EQ(standing(), before);
+            EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden), folder);
+            EXPECT_EQ(platform::AppFolder::lock(), Lock::Held); // writable again
+            EXPECT_TRUE(heldHere());
+            platform::AppFolder::unlock();
+            QFile::remove(lockPath());
+            QFile::remove(guardPath);
+        }
     }
+    // A copy that started while the folder could be written, and runs, still keeps it: the next
+    // start finds it (to bring it forward) instead of running beside it.
+    ASSERT_EQ(platform::AppFolder::lock(), Lock::Held); // leaves the guard
+    platform::AppFolder::unlock();
+    QFile::remove(lockPath());
+    const QString runningPath = lockPath() + QStringLiteral(".running");
+    QLockFile running(runningPath);
+    ASSERT_TRUE(running.tryLock(0));
+    ASSERT_TRUE(QFile::rename(runningPath, lockPath())); // held by inode, whatever its name
+    ScopedFaultyDisk disk;
+    disk->readOnlyFolder = m_dir.path();
+    disk->readOnlyError = EACCES;
+    EXPECT_EQ(platform::AppFolder::lock(), Lock::Taken);
+    EXPECT_TRUE(QFile::rename(lockPath(), runningPath));
 }
 
 // What refused this start and is gone when it is looked at again was taken away by another start
