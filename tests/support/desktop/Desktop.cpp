@@ -11,9 +11,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
+#include <thread>
 #include <utility>
 
 #include <X11/XKBlib.h>
@@ -91,6 +93,16 @@ void sendKeySym(KeySym sym, bool press)
         ADD_FAILURE() << "the X keyboard has no key for keysym " << sym;
         return;
     }
+    // A person presses a key again some time after letting it go, never in the same millisecond. The
+    // X server stamps its events to the millisecond, and a release and a press of one key at one time
+    // are what the keyboard's repeat sends: a key pressed again is sent once the server's clock has
+    // moved on from its release.
+    static KeyCode lastLetGo = 0;
+    if (press && code == lastLetGo) {
+        XSync(x(), False); // the release has its time
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    lastLetGo = press ? 0 : code;
     XTestFakeKeyEvent(x(), code, press ? True : False, CurrentTime);
 }
 
