@@ -112,6 +112,8 @@ TEST_F(StartMessagesTest, AFirstStartGreetsAndPutsTheCaretInTheProfilesName)
         ASSERT_TRUE(program.waitForKeyboardIn(kMembers))
             << "the keyboard is with " << onscreen::windowWithKeyboard().title.toStdString();
         desktop::typeText(QStringLiteral("Ruth Example"));
+        // Every key taken before the session ends the program.
+        ASSERT_TRUE(onscreen::waitUntilHandled(onscreen::windowWithKeyboard().id));
         const qint64 pid = program.process.processId();
         EXPECT_EQ(mapped.namesOf(pid), (QStringList{kWelcome, kMessage, kMembers}));
         ASSERT_TRUE(program.endBySignal());

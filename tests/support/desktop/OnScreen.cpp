@@ -524,6 +524,49 @@ KeyboardWindow windowWithKeyboard(Display* display)
     return w;
 }
 
+bool waitUntilHandled(unsigned long window, Display* display, int timeoutMs)
+{
+    // The answer goes to the root window, to those that listen for the root window's own changes:
+    // on the test's display, a connection of its own that does.
+    static Display* const listening = [] {
+        Display* d = XOpenDisplay(nullptr);
+        if (d)
+            XSelectInput(d, DefaultRootWindow(d), StructureNotifyMask);
+        return d;
+    }();
+    Display* const d = display ? display : listening;
+    if (!d)
+        return false;
+    static long pings = 0;
+    const Atom ping = atom("_NET_WM_PING", d);
+    const auto answered = [&] {
+        const long serial = ++pings;
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = atom("WM_PROTOCOLS", d);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = long(ping);
+        event.xclient.data.l[1] = serial; // in the place of the time, which the answer gives back
+        event.xclient.data.l[2] = long(window);
+        XSendEvent(d, window, False, NoEventMask, &event);
+        XFlush(d);
+        return desktop::waitFor(
+            [&] {
+                while (XPending(d)) {
+                    XEvent answer;
+                    XNextEvent(d, &answer);
+                    if (answer.type == ClientMessage && answer.xclient.data.l[0] == long(ping) &&
+                        answer.xclient.data.l[1] == serial && answer.xclient.data.l[2] == long(window))
+                        return true;
+                }
+                return false;
+            },
+            timeoutMs);
+    };
+    return answered() && answered();
+}
+
 QRect insideOnScreen(unsigned long window)
 {
     Display* d = x();

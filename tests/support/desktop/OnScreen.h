@@ -26,6 +26,12 @@ KeyboardWindow windowWithKeyboard(_XDisplay* display = nullptr);
 // Where an X window's inside (under the frame) stands on the screen.
 QRect insideOnScreen(unsigned long window);
 
+// True once the program that owns the window has handled every event the X server sent it before
+// (keys typed, clicks): it answers a ping of the window manager's protocol only after them, and hands
+// the events it read before one ping to its windows before it reads the next. On the test's own
+// display, or on `display` when one is given.
+bool waitUntilHandled(unsigned long window, _XDisplay* display = nullptr, int timeoutMs = 20000);
+
 // The window an X window belongs to and opens over (its WM_TRANSIENT_FOR), as the window manager
 // reads it; 0 when it names none, or the window is gone.
 unsigned long transientFor(unsigned long window);

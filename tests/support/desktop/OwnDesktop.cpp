@@ -165,32 +165,7 @@ void OwnDesktop::typeText(const QString& text)
 
 bool OwnDesktop::waitUntilHandled(unsigned long window, int timeoutMs)
 {
-    if (!m_x)
-        return false;
-    const Atom ping = XInternAtom(m_x, "_NET_WM_PING", False);
-    const long serial = ++m_pings;
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(m_x, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = long(ping);
-    event.xclient.data.l[1] = serial; // in the place of the time, which the answer gives back
-    event.xclient.data.l[2] = long(window);
-    XSendEvent(m_x, window, False, NoEventMask, &event);
-    XFlush(m_x);
-    return waitFor(
-        [&] {
-            while (XPending(m_x)) {
-                XEvent answer;
-                XNextEvent(m_x, &answer);
-                if (answer.type == ClientMessage && answer.xclient.data.l[0] == long(ping) &&
-                    answer.xclient.data.l[1] == serial && answer.xclient.data.l[2] == long(window))
-                    return true;
-            }
-            return false;
-        },
-        timeoutMs);
+    return m_x && onscreen::waitUntilHandled(window, m_x, timeoutMs);
 }
 
 void OwnDesktop::crash()

@@ -50,7 +50,6 @@ private:
     QProcess m_windowManager;
     QString m_display;
     _XDisplay* m_x = nullptr;
-    long m_pings = 0;
 };
 
 } // namespace desktop
