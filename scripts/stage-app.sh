@@ -42,8 +42,10 @@ mkdir -p "$appdir"
 # copy the permissions a new file gets.
 work=$(mktemp -d "$appdir/.Selvane.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+# What a failure leaves: the one there before, or nothing.
+left() { if [ -e "$1" ] || [ -L "$1" ]; then echo "the one there before is left as it was"; else echo "nothing was put there"; fi; }
 if ! cp "$binary" "$work/Selvane" || ! mv -fT "$work/Selvane" "$appdir/Selvane"; then
-    echo "stage-app: the program could not be copied to $appdir/Selvane; the one there before is left as it was" >&2
+    echo "stage-app: the program could not be copied to $appdir/Selvane; $(left "$appdir/Selvane")" >&2
     exit 1
 fi
 rmdir "$work"
@@ -54,7 +56,7 @@ if [ -d resources/svne.dmfd ]; then
     work=$(mktemp -d "$appdir/.svne.XXXXXX")
     trap 'rm -rf "$work"' EXIT
     if ! cp -r resources/svne.dmfd "$work/svne.dmfd"; then
-        echo "stage-app: the help folder could not be copied to $appdir/svne.dmfd; the one there before is left as it was" >&2
+        echo "stage-app: the help folder could not be copied to $appdir/svne.dmfd; $(left "$appdir/svne.dmfd")" >&2
         exit 1
     fi
     chmod "$(umask -S)" "$work/svne.dmfd"

@@ -131,8 +131,9 @@ staged_before() {
 }
 refused() {
     ! bash "$stage" large/Selvane "$1" 2>"$tmp/said" && grep -qF "$1/Selvane" "$tmp/said" &&
-        if [ "$2" = none ]; then [ ! -e "$1/Selvane" ]; else
-            [ "$(cat "$1/Selvane")" = "the program staged before" ] && [ "$(stat -c %a "$1/Selvane")" = 755 ]
+        if [ "$2" = none ]; then [ ! -e "$1/Selvane" ] && grep -qF "nothing was put there" "$tmp/said"; else
+            [ "$(cat "$1/Selvane")" = "the program staged before" ] && [ "$(stat -c %a "$1/Selvane")" = 755 ] &&
+                grep -qF "the one there before is left as it was" "$tmp/said"
         fi &&
         [ -z "$(find "$1" -mindepth 1 -maxdepth 1 -name '.*')" ]
 }
