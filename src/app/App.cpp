@@ -369,11 +369,9 @@ bool broughtForward(platform::AppFolder::Lock& lock)
     }
     return false;
 }
-} // namespace
 
-namespace {
 bool g_folderTakesNoSaves = false;
-}
+} // namespace
 
 bool folderTakesNoSaves()
 {

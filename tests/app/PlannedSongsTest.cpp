@@ -167,12 +167,8 @@ TEST_F(PlannedSongsTest, ThePlanKeepsItsSongsWhateverTheSongWindowDoesToTheLibra
                 EXPECT_EQ(m.sung(slot)->text(), lyrics(fSung, song));
             }
         }
-        seams.printService->jobs.clear();
-        m.chooseMenuItem(QStringLiteral("printohps"));
-        QStringList printed;
-        for (const RecordingGraphics::Op& op : onlyJob().texts())
-            if (op.text.startsWith(QStringLiteral("Words of ")))
-                printed.append(op.text);
+        const QStringList printed =
+            printedTexts([&] { m.chooseMenuItem(QStringLiteral("printohps")); }, QStringLiteral("Words of "));
         EXPECT_EQ(printed, songsPlanned);
     }
 }

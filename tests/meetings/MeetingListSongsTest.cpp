@@ -63,12 +63,9 @@ protected:
     // The texts of one printout that begin so, in order.
     QStringList printed(meetings::meetingwindow& w, const char* item, const QString& start)
     {
-        seams.printService->jobs.clear();
-        w.chooseMenuItem(QLatin1String(item));
-        QStringList found;
-        for (const RecordingGraphics::Op& op : onlyJob().texts())
-            if (op.text.startsWith(start))
-                found.append(op.text.mid(start.size()));
+        QStringList found = printedTexts([&] { w.chooseMenuItem(QLatin1String(item)); }, start);
+        for (QString& text : found)
+            text.remove(0, start.size());
         return found;
     }
 };

@@ -170,12 +170,8 @@ TEST_F(MeetingSongsMoveTest, EverySlotKeepsItsSongWhenTheLibraryIsSortedOrASongD
         EXPECT_EQ(counts(), expectedCounts);
 
         // The OHP sheets are those of the slots' songs, in the slots' order.
-        seams.printService->jobs.clear();
-        w.chooseMenuItem(QStringLiteral("printohps"));
-        QStringList printed;
-        for (const RecordingGraphics::Op& op : onlyJob().texts())
-            if (op.text.startsWith(QStringLiteral("Words of ")))
-                printed.append(op.text);
+        const QStringList printed =
+            printedTexts([&] { w.chooseMenuItem(QStringLiteral("printohps")); }, QStringLiteral("Words of "));
         QStringList expectedSheets;
         for (const char* title : titles)
             if (!c.goneTitle || qstrcmp(title, c.goneTitle) != 0)
