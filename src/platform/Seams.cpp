@@ -108,6 +108,11 @@ int FileSystemCalls::fstatfs(int fd, struct statfs* out)
     return ::fstatfs(fd, out);
 }
 
+int FileSystemCalls::setLease(int fd, int type)
+{
+    return ::fcntl(fd, F_SETLEASE, type);
+}
+
 int FileSystemCalls::access(const char* path, int mode)
 {
     return ::faccessat(AT_FDCWD, path, mode, AT_EACCESS);

@@ -57,6 +57,8 @@ public:
     virtual int unlink(const char* path);
     virtual int flock(int fd, int operation);
     virtual int fstatfs(int fd, struct statfs* out); // which kind of disk a file is on
+    // fcntl(F_SETLEASE): a network disk grants none.
+    virtual int setLease(int fd, int type);
     // Whether this process may reach `path` as `mode` asks (W_OK: write in it), by its effective
     // user, as faccessat(AT_EACCESS) tells.
     virtual int access(const char* path, int mode);

@@ -42,11 +42,22 @@ bool TextTable2::isStored(int k) const
     return !m_slices.empty() && m_slices[size_t(k)].form == StoredSlice::Stored;
 }
 
-QString TextTable2::storedText(int k) const
+QByteArrayView TextTable2::storedBytes(int k, QByteArray& scratch) const
 {
     const StoredSlice& slice = m_slices[size_t(k)];
-    return textcodec::decode(
-        QByteArray::fromRawData(m_stored->constData() + slice.offset, qsizetype(slice.length)));
+    if (slice.offset < StoredSlice::kInFile)
+        return QByteArrayView(m_stored->constData() + slice.offset, qsizetype(slice.length));
+    if (!m_file || !m_file->bytesAt(slice.offset - StoredSlice::kInFile, qint64(slice.length), scratch)) {
+        scratch.clear();
+        m_storedLost = true;
+    }
+    return scratch;
+}
+
+QString TextTable2::storedText(int k) const
+{
+    QByteArray scratch;
+    return textcodec::decode(storedBytes(k, scratch));
 }
 
 // An entry of m_texts for a cell that had none, the cell's slice pointing to it.
@@ -106,7 +117,8 @@ QString& TextTable2::operator()(int i, int j)
     return cell(index(i, j));
 }
 
-void TextTable2::keepStored(std::shared_ptr<const QByteArray> bytes, StoredSlices slices)
+void TextTable2::keepStored(std::shared_ptr<const QByteArray> bytes, StoredSlices slices,
+                            std::shared_ptr<const StoredFile> file)
 {
     if (slices.size() != cellCount())
         outOfBounds(int(slices.size()));
@@ -120,6 +132,7 @@ void TextTable2::keepStored(std::shared_ptr<const QByteArray> bytes, StoredSlice
     m_texts.clear();
     m_freeTexts.clear();
     m_stored = std::move(bytes);
+    m_file = std::move(file);
     m_slices = std::move(slices);
     for (StoredSlice& slice : m_slices)
         if (slice.form == StoredSlice::Text)
@@ -129,13 +142,12 @@ void TextTable2::keepStored(std::shared_ptr<const QByteArray> bytes, StoredSlice
             newText(m_slices[k]) = std::move(text);
 }
 
-std::optional<QByteArrayView> TextTable2::storedUtf8(int i, int j) const
+std::optional<QByteArrayView> TextTable2::storedUtf8(int i, int j, QByteArray& scratch) const
 {
     const int k = index(i, j);
     if (!isStored(k))
         return std::nullopt;
-    const StoredSlice& slice = m_slices[size_t(k)];
-    const QByteArrayView bytes(m_stored->constData() + slice.offset, qsizetype(slice.length));
+    const QByteArrayView bytes = storedBytes(k, scratch);
     if (textcodec::isValidUtf8(bytes))
         return bytes;
     return std::nullopt;
@@ -153,6 +165,7 @@ void TextTable2::takeAllStored()
     m_texts.clear();
     m_freeTexts.clear();
     m_stored.reset();
+    m_file.reset();
 }
 
 int TextTable2::ubound(int dimension) const

@@ -24,6 +24,9 @@ struct StoredSlice
     };
     static constexpr qint64 kMostOffset = (qint64(1) << 39) - 1;
     static constexpr quint32 kMostLength = (quint32(1) << 23) - 1;
+    // A slice from this offset on lies in the table's stored file (TextTable2::keepStored), at
+    // offset - kInFile; one below it, in the table's stored bytes.
+    static constexpr qint64 kInFile = qint64(1) << 38;
     qint64 offset : 40 = 0;
     quint64 length : 23 = 0;
     quint64 form : 1 = Text;
@@ -32,6 +35,17 @@ static_assert(sizeof(StoredSlice) == 8);
 
 // One slice for every cell of a large table, filled as it is taken.
 using StoredSlices = std::vector<StoredSlice, bulk::Allocator<StoredSlice>>;
+
+// Where the cells still as read that lie in a file, not in memory, are read (a large song file's
+// words and chord versions, while the file is kept open: platform::LeasedFile).
+class StoredFile
+{
+public:
+    virtual ~StoredFile() = default;
+    // Into `out`, the bytes a cell's text is decoded from, of the slice of `length` bytes at
+    // `offset` in the file. False, with `out` empty, when they cannot be had.
+    virtual bool bytesAt(qint64 offset, qint64 length, QByteArray& out) const = 0;
+};
 
 // Tables of text with a lower bound of 0 and an upper bound in each dimension, as the program's
 // records are kept. Every index is checked: one outside the bounds raises OutOfBoundsError.
@@ -55,17 +69,24 @@ public:
     void reorderRecords(const std::vector<int>& order);
 
     // Leaves cells as read, one slice per cell in record-major order, to be decoded when first
-    // used (through operator() alone, so no reader can tell).
-    void keepStored(std::shared_ptr<const QByteArray> bytes, StoredSlices slices);
+    // used (through operator() alone, so no reader can tell): in `bytes`, or from kInFile on in
+    // `file`.
+    void keepStored(std::shared_ptr<const QByteArray> bytes, StoredSlices slices,
+                    std::shared_ptr<const StoredFile> file = nullptr);
     // The UTF-8 bytes of a cell that is still as read, when they are exactly what encoding its
-    // text would give: writers copy them instead of decoding and encoding again.
-    std::optional<QByteArrayView> storedUtf8(int i, int j) const;
+    // text would give: writers copy them instead of decoding and encoding again. They lie in
+    // `scratch` when the cell's slice is in the stored file.
+    std::optional<QByteArrayView> storedUtf8(int i, int j, QByteArray& scratch) const;
+    // False once a cell's stored bytes could not be read from the stored file: its text was
+    // taken for empty.
+    bool storedIntact() const { return !m_storedLost; }
 
 private:
     int index(int i, int j) const;
     size_t cellCount() const;
     QString& cell(int k);
     bool isStored(int k) const;
+    QByteArrayView storedBytes(int k, QByteArray& scratch) const;
     QString storedText(int k) const;
     QString& newText(StoredSlice& slice);
     void dropText(const StoredSlice& slice);
@@ -83,6 +104,8 @@ private:
     std::deque<QString> m_texts;
     std::vector<qint64> m_freeTexts; // entries of m_texts no cell uses, to be used again
     std::shared_ptr<const QByteArray> m_stored;
+    std::shared_ptr<const StoredFile> m_file;
+    mutable bool m_storedLost = false;
 };
 
 class TextTable1

@@ -143,6 +143,11 @@ void ReadFile::noteReadWhole(quint64 digest) const
     platform::files::noteRead(m_path, m_identity, digest);
 }
 
+std::shared_ptr<platform::LeasedFile> ReadFile::lease() const
+{
+    return platform::LeasedFile::take(m_fd, m_identity);
+}
+
 qint64 ReadFile::read(char* to, qint64 most)
 {
     for (;;) {
@@ -372,7 +377,7 @@ QByteArray LinesInParts::firstLine() const
 }
 
 bool LinesInParts::forEachLine(
-    const std::function<void(int part, qint64 number, QByteArrayView line)>& onLine) const
+    const std::function<void(int part, qint64 number, qint64 at, QByteArrayView line)>& onLine) const
 {
     try {
         onThreads(parts(), [&](int p, const std::atomic<int>& failed) {
@@ -380,7 +385,8 @@ bool LinesInParts::forEachLine(
             if (part.from >= part.to)
                 return; // within a line that a later part ends
             QByteArray buffer(qsizetype(std::min(kPartPiece, part.to - part.from)), Qt::Uninitialized);
-            qsizetype kept = 0; // a line not yet ended, at the start of the buffer
+            qsizetype kept = 0;          // a line not yet ended, at the start of the buffer
+            qint64 bufferAt = part.from; // where the buffer's first byte lies in the file
             qint64 number = part.firstNumber;
             for (qint64 at = part.from; at < part.to;) {
                 if (kept == buffer.size())
@@ -396,15 +402,16 @@ bool LinesInParts::forEachLine(
                 for (qsizetype lf; (lf = bytes.indexOf('\n', from)) >= 0; start = from = lf + 1) {
                     if (failed < p)
                         return;
-                    onLine(p, number++,
+                    onLine(p, number++, bufferAt + start,
                            bytes.sliced(start, platform::textcodec::lineTextEnd(bytes, start, lf) - start));
                 }
                 kept = bytes.size() - start;
+                bufferAt += start;
                 if (start > 0 && kept > 0)
                     std::memmove(buffer.data(), bytes.data() + start, size_t(kept));
             }
             if (kept > 0) // the last line, without an end
-                onLine(p, number, QByteArrayView(buffer.constData(), kept));
+                onLine(p, number, bufferAt, QByteArrayView(buffer.constData(), kept));
         });
     } catch (const FileMoved&) {
         return false;

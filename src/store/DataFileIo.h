@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "platform/LeasedFile.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -69,6 +70,9 @@ public:
     bool unchanged() const;
     // Remembered as read whole, with the digest of its bytes, when they were read by readAt().
     void noteReadWhole(quint64 digest) const;
+    // The file leased to be read from later, while it is still who it was when it was opened;
+    // nothing when its disk grants no lease (platform::LeasedFile).
+    std::shared_ptr<platform::LeasedFile> lease() const;
 
 private:
     QString m_path;
@@ -102,13 +106,15 @@ public:
     qint64 partStart(int part) const { return m_parts[size_t(part)].from; }
     // The first line, without its end.
     QByteArray firstLine() const;
-    // Hands every line to onLine(part, number, line) on the part's thread, the parts' lines in
-    // order, each with its number in the file (0 is the first); a line's bytes are valid until
+    // Hands every line to onLine(part, number, at, line) on the part's thread, the parts' lines in
+    // order, each with its number in the file (0 is the first) and where it starts in the file
+    // (`at`, in bytes); a line's bytes are valid until
     // onLine returns. What onLine raises travels on: for the first line, in the file's order, that
     // raised it, once no part before it is left (the parts after it stop). False, with nothing
     // raised, when the file changed while it was read: forEachLine reads it again then. Once it
     // is read whole, the file is remembered with the digest of its bytes (noteReadWhole).
-    bool forEachLine(const std::function<void(int part, qint64 number, QByteArrayView line)>& onLine) const;
+    bool forEachLine(
+        const std::function<void(int part, qint64 number, qint64 at, QByteArrayView line)>& onLine) const;
 
     // For tests: parts of this many bytes, however small the file (0: as large files are cut).
     static void setPartBytes(qint64 bytes);

@@ -3,6 +3,7 @@
 #include "platform/AppFolder.h"
 #include "platform/Base64.h"
 #include "platform/BulkMemory.h"
+#include "platform/LeasedFile.h"
 #include "platform/Numbers.h"
 #include "platform/Seams.h"
 #include "platform/TextCodec.h"
@@ -13,9 +14,11 @@
 #include "store/SongLibrary.h"
 #include "store/StoreHooks.h"
 
+#include <QCoreApplication>
 #include <QScopeGuard>
 #include <QStringEncoder>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <future>
 #include <memory>
@@ -63,6 +66,73 @@ int lastIndex(float counter)
     return recordCount(counter) - 1;
 }
 
+// Base64 words or a chord version into `out`, which has room for raw.size() / 4 * 3 bytes, line
+// ends within passed over: the bytes written, or -1 when it is not Base64.
+qsizetype decodeField(QByteArrayView raw, char* out, QByteArray& compact)
+{
+    qsizetype length = platform::base64::decodeTo(raw, out);
+    using platform::textcodec::kFileCr;
+    if (length < 0 && (raw.contains(kFileCr) || raw.contains('\n'))) {
+        compact.clear();
+        for (const char c : raw)
+            if (c != kFileCr && c != '\n')
+                compact.append(c);
+        length = platform::base64::decodeTo(compact, out);
+    }
+    return length;
+}
+
+// Words or a chord version that could not be read back from the song file they were left in:
+// the song files are held (heldfiles) and the person told, once the windows are free to tell.
+void tellWordsLost(const QString& name)
+{
+    const auto hold = [name] {
+        store::heldfiles::loadOrTell([&] {
+            store::heldfiles::hold(name, {mainFiles().current, backupFiles().current},
+                                   std::make_exception_ptr(std::runtime_error("words lost")));
+        });
+    };
+    if (QCoreApplication* const app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, hold, Qt::QueuedConnection);
+    else
+        hold();
+}
+
+// The words and chord versions of a large song file, left in the file while it stays leased
+// (platform::LeasedFile), and decoded from its Base64 each time they are used: a large library
+// then takes no memory for words nobody looks at.
+class SongFileWords final : public platform::StoredFile
+{
+public:
+    SongFileWords(std::shared_ptr<platform::LeasedFile> file, const QString& name)
+        : m_file(std::move(file)), m_name(name)
+    {
+    }
+
+    bool bytesAt(qint64 offset, qint64 length, QByteArray& out) const override
+    {
+        QByteArray raw(qsizetype(length), Qt::Uninitialized);
+        if (m_file->readAt(raw.data(), length, offset)) {
+            out.resize(raw.size() / 4 * 3);
+            QByteArray compact;
+            const qsizetype n = decodeField(raw, out.data(), compact);
+            if (n >= 0) {
+                out.truncate(n);
+                return true;
+            }
+        }
+        out.clear();
+        if (!m_lost.exchange(true))
+            tellWordsLost(m_name);
+        return false;
+    }
+
+private:
+    std::shared_ptr<platform::LeasedFile> m_file;
+    QString m_name;
+    mutable std::atomic<bool> m_lost = false;
+};
+
 // Writes the current format of a library straight into the file, field by field, without
 // touching the library and without building the whole file in memory first.
 class SongFileWriter
@@ -78,7 +148,7 @@ public:
         for (int i = 0; i <= last; ++i) {
             for (int f = 0; f < kSongFields; ++f) {
                 // A field still as read is written from its bytes, without decoding it.
-                const std::optional<QByteArrayView> stored = table.storedUtf8(f, i);
+                const std::optional<QByteArrayView> stored = table.storedUtf8(f, i, m_stored);
                 if (isMultiLine(f) && stored)
                     putBase64(*stored);
                 else if (isMultiLine(f))
@@ -90,6 +160,10 @@ public:
                 m_out.append('\n');
             }
         }
+        // Words that could not be read back from the song file they were left in would be written
+        // empty: the song files are held, and the person told (tellWordsLost).
+        if (!table.storedIntact())
+            return;
         m_out.commit();
     }
 
@@ -130,6 +204,7 @@ private:
     store::datafiles::FileWriter m_out;
     QStringEncoder m_utf8{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
     QByteArray m_scratch;
+    QByteArray m_stored; // a field still as read, from the song file left open
 };
 
 // Nothing, with the person told why, when the file is left as it is after a failed read.
@@ -214,6 +289,7 @@ struct Kept
     std::vector<Fault> faults; // in song order
     QStringList rows;          // the title list's, in song order, when they are made
     QByteArray compact;        // room to take the line ends out of Base64
+    QByteArray checked;        // room to decode Base64 that is left in the file
 
     // What the next part of the file kept, after this part's.
     void add(Kept&& next)
@@ -265,14 +341,23 @@ public:
 
     // Keeps line n after the count line at `used` in the block, which has room for the line, and
     // gives its cell. Words or a chord version in Base64 are kept decoded, line ends within
-    // passed over.
-    void keep(qint64 n, QByteArrayView raw, char* block, qint64& used, platform::StoredSlice& cell,
+    // passed over; or, when the file is left open to read them from (`at`: where the line lies
+    // in it, -1 when it is not), only looked at and left there.
+    void keep(qint64 n, QByteArrayView raw, qint64 at, char* block, qint64& used, platform::StoredSlice& cell,
               Kept& kept) const
     {
+        using platform::StoredSlice;
         const int f = int(n % m_fields);
         char* const out = block + used;
         qsizetype length = raw.size();
         if (m_layout == Layout::Current && isMultiLine(f)) {
+            if (at >= 0 && raw.size() <= qsizetype(StoredSlice::kMostLength) &&
+                at <= StoredSlice::kMostOffset - StoredSlice::kInFile) {
+                kept.checked.resize(raw.size() / 4 * 3);
+                decoded(raw, kept.checked.data(), kept.compact);
+                cell = {StoredSlice::kInFile + at, quint64(raw.size()), StoredSlice::Stored};
+                return;
+            }
             length = decoded(raw, out, kept.compact);
         } else {
             // Lost characters show as "?" in the text as read; a chord version that starts with
@@ -287,8 +372,7 @@ public:
                 std::memcpy(out, raw.data(), size_t(raw.size()));
         }
         // A line too long or too far in for a slice is decoded once the block is whole.
-        using platform::StoredSlice;
-        if (length <= qsizetype(StoredSlice::kMostLength) && used <= StoredSlice::kMostOffset) {
+        if (length <= qsizetype(StoredSlice::kMostLength) && used < StoredSlice::kInFile) {
             cell = {used, quint64(length), StoredSlice::Stored};
         } else {
             kept.asText.push_back({size_t(n), used, length});
@@ -300,7 +384,8 @@ public:
     // The library of the lines kept: one cell for each (in file order, the lines kept as text left
     // empty in it), what they are kept in, and the bytes of the block used. The fields the oldest
     // files lack are put in the block at `defaultsAt`, which has room for them.
-    ParsedLibrary library(platform::StoredSlices lines, Kept&& kept, Block block, qint64 defaultsAt) const
+    ParsedLibrary library(platform::StoredSlices lines, Kept&& kept, Block block, qint64 defaultsAt,
+                          std::shared_ptr<const platform::StoredFile> words = nullptr) const
     {
         ParsedLibrary lib;
         lib.counter = float(m_last);
@@ -336,7 +421,8 @@ public:
         auto bytes = std::make_shared<KeptBytes>();
         bytes->block = std::move(block);
         bytes->bytes = QByteArray::fromRawData(bytes->block.get(), used);
-        lib.table.keepStored(std::shared_ptr<const QByteArray>(bytes, &bytes->bytes), std::move(cells));
+        lib.table.keepStored(std::shared_ptr<const QByteArray>(bytes, &bytes->bytes), std::move(cells),
+                             std::move(words));
         for (const AsText& line : kept.asText) {
             const size_t song = line.line / size_t(m_fields);
             const int field = int(line.line % size_t(m_fields));
@@ -359,19 +445,13 @@ public:
     }
 
     const QString& name() const { return m_name; }
+    // Whether words and chord versions are in Base64.
+    bool hasBase64() const { return m_layout == Layout::Current; }
 
 private:
     qsizetype decoded(QByteArrayView raw, char* out, QByteArray& compact) const
     {
-        qsizetype length = platform::base64::decodeTo(raw, out);
-        using platform::textcodec::kFileCr;
-        if (length < 0 && (raw.contains(kFileCr) || raw.contains('\n'))) {
-            compact.clear();
-            for (const char c : raw)
-                if (c != kFileCr && c != '\n')
-                    compact.append(c);
-            length = platform::base64::decodeTo(compact, out);
-        }
+        const qsizetype length = decodeField(raw, out, compact);
         if (length < 0)
             store::datafiles::damaged(m_name, "words or chords that are not Base64");
         return length;
@@ -422,7 +502,7 @@ private:
             return;
         }
         room(raw.size());
-        m_rules.keep(n, raw, m_block.get(), m_used, m_lines.emplace_back(), m_kept);
+        m_rules.keep(n, raw, -1, m_block.get(), m_used, m_lines.emplace_back(), m_kept);
     }
 
     // Room for n more bytes in the block. No field grows as it is kept, so the file's size is
@@ -460,6 +540,8 @@ std::optional<ParsedLibrary> readInParts(store::datafiles::ReadFile& file, SongL
         return std::nullopt;
     const qint64 size = file.identity().size;
     rules.count(lines->firstLine(), size);
+    // Words and chord versions in Base64 stay in the file while it is leased: only looked at now.
+    std::shared_ptr<platform::LeasedFile> leased = rules.hasBase64() ? file.lease() : nullptr;
     Block block = takeBlock(size_t(size + SongLines::defaultsBytes()));
     // A file of fewer lines than the count says is damaged: its lines are read for damage before.
     platform::StoredSlices cells(size_t(std::min(rules.lineCount(), lines->lines() - 1)));
@@ -471,7 +553,7 @@ std::optional<ParsedLibrary> readInParts(store::datafiles::ReadFile& file, SongL
     std::vector<Part> parts(size_t(lines->parts()));
     for (int p = 0; p < lines->parts(); ++p)
         parts[size_t(p)].used = lines->partStart(p);
-    const bool read = lines->forEachLine([&](int p, qint64 number, QByteArrayView raw) {
+    const bool read = lines->forEachLine([&](int p, qint64 number, qint64 at, QByteArrayView raw) {
         if (number == 0)
             return; // the count line, read first
         const qint64 n = number - 1;
@@ -480,7 +562,7 @@ std::optional<ParsedLibrary> readInParts(store::datafiles::ReadFile& file, SongL
             return;
         }
         Part& part = parts[size_t(p)];
-        rules.keep(n, raw, block.get(), part.used, cells[size_t(n)], part.kept);
+        rules.keep(n, raw, leased ? at : -1, block.get(), part.used, cells[size_t(n)], part.kept);
     });
     if (!read)
         return std::nullopt;
@@ -489,7 +571,10 @@ std::optional<ParsedLibrary> readInParts(store::datafiles::ReadFile& file, SongL
     Kept kept;
     for (Part& part : parts)
         kept.add(std::move(part.kept));
-    return rules.library(std::move(cells), std::move(kept), std::move(block), size);
+    std::shared_ptr<const platform::StoredFile> words;
+    if (leased)
+        words = std::make_shared<const SongFileWords>(std::move(leased), rules.name());
+    return rules.library(std::move(cells), std::move(kept), std::move(block), size, std::move(words));
 }
 
 ParsedLibrary readSongFile(store::datafiles::ReadFile& file, const QString& name, Layout layout,

@@ -137,19 +137,44 @@ TEST(ScratchTable, GrowsOnAWritePastItsEnd)
 
 namespace {
 
+// A file that cells are read from: its bytes as they are, or none to be had once it is lost.
+class BytesFile : public platform::StoredFile
+{
+public:
+    explicit BytesFile(QByteArray bytes) : m_bytes(std::move(bytes)) {}
+    bool bytesAt(qint64 offset, qint64 length, QByteArray& out) const override
+    {
+        if (lost)
+            return false;
+        out = m_bytes.mid(offset, length);
+        return true;
+    }
+    bool lost = false;
+
+private:
+    QByteArray m_bytes;
+};
+
 // Two records of three cells read from bytes, and the same table filled with the decoded text.
+// `inFile`: the second field of each record lies in a stored file instead.
 struct StoredAndFilled
 {
-    StoredAndFilled()
+    explicit StoredAndFilled(bool inFile = false)
     {
         // "café" as UTF-8, then as Mac Roman (0x8E is é there): each cell decodes on its own.
         const QByteArray bytes = QByteArray("Title") + "caf\xC3\xA9" + "caf\x8E" + "B\x8E" + "x" + "";
-        const platform::StoredSlices slices = {
+        platform::StoredSlices slices = {
             {0, 5, platform::StoredSlice::Stored},  {5, 5, platform::StoredSlice::Stored},
             {10, 4, platform::StoredSlice::Stored}, {14, 2, platform::StoredSlice::Stored},
             {16, 1, platform::StoredSlice::Stored}, {17, 0, platform::StoredSlice::Stored},
         };
-        stored.keepStored(std::make_shared<const QByteArray>(bytes), slices);
+        if (inFile) {
+            // The file holds other bytes before and between them.
+            file = std::make_shared<BytesFile>("--caf\xC3\xA9--x--");
+            slices[1] = {platform::StoredSlice::kInFile + 2, 5, platform::StoredSlice::Stored};
+            slices[4] = {platform::StoredSlice::kInFile + 9, 1, platform::StoredSlice::Stored};
+        }
+        stored.keepStored(std::make_shared<const QByteArray>(bytes), slices, file);
         const QString texts[] = {QStringLiteral("Title"),
                                  QString::fromUtf8("caf\u00E9"),
                                  QString::fromUtf8("caf\u00E9"),
@@ -161,6 +186,7 @@ struct StoredAndFilled
     }
     platform::TextTable2 stored{2, 1};
     platform::TextTable2 filled{2, 1};
+    std::shared_ptr<BytesFile> file;
 };
 
 QStringList cells(const platform::TextTable2& table)
@@ -196,25 +222,48 @@ TEST(TextTable2, StoredCellsReadAsTheTextTheyStandFor)
          }},
         {"copy", [](platform::TextTable2& t) { t = platform::TextTable2(t); }},
     };
-    for (const auto& [name, operation] : operations) {
-        SCOPED_TRACE(name);
-        StoredAndFilled tables;
-        operation(tables.stored);
-        operation(tables.filled);
-        EXPECT_EQ(cells(tables.stored), cells(tables.filled));
-    }
+    for (const bool inFile : {false, true})
+        for (const auto& [name, operation] : operations) {
+            SCOPED_TRACE(std::string(name) + (inFile ? ", some cells in a file" : ""));
+            StoredAndFilled tables(inFile);
+            operation(tables.stored);
+            operation(tables.filled);
+            EXPECT_EQ(cells(tables.stored), cells(tables.filled));
+            EXPECT_TRUE(tables.stored.storedIntact());
+        }
+}
+
+// A cell whose bytes the stored file can no longer give reads as empty, and the table says so
+// for as long as it lives, so that no writer takes the empty text for the cell's own.
+TEST(TextTable2, ACellTheFileCannotGiveIsToldAsLost)
+{
+    StoredAndFilled tables(true);
+    EXPECT_EQ(tables.stored.peek(1, 1), QStringLiteral("x"));
+    tables.file->lost = true;
+    EXPECT_TRUE(tables.stored.storedIntact());
+    EXPECT_EQ(tables.stored.peek(0, 0), QStringLiteral("Title")); // in memory: still there
+    EXPECT_TRUE(tables.stored.storedIntact());
+    EXPECT_EQ(tables.stored(1, 0), QString());
+    EXPECT_FALSE(tables.stored.storedIntact());
+    tables.stored.redim(1, 1); // every cell taken out of the file and the bytes
+    EXPECT_FALSE(tables.stored.storedIntact());
 }
 
 // Writers copy the bytes of an unused cell only when encoding its text gives them back.
 TEST(TextTable2, StoredUtf8OnlyWhereItIsTheTextsOwn)
 {
-    StoredAndFilled tables;
-    EXPECT_EQ(tables.stored.storedUtf8(0, 0), QByteArrayView("Title"));
-    EXPECT_EQ(tables.stored.storedUtf8(1, 0), QByteArrayView("caf\xC3\xA9")); // UTF-8
-    EXPECT_EQ(tables.stored.storedUtf8(2, 0), std::nullopt);                  // Mac Roman
-    EXPECT_EQ(tables.stored.storedUtf8(2, 1), QByteArrayView(""));
-    tables.stored(1, 0); // once used, the cell's text is what counts
-    EXPECT_EQ(tables.stored.storedUtf8(1, 0), std::nullopt);
+    for (const bool inFile : {false, true}) {
+        SCOPED_TRACE(inFile ? "some cells in a file" : "all in memory");
+        StoredAndFilled tables(inFile);
+        QByteArray scratch;
+        EXPECT_EQ(tables.stored.storedUtf8(0, 0, scratch), QByteArrayView("Title"));
+        EXPECT_EQ(tables.stored.storedUtf8(1, 0, scratch), QByteArrayView("caf\xC3\xA9")); // UTF-8
+        EXPECT_EQ(tables.stored.storedUtf8(2, 0, scratch), std::nullopt);                  // Mac Roman
+        EXPECT_EQ(tables.stored.storedUtf8(2, 1, scratch), QByteArrayView(""));
+        tables.stored(1, 0); // once used, the cell's text is what counts
+        EXPECT_EQ(tables.stored.storedUtf8(1, 0, scratch), std::nullopt);
+        EXPECT_EQ(tables.stored.storedUtf8(1, 1, scratch), QByteArrayView("x"));
+    }
 }
 
 // A look at a cell, through a const table or peek, gives its text and leaves it as read: a search
@@ -222,13 +271,14 @@ TEST(TextTable2, StoredUtf8OnlyWhereItIsTheTextsOwn)
 TEST(TextTable2, ALookLeavesACellAsRead)
 {
     StoredAndFilled tables;
+    QByteArray scratch;
     const platform::TextTable2& look = tables.stored;
     EXPECT_EQ(look(1, 0), QString::fromUtf8("caf\u00E9"));
     EXPECT_EQ(tables.stored.peek(2, 0), QString::fromUtf8("caf\u00E9"));
     EXPECT_EQ(cells(look), cells(tables.filled));
     // Still as read: the bytes are there for a writer to copy.
-    EXPECT_EQ(tables.stored.storedUtf8(0, 0), QByteArrayView("Title"));
-    EXPECT_EQ(tables.stored.storedUtf8(1, 0), QByteArrayView("caf\xC3\xA9"));
+    EXPECT_EQ(tables.stored.storedUtf8(0, 0, scratch), QByteArrayView("Title"));
+    EXPECT_EQ(tables.stored.storedUtf8(1, 0, scratch), QByteArrayView("caf\xC3\xA9"));
     tables.stored(0, 1) = QStringLiteral("new"); // a cell changed is its own text
     EXPECT_EQ(look(0, 1), QStringLiteral("new"));
     EXPECT_EQ(tables.stored.peek(0, 1), QStringLiteral("new"));

@@ -209,7 +209,9 @@ TEST(SongCheckTest, TheChecksKeepOnlyTheFieldsTheyChange)
             for (const int f : {int(fWords), int(fChords)}) {
                 EXPECT_EQ(stored.peek(f, i), plain(f, i)) << "song " << i << " field " << f;
                 const bool changed = plain(f, i) != filled(f, i);
-                EXPECT_EQ(stored.storedUtf8(f, i).has_value(), !changed) << "song " << i << " field " << f;
+                QByteArray scratch;
+                EXPECT_EQ(stored.storedUtf8(f, i, scratch).has_value(), !changed)
+                    << "song " << i << " field " << f;
             }
     }
 }

@@ -207,10 +207,13 @@ TEST_F(DataFileParts, HandOutTheLinesOfTheWholeFileNumbered)
             EXPECT_EQ(lines->firstLine(), whole[0]);
             std::vector<QByteArray> got(whole.size());
             std::vector<int> partOf(whole.size(), -1);
-            ASSERT_TRUE(lines->forEachLine([&](int part, qint64 number, QByteArrayView line) {
+            std::vector<QByteArray> at(whole.size()); // what lies in the file where each is said to start
+            ASSERT_TRUE(lines->forEachLine([&](int part, qint64 number, qint64 from, QByteArrayView line) {
                 got[size_t(number)] = line.toByteArray();
+                at[size_t(number)] = bytes.mid(from, line.size());
                 partOf[size_t(number)] = part;
             }));
+            EXPECT_EQ(at, whole);
             EXPECT_EQ(got, whole);
             EXPECT_TRUE(std::is_sorted(partOf.begin(), partOf.end()));
         }
@@ -249,7 +252,7 @@ TEST_F(DataFileParts, TellTheFirstFaultInTheFileOrThatTheFileChanged)
             std::atomic<bool> laterRaised = false;
             const auto start = std::chrono::steady_clock::now();
             try {
-                lines->forEachLine([&](int part, qint64 number, QByteArrayView) {
+                lines->forEachLine([&](int part, qint64 number, qint64, QByteArrayView) {
                     while (number == 1 && !laterRaised && std::chrono::steady_clock::now() - start < 5s)
                         std::this_thread::yield();
                     if (std::find(faulty.begin(), faulty.end(), number) == faulty.end())
@@ -285,7 +288,7 @@ TEST_F(DataFileParts, TellTheFirstFaultInTheFileOrThatTheFileChanged)
             inPlace.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
                                 QFileDevice::FileModificationTime);
             inPlace.close();
-            EXPECT_FALSE(lines->forEachLine([&](int, qint64 number, QByteArrayView) {
+            EXPECT_FALSE(lines->forEachLine([&](int, qint64 number, qint64, QByteArrayView) {
                 if (faulty && number == 5)
                     throw std::runtime_error("a fault in the file as it was");
             }));
@@ -311,7 +314,7 @@ TEST_F(DataFileParts, RememberTheFileReadWithTheDigestOfItsBytes)
                 const ReadFile file(appPath(QStringLiteral("lines.svd")));
                 const std::optional<LinesInParts> lines = LinesInParts::count(file);
                 ASSERT_TRUE(lines.has_value());
-                ASSERT_TRUE(lines->forEachLine([](int, qint64, QByteArrayView) {}));
+                ASSERT_TRUE(lines->forEachLine([](int, qint64, qint64, QByteArrayView) {}));
             }
             writeFile(QStringLiteral("new.svd"), same ? bytes : QByteArray(bytes).replace('.', ','));
             QFile::remove(appPath(QStringLiteral("lines.svd")));

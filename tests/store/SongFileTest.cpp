@@ -9,11 +9,13 @@
 #include "store/SongFile.h"
 #include "store/SongLibrary.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -651,7 +653,8 @@ TEST_F(SongFileTest, FieldsLongerThanACellPointsToReadWhole)
         ASSERT_EQ(songs, 2.0f);
         EXPECT_EQ(testlib::record(1), big);
         EXPECT_EQ(lyrics.peek(fTitle, 2), QStringLiteral("z"));
-        EXPECT_TRUE(lyrics.storedUtf8(fTitle, 2).has_value()); // still as read
+        QByteArray scratch;
+        EXPECT_TRUE(lyrics.storedUtf8(fTitle, 2, scratch).has_value()); // still as read
     }
 }
 
@@ -895,6 +898,76 @@ TEST_F(SongFileTest, LargeLibraryReadsBackAndReordersSongsWithFieldsUnused)
     lyrics.reorderRecords(reversed);
     for (int i : {0, 1, 1199})
         EXPECT_EQ(testlib::record(i), library[size_t(1199 - i)]);
+}
+
+// A large song file's words stay in it while the program runs, and another program that writes
+// over it, or cuts it short, waits while they are taken into memory: the library stays the person's,
+// and the next save keeps the other program's file aside before it writes the library. With no
+// memory to take them into, the words not yet read are lost to this run: nothing writes the song
+// files from then on, and the person is told.
+TEST_F(SongFileTest, WordsLeftInTheSongFileOutliveAnotherProgramChangingIt)
+{
+    std::vector<QStringList> library;
+    for (int i = 0; i < 40; ++i) {
+        QStringList s = plainSong(QStringLiteral("Song %1").arg(i, 2, 10, QLatin1Char('0')));
+        s[fWords] = QStringLiteral("Holy holy holy \u00E9\r").repeated(40) + QString::number(i);
+        s[fChords] = QStringLiteral("G\rC D G\r").repeated(20) + QString::number(i);
+        library.push_back(s);
+    }
+    testlib::setLibraryRecords(library);
+    saveLyrics();
+    const QByteArray bytes = readFile(QStringLiteral("lyrics6.svd"));
+    const QByteArray theirs("0\nanother program's\n");
+    const QString path = appPath(QStringLiteral("lyrics6.svd"));
+    for (const bool memory : {true, false}) {
+        SCOPED_TRACE(memory ? "memory to keep them" : "no memory to keep them");
+        QDir(m_dir.path()).removeRecursively();
+        QDir().mkpath(m_dir.path());
+        writeFile(QStringLiteral("lyrics6.svd"), bytes);
+        initialise();
+        {
+            const ScopedPartBytes parts(1000);
+            readSongsAhead();
+            loadsongs();
+        }
+        ASSERT_EQ(songs, 39.0f);
+        EXPECT_EQ(testlib::record(3), library[3]); // a song used before
+        seams.messages->shown.clear();
+        {
+            const std::unique_ptr<ScopedMemoryBudget> budget =
+                memory ? nullptr : std::make_unique<ScopedMemoryBudget>(0);
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(theirs);
+        }
+        if (memory) {
+            for (int i = 0; i <= 39; ++i)
+                EXPECT_EQ(testlib::record(i), library[size_t(i)]) << "song " << i;
+            SongHasChanged = true;
+            saveLyrics();
+            EXPECT_EQ(readFile(QStringLiteral("lyrics6.svd")), bytes);
+            EXPECT_EQ(readFile(QStringLiteral("lyrics6.svd.changed")), theirs);
+        } else {
+            EXPECT_EQ(testlib::record(3), library[3]);
+            EXPECT_EQ(lyrics(fWords, 5), QString()); // lost
+            // A save before the person is told writes nothing either.
+            saveLyrics();
+            EXPECT_EQ(readFile(QStringLiteral("lyrics6.svd")), theirs);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(seams.messages->shown.size(), 1);
+            EXPECT_EQ(seams.messages->shown[0],
+                      "\"lyrics6.svd\" could not be read: an error stopped the reading.\nIt is left as it "
+                      "is: until Selvane starts again it writes nothing to \"lyrics6.svd\" or "
+                      "\"lybak6.svd\", so nothing in it is lost. Close other programs, then quit Selvane "
+                      "and start it again.");
+            EXPECT_TRUE(songFileHeld());
+            SongHasChanged = true;
+            saveLyrics();
+            BakupLyrics();
+            EXPECT_EQ(readFile(QStringLiteral("lyrics6.svd")), theirs);
+            EXPECT_FALSE(QFile::exists(appPath(QStringLiteral("lybak6.svd"))));
+        }
+    }
 }
 
 // Read while the program starts, the song file loads exactly as loadsongs reads it in its place:
