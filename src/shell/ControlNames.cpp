@@ -1,5 +1,7 @@
 #include "shell/ControlNames.h"
 
+#include "shell/Controls.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
@@ -103,14 +105,21 @@ QString enclosingGroup(const QWidget* w)
     return {};
 }
 
+// The program's own lists: its list boxes, and its lists of many rows.
+bool isList(const QWidget* w)
+{
+    return qobject_cast<const QTreeWidget*>(w) || qobject_cast<const RowList*>(w);
+}
+
 QString listHeading(const QWidget* w)
 {
-    const auto* tree = qobject_cast<const QTreeWidget*>(w);
-    if (!tree || tree->isHeaderHidden())
+    const auto* tree = qobject_cast<const QTreeView*>(w);
+    if (!isList(w) || tree->isHeaderHidden() || !tree->model())
         return {};
     QStringList headings;
-    for (int c = 0; c < tree->columnCount(); ++c) {
-        const QString h = tree->headerItem()->text(c).simplified();
+    const QAbstractItemModel* model = tree->model();
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const QString h = model->headerData(c, Qt::Horizontal).toString().simplified();
         if (!h.isEmpty())
             headings.append(h);
     }
@@ -142,7 +151,7 @@ QString arrowWord(const QWidget* w)
 QString captionFor(const QWidget* w, const QWidget* window)
 {
     for (const QWidget* x = w; x && x != window; x = x->parentWidget()) {
-        QString caption = qobject_cast<const QTreeWidget*>(x) ? listHeading(x) : QString();
+        QString caption = isList(x) ? listHeading(x) : QString();
         if (caption.isEmpty())
             caption = captionBeside(x);
         if (caption.isEmpty())

@@ -3,6 +3,7 @@
 #include "platform/MainThread.h"
 #include "store/SongLibrary.h"
 
+#include <QAbstractTableModel>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -47,6 +48,14 @@ private:
     QString m_text;
     bool m_kept = true;
 };
+
+// A character typed, which a list that passes typing on leaves to its window.
+bool isTypedCharacter(const QKeyEvent* event)
+{
+    const QString typed = event->text();
+    const bool character = !typed.isEmpty() && (typed.at(0).isPrint() || event->key() == Qt::Key_Escape);
+    return character && !(event->modifiers() & Qt::ControlModifier);
+}
 } // namespace
 
 bool isContextualClick(const QMouseEvent* event)
@@ -70,9 +79,7 @@ ListBox::ListBox(const QString& objectName, int columns, QWidget* parent) : QTre
 
 void ListBox::keyPressEvent(QKeyEvent* event)
 {
-    const QString typed = event->text();
-    const bool character = !typed.isEmpty() && (typed.at(0).isPrint() || event->key() == Qt::Key_Escape);
-    if (m_typingToWindow && character && !(event->modifiers() & Qt::ControlModifier)) {
+    if (m_typingToWindow && isTypedCharacter(event)) {
         event->ignore(); // on to the window
         return;
     }
@@ -183,6 +190,144 @@ void ListBox::commitOpenEditors()
 {
     for (QWidget* editor : openEditors())
         commitData(editor);
+}
+
+// The rows of a RowList as its view reads them: the list's own texts, and its heading.
+class RowList::Rows : public QAbstractTableModel
+{
+public:
+    explicit Rows(RowList* list) : QAbstractTableModel(list), m_list(list) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : m_list->rowCount();
+    }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 1; }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_list->rowCount() || index.column() != 0 ||
+            (role != Qt::DisplayRole && role != Qt::EditRole))
+            return {};
+        return m_list->m_rows.at(index.row());
+    }
+
+    // A list box's row's: chosen, not edited in place, and no target for drops.
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        if (!index.isValid())
+            return Qt::NoItemFlags;
+        return Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled;
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && section == 0 &&
+            (role == Qt::DisplayRole || role == Qt::EditRole))
+            return m_list->m_heading;
+        return {};
+    }
+
+    void replace(const QStringList& rows)
+    {
+        beginResetModel();
+        m_list->m_rows = rows;
+        endResetModel();
+    }
+
+    void headingChanged() { emit headerDataChanged(Qt::Horizontal, 0, 0); }
+
+private:
+    RowList* m_list;
+};
+
+RowList::RowList(const QString& objectName, QWidget* parent) : QTreeView(parent), m_model(new Rows(this))
+{
+    setObjectName(objectName);
+    setModel(m_model);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAllColumnsShowFocus(true);
+    setHeaderHidden(true);
+}
+
+void RowList::setHeadings(const QStringList& headings)
+{
+    setHeading(0, headings.value(0));
+    setHeaderHidden(false);
+}
+
+QString RowList::heading(int column) const
+{
+    return column == 0 ? m_heading : QString();
+}
+
+void RowList::setHeading(int column, const QString& text)
+{
+    if (column != 0)
+        return;
+    m_heading = text;
+    m_model->headingChanged();
+}
+
+void RowList::setRows(const QStringList& rows)
+{
+    platform::mainthread::assertOn("a list filled");
+    m_model->replace(rows);
+}
+
+void RowList::deleteAllRows()
+{
+    setRows({});
+}
+
+QString RowList::cell(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column != 0)
+        return {};
+    return m_rows.at(row);
+}
+
+int RowList::listIndex() const
+{
+    const QModelIndexList selected = selectionModel()->selectedRows();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+void RowList::setListIndex(int row)
+{
+    if (row < 0 || row >= rowCount()) {
+        clearSelection();
+        setCurrentIndex({});
+        return;
+    }
+    const QModelIndex index = m_model->index(row, 0);
+    setCurrentIndex(index);
+    selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void RowList::scrollToRow(int row)
+{
+    if (row >= 0 && row < rowCount())
+        scrollTo(m_model->index(row, 0));
+}
+
+void RowList::keyPressEvent(QKeyEvent* event)
+{
+    if (m_typingToWindow && isTypedCharacter(event)) {
+        event->ignore(); // on to the window
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void RowList::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QTreeView::selectionChanged(selected, deselected);
+    emit rowSelectionChanged();
 }
 
 namespace {

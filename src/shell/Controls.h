@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QString>
 #include <QStringList>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <functional>
 
@@ -54,6 +55,49 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    bool m_typingToWindow = false;
+};
+
+// A list box of one column whose rows are one list of texts, and no more: no object stands for a
+// row, so a list of tens of thousands of rows is filled at once, as quickly as a short one, and
+// takes no memory beyond its texts. It looks and behaves as a ListBox of one column whose rows are
+// neither edited nor dragged; a list index of -1 means no row is selected. The selection changing
+// is told by rowSelectionChanged, which blocking the list's signals holds back.
+class RowList : public QTreeView
+{
+    Q_OBJECT
+public:
+    explicit RowList(const QString& objectName, QWidget* parent = nullptr);
+
+    void setHeadings(const QStringList& headings); // shows the heading row; the first is the column's
+    QString heading(int column = 0) const;
+    void setHeading(int column, const QString& text);
+
+    int rowCount() const { return int(m_rows.size()); }
+    void setRows(const QStringList& rows); // replaces every row at once
+    void deleteAllRows();
+    QString cell(int row, int column = 0) const; // empty outside the rows
+    QStringList rows() const { return m_rows; }
+
+    int listIndex() const;      // the selected row, or -1
+    void setListIndex(int row); // -1 clears the selection
+    void scrollToRow(int row);  // brings the row into view, if there is one
+
+    // As ListBox::passTypingToWindow.
+    void passTypingToWindow() { m_typingToWindow = true; }
+
+signals:
+    void rowSelectionChanged();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+
+private:
+    class Rows;
+    Rows* m_model;
+    QStringList m_rows;
+    QString m_heading;
     bool m_typingToWindow = false;
 };
 

@@ -168,7 +168,7 @@ void Songwindow::buildControls()
     listfieldCM = new shell::ContextMenu(QStringLiteral("listfieldCM"), this);
     typefieldCM = new shell::ContextMenu(QStringLiteral("typefieldCM"), this);
 
-    Titles = new shell::ListBox(QStringLiteral("Titles"), 1, c);
+    Titles = new shell::RowList(QStringLiteral("Titles"), c);
     Titles->setHeadings({QStringLiteral("Library")});
     Titles->setFont(platform::fonts::widgetFont(QStringLiteral("Courier"), 12));
     Titles->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -241,7 +241,7 @@ void Songwindow::buildControls()
     Report->installEventFilter(this);
     Report->viewport()->installEventFilter(this);
 
-    connect(Titles, &QTreeWidget::itemSelectionChanged, this,
+    connect(Titles, &shell::RowList::rowSelectionChanged, this,
             [this] { platform::runHandler([this] { Titles_Change(); }); });
     const auto onClick = [this](QPushButton* b, void (Songwindow::*handler)()) {
         connect(b, &QPushButton::clicked, this,
@@ -708,8 +708,7 @@ void Songwindow::confirmbutt_Action()
         sort();
         popup();
         Titles->setListIndex(current);
-        if (QTreeWidgetItem* item = Titles->currentItem())
-            Titles->scrollToItem(item);
+        Titles->scrollToRow(current);
     }
     SongHasChanged = true;
     setReport(fault);

@@ -109,7 +109,7 @@ public:
     QGroupBox* GroupBox2;
     shell::ContextMenu* listfieldCM;
     shell::ContextMenu* typefieldCM;
-    shell::ListBox* Titles;
+    shell::RowList* Titles;
     QPlainTextEdit* Report;
     QGroupBox* GroupBox3;
     QGroupBox* GroupBox4;

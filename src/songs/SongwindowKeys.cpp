@@ -70,7 +70,7 @@ void Songwindow::showSteppedSong()
     if (row >= 0) {
         const QSignalBlocker block(Titles); // the row names `current`: nothing to take from it
         Titles->setListIndex(row);
-        Titles->scrollToItem(Titles->topLevelItem(row));
+        Titles->scrollToRow(row);
     }
     display();
 }

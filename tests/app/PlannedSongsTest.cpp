@@ -47,7 +47,7 @@ protected:
         return list;
     }
     static QString wordsOf(const QString& title) { return QStringLiteral("Words of ") + title; }
-    static int rowOf(const shell::ListBox* list, const QString& title)
+    template <class List> static int rowOf(const List* list, const QString& title)
     {
         for (int r = 0; r < list->rowCount(); ++r)
             if (list->cell(r).contains(title))

@@ -99,7 +99,7 @@ TEST_P(SongwindowSortTest, SafeModeStaysOnTheSongEditedAndTheNextEditLandsOnIt)
     if (c.edited) {
         before = rowOf(w, QLatin1String(c.edited));
         ASSERT_GE(before, 0);
-        w.Titles->scrollToItem(w.Titles->topLevelItem(before));
+        w.Titles->scrollToRow(before);
         clickRow(w.Titles, before);
         click(w.editbutt);
         shiftClick(w.titlefield); // empties it
@@ -120,7 +120,7 @@ TEST_P(SongwindowSortTest, SafeModeStaysOnTheSongEditedAndTheNextEditLandsOnIt)
     EXPECT_EQ(w.copyrightField->text(), kMark);
     EXPECT_EQ(w.Titles->listIndex(), at);
     EXPECT_EQ(w.Titles->cell(at), QStringLiteral("%1 %2").arg(at).arg(QLatin1String(c.shown)));
-    const QRect row = w.Titles->visualItemRect(w.Titles->topLevelItem(at));
+    const QRect row = w.Titles->visualRect(w.Titles->model()->index(at, 0));
     EXPECT_TRUE(w.Titles->viewport()->rect().contains(row)) << "the selected row is out of sight";
     if (c.keepsItsPlace) {
         EXPECT_EQ(at, before);

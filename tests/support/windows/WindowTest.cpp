@@ -247,6 +247,8 @@ QString shownText(const QWidget* control)
         return c->currentText();
     if (const auto* l = qobject_cast<const shell::ListBox*>(control))
         return l->heading(0);
+    if (const auto* l = qobject_cast<const shell::RowList*>(control))
+        return l->heading(0);
     return {};
 }
 
@@ -271,6 +273,17 @@ QPoint rowCentre(const QTreeWidget* list, int row)
 void clickRow(QTreeWidget* list, int row, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
 {
     ASSERT_NE(list->topLevelItem(row), nullptr) << row;
+    QTest::mouseClick(list->viewport(), button, modifiers, rowCentre(list, row));
+}
+
+QPoint rowCentre(const shell::RowList* list, int row)
+{
+    return list->visualRect(list->model()->index(row, 0)).center();
+}
+
+void clickRow(shell::RowList* list, int row, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    ASSERT_TRUE(row >= 0 && row < list->rowCount()) << row;
     QTest::mouseClick(list->viewport(), button, modifiers, rowCentre(list, row));
 }
 

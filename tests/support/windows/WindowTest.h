@@ -21,6 +21,9 @@ class QComboBox;
 class QLineEdit;
 class QMainWindow;
 class QTreeWidget;
+namespace shell {
+class RowList;
+}
 
 // The top of the program as a layer's tests see it: the layer's own windows where the test names
 // them, and for every other window a plain stand-in window under the real one's name, so a test
@@ -162,9 +165,12 @@ QStringList menuRows(const QComboBox* menu);
 
 // The middle of a list's row, in its viewport.
 QPoint rowCentre(const QTreeWidget* list, int row);
+QPoint rowCentre(const shell::RowList* list, int row);
 
 // A click on a list's row as a person makes it: a plain one, a right-click or a click with keys held.
 void clickRow(QTreeWidget* list, int row, Qt::MouseButton button = Qt::LeftButton,
+              Qt::KeyboardModifiers modifiers = {});
+void clickRow(shell::RowList* list, int row, Qt::MouseButton button = Qt::LeftButton,
               Qt::KeyboardModifiers modifiers = {});
 
 // The line editor open on a cell of a list, if any.
