@@ -209,10 +209,12 @@ void forEachLine(const QString& name, const std::function<void(QByteArrayView)>&
 
 namespace {
 
-// A part is at least this large: a file of less than two is read on one thread, and a larger one on
-// no more threads than it fills, since their reading slows the thread that builds the windows
-// meanwhile.
-constexpr qint64 kLeastPart = 12 << 20;
+// A file of less than kLeastFile is read line after line; a larger one in parts of at least
+// kLeastPart, on no more threads than it fills, since their reading slows the thread that builds
+// the windows meanwhile (one part of 10,000 songs, read on one thread, slows it least and is read
+// long before the person can ask for the songs).
+constexpr qint64 kLeastFile = 24 << 20;
+constexpr qint64 kLeastPart = 32 << 20;
 // Each part is read in pieces of this size, on whole blocks of the digest.
 constexpr qint64 kPartPiece = 64 * 1024;
 static_assert(kPartPiece % platform::files::ContentDigest::kBlock == 0);
@@ -311,9 +313,9 @@ std::optional<LinesInParts> LinesInParts::count(const ReadFile& file)
         // Parts of one size, one for each thread there is room for: one processor is left to the
         // thread that builds the windows meanwhile.
         const int threads = std::max(1, int(std::thread::hardware_concurrency()) - 1);
-        const qint64 parts = std::min<qint64>(threads, size / kLeastPart);
-        if (parts < 2)
+        if (size < kLeastFile)
             return std::nullopt;
+        const qint64 parts = std::clamp<qint64>(size / kLeastPart, 1, threads);
         partBytes = (size + parts - 1) / parts;
     } else if (size / 2 < asked) {
         return std::nullopt; // one part

@@ -88,14 +88,14 @@ void forEachLine(ReadFile& file, const std::function<void(QByteArrayView)>& onLi
 // The same for a file of the application's folder, by name.
 void forEachLine(const QString& name, const std::function<void(QByteArrayView)>& onLine);
 
-// The lines of a large file, read on several threads at once: the file is cut into parts, whose
+// The lines of a large file, read on as many threads as it has parts: the file is cut into parts, whose
 // line ends are first counted each on a thread of its own (count), so that every part knows the
 // number of its first line; then each part's lines are handed out on a thread of their own
 // (forEachLine). Lines split as forEachLine splits them, and the file is never held whole.
 class LinesInParts
 {
 public:
-    // Nothing when the file is too small to gain by threads, or it holds no LF (its lines end at
+    // Nothing when the file is too small to gain by parts, or it holds no LF (its lines end at
     // CR), or it changed while read: forEachLine reads it then. NilObjectError when it cannot be
     // read.
     static std::optional<LinesInParts> count(const ReadFile& file);

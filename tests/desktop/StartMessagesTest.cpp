@@ -111,6 +111,9 @@ TEST_F(StartMessagesTest, AFirstStartGreetsAndPutsTheCaretInTheProfilesName)
         EXPECT_EQ(seen.owners, QList<unsigned long>{seen.welcome});
         ASSERT_TRUE(program.waitForKeyboardIn(kMembers))
             << "the keyboard is with " << onscreen::windowWithKeyboard().title.toStdString();
+        // A person types once the window has taken the keyboard, not in the same moment the window
+        // manager gives it: the program has had the window's activation before the first key.
+        ASSERT_TRUE(onscreen::waitUntilHandled(onscreen::windowWithKeyboard().id));
         desktop::typeText(QStringLiteral("Ruth Example"));
         // Every key taken before the session ends the program.
         ASSERT_TRUE(onscreen::waitUntilHandled(onscreen::windowWithKeyboard().id));

@@ -435,6 +435,9 @@ TEST_F(WorkKeptTest, KeptWorkIsToldAgainWhenTheProgramEndsWhileItsMessageIsUp)
         << "the kept list was not told again";
     pressKey(Qt::Key_Return);
     ASSERT_TRUE(next.waitForKeyboardIn(QStringLiteral("Welcome to Selvane")));
+    // The window manager gives the keyboard back as the message goes; the note is cleared once
+    // the program has gone on from it.
+    ASSERT_TRUE(onscreen::waitUntilHandled(onscreen::windowWithKeyboard().id));
     EXPECT_FALSE(QFile::exists(appPath(app::kKeptNoteName)));
     ASSERT_TRUE(next.endBySignal());
 
