@@ -309,6 +309,8 @@ std::optional<LinesInParts> LinesInParts::count(const ReadFile& file)
     const qint64 size = file.identity().size;
     const qint64 asked = g_partBytes;
     qint64 partBytes = asked;
+    if (asked == kOnePart)
+        return onePart(file);
     if (asked <= 0) {
         // Parts of one size, one for each thread there is room for: one processor is left to the
         // thread that builds the windows meanwhile.
@@ -316,6 +318,8 @@ std::optional<LinesInParts> LinesInParts::count(const ReadFile& file)
         if (size < kLeastFile)
             return std::nullopt;
         const qint64 parts = std::clamp<qint64>(size / kLeastPart, 1, threads);
+        if (parts == 1)
+            return onePart(file);
         partBytes = (size + parts - 1) / parts;
     } else if (size / 2 < asked) {
         return std::nullopt; // one part
@@ -358,6 +362,32 @@ std::optional<LinesInParts> LinesInParts::count(const ReadFile& file)
     return lines;
 }
 
+// The whole file as one part, its lines counted as they are handed out. Nothing when its first
+// line does not end at an LF within the first piece: a file whose lines end at CR is read line
+// after line.
+std::optional<LinesInParts> LinesInParts::onePart(const ReadFile& file)
+{
+    const qint64 size = file.identity().size;
+    QByteArray first(qsizetype(std::min(kPartPiece, size)), Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < first.size()) {
+        const qint64 n = file.readAt(first.data() + got, first.size() - got, got);
+        if (n == 0)
+            return std::nullopt; // cut short since it was opened
+        got += n;
+    }
+    const qsizetype lf = first.indexOf('\n');
+    if (lf < 0)
+        return std::nullopt;
+    LinesInParts lines(file);
+    Part& part = lines.m_parts.emplace_back();
+    part.end = part.to = size;
+    part.firstLineEnd = lf;
+    lines.m_counted = false;
+    lines.m_lines = -1;
+    return lines;
+}
+
 QByteArray LinesInParts::firstLine() const
 {
     qint64 end = -1;
@@ -387,8 +417,9 @@ bool LinesInParts::forEachLine(
             if (part.from >= part.to)
                 return; // within a line that a later part ends
             QByteArray buffer(qsizetype(std::min(kPartPiece, part.to - part.from)), Qt::Uninitialized);
-            qsizetype kept = 0;          // a line not yet ended, at the start of the buffer
-            qint64 bufferAt = part.from; // where the buffer's first byte lies in the file
+            qsizetype kept = 0;                    // a line not yet ended, at the start of the buffer
+            qint64 bufferAt = part.from;           // where the buffer's first byte lies in the file
+            platform::files::ContentDigest digest; // of a part not counted before: its bytes in order
             qint64 number = part.firstNumber;
             for (qint64 at = part.from; at < part.to;) {
                 if (kept == buffer.size())
@@ -397,6 +428,8 @@ bool LinesInParts::forEachLine(
                                                   std::min(qint64(buffer.size() - kept), part.to - at), at);
                 if (got == 0)
                     throw FileMoved();
+                if (!m_counted)
+                    digest.add(QByteArrayView(buffer.constData() + kept, qsizetype(got)));
                 at += got;
                 const QByteArrayView bytes(buffer.constData(), kept + qsizetype(got));
                 qsizetype start = 0;
@@ -413,7 +446,11 @@ bool LinesInParts::forEachLine(
                     std::memmove(buffer.data(), bytes.data() + start, size_t(kept));
             }
             if (kept > 0) // the last line, without an end
-                onLine(p, number, bufferAt, QByteArrayView(buffer.constData(), kept));
+                onLine(p, number++, bufferAt, QByteArrayView(buffer.constData(), kept));
+            if (!m_counted) {
+                m_lines = number;
+                m_digest = digest.value();
+            }
         });
     } catch (const FileMoved&) {
         return false;

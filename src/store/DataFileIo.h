@@ -101,6 +101,9 @@ public:
     static std::optional<LinesInParts> count(const ReadFile& file);
 
     int parts() const { return int(m_parts.size()); }
+    // Whether the lines were counted before they are handed out. A file of one part is read once:
+    // its lines are counted as they are handed out, and lines() is -1 until they all were.
+    bool counted() const { return m_counted; }
     qint64 lines() const { return m_lines; }
     // Where the part's first line starts in the file; lines of a part come before the next part's.
     qint64 partStart(int part) const { return m_parts[size_t(part)].from; }
@@ -116,8 +119,10 @@ public:
     bool forEachLine(
         const std::function<void(int part, qint64 number, qint64 at, QByteArrayView line)>& onLine) const;
 
-    // For tests: parts of this many bytes, however small the file (0: as large files are cut).
+    // For tests: parts of this many bytes, however small the file (0: as large files are cut;
+    // kOnePart: the whole file as one part, read once).
     static void setPartBytes(qint64 bytes);
+    static constexpr qint64 kOnePart = -1;
 
 private:
     struct Part
@@ -135,10 +140,12 @@ private:
         std::vector<quint64> blocks; // the digest of each whole block between
     };
     explicit LinesInParts(const ReadFile& file) : m_file(&file) {}
+    static std::optional<LinesInParts> onePart(const ReadFile& file);
     const ReadFile* m_file;
     std::vector<Part> m_parts;
-    qint64 m_lines = 0;
-    quint64 m_digest = 0;
+    bool m_counted = true;
+    mutable qint64 m_lines = 0;
+    mutable quint64 m_digest = 0;
 };
 
 // Writes a file in pieces through files::AtomicFile: on any failure, or when commit() is never

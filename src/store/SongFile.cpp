@@ -544,7 +544,13 @@ std::optional<ParsedLibrary> readInParts(store::datafiles::ReadFile& file, SongL
     std::shared_ptr<platform::LeasedFile> leased = rules.hasBase64() ? file.lease() : nullptr;
     Block block = takeBlock(size_t(size + SongLines::defaultsBytes()));
     // A file of fewer lines than the count says is damaged: its lines are read for damage before.
-    platform::StoredSlices cells(size_t(std::min(rules.lineCount(), lines->lines() - 1)));
+    // Lines counted before are as many cells; those of a file read once come in order, each
+    // taking the next cell, and the room the count line asks for is only kept free for them.
+    platform::StoredSlices cells;
+    if (lines->counted())
+        cells.resize(size_t(std::min(rules.lineCount(), lines->lines() - 1)));
+    else
+        cells.reserve(size_t(rules.lineCount()));
     struct Part
     {
         qint64 used; // where the part's next field goes in the block
@@ -562,6 +568,8 @@ std::optional<ParsedLibrary> readInParts(store::datafiles::ReadFile& file, SongL
             return;
         }
         Part& part = parts[size_t(p)];
+        if (!lines->counted())
+            cells.emplace_back();
         rules.keep(n, raw, leased ? at : -1, block.get(), part.used, cells[size_t(n)], part.kept);
     });
     if (!read)

@@ -188,12 +188,14 @@ std::vector<QByteArray> wholeLines(const QByteArray& bytes)
 }
 } // namespace
 
-// Counted in parts and handed out on several threads, a file's lines are the lines it has read
-// whole, each with its number in the file, wherever the parts cut it.
+// Counted in parts and handed out on several threads, or counted as they are handed out from one
+// part, a file's lines are the lines it has read whole, each with its number in the file, wherever
+// the parts cut it.
 TEST_F(DataFileParts, HandOutTheLinesOfTheWholeFileNumbered)
 {
     for (const auto& [name, bytes] : filesForParts()) {
-        for (const qint64 partBytes : {1, 2, 3, 7, 64, 1000, 70000}) {
+        for (const qint64 partBytes : {LinesInParts::kOnePart, qint64(1), qint64(2), qint64(3), qint64(7),
+                                       qint64(64), qint64(1000), qint64(70000)}) {
             SCOPED_TRACE(std::string(name) + ", parts of " + std::to_string(partBytes));
             if (bytes.size() / 2 < partBytes)
                 continue;
@@ -203,7 +205,10 @@ TEST_F(DataFileParts, HandOutTheLinesOfTheWholeFileNumbered)
             const std::optional<LinesInParts> lines = LinesInParts::count(file);
             ASSERT_TRUE(lines.has_value());
             const std::vector<QByteArray> whole = wholeLines(bytes);
-            ASSERT_EQ(lines->lines(), qint64(whole.size()));
+            EXPECT_EQ(lines->counted(), partBytes != LinesInParts::kOnePart);
+            if (lines->counted()) {
+                ASSERT_EQ(lines->lines(), qint64(whole.size()));
+            }
             EXPECT_EQ(lines->firstLine(), whole[0]);
             std::vector<QByteArray> got(whole.size());
             std::vector<int> partOf(whole.size(), -1);
@@ -215,6 +220,7 @@ TEST_F(DataFileParts, HandOutTheLinesOfTheWholeFileNumbered)
             }));
             EXPECT_EQ(at, whole);
             EXPECT_EQ(got, whole);
+            EXPECT_EQ(lines->lines(), qint64(whole.size()));
             EXPECT_TRUE(std::is_sorted(partOf.begin(), partOf.end()));
         }
     }
@@ -225,8 +231,8 @@ TEST_F(DataFileParts, AreNotTakenForAFileOfCrLineEndsOrASmallOne)
 {
     writeFile(QStringLiteral("cr.svd"), QByteArray("a\rb\rc\r").repeated(1000));
     writeFile(QStringLiteral("small.svd"), QByteArray("a\nb\n").repeated(1000));
-    {
-        const ScopedPartBytes parts(100);
+    for (const qint64 partBytes : {qint64(100), LinesInParts::kOnePart}) {
+        const ScopedPartBytes parts(partBytes);
         EXPECT_FALSE(LinesInParts::count(ReadFile(appPath(QStringLiteral("cr.svd")))).has_value());
     }
     EXPECT_FALSE(LinesInParts::count(ReadFile(appPath(QStringLiteral("small.svd")))).has_value());
@@ -304,7 +310,8 @@ TEST_F(DataFileParts, RememberTheFileReadWithTheDigestOfItsBytes)
     const QByteArray bytes = filesForParts()[6].second.repeated(300); // many digest blocks
     ASSERT_GT(bytes.size(), 4 * platform::files::ContentDigest::kBlock);
     for (const bool same : {true, false}) {
-        for (const qint64 partBytes : {qint64(1000), platform::files::ContentDigest::kBlock, qint64(70001)}) {
+        for (const qint64 partBytes :
+             {LinesInParts::kOnePart, qint64(1000), platform::files::ContentDigest::kBlock, qint64(70001)}) {
             SCOPED_TRACE(std::string(same ? "same bytes" : "other bytes") + ", parts of " +
                          std::to_string(partBytes));
             QFile::remove(appPath(QStringLiteral("lines.svd.changed")));

@@ -1066,7 +1066,8 @@ TEST_F(SongFileTest, ReadInPartsLoadsAsReadLineAfterLine)
             const QString folder = QString::number(qHash(QString::fromStdString(name) + read));
             const StartUpLoad whole =
                 load(folder + QStringLiteral("-whole"), std::numeric_limits<qint64>::max());
-            for (const qint64 partBytes : {1, 5, 64, 1000}) {
+            for (const qint64 partBytes :
+                 {store::datafiles::LinesInParts::kOnePart, qint64(1), qint64(5), qint64(64), qint64(1000)}) {
                 SCOPED_TRACE(name + (backup ? " as the backup" : "") + ", parts of " +
                              std::to_string(partBytes));
                 if (bytes.size() / 2 < partBytes)
