@@ -64,17 +64,26 @@ bool isContextualClick(const QMouseEvent* event)
            (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier));
 }
 
+namespace {
+// A list box and a list of many rows are the same control to the person: flat rows of one height,
+// one chosen at a time, none edited in place, no heading until one is given.
+void setUpAsListBox(QTreeView* list, const QString& objectName)
+{
+    list->setObjectName(objectName);
+    list->setRootIsDecorated(false);
+    list->setItemsExpandable(false);
+    list->setUniformRowHeights(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setAllColumnsShowFocus(true);
+    list->setHeaderHidden(true);
+}
+} // namespace
+
 ListBox::ListBox(const QString& objectName, int columns, QWidget* parent) : QTreeWidget(parent)
 {
-    setObjectName(objectName);
     setColumnCount(columns);
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setAllColumnsShowFocus(true);
-    setHeaderHidden(true);
+    setUpAsListBox(this, objectName);
 }
 
 void ListBox::keyPressEvent(QKeyEvent* event)
@@ -243,15 +252,8 @@ private:
 
 RowList::RowList(const QString& objectName, QWidget* parent) : QTreeView(parent), m_model(new Rows(this))
 {
-    setObjectName(objectName);
     setModel(m_model);
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setAllColumnsShowFocus(true);
-    setHeaderHidden(true);
+    setUpAsListBox(this, objectName);
 }
 
 void RowList::setHeadings(const QStringList& headings)
