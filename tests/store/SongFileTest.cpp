@@ -4,6 +4,7 @@
 
 #include "platform/AppFolder.h"
 #include "platform/Errors.h"
+#include "platform/Seams.h"
 #include "store/DataFileIo.h"
 #include "store/SVmodule.h"
 #include "store/SongFile.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -968,6 +970,45 @@ TEST_F(SongFileTest, WordsLeftInTheSongFileOutliveAnotherProgramChangingIt)
             EXPECT_FALSE(QFile::exists(appPath(QStringLiteral("lybak6.svd"))));
         }
     }
+}
+
+// On a disk that grants no lease, as a network disk, a large song file's words are read into memory
+// as the file is read: another program writing over the file changes nothing of the library.
+TEST_F(SongFileTest, OnADiskWithoutLeasesTheWordsAreReadIntoMemory)
+{
+    std::vector<QStringList> library;
+    for (int i = 0; i < 8; ++i) {
+        QStringList s = plainSong(QStringLiteral("Song %1").arg(i));
+        s[fWords] = QStringLiteral("Holy holy holy\r").repeated(30) + QString::number(i);
+        library.push_back(s);
+    }
+    testlib::setLibraryRecords(library);
+    saveLyrics();
+    class NoLeases : public platform::FileSystemCalls
+    {
+    public:
+        int setLease(int, int) override
+        {
+            errno = EINVAL;
+            return -1;
+        }
+    };
+    initialise();
+    platform::install(std::unique_ptr<platform::FileSystemCalls>(new NoLeases));
+    {
+        const ScopedPartBytes parts(500);
+        loadsongs();
+    }
+    platform::install(std::unique_ptr<platform::FileSystemCalls>());
+    ASSERT_EQ(songs, 7.0f);
+    {
+        QFile file(appPath(QStringLiteral("lyrics6.svd")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("0\nanother program's\n");
+    }
+    for (int i = 0; i <= 7; ++i)
+        EXPECT_EQ(testlib::record(i), library[size_t(i)]) << "song " << i;
+    EXPECT_TRUE(lyrics.storedIntact());
 }
 
 // Read while the program starts, the song file loads exactly as loadsongs reads it in its place:
