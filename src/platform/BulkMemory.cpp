@@ -1,5 +1,6 @@
 #include "platform/BulkMemory.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <sys/mman.h>
 #include <utility>
@@ -39,6 +40,25 @@ void give(void* memory, std::size_t bytes) noexcept
         ::operator delete(memory);
     else if (memory)
         munmap(memory, roundUp(std::uintptr_t(bytes), kPage));
+}
+
+void prepare(void* memory, std::size_t bytes) noexcept
+{
+    const std::uintptr_t from = roundUp(std::uintptr_t(memory), kPage);
+    const std::uintptr_t to = (std::uintptr_t(memory) + bytes) & ~(kPage - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+}
+
+void FillAhead::advance(std::size_t end) noexcept
+{
+    // Steps that end on a page's edge, so that each page is made ready once.
+    constexpr std::size_t kStep = 256 * 1024;
+    const std::uintptr_t base = std::uintptr_t(m_block);
+    const std::size_t to =
+        std::min<std::size_t>(m_bytes, roundUp(base + std::max(end, m_ready + kStep), kPage) - base);
+    prepare(m_block + m_ready, to - m_ready);
+    m_ready = to;
 }
 
 } // namespace bulk

@@ -9,11 +9,12 @@ namespace platform {
 // Memory for large tables and blocks that are filled as soon as they are taken (a song library as
 // it is read), kept out of any child process. A fresh process pays a fault for each page it first
 // touches, and with a large library those faults, not the bytes, are much of the time it takes to
-// open: so a block is only ever touched where it is filled, in small pages whatever the system's
-// setting. Large pages would take a fault for every 2 MiB instead of every 4 KiB, but each comes whole
-// from memory the system has kept free the longest, which a virtual machine's host has often taken
-// back: there the first touch of a large page costs many times its small pages' (10,000 songs read
-// 2 to 5 times slower), and a block filled in parts holds a part-used large page for each part.
+// open: so a block is only ever touched where it is filled (its pages made ready in one call just
+// ahead of that: prepare, FillAhead), in small pages whatever the system's setting. Large pages would take a
+// fault for every 2 MiB instead of every 4 KiB, but each comes whole from memory the system has kept free the
+// longest, which a virtual machine's host has often taken back: there the first touch of a large page costs
+// many times its small pages' (10,000 songs read 2 to 5 times slower), and a block filled in parts holds a
+// part-used large page for each part.
 namespace bulk {
 
 // Below this, memory comes from the ordinary heap.
@@ -25,6 +26,35 @@ inline constexpr std::size_t kLarge = std::size_t(1) << 20;
 void* take(std::size_t bytes);
 // Gives back what take() gave for the same number of bytes.
 void give(void* memory, std::size_t bytes) noexcept;
+
+// Makes the whole pages within [memory, memory + bytes) ready to be written: the system fills
+// them in one call instead of taking a fault on each as it is first touched, which costs a virtual
+// machine some twenty times as much (10 against 0.5 microseconds a page). Only for memory about to
+// be written whole; nothing when the system cannot (before Linux 5.14).
+void prepare(void* memory, std::size_t bytes) noexcept;
+
+// A block written from a point on, in order, its pages made ready (prepare) a step ahead of
+// where it is written, so that no more of it is taken than is written.
+class FillAhead
+{
+public:
+    FillAhead(char* block, std::size_t bytes, std::size_t from = 0) noexcept
+        : m_block(block), m_bytes(bytes), m_ready(from)
+    {
+    }
+    // Before bytes up to `end` from the block's start are written.
+    void reach(std::size_t end) noexcept
+    {
+        if (end > m_ready)
+            advance(end);
+    }
+
+private:
+    void advance(std::size_t end) noexcept;
+    char* m_block;
+    std::size_t m_bytes;
+    std::size_t m_ready;
+};
 
 // For containers that are sized once and filled at once (a table's cells).
 template <class T> class Allocator
@@ -38,7 +68,10 @@ public:
     {
         if (n > std::size_t(-1) / sizeof(T))
             throw std::bad_alloc();
-        return static_cast<T*>(take(n * sizeof(T)));
+        T* const memory = static_cast<T*>(take(n * sizeof(T)));
+        if (n * sizeof(T) >= kLarge)
+            prepare(memory, n * sizeof(T));
+        return memory;
     }
     void deallocate(T* p, std::size_t n) noexcept { give(p, n * sizeof(T)); }
     template <class U> bool operator==(const Allocator<U>&) const noexcept { return true; }

@@ -67,6 +67,16 @@ bool isContextualClick(const QMouseEvent* event)
 namespace {
 // A list box and a list of many rows are the same control to the person: flat rows of one height,
 // one chosen at a time, none edited in place, no heading until one is given.
+// An item view draws all its rows again when its window is activated or deactivated, for the
+// selection's colours; where the palette gives both states the same colours that draws the same
+// pixels (a few milliseconds for a window of rows, when a window first comes to the front). True for
+// such an event, which the list's view then leaves to the scroll area alone.
+bool activationChangesNothing(const QAbstractItemView* list, const QEvent* event)
+{
+    return (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) &&
+           list->palette().isEqual(QPalette::Active, QPalette::Inactive);
+}
+
 void setUpAsListBox(QTreeView* list, const QString& objectName)
 {
     list->setObjectName(objectName);
@@ -84,6 +94,13 @@ ListBox::ListBox(const QString& objectName, int columns, QWidget* parent) : QTre
 {
     setColumnCount(columns);
     setUpAsListBox(this, objectName);
+}
+
+bool ListBox::viewportEvent(QEvent* event)
+{
+    if (activationChangesNothing(this, event))
+        return QAbstractScrollArea::viewportEvent(event);
+    return QTreeWidget::viewportEvent(event);
 }
 
 void ListBox::keyPressEvent(QKeyEvent* event)
@@ -315,6 +332,13 @@ void RowList::scrollToRow(int row)
 {
     if (row >= 0 && row < rowCount())
         scrollTo(m_model->index(row, 0));
+}
+
+bool RowList::viewportEvent(QEvent* event)
+{
+    if (activationChangesNothing(this, event))
+        return QAbstractScrollArea::viewportEvent(event);
+    return QTreeView::viewportEvent(event);
 }
 
 void RowList::keyPressEvent(QKeyEvent* event)

@@ -33,6 +33,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextLayout>
 #include <QUrl>
 
@@ -433,7 +434,18 @@ void Songwindow::putText(QWidget* field, const QString& text, bool store)
     if (auto* line = qobject_cast<QLineEdit*>(field)) {
         line->setText(text);
     } else if (auto* edit = qobject_cast<QPlainTextEdit*>(field)) {
-        edit->setPlainText(platform::textcodec::toWidget(text));
+        const QString shown = platform::textcodec::toWidget(text);
+        // Words the field already shows stay as they are, only no longer selected: put in again,
+        // they would be laid out and drawn afresh each time the window comes to the front, and
+        // scrolled back to their first line, with nothing to store.
+        if (store || edit->toPlainText() != shown) {
+            edit->setPlainText(shown);
+        } else if (QTextCursor caret = edit->textCursor(); caret.hasSelection()) {
+            const int scrolled = edit->verticalScrollBar()->value();
+            caret.clearSelection();
+            edit->setTextCursor(caret); // which brings the caret into view
+            edit->verticalScrollBar()->setValue(scrolled);
+        }
     }
 }
 

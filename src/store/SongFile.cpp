@@ -478,6 +478,7 @@ public:
     {
         m_size = std::max<qint64>(file.identity().size, 0);
         m_block = takeBlock(size_t(m_size));
+        m_ahead = {m_block.get(), size_t(m_size)};
         store::datafiles::forEachLine(file, [this](QByteArrayView raw) { line(raw); });
         if (!m_counted)
             store::datafiles::damaged(m_rules.name(), "no song count");
@@ -502,6 +503,7 @@ private:
             return;
         }
         room(raw.size());
+        m_ahead.reach(size_t(m_used + raw.size()));
         m_rules.keep(n, raw, -1, m_block.get(), m_used, m_lines.emplace_back(), m_kept);
     }
 
@@ -514,6 +516,7 @@ private:
             Block block = takeBlock(size_t(std::max<qint64>(m_used + n, had * 2)));
             if (m_used > 0)
                 std::memcpy(block.get(), m_block.get(), size_t(m_used));
+            m_ahead = {block.get(), block.get_deleter().bytes, size_t(m_used)};
             m_block = std::move(block);
         }
         return m_block.get() + m_used;
@@ -524,6 +527,7 @@ private:
     bool m_counted = false;
     int m_blankAfter = 0;
     Block m_block{nullptr, BlockRelease{0}};
+    platform::bulk::FillAhead m_ahead{nullptr, 0};
     qint64 m_used = 0;
     platform::StoredSlices m_lines; // one per line after the count line, in file order
     Kept m_kept;
@@ -542,7 +546,8 @@ std::optional<ParsedLibrary> readInParts(store::datafiles::ReadFile& file, SongL
     rules.count(lines->firstLine(), size);
     // Words and chord versions in Base64 stay in the file while it is leased: only looked at now.
     std::shared_ptr<platform::LeasedFile> leased = rules.hasBase64() ? file.lease() : nullptr;
-    Block block = takeBlock(size_t(size + SongLines::defaultsBytes()));
+    const auto blockBytes = size_t(size + SongLines::defaultsBytes());
+    Block block = takeBlock(blockBytes);
     // A file of fewer lines than the count says is damaged: its lines are read for damage before.
     // Lines counted before are as many cells; those of a file read once come in order, each
     // taking the next cell, and the room the count line asks for is only kept free for them.
@@ -553,12 +558,14 @@ std::optional<ParsedLibrary> readInParts(store::datafiles::ReadFile& file, SongL
         cells.reserve(size_t(rules.lineCount()));
     struct Part
     {
-        qint64 used; // where the part's next field goes in the block
+        qint64 used;                     // where the part's next field goes in the block
+        platform::bulk::FillAhead ahead; // its pages made ready ahead of `used`
         Kept kept;
     };
-    std::vector<Part> parts(size_t(lines->parts()));
+    std::vector<Part> parts;
+    parts.reserve(size_t(lines->parts()));
     for (int p = 0; p < lines->parts(); ++p)
-        parts[size_t(p)].used = lines->partStart(p);
+        parts.push_back({lines->partStart(p), {block.get(), blockBytes, size_t(lines->partStart(p))}, {}});
     const bool read = lines->forEachLine([&](int p, qint64 number, qint64 at, QByteArrayView raw) {
         if (number == 0)
             return; // the count line, read first
@@ -570,6 +577,7 @@ std::optional<ParsedLibrary> readInParts(store::datafiles::ReadFile& file, SongL
         Part& part = parts[size_t(p)];
         if (!lines->counted())
             cells.emplace_back();
+        part.ahead.reach(size_t(part.used + raw.size()));
         rules.keep(n, raw, leased ? at : -1, block.get(), part.used, cells[size_t(n)], part.kept);
     });
     if (!read)

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -88,6 +89,62 @@ TEST(BulkMemory, LargeMemoryIsTakenInSmallPages)
     const std::optional<QStringList> advice = adviceOf(taken.memory);
     ASSERT_TRUE(advice.has_value()) << "the kernel lists no advice of the mapping";
     EXPECT_TRUE(advice->contains(QStringLiteral("nh"))) << advice->join(QLatin1Char(' ')).toStdString();
+}
+
+// Which of the pages from `memory` on are in memory.
+std::vector<bool> residentPages(const void* memory, std::size_t pages)
+{
+    std::vector<unsigned char> in(pages);
+    EXPECT_EQ(mincore(const_cast<void*>(memory), pages * kPage, in.data()), 0);
+    std::vector<bool> resident(pages);
+    for (std::size_t i = 0; i < pages; ++i)
+        resident[i] = in[i] & 1;
+    return resident;
+}
+
+bool systemPreparesPages()
+{
+    const Taken probe(kLarge);
+    return madvise(probe.memory, kPage, MADV_POPULATE_WRITE) == 0;
+}
+
+// A block filled in order has its pages made ready a step ahead of where it is written, and never
+// more: what a part of a library leaves unwritten is never taken. A table's cells, sized once and
+// filled at once, are made ready whole as they are taken. Nothing written is changed.
+TEST(BulkMemory, PagesAreMadeReadyJustAheadOfWhereTheyAreWritten)
+{
+    if (!systemPreparesPages())
+        GTEST_SKIP() << "this kernel cannot make pages ready in one call";
+    constexpr std::size_t kPages = 1024; // 4 MiB
+    const Taken taken(kPages * kPage);
+    char* const block = reinterpret_cast<char*>(taken.memory);
+    const std::size_t from = 100 * kPage + 10; // where a part starts, within a page
+    platform::bulk::FillAhead ahead(block, taken.bytes, from);
+    ahead.reach(from + 5000);
+    std::memset(block + from, 'x', 5000);
+    std::vector<bool> resident = residentPages(block, kPages);
+    EXPECT_FALSE(resident[99]) << "a page before the part was taken";
+    for (std::size_t page = 101; page < 160; ++page)
+        EXPECT_TRUE(resident[page]) << "page " << page << " is not ready";
+    for (std::size_t page = 200; page < kPages; ++page)
+        EXPECT_FALSE(resident[page]) << "page " << page << " was taken, far past what is written";
+
+    // Written on, past what was made ready: the next step is made ready, the bytes stay.
+    ahead.reach(from + 400 * kPage);
+    std::memset(block + from + 5000, 'y', 400 * kPage - 5000);
+    resident = residentPages(block, kPages);
+    for (std::size_t page = 101; page < 500; ++page)
+        EXPECT_TRUE(resident[page]) << "page " << page << " is not ready";
+    for (std::size_t page = 600; page < kPages; ++page)
+        EXPECT_FALSE(resident[page]) << "page " << page << " was taken, far past what is written";
+    EXPECT_EQ(block[from], 'x');
+    EXPECT_EQ(block[from + 4999], 'x');
+    EXPECT_EQ(block[from + 5000], 'y');
+
+    std::vector<char, platform::bulk::Allocator<char>> cells;
+    cells.reserve(2 * kLarge);
+    resident = residentPages(cells.data(), 2 * kLarge / kPage);
+    EXPECT_EQ(std::count(resident.begin(), resident.end(), false), 0) << "cells not made ready as taken";
 }
 
 // A child process (a helper that a library starts) gets none of the large memory: it would make

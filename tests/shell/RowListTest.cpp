@@ -9,6 +9,8 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPalette>
 #include <QPixmap>
 #include <QScreen>
 #include <QScrollBar>
@@ -17,6 +19,7 @@
 #include <QTest>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <tuple>
 #include <utility>
@@ -220,6 +223,98 @@ TEST(RowListTest, ChoosingIsToldUnlessHeldBackAndTypingGoesOn)
     EXPECT_FALSE(letter.isAccepted()); // on to the window
     QTest::keyClick(list, Qt::Key_Down);
     EXPECT_EQ(list->listIndex(), 5);
+}
+
+// Counts the paints of a widget.
+class Paints : public QObject
+{
+public:
+    explicit Paints(QWidget* w) { w->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+// As a window goes to the back and comes to the front again, its lists draw their rows again only
+// where the palette gives the row chosen other colours then, and they show them; with the same
+// colours nothing is drawn again, and what the window shows is what drawing it afresh gives.
+TEST(RowListTest, RowsAreDrawnAgainAsTheWindowComesToTheFrontOnlyWhereTheColoursChange)
+{
+    for (const bool otherColours : {false, true}) {
+        SCOPED_TRACE(otherColours ? "other colours in the back" : "the same colours in the back");
+        TwoLists lists;
+        QPalette palette = lists.window.palette();
+        for (int role = 0; role < QPalette::NColorRoles; ++role)
+            palette.setBrush(QPalette::Inactive, QPalette::ColorRole(role),
+                             palette.brush(QPalette::Active, QPalette::ColorRole(role)));
+        if (otherColours)
+            palette.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0, 128, 0));
+        lists.window.setPalette(palette);
+        const QStringList rows = numbered(QStringLiteral("Song "), 60);
+        lists.both(
+            [&](shell::ListBox* b) {
+                b->setRows(rows);
+                b->setListIndex(2);
+            },
+            [&](shell::RowList* l) {
+                l->setRows(rows);
+                l->setListIndex(2);
+            });
+        // The keyboard elsewhere in the window, as in the song window: a list that holds it draws
+        // its row chosen otherwise in the back.
+        auto* field = new QLineEdit(&lists.window);
+        field->setGeometry(10, 440, 100, 20);
+        field->show();
+        field->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+        const QList<QAbstractItemView*> views = {lists.box, lists.list};
+        std::vector<std::unique_ptr<Paints>> paints;
+        for (QAbstractItemView* v : views)
+            paints.push_back(std::make_unique<Paints>(v->viewport()));
+
+        QWidget other;
+        other.setGeometry(600, 10, 100, 100);
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        QCoreApplication::processEvents();
+        for (QAbstractItemView* v : views) {
+            const QRect row = v->visualRect(v->model()->index(2, 0));
+            const QPoint inRow =
+                v->viewport()->mapTo(&lists.window, row.center() + QPoint(row.width() / 3, 0));
+            const QColor shown = v->screen()
+                                     ->grabWindow(lists.window.winId(), inRow.x(), inRow.y(), 1, 1)
+                                     .toImage()
+                                     .pixelColor(0, 0);
+            EXPECT_EQ(shown, palette.color(QPalette::Inactive, QPalette::Highlight))
+                << v->objectName().toStdString();
+        }
+        lists.window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&lists.window));
+        QCoreApplication::processEvents();
+
+        for (size_t i = 0; i < paints.size(); ++i) {
+            QAbstractItemView* v = views[int(i)];
+            SCOPED_TRACE(v->objectName().toStdString());
+            if (otherColours)
+                EXPECT_GE(paints[i]->count, 2);
+            else
+                EXPECT_EQ(paints[i]->count, 0);
+            const QRect at = v->geometry();
+            const QImage shown =
+                v->screen()
+                    ->grabWindow(lists.window.winId(), at.x(), at.y(), at.width(), at.height())
+                    .toImage()
+                    .convertToFormat(QImage::Format_RGB32);
+            EXPECT_TRUE(shown == v->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        }
+    }
 }
 
 // A row list is filled on the main thread alone: filled on another, a debug build stops there.

@@ -16,7 +16,9 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextCursor>
 #include <QUrl>
 
 using namespace SVmodule;
@@ -314,6 +316,43 @@ TEST_F(SongwindowTest, ActivationBringsCurrentBackIntoTheLibraryAndShowsTheFault
     fault = QStringLiteral("2") + CR + QStringLiteral("3 in the chords") + CR;
     ::shown(w);
     EXPECT_EQ(w.report(), QStringLiteral("Check these songs:\r2\r3 in the chords\r"));
+}
+
+// Coming back to the window leaves the words where the person left them (scrolled down, the caret
+// on a line, no longer selected) when the song is as it was, and shows what another window changed
+// in it.
+TEST_F(SongwindowTest, ComingBackKeepsTheWordsWhereTheyWereAndShowsChangesMadeElsewhere)
+{
+    QString words;
+    for (int line = 1; line <= 80; ++line)
+        words += QStringLiteral("Verse line %1").arg(line) + CR;
+    lyrics(fWords, 0) = words;
+    songs::Songwindow& w = shown();
+    current = 0;
+    w.display();
+    QScrollBar* scroll = w.LyricsField->verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 10);
+    scroll->setValue(scroll->maximum() - 3);
+    QTextCursor caret = w.LyricsField->textCursor();
+    caret.setPosition(190);
+    caret.setPosition(200, QTextCursor::KeepAnchor);
+    w.LyricsField->setTextCursor(caret);
+    scroll->setValue(scroll->maximum() - 3);
+
+    leaveFront(w);
+    ::shown(w);
+    EXPECT_EQ(scroll->value(), scroll->maximum() - 3);
+    EXPECT_EQ(w.LyricsField->textCursor().position(), 200);
+    EXPECT_FALSE(w.LyricsField->textCursor().hasSelection());
+    EXPECT_EQ(lyricsText(w), words);
+
+    leaveFront(w);
+    lyrics(fWords, 0) = QStringLiteral("New words") + CR + QStringLiteral("second line");
+    lyrics(fKey, 0) = QStringLiteral("Bb");
+    ::shown(w);
+    EXPECT_EQ(w.LyricsField->toPlainText(), QStringLiteral("New words\nsecond line"));
+    EXPECT_EQ(w.keyfield->text(), QStringLiteral("Bb"));
+    EXPECT_EQ(scroll->value(), 0);
 }
 
 TEST_F(SongwindowTest, ReportPaneShiftClick)
