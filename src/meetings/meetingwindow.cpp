@@ -311,15 +311,20 @@ void meetingwindow::keysToSearches()
 
 void meetingwindow::onActivate()
 {
-    // Rows that are already there stay: a press on a row that brings the window to the front must
-    // not lose its row, or the drag it begins comes to nothing. Back from one of the program's own
-    // dialogs (Print List, a message) the list stays as the last search left it.
-    if (!backFromDialog()) {
-        const QStringList rows = meetinglogic::libraryRows(lyrics, lastSong());
-        if (box->rows() != rows)
-            box->setRows(rows);
-    }
+    // Back from one of the program's own dialogs (Print List, a message) the list stays as the
+    // last search left it.
+    if (!backFromDialog())
+        refillLibrary();
     keysToSearches(); // typed keys go to the searches
+}
+
+void meetingwindow::refillLibrary()
+{
+    // Rows that are already there stay: a press on a row that brings the window to the front must
+    // not lose its row, or the drag it begins comes to nothing.
+    const QStringList rows = meetinglogic::libraryRows(lyrics, lastSong());
+    if (box->rows() != rows)
+        box->setRows(rows);
 }
 
 bool meetingwindow::onKeyDown(QKeyEvent* event)

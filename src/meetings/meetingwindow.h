@@ -42,7 +42,8 @@ public:
     QLabel* sung(int i) const;
 
     // The window's events.
-    void onActivate() override;                // refills the library list
+    void onActivate() override; // refills the library list
+    void onShowing() override { refillLibrary(); }
     bool onKeyDown(QKeyEvent* event) override; // the searches and the Help key
     bool onClose() override;
     void enableMenuItems() override; // Page Setup is always on offer
@@ -117,6 +118,7 @@ protected:
 private:
     void buildControls();
     void AddMenuHandlers();
+    void refillLibrary(); // the library list's rows, every song in the full form
     void addLabels(int from, int to);
     void addComments(int from, int to);
     void addKeys(int from, int to);

@@ -402,15 +402,20 @@ void Pjwindow::resizeEvent(QResizeEvent* event)
 
 void Pjwindow::onActivate()
 {
-    // Rows that are already there stay: a press on a row that brings the desk to the front must
-    // not lose its row, or the drag it begins comes to nothing. Back from one of the program's own
-    // dialogs (a question, a message) the list stays as the last search left it.
-    if (!backFromDialog()) {
-        const QStringList rows = SVmodule::songRows();
-        if (found->rows() != rows)
-            found->setRows(rows);
-    }
+    // Back from one of the program's own dialogs (a question, a message) the list stays as the
+    // last search left it.
+    if (!backFromDialog())
+        refillFound();
     Words::get().bringBack();
+}
+
+void Pjwindow::refillFound()
+{
+    // Rows that are already there stay: a press on a row that brings the desk to the front must
+    // not lose its row, or the drag it begins comes to nothing.
+    const QStringList rows = SVmodule::songRows();
+    if (found->rows() != rows)
+        found->setRows(rows);
 }
 
 bool Pjwindow::onKeyDown(QKeyEvent* event)

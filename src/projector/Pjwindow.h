@@ -34,6 +34,7 @@ public:
     static bool exists() { return shell::WindowAccessor<Pjwindow>::exists(); }
 
     void onActivate() override;
+    void onShowing() override { refillFound(); }
     bool onKeyDown(QKeyEvent* event) override;
 
     // The lists.
@@ -140,6 +141,7 @@ protected:
 private:
     void buildControls();
     void connectHandlers();
+    void refillFound();  // the list of songs found, every song of the library
     void leave();        // hides the desk and the output window and shows the welcome window
     void showFontSize(); // the label reads "Font size:" and the slider's value
     // The colour presets, in the order of projector::presets().

@@ -294,6 +294,8 @@ void SvWindow::showEvent(QShowEvent* event)
     m_leftForDialog = false;
     m_activatedSinceShown = false;
     m_activationGrace->start();
+    if (m_made)
+        platform::runHandler([this] { onShowing(); });
 }
 
 QWidget* SvWindow::firstTabStop() const

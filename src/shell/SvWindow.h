@@ -34,6 +34,12 @@ public:
     ~SvWindow() override;
 
     virtual void onActivate() {}
+    // As the program shows the window again, before it is drawn: what its activation puts on show
+    // (a song in the fields, the library in a list) is put there now, since the window manager
+    // activates a window only once it is on screen, and it would be drawn twice, empty at first.
+    // Not as the window is made: it is shown then with its controls as made.
+    virtual void onShowing() {}
+    void noteMade() { m_made = true; } // by its accessor, once the window is made
     virtual void onDeactivate() {}
     // While onActivate runs: whether the window is coming back to the front from one of the
     // program's own dialogs (a message, a question, a file or print dialog) that took the front
@@ -113,6 +119,7 @@ private:
     QHash<QString, std::function<void()>> m_menuHandlers; // lower-case item names
     bool m_hideOnClose = false;
     bool m_activatedSinceShown = false;
+    bool m_made = false;            // its accessor has made it: a show from now on is the program's
     bool m_leftWhileHidden = false; // the deactivation handler ran while the window was hidden
     bool m_activating = false;
     bool m_leftForDialog = false;  // the front went to a dialog of the program's own
@@ -154,6 +161,7 @@ public:
         if (!slot()) {
             windowregistry::note(&WindowAccessor<W>::destroy);
             W* w = new W();
+            w->noteMade();
             w->setAttribute(Qt::WA_DeleteOnClose, true);
             slot() = w;
         }

@@ -57,6 +57,7 @@ public:
     void calbutt_Action();
 
     void onActivate() override;
+    void onShowing() override { onActivate(); }
     void onDeactivate() override;
     bool onClose() override;
     void enableMenuItems() override;

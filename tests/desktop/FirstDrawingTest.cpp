@@ -1,0 +1,85 @@
+#include "DesktopTest.h"
+
+#include "Library.h"
+#include "meetings/meetingwindow.h"
+#include "projector/Pjwindow.h"
+#include "songs/Songwindow.h"
+#include "store/SVmodule.h"
+
+#include <QEvent>
+#include <QPlainTextEdit>
+#include <functional>
+#include <optional>
+
+using namespace desktop;
+
+namespace {
+
+// What a widget showed when it was first drawn.
+class FirstDrawing : public QObject
+{
+public:
+    FirstDrawing(QWidget* drawn, std::function<QString()> shows) : m_shows(std::move(shows))
+    {
+        drawn->installEventFilter(this);
+    }
+    std::optional<QString> shown;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !shown)
+            shown = m_shows();
+        return false;
+    }
+
+private:
+    std::function<QString()> m_shows;
+};
+
+} // namespace
+
+// Shown again, a window is drawn at once with what its activation puts on show, though the window
+// manager makes it active only once it is on screen: the song window with the song's words, the
+// meeting planner and the desk with the library.
+TEST_F(DesktopTest, AWindowShownAgainIsDrawnAtOnceWithWhatItShows)
+{
+    songs::Songwindow& song = songs::Songwindow::get();
+    meetings::meetingwindow& planner = meetings::meetingwindow::get();
+    projector::Pjwindow& desk = projector::Pjwindow::get();
+    for (QWidget* w :
+         {static_cast<QWidget*>(&song), static_cast<QWidget*>(&planner), static_cast<QWidget*>(&desk)})
+        w->hide();
+    // A library none of them showed yet.
+    testlib::setLibrary(
+        {testlib::Song(QStringLiteral("Shine Jesus Shine"), QStringLiteral("A"),
+                       testlib::crLines({"Lord the light", "of your love"})),
+         testlib::Song(QStringLiteral("Be Still"), QStringLiteral("Eb"),
+                       testlib::crLines({"Be still", "for the presence"})),
+         testlib::Song(QStringLiteral("Amazing Grace"), QStringLiteral("G"), QStringLiteral("Amazing"))});
+    SVmodule::current = 1;
+    struct Case
+    {
+        const char* name;
+        QWidget* window;
+        QWidget* drawn;
+        std::function<QString()> shows;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"song window", &song, song.LyricsField->viewport(), [&] { return song.LyricsField->toPlainText(); },
+         QStringLiteral("Be still\nfor the presence")},
+        {"meeting planner", &planner, planner.box->viewport(),
+         [&] { return QString::number(planner.box->rowCount()); }, QStringLiteral("3")},
+        {"desk", &desk, desk.found->viewport(), [&] { return QString::number(desk.found->rowCount()); },
+         QStringLiteral("3")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FirstDrawing first(c.drawn, c.shows);
+        c.window->show();
+        ASSERT_TRUE(waitFor([&] { return first.shown.has_value() && inFront(*c.window); }));
+        EXPECT_EQ(*first.shown, c.expected);
+        c.window->hide();
+    }
+}
