@@ -51,7 +51,7 @@ test: deps
 BASELINE ?=
 BENCH_SONGS ?= 10000,100000
 BENCH_RUNS ?= 8
-BENCH_MAX_RUNS ?= 24
+BENCH_MAX_RUNS ?= 96
 bench: deps
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS) --target selvane-bench selvane-app make-backdrops selvane-startup-bench

@@ -40,7 +40,7 @@
 //            [--floor PROGRAM] [--keep FOLDER] PROGRAM [--baseline NAME PROGRAM]
 // It runs on the X display it is given, which must have a window manager (make bench gives it a
 // private one through tests/scripts/on-desktop.sh). --runs: the least rounds (8), --max-runs: the
-// most (24). --songs: the large libraries (10,000 and 100,000); the limits are judged only when one
+// most (96). --songs: the large libraries (10,000 and 100,000); the limits are judged only when one
 // they are for is among them. --floor: another bare window program. --warmed: beside each start, a
 // second one after as much memory as a start takes is touched and given back (as a machine that
 // has just run it would have it ready); its figures are told apart and judge nothing. --keep puts
@@ -865,7 +865,7 @@ std::vector<int> parseLibraries(const std::string& list)
 int main(int argc, char** argv)
 {
     int runs = 8;
-    int maxRuns = 24;
+    int maxRuns = 96;
     std::vector<int> libraries{0, kLimitedSongs, kLargeSongs};
     bool warmed = false;
     std::string keep;

@@ -4,6 +4,7 @@
 #include "store/SongLibrary.h"
 
 #include <QAbstractTableModel>
+#include <QCoreApplication>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -67,15 +68,35 @@ bool isContextualClick(const QMouseEvent* event)
 namespace {
 // A list box and a list of many rows are the same control to the person: flat rows of one height,
 // one chosen at a time, none edited in place, no heading until one is given.
-// An item view draws all its rows again when its window is activated or deactivated, for the
-// selection's colours; where the palette gives both states the same colours that draws the same
-// pixels (a few milliseconds for a window of rows, when a window first comes to the front). True for
-// such an event, which the list's view then leaves to the scroll area alone.
-bool activationChangesNothing(const QAbstractItemView* list, const QEvent* event)
+// An item view (a list's rows, and its heading row, a view of its own) draws all it shows again
+// when its window is activated or deactivated, for the selection's colours; where the palette gives
+// both states the same colours that draws the same pixels: a few milliseconds for a window of rows,
+// and a window that first comes to the front would be drawn a second time once the window manager
+// has made it active. Such an event is kept from the view's drawing surface.
+class SameColoursInFront : public QObject
 {
-    return (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) &&
-           list->palette().isEqual(QPalette::Active, QPalette::Inactive);
-}
+public:
+    explicit SameColoursInFront(QAbstractItemView* view) : QObject(view), m_view(view)
+    {
+        view->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* surface, QEvent* event) override
+    {
+        if ((event->type() != QEvent::WindowActivate && event->type() != QEvent::WindowDeactivate) ||
+            !m_view->palette().isEqual(QPalette::Active, QPalette::Inactive))
+            return false;
+        // Only the controls on the surface (a cell's editor) still hear of it, as they would.
+        for (QObject* child : surface->children())
+            if (auto* w = qobject_cast<QWidget*>(child); w && w->isVisible() && !w->isWindow())
+                QCoreApplication::sendEvent(w, event);
+        return true;
+    }
+
+private:
+    QAbstractItemView* m_view;
+};
 
 void setUpAsListBox(QTreeView* list, const QString& objectName)
 {
@@ -87,6 +108,8 @@ void setUpAsListBox(QTreeView* list, const QString& objectName)
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setAllColumnsShowFocus(true);
     list->setHeaderHidden(true);
+    new SameColoursInFront(list);
+    new SameColoursInFront(list->header());
 }
 } // namespace
 
@@ -94,13 +117,6 @@ ListBox::ListBox(const QString& objectName, int columns, QWidget* parent) : QTre
 {
     setColumnCount(columns);
     setUpAsListBox(this, objectName);
-}
-
-bool ListBox::viewportEvent(QEvent* event)
-{
-    if (activationChangesNothing(this, event))
-        return QAbstractScrollArea::viewportEvent(event);
-    return QTreeWidget::viewportEvent(event);
 }
 
 void ListBox::keyPressEvent(QKeyEvent* event)
@@ -332,13 +348,6 @@ void RowList::scrollToRow(int row)
 {
     if (row >= 0 && row < rowCount())
         scrollTo(m_model->index(row, 0));
-}
-
-bool RowList::viewportEvent(QEvent* event)
-{
-    if (activationChangesNothing(this, event))
-        return QAbstractScrollArea::viewportEvent(event);
-    return QTreeView::viewportEvent(event);
 }
 
 void RowList::keyPressEvent(QKeyEvent* event)

@@ -52,7 +52,6 @@ public:
     void passTypingToWindow() { m_typingToWindow = true; }
 
 protected:
-    bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -91,7 +90,6 @@ signals:
     void rowSelectionChanged();
 
 protected:
-    bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 

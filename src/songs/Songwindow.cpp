@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPlainTextDocumentLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -440,6 +441,11 @@ void Songwindow::putText(QWidget* field, const QString& text, bool store)
         // scrolled back to their first line, with nothing to store.
         if (store || edit->toPlainText() != shown) {
             edit->setPlainText(shown);
+            // Laid out now: laid out only as they are first drawn, the words would tell the scroll
+            // bar their length then, and it would be drawn a second time.
+            if (auto* layout = qobject_cast<QPlainTextDocumentLayout*>(edit->document()->documentLayout()))
+                for (QTextBlock block = edit->document()->begin(); block.isValid(); block = block.next())
+                    layout->ensureBlockLayout(block);
         } else if (QTextCursor caret = edit->textCursor(); caret.hasSelection()) {
             const int scrolled = edit->verticalScrollBar()->value();
             caret.clearSelection();

@@ -6,8 +6,10 @@
 #include "songs/Songwindow.h"
 #include "store/SVmodule.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <functional>
 #include <optional>
 
@@ -15,11 +17,12 @@ using namespace desktop;
 
 namespace {
 
-// What a widget showed when it was first drawn.
+// What a widget showed when it was first drawn, and how many times it was drawn.
 class FirstDrawing : public QObject
 {
 public:
-    FirstDrawing(QWidget* drawn, std::function<QString()> shows) : m_shows(std::move(shows))
+    FirstDrawing(QWidget* drawn, std::function<QString()> shows, int* times = nullptr)
+        : m_shows(std::move(shows)), m_times(times)
     {
         drawn->installEventFilter(this);
     }
@@ -28,6 +31,8 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
+        if (event->type() == QEvent::Paint && m_times)
+            ++*m_times;
         if (event->type() == QEvent::Paint && !shown)
             shown = m_shows();
         return false;
@@ -35,6 +40,7 @@ protected:
 
 private:
     std::function<QString()> m_shows;
+    int* m_times; // how many times it was drawn, when asked
 };
 
 } // namespace
@@ -82,4 +88,31 @@ TEST_F(DesktopTest, AWindowShownAgainIsDrawnAtOnceWithWhatItShows)
         EXPECT_EQ(*first.shown, c.expected);
         c.window->hide();
     }
+}
+
+// Shown again, the song window's words are laid out before they are first drawn: their scroll bar
+// shows their length from its first drawing, and is not drawn a second time once the words are.
+TEST_F(DesktopTest, TheWordsScrollBarIsDrawnOnceWithTheirLength)
+{
+    songs::Songwindow& song = songs::Songwindow::get();
+    song.hide();
+    QStringList lines;
+    for (int i = 1; i <= 40; ++i)
+        lines << QStringLiteral("Line %1 of a verse long enough to be wrapped in the field at least once")
+                     .arg(i);
+    testlib::setLibrary(
+        {testlib::Song(QStringLiteral("Amazing Grace"), QStringLiteral("G"), QStringLiteral("Amazing")),
+         testlib::Song(QStringLiteral("A Long Song"), QStringLiteral("D"), testlib::crLines(lines))});
+    SVmodule::current = 1;
+    QScrollBar* bar = song.LyricsField->verticalScrollBar();
+    int drawn = 0;
+    FirstDrawing first(
+        bar, [&] { return QString::number(bar->maximum()); }, &drawn);
+    song.show();
+    ASSERT_TRUE(waitFor([&] { return first.shown.has_value() && inFront(song); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(drawn, 1);
+    EXPECT_EQ(*first.shown, QString::number(bar->maximum()));
+    // Long enough to be wrapped: more lines than the song has.
+    EXPECT_GT(bar->maximum() + bar->pageStep(), int(lines.size()));
 }

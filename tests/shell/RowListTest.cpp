@@ -241,9 +241,10 @@ protected:
     }
 };
 
-// As a window goes to the back and comes to the front again, its lists draw their rows again only
-// where the palette gives the row chosen other colours then, and they show them; with the same
-// colours nothing is drawn again, and what the window shows is what drawing it afresh gives.
+// As a window goes to the back and comes to the front again, its lists draw their rows and heading
+// rows again only where the palette gives the row chosen other colours then, and they show them;
+// with the same colours nothing is drawn again, and what the window shows is what drawing it afresh
+// gives.
 TEST(RowListTest, RowsAreDrawnAgainAsTheWindowComesToTheFrontOnlyWhereTheColoursChange)
 {
     for (const bool otherColours : {false, true}) {
@@ -273,7 +274,9 @@ TEST(RowListTest, RowsAreDrawnAgainAsTheWindowComesToTheFrontOnlyWhereTheColours
         field->show();
         field->setFocus(Qt::OtherFocusReason);
         QCoreApplication::processEvents();
-        const QList<QAbstractItemView*> views = {lists.box, lists.list};
+        // Their heading rows are views of their own.
+        const QList<QAbstractItemView*> views = {lists.box, lists.list, lists.box->header(),
+                                                 lists.list->header()};
         std::vector<std::unique_ptr<Paints>> paints;
         for (QAbstractItemView* v : views)
             paints.push_back(std::make_unique<Paints>(v->viewport()));
@@ -284,7 +287,8 @@ TEST(RowListTest, RowsAreDrawnAgainAsTheWindowComesToTheFrontOnlyWhereTheColours
         other.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
         QCoreApplication::processEvents();
-        for (QAbstractItemView* v : views) {
+        for (QAbstractItemView* v :
+             {static_cast<QAbstractItemView*>(lists.box), static_cast<QAbstractItemView*>(lists.list)}) {
             const QRect row = v->visualRect(v->model()->index(2, 0));
             const QPoint inRow =
                 v->viewport()->mapTo(&lists.window, row.center() + QPoint(row.width() / 3, 0));
@@ -299,14 +303,22 @@ TEST(RowListTest, RowsAreDrawnAgainAsTheWindowComesToTheFrontOnlyWhereTheColours
         ASSERT_TRUE(QTest::qWaitForWindowActive(&lists.window));
         QCoreApplication::processEvents();
 
+        // Counted before any is drawn afresh below, which draws its heading row too.
+        const auto name = [&](size_t i) {
+            return i < 2 ? views[int(i)]->objectName().toStdString()
+                         : views[int(i)]->parent()->objectName().toStdString() + " heading";
+        };
         for (size_t i = 0; i < paints.size(); ++i) {
-            QAbstractItemView* v = views[int(i)];
-            SCOPED_TRACE(v->objectName().toStdString());
+            SCOPED_TRACE(name(i));
             if (otherColours)
                 EXPECT_GE(paints[i]->count, 2);
             else
                 EXPECT_EQ(paints[i]->count, 0);
-            const QRect at = v->geometry();
+        }
+        for (size_t i = 0; i < paints.size(); ++i) {
+            SCOPED_TRACE(name(i));
+            QAbstractItemView* v = views[int(i)];
+            const QRect at(v->mapTo(&lists.window, QPoint()), v->size());
             const QImage shown =
                 v->screen()
                     ->grabWindow(lists.window.winId(), at.x(), at.y(), at.width(), at.height())
