@@ -66,8 +66,6 @@ bool isContextualClick(const QMouseEvent* event)
 }
 
 namespace {
-// A list box and a list of many rows are the same control to the person: flat rows of one height,
-// one chosen at a time, none edited in place, no heading until one is given.
 // An item view (a list's rows, and its heading row, a view of its own) draws all it shows again
 // when its window is activated or deactivated, for the selection's colours; where the palette gives
 // both states the same colours that draws the same pixels: a few milliseconds for a window of rows,
@@ -98,6 +96,8 @@ private:
     QAbstractItemView* m_view;
 };
 
+// A list box and a list of many rows are the same control to the person: flat rows of one height,
+// one chosen at a time, none edited in place, no heading until one is given.
 void setUpAsListBox(QTreeView* list, const QString& objectName)
 {
     list->setObjectName(objectName);
