@@ -56,36 +56,37 @@ TEST_F(DesktopTest, AWindowShownAgainIsDrawnAtOnceWithWhatItShows)
     for (QWidget* w :
          {static_cast<QWidget*>(&song), static_cast<QWidget*>(&planner), static_cast<QWidget*>(&desk)})
         w->hide();
-    // A library none of them showed yet.
-    testlib::setLibrary(
-        {testlib::Song(QStringLiteral("Shine Jesus Shine"), QStringLiteral("A"),
-                       testlib::crLines({"Lord the light", "of your love"})),
-         testlib::Song(QStringLiteral("Be Still"), QStringLiteral("Eb"),
-                       testlib::crLines({"Be still", "for the presence"})),
-         testlib::Song(QStringLiteral("Amazing Grace"), QStringLiteral("G"), QStringLiteral("Amazing"))});
-    SVmodule::current = 1;
     struct Case
     {
         const char* name;
         QWidget* window;
         QWidget* drawn;
         std::function<QString()> shows;
-        QString expected;
     };
     const Case cases[] = {
-        {"song window", &song, song.LyricsField->viewport(), [&] { return song.LyricsField->toPlainText(); },
-         QStringLiteral("Be still\nfor the presence")},
+        {"song window", &song, song.LyricsField->viewport(), [&] { return song.LyricsField->toPlainText(); }},
         {"meeting planner", &planner, planner.box->viewport(),
-         [&] { return QString::number(planner.box->rowCount()); }, QStringLiteral("3")},
-        {"desk", &desk, desk.found->viewport(), [&] { return QString::number(desk.found->rowCount()); },
-         QStringLiteral("3")},
+         [&] { return planner.box->rows().join('\n'); }},
+        {"desk", &desk, desk.found->viewport(), [&] { return desk.found->rows().join('\n'); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // A library none of them showed yet (showing one window can fill the others).
+        const QString is = QString::fromLatin1(c.name);
+        testlib::setLibrary(
+            {testlib::Song(QStringLiteral("Shine Jesus Shine"), QStringLiteral("A"),
+                           testlib::crLines({"Lord the light", "of your love"})),
+             testlib::Song(QStringLiteral("Be Still for the ") + is, QStringLiteral("Eb"),
+                           testlib::crLines({"Be still", "for the " + is})),
+             testlib::Song(QStringLiteral("Amazing Grace"), QStringLiteral("G"), QStringLiteral("Amazing"))});
+        SVmodule::current = 1;
         FirstDrawing first(c.drawn, c.shows);
         c.window->show();
         ASSERT_TRUE(waitFor([&] { return first.shown.has_value() && inFront(*c.window); }));
-        EXPECT_EQ(*first.shown, c.expected);
+        EXPECT_TRUE(
+            first.shown->contains(c.window == &song ? "Be still\nfor the " + is : "Be Still for the " + is))
+            << first.shown->toStdString();
+        EXPECT_EQ(*first.shown, c.shows()); // as it stays once in front
         c.window->hide();
     }
 }
