@@ -28,13 +28,15 @@
 // every figure alike. Figures are medians; the current build's are also told as ratios to the
 // baseline's, each the median of the rounds' own ratios.
 //
-// Limits, for the current build started as the machine is found: 10,000 songs at most 20 ms slower
-// than none and at most 90 MB at the peak; no songs at most 2.5 times the floor; 100,000 songs at
-// most 200 ms slower than none. Each is judged by the interval that holds its median (Verdict.h):
-// met when the whole interval is within it, missed when the whole interval is beyond it. While one
-// is undecided, more rounds are started (of what it is judged on, beside the floor), up to
-// --max-runs; one still undecided then is told so, and fails the bench as a limit missed does not:
-// with status 3 instead of 2.
+// Limits, for the current build started as the machine is found: 10,000 songs less than 20 ms slower
+// than none and less than 90 MB at the peak; no songs less than 2.5 times the floor; 100,000 songs
+// less than 200 ms slower than none. Each is judged by the interval that holds its median
+// (Verdict.h), only at looks fixed in advance (after 16 rounds, after every 32 and after
+// --max-runs), over which the chance of a wrong verdict is split: met when the whole interval is
+// below the limit, missed when the whole interval is at or beyond it, and the first look that
+// decides it stands. While one is undecided, more rounds are started (of what it is judged on,
+// beside the floor) up to its next look, and up to --max-runs at most; one still undecided then is
+// told so, and fails the bench as a limit missed does not: with status 3 instead of 2.
 //
 // Usage: selvane-startup-bench [--runs N] [--max-runs N] [--songs N[,N...]] [--warmed]
 //            [--floor PROGRAM] [--keep FOLDER] PROGRAM [--baseline NAME PROGRAM]
@@ -245,7 +247,7 @@ struct Program
     std::string path;
 };
 
-// One start's figures, in milliseconds from the start on the X server's clock.
+// One start's figures, its times in milliseconds from the start on the X server's clock.
 struct Run
 {
     double welcomeMs = std::numeric_limits<double>::quiet_NaN(); // the welcome window mapped
@@ -286,10 +288,11 @@ std::string libraryName(int songs)
 
 // --- One start -----------------------------------------------------------------------------------
 
-// Touches `bytes` of fresh memory, in large pages as the program's library takes it, and gives it
-// back, so that the start that follows finds memory the machine has ready. A virtual machine that
-// hands memory it does not use back to its host pays many times more for memory taken afresh, and
-// by chance; a person's machine is found either way, so this only makes the figures kept beside.
+// Touches `bytes` of fresh memory (in large pages where the system gives them, so that it takes
+// the bench few faults) and gives it back, so that the start that follows finds memory the machine
+// has ready. A virtual machine that hands memory it does not use back to its host pays many times
+// more for memory taken afresh, and by chance; a person's machine is found either way, so this only
+// makes the figures kept beside.
 void warmMemory(std::size_t bytes)
 {
     void* const memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -695,6 +698,7 @@ struct Bench
     std::vector<Program> programs; // the floor first, then the current build, then any baseline
     std::vector<int> libraries;    // no songs first
     std::vector<Folder> folders;
+    std::vector<bench::Look> looks; // when each limit is judged
 
     const Folder& floor() const { return folders[0]; }
     const Folder* find(size_t program, int songs) const
@@ -818,33 +822,48 @@ std::vector<Limit> limits(const Bench& b)
     return all;
 }
 
-// The folders the undecided limits are judged on.
+// The folders the undecided limits are judged on: those no look has decided yet (all of them before
+// the first look).
 std::set<const Folder*> undecided(const Bench& b)
 {
     std::set<const Folder*> folders;
     for (const Limit& l : limits(b))
-        if (bench::judge(bench::medianInterval(l.values), l.limit) == bench::Verdict::Undecided)
+        if (bench::judgeAtLooks(l.values, l.limit, b.looks).verdict == bench::Verdict::Undecided)
             folders.insert(l.folders.begin(), l.folders.end());
     return folders;
 }
 
-// 0 when every limit is met, 2 when one is missed, 3 when none is missed but one is undecided.
+// "16, 32, 64 and 96"
+std::string roundsOf(const std::vector<bench::Look>& looks)
+{
+    std::string said;
+    for (size_t i = 0; i < looks.size(); ++i)
+        said += (i == 0 ? "" : i + 1 == looks.size() ? " and " : ", ") + std::to_string(looks[i].rounds);
+    return said;
+}
+
+// 0 when every limit is met, 2 when one is missed, 3 when none is missed but one is undecided. Each
+// is told with the figures of the look that judged it: the first that decided it, or the last.
 int printVerdicts(const Bench& b)
 {
+    std::printf("Each limit judged after %s rounds, by intervals that hold the median at all those looks "
+                "together with 99 chances in 100: met when the interval is below the limit, missed when it "
+                "is at or beyond it\n",
+                roundsOf(b.looks).c_str());
     int status = 0;
     for (const Limit& l : limits(b)) {
-        const bench::Interval in = bench::medianInterval(l.values);
-        const bench::Verdict verdict = bench::judge(in, l.limit);
-        const char* const said = verdict == bench::Verdict::Within ? "ok"
-                                 : verdict == bench::Verdict::Over
+        const bench::Judged judged = bench::judgeAtLooks(l.values, l.limit, b.looks);
+        const char* const said = judged.verdict == bench::Verdict::Within ? "ok"
+                                 : judged.verdict == bench::Verdict::Over
                                      ? "OVER THE LIMIT"
                                      : "UNDECIDED (the interval holds the limit)";
         std::printf(
-            "%s, as found: median %.2f%s, 99%% interval %.2f to %.2f over %zu rounds (limit %.2f): %s\n",
-            l.what.c_str(), bench::median(l.values), l.unit, in.low, in.high, l.values.size(), l.limit, said);
-        if (verdict == bench::Verdict::Over)
+            "%s, as found: median %.2f%s, 99%% interval %.2f to %.2f over %d rounds (limit %.2f): %s\n",
+            l.what.c_str(), judged.median, l.unit, judged.interval.low, judged.interval.high, judged.rounds,
+            l.limit, said);
+        if (judged.verdict == bench::Verdict::Over)
             status = 2;
-        else if (verdict == bench::Verdict::Undecided && status == 0)
+        else if (judged.verdict == bench::Verdict::Undecided && status == 0)
             status = 3;
     }
     return status;
@@ -900,6 +919,7 @@ int main(int argc, char** argv)
              "[--floor PROGRAM] [--keep FOLDER] PROGRAM [--baseline NAME PROGRAM]");
     maxRuns = std::max(maxRuns, runs);
     b.libraries = libraries;
+    b.looks = bench::looks(maxRuns);
 
     // The texts the windows must show are drawn here as the program draws them, by Qt, with no
     // window of the bench's own: the X display is only watched.
@@ -971,10 +991,10 @@ int main(int argc, char** argv)
         if (!warm || warmed)
             for (size_t k = 0; k < b.folders.size(); ++k)
                 order.emplace_back(k, warm);
-    // After the least rounds, a round starts only what an undecided limit is judged on, beside the
-    // floor, as found. A folder left out is never wanted again (every limit judged on it has its
-    // figures, taken round by round beside another folder, as it left them), so the starts of any
-    // two folders still pair up round by round.
+    // After the least rounds, a round starts only what an undecided limit is judged on (one no look
+    // has decided yet), beside the floor, as found. A folder left out is never wanted again (every
+    // limit judged on it was decided at a look, and that verdict stands), so the starts of any two
+    // folders still pair up round by round.
     int rounds = 0;
     for (std::set<const Folder*> wanted;
          rounds < runs || (rounds < maxRuns && !(wanted = undecided(b)).empty()); ++rounds) {

@@ -10,6 +10,9 @@
 #   half-list   a stand-in whose list shows half the library's rows: the start fails, telling the list
 #   late-fill   a stand-in whose song window shows its controls 1.2 s after the window, with no
 #               songs: the end counts them
+#   stopped-bench  a stand-in that stops the bench from just before its song window shows until 2 s
+#               later: the end is the last paint's time on the X server's clock, well before the
+#               bench read it
 # Runs on a desktop (tests/scripts/on-desktop.sh).
 set -euo pipefail
 bench=$1
@@ -43,15 +46,28 @@ failed()
     exit 1
 }
 
-# The last paint of a start at least MS after its window mapped.
-ends_after_map()
+# How long after its window mapped the start with LIBRARY had its last paint, in ms, in $after.
+after_map()
 {
-    local after
     after=$(awk -v map="$(figure current "$1" 8)" -v shown="$(figure current "$1" 10)" \
         'BEGIN { if (map != "" && shown != "") print shown - map }')
     [ -n "$after" ] || failed "no start with $1 reported"
+}
+
+# The last paint of a start at least MS after its window mapped.
+ends_after_map()
+{
+    after_map "$1"
     awk -v after="$after" -v at_least="$2" 'BEGIN { exit !(after >= at_least) }' ||
         failed "with $1 the end came $after ms after the map, not $2 ms or more"
+}
+
+# The last paint of a start less than MS after its window mapped, and not before it.
+ends_soon_after_map()
+{
+    after_map "$1"
+    awk -v after="$after" -v below="$2" 'BEGIN { exit !(after >= 0 && after < below) }' ||
+        failed "with $1 the end came $after ms after the map, not from 0 to less than $2 ms"
 }
 
 case $case in
@@ -78,6 +94,13 @@ late-fill)
     run late-fill "$stand_in"
     [ "$status" = 0 ] || failed "the bench failed on a start that fills the window late"
     ends_after_map "no songs" 1000
+    ;;
+stopped-bench)
+    run stopped-bench "$stand_in"
+    [ "$status" = 0 ] || failed "the bench failed when it was stopped as the window showed"
+    for library in "no songs" "40 songs"; do
+        ends_soon_after_map "$library" 1000
+    done
     ;;
 *)
     failed "no such case"
