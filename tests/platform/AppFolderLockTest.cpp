@@ -549,11 +549,6 @@ protected:
         const char* set = std::getenv("SELVANE_LOCK_RACE_TRIALS");
         return set && std::atoi(set) > 0 ? std::atoi(set) : 30;
     }
-    static bool runsAlone() // a forked start may run the program's code only then
-    {
-        return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() ==
-               1;
-    }
     // A file at the lock's name, of `mode`, of the first start's user or (`others`) of root, whom no
     // start runs as.
     void leftBy(mode_t mode, bool others) const
@@ -572,7 +567,6 @@ protected:
 
 void AppFolderRaceTest::race(int starts)
 {
-    ASSERT_TRUE(runsAlone()) << "a thread runs beside the test: its starts could not run in a fork";
     const bool root = ::geteuid() == 0;
     struct Kind
     {
@@ -595,6 +589,7 @@ void AppFolderRaceTest::race(int starts)
         {"an empty folder", [&] { QDir(m_dir.path()).mkdir(platform::AppFolder::kLockName); }, false},
     };
     writeFile(QStringLiteral("notes.txt"), "mine");
+    StartsTogether::Starter starter;
     const int count = trials();
     for (const Kind& kind : kinds) {
         if (kind.needsRoot && !root)
@@ -607,7 +602,8 @@ void AppFolderRaceTest::race(int starts)
             if (trial % 2 == 1)
                 QFile::remove(guard); // the first starts ever on the folder, every other trial
             kind.make();
-            const StartsTogether together(starts);
+            const StartsTogether together(starter, starts);
+            ASSERT_TRUE(together.starterAlone()) << "a thread ran beside the starter: it made no start";
             QStringList told;
             pid_t holder = -1;
             int held = 0;
@@ -625,7 +621,7 @@ void AppFolderRaceTest::race(int starts)
             told.sort();
             // Exactly one holds, and holds the file at the lock's name; the others are told a copy runs.
             const bool right =
-                int(together.answers().size()) == starts && held == 1 &&
+                together.ready() == starts && int(together.answers().size()) == starts && held == 1 &&
                 told.count(QStringLiteral("Taken")) == starts - 1 && lockedByAnyone(lockPath()) &&
                 readFile(platform::AppFolder::kLockName).startsWith(QByteArray::number(holder) + '\n');
             ++outcomes[told.join(' ') + (right ? QString() : QStringLiteral(" (wrong)"))];
@@ -644,6 +640,12 @@ void AppFolderRaceTest::race(int starts)
 }
 
 } // namespace
+
+// What makes the starts of the races above, in a copy of this program of its own.
+TEST(StartsTogether, DISABLED_Starter)
+{
+    StartsTogether::Starter::serve();
+}
 
 // Two or three starts at the same moment over whatever stands at the lock's name: in every trial
 // exactly one holds the folder, and the others say that a copy runs. None removes the lock another

@@ -43,13 +43,38 @@ private:
 
 // Starts of the program at the same moment, each a process of its own that takes the application
 // folder (AppFolder::lock()) and keeps what it got while this lives, so that every answer is given
-// while the others stand. Run by root, each start is a user of its own, none of them root
-// (kFirstUser, kFirstUser - 1, ...), as the users of a shared folder are; else each is this user.
+// while the others stand; they go together once every one of them is ready. Run by root, each start
+// is a user of its own, none of them root (kFirstUser, kFirstUser - 1, ...), as the users of a shared
+// folder are; else each is this user.
 class StartsTogether
 {
 public:
     static constexpr uid_t kFirstUser = 65534;
+    static constexpr int kMostStarts = 8;
     static uid_t userOf(int start); // the user start number `start` runs as
+
+    // What makes the starts of every trial over one application folder (AppFolder::path() as it is
+    // made): the test program started again (its own executable, filtered to the case kStarterCase,
+    // which calls serve()), which runs no thread, so that each start is a fresh fork of it that may
+    // run the program's code, whatever threads run in the test (one an earlier test started).
+    class Starter
+    {
+    public:
+        // Every program that makes a Starter has this case:
+        // TEST(StartsTogether, DISABLED_Starter) { StartsTogether::Starter::serve(); }
+        static constexpr const char* kStarterCase = "StartsTogether.DISABLED_Starter";
+        static void serve();
+
+        Starter();
+        ~Starter(); // ends the starter, and any start it made
+        Starter(const Starter&) = delete;
+        Starter& operator=(const Starter&) = delete;
+
+    private:
+        friend class StartsTogether;
+        pid_t m_pid = -1;
+        int m_channel = -1; // what it is asked to do, and what it did
+    };
 
     struct Answer
     {
@@ -58,15 +83,20 @@ public:
         int error = 0; // lockError()
     };
 
-    explicit StartsTogether(int starts); // returns once every start has answered, or one failed to
-    ~StartsTogether();                   // ends the starts, and their locks with them
+    // Returns once every start has answered, or one failed to (at most kMostStarts).
+    StartsTogether(Starter& starter, int starts);
+    ~StartsTogether(); // ends the starts, and their locks with them
     StartsTogether(const StartsTogether&) = delete;
     StartsTogether& operator=(const StartsTogether&) = delete;
 
     const std::vector<Answer>& answers() const { return m_answers; }
+    int ready() const { return m_ready; } // how many starts were ready when they went
+    // The starter ran alone, so that it could make the starts (false: it made none).
+    bool starterAlone() const { return m_alone; }
 
 private:
-    std::vector<pid_t> m_pids;
+    Starter& m_starter;
     std::vector<Answer> m_answers;
-    int m_stay = -1; // the starts hold on until this end of their pipe is closed
+    int m_ready = 0;
+    bool m_alone = true;
 };
