@@ -269,9 +269,14 @@ void saveChangedData()
 
 void quiting()
 {
-    if (!app::askToSaveWork())
+    // An ending that came while a question or a save's message was up (a signal, the display going
+    // away) has made its saves and ended the program: the goodbye is this Quit's alone.
+    const int endingsBefore = app::endings();
+    if (!app::askToSaveWork() || app::endings() != endingsBefore)
         return;
     app::saveForTheEnd();
+    if (app::endings() != endingsBefore)
+        return;
     saybye();
 }
 
