@@ -43,6 +43,8 @@ protected:
     // From the signal (or the command, where no signal comes) to the end: the saves, and what the
     // end leaves to the system, App::kLeftOfEndSeconds at most.
     static constexpr int kEndsWithinMs = 20000;
+    // The program's exit status where threads cannot be refused to it (SignalChild).
+    static constexpr int kThreadsNotRefused = 3;
 
     // Reads the program's output until `line` has come; false when it ends or the time is up first.
     static bool waitForLine(QProcess& program, QByteArray& said, const QByteArray& line)
@@ -75,14 +77,18 @@ TEST_P(EndingWithoutThreadsTest, TheEndingEndsWithinSecondsAndKeepsTheWork)
 {
     const Ending& e = GetParam();
     copyFixtureFolder(QStringLiteral("full")); // files whose reading says nothing
-    QProcess program; // on the test's own platform
+    // The program, on the test's own platform.
+    QProcess program;
     program.start(QStringLiteral(SELVANE_SIGNAL_CHILD),
                   QStringList{m_dir.path(), QStringLiteral("Ruth Signal"), QStringLiteral("--no-threads")} +
                       e.options);
     ASSERT_TRUE(program.waitForStarted(10000));
     QByteArray said;
-    ASSERT_TRUE(waitForLine(program, said, "ready"))
-        << "never ready: " << said.toStdString() << program.readAllStandardError().toStdString();
+    const bool ready = waitForLine(program, said, "ready");
+    if (!ready && program.state() == QProcess::NotRunning && program.exitCode() == kThreadsNotRefused)
+        GTEST_SKIP() << "this system cannot be told to refuse the program's threads";
+    ASSERT_TRUE(ready) << "never ready: " << said.toStdString()
+                       << program.readAllStandardError().toStdString();
 
     QDeadlineTimer ending(kEndsWithinMs);
     if (!e.command.isEmpty())
@@ -157,7 +163,12 @@ INSTANTIATE_TEST_SUITE_P(
                {}},
         Ending{"Quit", {"--message-boxes"}, "quit", {}, true, false, {}},
         Ending{"the welcome window's close box", {"--message-boxes"}, "close", {}, false, false, {}},
-        Ending{"an end that waits on its way out", {"--kept-work", "--stuck-end"}, {}, "ready", false, true,
+        Ending{"an end that waits on its way out",
+               {"--kept-work", "--stuck-end"},
+               {},
+               "ready",
+               false,
+               true,
                {}}),
     [](const ::testing::TestParamInfo<Ending>& info) {
         QString name = QString::fromLatin1(info.param.what);

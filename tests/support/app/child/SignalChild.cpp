@@ -8,13 +8,14 @@
 //                  that asks nothing keeps them
 // --no-threads     from the moment the program listens to signals, before any window is drawn, the
 //                  process can start no thread, as when the memory left cannot hold a thread's stack
+//                  (the exit status is 3 at once where the system cannot be told so)
 // --held           the calendar's reading fails for want of memory (the file is held, nothing may
 //                  write it) and a day's note is typed into the calendar
 // --message-boxes  once it is ready, messages are message boxes, as in the program
 // --stuck-end      once the event loop is left, the end waits without end for something
 // Commands, one a line, once it is ready: "quit" clicks the welcome window's Quit, "close" closes
-// every other window and then the welcome window, "tell" shows a message. Every window the program shows is said on the
-// standard output as it shows ("shown goodbye", "shown QMessageBox").
+// every other window and then the welcome window, "tell" shows a message. Every window the program
+// shows is said on the standard output as it shows ("shown goodbye", "shown QMessageBox").
 #include "app/App.h"
 #include "app/mainwindow.h"
 #include "calendar/cwindow.h"
@@ -39,6 +40,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
+#include <iterator>
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -54,12 +56,16 @@ namespace {
 constexpr unsigned kArch = AUDIT_ARCH_X86_64;
 #elif defined(__aarch64__)
 constexpr unsigned kArch = AUDIT_ARCH_AARCH64;
+#else
+constexpr unsigned kArch = 0; // a filter for this processor is not written: no thread is refused
 #endif
 
 // No thread can be started from now on, in any thread of the process: the system refuses it as it
 // does when the user's threads are used up (EAGAIN). A new process may still be started.
 bool startNoThreads()
 {
+    if (kArch == 0)
+        return false;
 #ifdef __NR_clone3
     const unsigned clone3 = __NR_clone3;
 #else
@@ -164,8 +170,7 @@ int main(int argc, char* argv[])
                     window->close();
             // After what their closes left to do, as a person's next click would come.
             QTimer::singleShot(0, &app::mainwindow::get(), [] { app::mainwindow::get().close(); });
-        }
-        else if (command == "tell")
+        } else if (command == "tell")
             platform::messages().show(QStringLiteral("A message no one has closed."));
     });
     QTimer::singleShot(0, &app, [&app, &options, name] {
