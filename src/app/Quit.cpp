@@ -269,8 +269,8 @@ void saveChangedData()
 
 void quiting()
 {
-    // An ending that came while a question or a save's message was up (a signal, the display going
-    // away) has made its saves and ended the program: the goodbye is this Quit's alone.
+    // A signal that came while a question or a save's message was up has made the saves of its
+    // ending and ended the program: the goodbye is this Quit's alone.
     const int endingsBefore = app::endings();
     if (!app::askToSaveWork() || app::endings() != endingsBefore)
         return;
