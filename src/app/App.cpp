@@ -43,6 +43,7 @@
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <atomic>
 #include <cerrno>
@@ -178,6 +179,41 @@ std::atomic<App*> g_displayWatcher = nullptr; // the App that keeps the work; on
 // How long another thread that saw the display go holds the end back while the main thread saves.
 constexpr int kSavingLimitMs = 30000;
 
+// Whether the program's event loop runs (App::run): only then may the end be left to the system.
+bool g_running = false;
+volatile std::sig_atomic_t g_endStatus = 0;
+
+void endNow(int)
+{
+    ::_exit(g_endStatus);
+}
+
+// The saves made, what is left of the end may not hold the program: a timer of the system ends it
+// past kLeftOfEndSeconds, asking for no thread and no memory, whatever it waits for then.
+void leaveTheEndToTheSystem(int status)
+{
+    g_endStatus = status;
+    struct sigaction action = {};
+    action.sa_handler = endNow;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGALRM, &action, nullptr);
+    ::alarm(App::kLeftOfEndSeconds);
+}
+
+// Qt draws a large area in pieces on its pool of threads and waits for them all. A piece handed to
+// a thread that could not be started (no memory left for its stack, no thread left to the user) is
+// never drawn, and the drawing waits for it without end, with every window, the ending and the
+// pool's own end at the program's exit waiting behind it. So the pool takes its one thread while
+// threads can be had, keeps it for the whole run and never asks for another: each piece is drawn
+// there in turn while this thread waits, as it would wait for several.
+void keepDrawingThread()
+{
+    QThreadPool* const pool = QThreadPool::globalInstance();
+    pool->setExpiryTimeout(-1);
+    pool->setMaxThreadCount(1);
+    pool->start([] {});
+}
+
 bool tellsOfLostDisplay(QtMsgType type, const QString& message)
 {
     return (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) &&
@@ -196,6 +232,9 @@ void keepWorkWithoutDisplay()
     platform::setRealMessages(nullptr);
     platform::install(std::unique_ptr<platform::Messages>());
     app->programEnding();
+    // Qt ends the program as soon as this returns.
+    if (g_running)
+        leaveTheEndToTheSystem(1);
 }
 
 void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
@@ -563,6 +602,7 @@ void App::_helpsvhelp_Action()
 
 void App::endOnSignals()
 {
+    keepDrawingThread();
     if (g_signalPipe[0] >= 0 || ::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     g_signalNotifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, this);
@@ -590,7 +630,19 @@ void App::signalArrived()
 
 void App::programEnding()
 {
+    // A message box would keep the end waiting for a person who may not be there (a logout, a
+    // signal), or flash by unread once the event loop is left.
+    const platform::MessagesMaker real = platform::setRealMessages(nullptr);
     platform::runHandler([] { SVmodule::saveChangedData(); });
+    platform::setRealMessages(real);
+}
+
+int App::run()
+{
+    g_running = true;
+    const int status = QApplication::exec();
+    leaveTheEndToTheSystem(status);
+    return status;
 }
 
 bool App::eventFilter(QObject* watched, QEvent* event)

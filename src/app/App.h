@@ -88,8 +88,10 @@ public:
     void _FilePrintsetup_Action();
     void _helpsvhelp_Action();
 
-    // However the program ends (the last window closed, the desktop session ending), what the
-    // change flags mark is saved.
+    // However the program ends without asking (the application's quit command, the desktop session
+    // ending, a signal, the display going away), what the change flags mark is saved. No one may be
+    // there to answer a message then, and the end never waits for one: what the saves tell goes to
+    // the error output.
     void programEnding();
 
     // SIGTERM, SIGHUP and SIGINT (a logout, a closed terminal, Ctrl+C) end the program as the
@@ -98,7 +100,17 @@ public:
     // The display going away (the X server ended, a remote display dropped, the Wayland compositor
     // gone), on which Qt ends the program itself, first saves and keeps what a signal's ending does;
     // what that tells goes to the error output, as no screen is left to show it on.
+    // Drawing, and with it every ending, then never waits for a thread that cannot be started (no
+    // memory left for its stack, no thread left to the user): Qt's pool of drawing threads gets its
+    // one thread now, keeps it for the whole run and never asks for another.
     void endOnSignals();
+
+    // Runs the event loop until the program ends. Once it is left (every ending's saves are made by
+    // then), what is left of the end (the windows let go, the threads Qt waits for, the display's
+    // connection closed) may take kLeftOfEndSeconds at most: then the system ends the program, with
+    // the loop's status, whatever it was waiting for. So does the display going away meanwhile.
+    int run();
+    static constexpr unsigned kLeftOfEndSeconds = 10;
 
     // Called with each start-up step's name as the step begins, inside its guard.
     std::function<void(const QString&)> stepObserver;

@@ -269,9 +269,14 @@ void saveChangedData()
 
 void quiting()
 {
-    if (!app::askToSaveWork())
+    // A signal that came while a question or a save's message was up has made the saves of its
+    // ending and ended the program: the goodbye is this Quit's alone.
+    const int endingsBefore = app::endings();
+    if (!app::askToSaveWork() || app::endings() != endingsBefore)
         return;
     app::saveForTheEnd();
+    if (app::endings() != endingsBefore)
+        return;
     saybye();
 }
 

@@ -8,7 +8,8 @@ namespace SVmodule {
 // are asked about before either is let go), saves what the change flags mark, then says goodbye.
 // A Cancel, or a cancelled save dialog, cancels the quit. A save that fails ends the sequence
 // there, so the program keeps running and a later "Quit" tries again; only in a folder told at start
-// to take no saves does the goodbye follow the failure's message (app::saveForTheEnd).
+// to take no saves does the goodbye follow the failure's message (app::saveForTheEnd). A signal that
+// ends the program while a question or a message of it is up ends it there, with no goodbye.
 void quiting();
 void saybye(); // shows the goodbye window
 

@@ -32,7 +32,7 @@ int main(int argc, char* argv[])
     app::mainwindow::get().show();
     // The Open event comes once the event loop runs, before the person's first command.
     QTimer::singleShot(0, &app, &app::App::Event_Open);
-    const int result = QApplication::exec();
+    const int result = app.run();
     platform::install(std::unique_ptr<platform::Confirmation>());
     return result;
 }

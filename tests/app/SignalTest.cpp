@@ -21,8 +21,10 @@ TEST_P(SignalTest, TheSignalEndsTheProgramWithItsSaves)
     QProcess child; // on the test's own platform
     child.start(QStringLiteral(SELVANE_SIGNAL_CHILD), {m_dir.path(), QStringLiteral("Ruth Signal")});
     ASSERT_TRUE(child.waitForStarted(10000));
-    ASSERT_TRUE(child.waitForReadyRead(30000));
-    ASSERT_TRUE(child.readAllStandardOutput().contains("ready"));
+    QByteArray said; // the windows it shows, then "ready"
+    while (!said.split('\n').contains("ready") && child.waitForReadyRead(30000))
+        said += child.readAllStandardOutput();
+    ASSERT_TRUE(said.split('\n').contains("ready")) << said.toStdString();
 
     ::kill(pid_t(child.processId()), GetParam());
     ASSERT_TRUE(child.waitForFinished(30000));
