@@ -147,17 +147,31 @@ std::shared_ptr<LeasedFile> LeasedFile::take(int fd, const files::FileIdentity& 
         return nullptr;
     }
     std::shared_ptr<LeasedFile> file(new LeasedFile(own, identity.size));
-    const std::lock_guard lock(leasedMutex());
-    auto& all = leased();
-    std::erase_if(all, [](const std::weak_ptr<LeasedFile>& l) { return l.expired(); });
-    all.push_back(file);
+    {
+        const std::lock_guard lock(leasedMutex());
+        auto& all = leased();
+        std::erase_if(all, [](const std::weak_ptr<LeasedFile>& l) { return l.expired(); });
+        all.push_back(file);
+    }
+    // A lease broken before the file was among those looked at had its notice while it was not.
+    file->keepIfBroken();
     return file;
 }
+
+namespace {
+// The lease given back, though the descriptor it was taken on is shared with another (the reader's,
+// which may stay open a while longer), and the descriptor closed.
+void giveBack(int fd)
+{
+    fileSystemCalls().setLease(fd, F_UNLCK);
+    ::close(fd);
+}
+} // namespace
 
 LeasedFile::~LeasedFile()
 {
     if (m_fd >= 0)
-        ::close(m_fd); // gives the lease back
+        giveBack(m_fd);
     if (m_memory)
         fileMemory().give(m_memory, size_t(std::max<qint64>(m_size, 1)));
 }
@@ -201,7 +215,7 @@ void LeasedFile::keepInMemory()
             m_kept = 0;
             m_short = Read::NoMemory;
         }
-        ::close(m_fd); // the lease given back: the program that asked goes on
+        giveBack(m_fd); // the program that asked goes on
         m_fd = -1;
         kept = std::exchange(m_whenKept, nullptr);
     }

@@ -293,6 +293,28 @@ public:
         return !field || isLost(*field);
     }
 
+    // Once every field is proved, the person is told of those lost since the last telling.
+    void tellIfLost() const
+    {
+        Losses losses;
+        {
+            const std::lock_guard lock(m_mutex);
+            if (!m_proved || m_lostCount == m_toldCount)
+                return;
+            m_toldCount = m_lostCount;
+            losses = m_losses;
+        }
+        tellWordsLost(m_self, m_name, losses);
+    }
+
+    // A telling that found the library not yet taken in (the file was taken into memory while it
+    // was read): told again once it is.
+    void untold() const
+    {
+        const std::lock_guard lock(m_mutex);
+        m_toldCount = 0;
+    }
+
 private:
     SongFileWords(std::shared_ptr<platform::LeasedFile> file, FieldProofs proofs, const QString& name)
         : m_file(std::move(file)), m_proofs(std::move(proofs)), m_name(name)
@@ -361,20 +383,6 @@ private:
         tellIfLost();
     }
 
-    // Once every field is proved, the person is told of those lost since the last telling.
-    void tellIfLost() const
-    {
-        Losses losses;
-        {
-            const std::lock_guard lock(m_mutex);
-            if (!m_proved || m_lostCount == m_toldCount)
-                return;
-            m_toldCount = m_lostCount;
-            losses = m_losses;
-        }
-        tellWordsLost(m_self, m_name, losses);
-    }
-
     std::shared_ptr<platform::LeasedFile> m_file;
     const FieldProofs m_proofs;
     QString m_name;
@@ -392,8 +400,12 @@ void tellWordsLost(std::weak_ptr<const SongFileWords> words, const QString& name
     const auto tell = [words, name, losses] {
         // Only the library read from that file, while it is the one in use.
         const std::shared_ptr<const SongFileWords> file = words.lock();
-        if (!file || lyrics.storedFile() != file.get())
+        if (!file)
             return;
+        if (lyrics.storedFile() != file.get()) {
+            file->untold(); // told once its library is taken in (commit), if it ever is
+            return;
+        }
         const std::vector<platform::TextTable2::Cell> cells = lyrics.settleLost();
         if (cells.empty())
             return; // every field lost was used before, and is the library's own
@@ -978,6 +990,9 @@ void commit(ReadResult& result)
     lossKeeping() = LossKeeping();
     lossKeeping().source = result.name;
     lyrics = std::move(lib.table);
+    // Words lost while the file was still being read are told now.
+    if (const auto* words = dynamic_cast<const SongFileWords*>(lyrics.storedFile()))
+        words->tellIfLost();
     songs = lib.counter;
     filledFromFile(Records::Songs);
 }

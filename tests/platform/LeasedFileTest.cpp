@@ -324,3 +324,72 @@ TEST(LeaseBreakTime, EveryBrokenLeaseIsHeardThoughTheyBreakTogether)
     EXPECT_EQ(child.line(), QByteArray("kept 1 1"));
     EXPECT_TRUE(child.end());
 }
+
+// The descriptor the lease is taken on is shared with the reader's, which may stay open a while
+// after (the song file read ahead waits there for the start-up to take it): the lease is given
+// back all the same the moment the bytes are in memory, not once the system's time is out.
+TEST(LeaseBreakTime, TheLeaseIsGivenBackThoughTheReadersDescriptorStaysOpen)
+{
+    const ScopedLeaseBreakTime longWait(45);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lyrics6.svd"));
+    write(path, kOld);
+    const int reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat st = {};
+    ::fstat(reader, &st);
+    const std::shared_ptr<platform::LeasedFile> file =
+        platform::LeasedFile::take(reader, platform::files::identityOf(st));
+    ASSERT_TRUE(file) << "no lease granted on the test's disk";
+    const int writer = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    EXPECT_EQ(writer < 0 ? errno : 0, EWOULDBLOCK) << "the lease is not held"; // breaks it
+    int fd = -1;
+    for (const QDeadlineTimer deadline(5000); fd < 0 && !deadline.hasExpired(); QThread::msleep(10))
+        fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    EXPECT_GE(fd, 0) << "still leased";
+    EXPECT_TRUE(file->inMemory());
+    ::close(fd);
+    ::close(reader);
+}
+
+// A lease broken the moment it is granted, before the file is among those the notices have looked
+// at (the notice handled first, as on a busy machine), is heard all the same.
+TEST(LeaseBreakTime, ALeaseBrokenAsItIsTakenIsHeard)
+{
+    const ScopedLeaseBreakTime longWait(45);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lyrics6.svd"));
+    write(path, kOld);
+    class BrokenAtOnce : public FaultyDisk
+    {
+    public:
+        int setLease(int fd, int type) override
+        {
+            const int result = FaultyDisk::setLease(fd, type);
+            if (result == 0 && type == F_RDLCK) {
+                const int writer = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                broke = writer < 0 && errno == EWOULDBLOCK;
+                // The notice is handled while the lease's taking goes on no further.
+                QThread::msleep(100);
+            }
+            return result;
+        }
+        QByteArray path;
+        bool broke = false;
+    };
+    auto disk = std::make_unique<BrokenAtOnce>();
+    disk->path = QFile::encodeName(path);
+    BrokenAtOnce& seam = *disk;
+    platform::install(std::move(disk));
+    const std::shared_ptr<platform::LeasedFile> file = leased(path);
+    EXPECT_TRUE(seam.broke) << "the lease was not broken as it was taken";
+    int fd = -1;
+    for (const QDeadlineTimer deadline(5000); fd < 0 && !deadline.hasExpired(); QThread::msleep(10))
+        fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    EXPECT_GE(fd, 0) << "still leased";
+    ::close(fd);
+    platform::install(std::unique_ptr<platform::FileSystemCalls>());
+    if (file) {
+        EXPECT_TRUE(file->inMemory());
+        EXPECT_EQ(readAt(*file, 0, kOld.size()), kOld);
+    }
+}
