@@ -141,10 +141,10 @@ void forgetNotes();
 // looked), and the digest of the bytes read, once they all were. When a write (AtomicFile) comes to
 // replace a remembered file that has become another since (replaced, edited or copied in by another
 // program), that one is first kept beside it as "NAME.changed" (keepAside) and the person is told,
-// so that neither version is lost (unless what is written is not whole: AtomicFile::setNotWhole); the file the write puts in place is remembered in turn. A file
-// whose metadata changed but whose bytes are those read (touched, or the same bytes written back)
-// has not changed; without a digest, other metadata count as a change. Files never remembered are
-// written over as they are.
+// so that neither version is lost (unless what is written is not whole: AtomicFile::setNotWhole);
+// the file the write puts in place is remembered in turn. A file whose metadata changed but whose
+// bytes are those read (touched, or the same bytes written back) has not changed; without a digest,
+// other metadata count as a change. Files never remembered are written over as they are.
 void noteRead(const QString& path, const std::optional<FileIdentity>& identity,
               std::optional<quint64> digest = std::nullopt);
 // Remembers the file as it is now (or that there is none), unless it is remembered already: what

@@ -65,8 +65,8 @@ private:
     int m_fd;      // -1 once the bytes are in memory or lost
     qint64 m_size; // as leased, and as much as is taken into memory
     char* m_memory = nullptr;
-    qint64 m_kept = 0;              // the bytes taken into memory, from the start
-    Read m_short = Read::CutShort;  // why they are fewer than m_size
+    qint64 m_kept = 0;             // the bytes taken into memory, from the start
+    Read m_short = Read::CutShort; // why they are fewer than m_size
     mutable int m_error = 0;
     std::function<void()> m_whenKept;
 };

@@ -116,11 +116,11 @@ inline const QString kLostSuffix = QStringLiteral(".lost-words");
 // backup. Made afresh with each library taken in.
 struct LossKeeping
 {
-    QString source;      // the file the library was read from
-    bool done = false;   // kept aside already
-    QStringList kept;    // each file kept, and the name it is kept under
-    QStringList unkept;  // files that could be neither copied nor moved aside: not written over
-    QString unkeptWhy;   // why not, in plain words
+    QString source;     // the file the library was read from
+    bool done = false;  // kept aside already
+    QStringList kept;   // each file kept, and the name it is kept under
+    QStringList unkept; // files that could be neither copied nor moved aside: not written over
+    QString unkeptWhy;  // why not, in plain words
 };
 
 LossKeeping& lossKeeping()
@@ -150,8 +150,7 @@ void keepAsideForLoss()
         return;
     k.done = true;
     QStringList names;
-    if (!k.source.isEmpty() &&
-        !platform::files::changedSinceRead(platform::AppFolder::child(k.source)))
+    if (!k.source.isEmpty() && !platform::files::changedSinceRead(platform::AppFolder::child(k.source)))
         names.append(k.source);
     if (k.source == mainFiles().current)
         names.append(backupFiles().current);
@@ -206,10 +205,10 @@ QString lostMessage(const QString& name, const Losses& losses,
         if (shown++ == kMostShown)
             break;
         const QString what = lost.first && lost.second ? QStringLiteral("words and chords")
-                             : lost.first             ? QStringLiteral("words")
-                                                      : QStringLiteral("chords");
-        list += songRow(song, lyrics.peek(fTitle, song)) + QStringLiteral(" (") + what +
-                QStringLiteral(")\n");
+                             : lost.first              ? QStringLiteral("words")
+                                                       : QStringLiteral("chords");
+        list +=
+            songRow(song, lyrics.peek(fTitle, song)) + QStringLiteral(" (") + what + QStringLiteral(")\n");
     }
     if (int(songs.size()) > kMostShown)
         list += QStringLiteral("and %1 more songs\n").arg(int(songs.size()) - kMostShown);
@@ -323,8 +322,9 @@ private:
 
     std::optional<size_t> proofAt(qint64 offset) const
     {
-        const auto it = std::lower_bound(m_proofs.begin(), m_proofs.end(), offset,
-                                         [](const FieldProof& p, qint64 at) { return qint64(p.offset) < at; });
+        const auto it =
+            std::lower_bound(m_proofs.begin(), m_proofs.end(), offset,
+                             [](const FieldProof& p, qint64 at) { return qint64(p.offset) < at; });
         if (it == m_proofs.end() || qint64(it->offset) != offset || !it->inFile)
             return std::nullopt;
         return size_t(it - m_proofs.begin());
@@ -387,7 +387,7 @@ private:
     const FieldProofs m_proofs;
     QString m_name;
     std::weak_ptr<const SongFileWords> m_self;
-    mutable std::mutex m_mutex; // read on the windows' thread, proved where the lease is heard
+    mutable std::mutex m_mutex;       // read on the windows' thread, proved where the lease is heard
     mutable std::vector<bool> m_lost; // by proof; empty while none is
     mutable size_t m_lostCount = 0;
     mutable size_t m_toldCount = 0;

@@ -600,24 +600,26 @@ TEST_F(FilesTest, ASaveThatIsNotWholeNeverSaysNeitherVersionIsLost)
         }
         EXPECT_EQ(readFile(name), QByteArray("saved"));
         EXPECT_EQ(readFile(name + QStringLiteral(".changed")), QByteArray("theirs"));
-        EXPECT_EQ(seams.messages->shown,
-                  QStringList{whole ? QStringLiteral("The file %1 was changed outside Selvane while Selvane was "
-                                                     "running. So that neither version is lost, the changed "
-                                                     "file is kept beside it as \"%1.changed\", and Selvane's "
-                                                     "own data is saved as %1.")
-                                          .arg(name)
-                                    : QStringLiteral("The file %1 was changed outside Selvane while Selvane was "
-                                                     "running. The changed file is kept beside it as "
-                                                     "\"%1.changed\", and Selvane's own data is saved as %1, but "
-                                                     "without what Selvane could not read back from the file as "
-                                                     "it was: that is in neither version.")
-                                          .arg(name)});
+        EXPECT_EQ(
+            seams.messages->shown,
+            QStringList{whole ? QStringLiteral("The file %1 was changed outside Selvane while Selvane was "
+                                               "running. So that neither version is lost, the changed "
+                                               "file is kept beside it as \"%1.changed\", and Selvane's "
+                                               "own data is saved as %1.")
+                                    .arg(name)
+                              : QStringLiteral("The file %1 was changed outside Selvane while Selvane was "
+                                               "running. The changed file is kept beside it as "
+                                               "\"%1.changed\", and Selvane's own data is saved as %1, but "
+                                               "without what Selvane could not read back from the file as "
+                                               "it was: that is in neither version.")
+                                    .arg(name)});
         EXPECT_FALSE(platform::files::changedSinceRead(path)); // the program's own file now
     }
     // Touched, its bytes as read, a file has not changed; a file never read, or gone, neither.
     writeFile(QStringLiteral("touched.svd"), "same");
     const QString touched = appPath(QStringLiteral("touched.svd"));
-    platform::files::noteRead(touched, platform::files::identityOf(touched), platform::files::digestOf("same"));
+    platform::files::noteRead(touched, platform::files::identityOf(touched),
+                              platform::files::digestOf("same"));
     replaceWith("same")(touched);
     EXPECT_FALSE(platform::files::changedSinceRead(touched));
     writeFile(QStringLiteral("unread.svd"), "theirs");

@@ -13,9 +13,9 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <linux/magic.h>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -43,8 +43,9 @@ std::shared_ptr<platform::LeasedFile> leased(const QString& path)
 QByteArray readAt(const platform::LeasedFile& file, qint64 offset, qint64 length)
 {
     QByteArray bytes(length, Qt::Uninitialized);
-    return file.readAt(bytes.data(), length, offset) == platform::LeasedFile::Read::Whole ? bytes
-                                                                                        : QByteArray("(none)");
+    return file.readAt(bytes.data(), length, offset) == platform::LeasedFile::Read::Whole
+               ? bytes
+               : QByteArray("(none)");
 }
 
 // What the system says to a lease asked for on `fd`: 0 when it grants one (given back at once).
@@ -238,11 +239,16 @@ TEST(LeasedFile, LeasedOnlyOnADiskThisMachineAloneWrites)
         bool leased;
     };
     const Case cases[] = {
-        {"ext4", EXT4_SUPER_MAGIC, true},           {"xfs", XFS_SUPER_MAGIC, true},
-        {"btrfs", BTRFS_SUPER_MAGIC, true},         {"tmpfs", TMPFS_MAGIC, true},
-        {"overlayfs", OVERLAYFS_SUPER_MAGIC, false}, {"ecryptfs", ECRYPTFS_SUPER_MAGIC, false},
-        {"FUSE", FUSE_SUPER_MAGIC, false},          {"NFS", NFS_SUPER_MAGIC, false},
-        {"SMB", 0xFE534D42, false},          {"9p", V9FS_MAGIC, false},
+        {"ext4", EXT4_SUPER_MAGIC, true},
+        {"xfs", XFS_SUPER_MAGIC, true},
+        {"btrfs", BTRFS_SUPER_MAGIC, true},
+        {"tmpfs", TMPFS_MAGIC, true},
+        {"overlayfs", OVERLAYFS_SUPER_MAGIC, false},
+        {"ecryptfs", ECRYPTFS_SUPER_MAGIC, false},
+        {"FUSE", FUSE_SUPER_MAGIC, false},
+        {"NFS", NFS_SUPER_MAGIC, false},
+        {"SMB", 0xFE534D42, false},
+        {"9p", V9FS_MAGIC, false},
         {"VirtualBox's shared folders", 0x786f4256, false},
         {"a disk no one knows", 0x12345678, false},
     };
@@ -256,9 +262,10 @@ TEST(LeasedFile, LeasedOnlyOnADiskThisMachineAloneWrites)
         EXPECT_EQ(leased(path) != nullptr, c.leased);
         const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
         EXPECT_EQ(platform::files::diskKindOf(fd),
-                  c.leased                                                                    ? platform::files::DiskKind::Local
-                  : c.type == OVERLAYFS_SUPER_MAGIC || c.type == ECRYPTFS_SUPER_MAGIC ? platform::files::DiskKind::Stacked
-                                                                                      : platform::files::DiskKind::Other);
+                  c.leased ? platform::files::DiskKind::Local
+                  : c.type == OVERLAYFS_SUPER_MAGIC || c.type == ECRYPTFS_SUPER_MAGIC
+                      ? platform::files::DiskKind::Stacked
+                      : platform::files::DiskKind::Other);
         ::close(fd);
     }
     class NoDiskKind : public FaultyDisk
@@ -299,7 +306,8 @@ TEST(LeaseBreakTime, EveryBrokenLeaseIsHeardThoughTheyBreakTogether)
 {
     const ScopedLeaseBreakTime longWait(45); // as the system has it, whatever another test left
     QTemporaryDir dir;
-    const QStringList paths = {dir.filePath(QStringLiteral("one.svd")), dir.filePath(QStringLiteral("two.svd"))};
+    const QStringList paths = {dir.filePath(QStringLiteral("one.svd")),
+                               dir.filePath(QStringLiteral("two.svd"))};
     for (const QString& path : paths)
         write(path, kOld);
     LeaseChild child(QStringLiteral(SELVANE_LEASE_CHILD), QStringList{QStringLiteral("files")} + paths);

@@ -143,16 +143,23 @@ TEST_F(LeasedWordsTest, WordsThatCannotBeReadBackAsTheyWereAreLostAndTold)
     for (int i = 20; i < kSongs; ++i)
         fromTwenty << QStringLiteral("%1 Song %1 (words and chords)").arg(i);
     const Case cases[] = {
-        {"other words in their place", FaultyDisk::Reads::OtherBytes, 5, fWords,
+        {"other words in their place",
+         FaultyDisk::Reads::OtherBytes,
+         5,
+         fWords,
          [](int song, int field) { return song == 5 && field == fWords; },
-         QStringLiteral("Another program changed \"lyrics6.svd\" while Selvane could not hold it ") + unheld + '.',
+         QStringLiteral("Another program changed \"lyrics6.svd\" while Selvane could not hold it ") + unheld +
+             '.',
          {QStringLiteral("5 Song 05 (words)")}},
         {"the file cut short beneath", FaultyDisk::Reads::EndAt, 20, fWords,
          [](int song, int) { return song >= 20; },
-         QStringLiteral("Another program cut \"lyrics6.svd\" short while Selvane could not hold it ") + unheld +
-             '.',
+         QStringLiteral("Another program cut \"lyrics6.svd\" short while Selvane could not hold it ") +
+             unheld + '.',
          fromTwenty},
-        {"a failing disk", FaultyDisk::Reads::FailFrom, 38, fChords,
+        {"a failing disk",
+         FaultyDisk::Reads::FailFrom,
+         38,
+         fChords,
          [](int song, int field) { return song == 39 || (song == 38 && field == fChords); },
          QStringLiteral("\"lyrics6.svd\" could not be read again: the disk reported an error."),
          {QStringLiteral("38 Song 38 (chords)"), QStringLiteral("39 Song 39 (words and chords)")}},
@@ -175,16 +182,17 @@ TEST_F(LeasedWordsTest, WordsThatCannotBeReadBackAsTheyWereAreLostAndTold)
         }
         QCoreApplication::processEvents();
         ASSERT_EQ(seams.messages->shown.size(), 1);
-        EXPECT_EQ(seams.messages->shown[0],
-                  c.why +
-                      QStringLiteral("\nThe words or chords of these songs could not be read back as they were, "
-                                     "so they are left empty, and nothing the file holds now is taken for "
-                                     "them:\n") +
-                      c.told.join(QLatin1Char('\n')) +
-                      QStringLiteral("\n\"lyrics6.svd\", which may still hold them, is kept as "
-                                     "\"lyrics6.svd.lost-words\". \"lybak6.svd\", which may still hold them, is "
-                                     "kept as \"lybak6.svd.lost-words\". Every other song, and every change you "
-                                     "make, is saved as usual."));
+        EXPECT_EQ(
+            seams.messages->shown[0],
+            c.why +
+                QStringLiteral("\nThe words or chords of these songs could not be read back as they were, "
+                               "so they are left empty, and nothing the file holds now is taken for "
+                               "them:\n") +
+                c.told.join(QLatin1Char('\n')) +
+                QStringLiteral("\n\"lyrics6.svd\", which may still hold them, is kept as "
+                               "\"lyrics6.svd.lost-words\". \"lybak6.svd\", which may still hold them, is "
+                               "kept as \"lybak6.svd.lost-words\". Every other song, and every change you "
+                               "make, is saved as usual."));
         EXPECT_EQ(seams.messages->beeps, 1);
         EXPECT_EQ(readFile(QStringLiteral("lyrics6.svd.lost-words")), file);
         EXPECT_EQ(readFile(QStringLiteral("lybak6.svd.lost-words")), backup);
@@ -235,7 +243,8 @@ TEST_F(LeasedWordsTest, EveryFieldIsProvedWhenTheFileIsTakenIntoMemory)
     for (const QDeadlineTimer deadline(10000); seams.messages->shown.isEmpty() && !deadline.hasExpired();)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     ASSERT_EQ(seams.messages->shown.size(), 1);
-    EXPECT_TRUE(seams.messages->shown[0].contains(QStringLiteral(":\n5 Song 05 (words)\n9 Song 09 (chords)\n")))
+    EXPECT_TRUE(
+        seams.messages->shown[0].contains(QStringLiteral(":\n5 Song 05 (words)\n9 Song 09 (chords)\n")))
         << seams.messages->shown[0].toStdString();
     for (int i = 0; i < kSongs; ++i) {
         QStringList expected = library[size_t(i)];
@@ -360,7 +369,8 @@ protected:
         BakupLyrics();
         file = readFile(QStringLiteral("lyrics6.svd"));
         backup = readFile(QStringLiteral("lybak6.svd"));
-        child.emplace(QStringLiteral(SELVANE_LEASE_CHILD), QStringList{QStringLiteral("library"), m_dir.path()});
+        child.emplace(QStringLiteral(SELVANE_LEASE_CHILD),
+                      QStringList{QStringLiteral("library"), m_dir.path()});
         ASSERT_EQ(child->line(), QByteArray("ready")) << child->errors().toStdString();
         EXPECT_EQ(child->ask("words 3").text, library[3][fWords]);
     }
@@ -369,8 +379,8 @@ protected:
     void whileStopped(const std::function<void(int fd)>& change)
     {
         child->stop();
-        const int fd = ::open(QFile::encodeName(appPath(QStringLiteral("lyrics6.svd"))).constData(),
-                              O_RDWR | O_CLOEXEC);
+        const int fd =
+            ::open(QFile::encodeName(appPath(QStringLiteral("lyrics6.svd"))).constData(), O_RDWR | O_CLOEXEC);
         ASSERT_GE(fd, 0);
         change(fd);
         ::close(fd);
@@ -391,15 +401,18 @@ TEST_F(LeaseBreakTime, WordsChangedWhileSelvaneWasStoppedAreLostAndTold)
 {
     const Place five = placeOf(file, 5, fWords);
     const QByteArray theirs = otherWords(five.length);
-    whileStopped([&](int fd) { ASSERT_EQ(::pwrite(fd, theirs.constData(), size_t(theirs.size()), five.at), theirs.size()); });
+    whileStopped([&](int fd) {
+        ASSERT_EQ(::pwrite(fd, theirs.constData(), size_t(theirs.size()), five.at), theirs.size());
+    });
     const LeaseChild::Answer five5 = child->ask("words 5");
     EXPECT_EQ(five5.text, QString());
     QStringList shown = five5.messages;
     if (shown.isEmpty())
         shown = child->messagesUntil(QStringLiteral("Another program"));
     ASSERT_EQ(shown.size(), 1) << shown.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Another program changed \"lyrics6.svd\" while Selvane could "
-                                                   "not hold it (Selvane was stopped for longer")))
+    EXPECT_TRUE(
+        shown[0].startsWith(QStringLiteral("Another program changed \"lyrics6.svd\" while Selvane could "
+                                           "not hold it (Selvane was stopped for longer")))
         << shown[0].toStdString();
     EXPECT_TRUE(shown[0].contains(QStringLiteral(":\n5 Song 05 (words)\n\"lybak6.svd\", which may still hold "
                                                  "them, is kept as \"lybak6.svd.lost-words\". Every other")))

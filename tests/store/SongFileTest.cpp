@@ -967,14 +967,15 @@ TEST_F(SongFileTest, WordsLeftInTheSongFileOutliveAnotherProgramChangingIt)
             QString songsLost;
             for (const int i : {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20})
                 songsLost += QStringLiteral("%1 %2 (words and chords)\n").arg(i).arg(lyrics.peek(fTitle, i));
-            EXPECT_EQ(seams.messages->shown[1],
-                      QStringLiteral("Another program asked to change \"lyrics6.svd\", and there was not enough "
-                                     "memory to keep what Selvane had not yet read of it.\nThe words or chords of "
-                                     "these songs could not be read back as they were, so they are left empty, "
-                                     "and nothing the file holds now is taken for them:\n") +
-                          songsLost +
-                          QStringLiteral("and 19 more songs\nNo file Selvane keeps holds them now. Every other "
-                                         "song, and every change you make, is saved as usual."));
+            EXPECT_EQ(
+                seams.messages->shown[1],
+                QStringLiteral("Another program asked to change \"lyrics6.svd\", and there was not enough "
+                               "memory to keep what Selvane had not yet read of it.\nThe words or chords of "
+                               "these songs could not be read back as they were, so they are left empty, "
+                               "and nothing the file holds now is taken for them:\n") +
+                    songsLost +
+                    QStringLiteral("and 19 more songs\nNo file Selvane keeps holds them now. Every other "
+                                   "song, and every change you make, is saved as usual."));
             EXPECT_FALSE(songFileHeld());
             BakupLyrics();
             EXPECT_EQ(readFile(QStringLiteral("lybak6.svd")), readFile(QStringLiteral("lyrics6.svd")));

@@ -132,7 +132,8 @@ LeaseChild::Answer LeaseChild::ask(const QByteArray& command)
             answer.done = true;
             break;
         }
-        const QString text = QString::fromUtf8(QByteArray::fromPercentEncoding(said->mid(said->indexOf(' ') + 1)));
+        const QString text =
+            QString::fromUtf8(QByteArray::fromPercentEncoding(said->mid(said->indexOf(' ') + 1)));
         if (said->startsWith("message "))
             answer.messages.append(text);
         else if (said->startsWith("text "))

@@ -78,9 +78,9 @@ public:
     // The messages shown until one comes that holds `part`, asking "wait" until `msecs` pass.
     QStringList messagesUntil(const QString& part, int msecs = 20000);
     void send(const QByteArray& line);
-    void stop();  // SIGSTOP; returns once the system has stopped it
-    void goOn();  // SIGCONT
-    bool end();   // its input closed: true once it ended by itself, as it should
+    void stop(); // SIGSTOP; returns once the system has stopped it
+    void goOn(); // SIGCONT
+    bool end();  // its input closed: true once it ended by itself, as it should
     QString errors() { return QString::fromLocal8Bit(m_process.readAllStandardError()); }
 
 private:
