@@ -11,6 +11,8 @@ packages=(
     poppler-utils fonts-liberation
     xvfb openbox libx11-dev libxtst-dev libxdamage-dev
     desktop-file-utils libglib2.0-bin
+    # A disk written from elsewhere, for the tests of the song file kept open: a FUSE mount.
+    bindfs fuse3
 )
 if [ "${1:-}" = fuzz ]; then
     packages+=(clang-19 libclang-rt-19-dev llvm-19)

@@ -1,5 +1,6 @@
 #include "platform/AppFolder.h"
 
+#include "platform/Files.h"
 #include "platform/Seams.h"
 
 #include <QCoreApplication>
@@ -15,7 +16,6 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/vfs.h>
 #include <thread>
 #include <unistd.h>
 
@@ -183,36 +183,12 @@ std::optional<Lock> Guard::take(const QByteArray& path, const QByteArray& folder
     }
 }
 
-// Whether the disk is one whose every lock this machine's kernel knows: a local one, not a network
-// disk where a copy on another machine may hold a lock that no list here shows.
+// Whether the disk is one whose every lock this machine's kernel knows: a local one, or one the
+// kernel lays over a local one (overlayfs, ecryptfs), not a network disk where a copy on another
+// machine may hold a lock that no list here shows.
 bool locksAllKnownHere(int fd)
 {
-    struct statfs disk;
-    if (fileSystemCalls().fstatfs(fd, &disk) != 0)
-        return false;
-    switch (static_cast<unsigned long>(disk.f_type)) {
-    case 0xEF53:     // ext2, ext3, ext4
-    case 0x58465342: // xfs
-    case 0x9123683E: // btrfs
-    case 0x01021994: // tmpfs
-    case 0x858458F6: // ramfs
-    case 0x794C7630: // overlayfs
-    case 0xF2F52010: // f2fs
-    case 0x2FC12FC1: // zfs
-    case 0xCA451A4E: // bcachefs
-    case 0x3153464A: // jfs
-    case 0x52654973: // reiserfs
-    case 0x3434:     // nilfs
-    case 0xF15F:     // ecryptfs
-    case 0x4D44:     // fat
-    case 0x2011BAB0: // exfat
-    case 0x5346544E: // ntfs
-    case 0x7366746E: // ntfs3
-    case 0x482B:     // hfs+
-        return true;
-    default:
-        return false;
-    }
+    return files::diskKindOf(fd) != files::DiskKind::Other;
 }
 
 // How the kernel's list of locks names the disk of `st`. The list names a disk by the device the

@@ -22,6 +22,7 @@
 #include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace platform {
@@ -180,8 +181,17 @@ std::optional<Seen> lastSeen(const QString& path)
     return *it;
 }
 
-QString changedMessage(const QString& path, const QString& keptAs)
+// `whole`: what Selvane saves holds all it read; otherwise some of it could not be read back as it
+// was, and is in neither file.
+QString changedMessage(const QString& path, const QString& keptAs, bool whole)
 {
+    if (!whole)
+        return QStringLiteral(
+                   "The file %1 was changed outside Selvane while Selvane was running. The changed "
+                   "file is kept beside it as \"%2\", and Selvane's own data is saved as %1, but "
+                   "without what Selvane could not read back from the file as it was: that is in "
+                   "neither version.")
+            .arg(QFileInfo(path).fileName(), QFileInfo(keptAs).fileName());
     return QStringLiteral(
                "The file %1 was changed outside Selvane while Selvane was running. So that neither "
                "version is lost, the changed file is kept beside it as \"%2\", and Selvane's own "
@@ -340,6 +350,44 @@ quint64 digestOf(QByteArrayView bytes)
     return digest.value();
 }
 
+quint64 keyedDigest(QByteArrayView bytes)
+{
+    // Qt's hash, with a key of our own beside the one Qt draws for each run.
+    static const size_t key = size_t(QRandomGenerator::system()->generate64()) | 1;
+    return qHashBits(bytes.data(), size_t(bytes.size()), key);
+}
+
+DiskKind diskKindOf(int fd)
+{
+    struct statfs disk;
+    if (fileSystemCalls().fstatfs(fd, &disk) != 0)
+        return DiskKind::Other;
+    switch (static_cast<unsigned long>(disk.f_type)) {
+    case 0xEF53:     // ext2, ext3, ext4
+    case 0x58465342: // xfs
+    case 0x9123683E: // btrfs
+    case 0x01021994: // tmpfs
+    case 0x858458F6: // ramfs
+    case 0xF2F52010: // f2fs
+    case 0x2FC12FC1: // zfs
+    case 0xCA451A4E: // bcachefs
+    case 0x3153464A: // jfs
+    case 0x52654973: // reiserfs
+    case 0x3434:     // nilfs
+    case 0x4D44:     // fat
+    case 0x2011BAB0: // exfat
+    case 0x5346544E: // ntfs
+    case 0x7366746E: // ntfs3
+    case 0x482B:     // hfs+
+        return DiskKind::Local;
+    case 0x794C7630: // overlayfs
+    case 0xF15F:     // ecryptfs
+        return DiskKind::Stacked;
+    default:
+        return DiskKind::Other;
+    }
+}
+
 namespace {
 // The digest of what the file holds now; nothing when it cannot be read whole.
 std::optional<quint64> digestOfFile(const QString& path)
@@ -382,6 +430,14 @@ void noteRead(const QString& path, const std::optional<FileIdentity>& identity, 
     ReadNotes& notes = readNotes();
     const QMutexLocker locked(&notes.mutex);
     notes.files.insert(QFileInfo(path).absoluteFilePath(), {identity, digest});
+}
+
+bool changedSinceRead(const QString& path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const std::optional<Seen> read = lastSeen(absolute);
+    const std::optional<FileIdentity> now = identityOf(absolute);
+    return read && now && changedSince(*read, absolute, *now);
 }
 
 void noteAsFound(const QString& path)
@@ -514,7 +570,7 @@ void AtomicFile::commit()
                                : QString();
     const auto tell = [&] {
         if (!keptAs.isEmpty())
-            messages().show(changedMessage(m_noted, keptAs));
+            messages().show(changedMessage(m_noted, keptAs, m_whole));
     };
     try {
         replace();

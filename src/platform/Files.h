@@ -95,6 +95,21 @@ private:
 };
 quint64 digestOf(QByteArrayView bytes);
 
+// The digest of a run of bytes (a field of a file as it was read), fast and keyed at random once in
+// each run of the program, so that no file can be made to give the digest of other bytes.
+quint64 keyedDigest(QByteArrayView bytes);
+
+// Which kind of disk a file lies on, by the file system the kernel names for it (fstatfs, through
+// the file-system seam): the one list of the disks this machine's kernel keeps.
+enum class DiskKind {
+    Local,   // written by this machine's kernel alone (ext4, xfs, btrfs, tmpfs and the like)
+    Stacked, // laid by the kernel over another file system (overlayfs, ecryptfs): the kernel keeps
+             // its locks, but the layer beneath can be written without passing through it
+    Other,   // written from elsewhere, or not known: a network disk, FUSE (sshfs, bindfs, rclone,
+             // gvfs, virtiofs), a virtual machine's shared folder
+};
+DiskKind diskKindOf(int fd);
+
 // Every file the program reads is opened here: only a regular file, and without waiting. A pipe
 // (whose opening would wait for a writer for ever), a device (which may never end), a folder or
 // a socket raises NilObjectError, as a file that cannot be opened does. Returns the descriptor,
@@ -126,15 +141,19 @@ void forgetNotes();
 // looked), and the digest of the bytes read, once they all were. When a write (AtomicFile) comes to
 // replace a remembered file that has become another since (replaced, edited or copied in by another
 // program), that one is first kept beside it as "NAME.changed" (keepAside) and the person is told,
-// so that neither version is lost; the file the write puts in place is remembered in turn. A file
-// whose metadata changed but whose bytes are those read (touched, or the same bytes written back)
-// has not changed; without a digest, other metadata count as a change. Files never remembered are
-// written over as they are.
+// so that neither version is lost (unless what is written is not whole: AtomicFile::setNotWhole);
+// the file the write puts in place is remembered in turn. A file whose metadata changed but whose
+// bytes are those read (touched, or the same bytes written back) has not changed; without a digest,
+// other metadata count as a change. Files never remembered are written over as they are.
 void noteRead(const QString& path, const std::optional<FileIdentity>& identity,
               std::optional<quint64> digest = std::nullopt);
 // Remembers the file as it is now (or that there is none), unless it is remembered already: what
 // the program found in its place when it started, for a file it did not read.
 void noteAsFound(const QString& path);
+// Whether a file remembered as read (noteRead) has become another since, as a write over it would
+// find (its bytes compared where its metadata differ); false for a file never remembered, and for
+// one that is gone.
+bool changedSinceRead(const QString& path);
 inline const QString kChangedSuffix = QStringLiteral(".changed");
 
 // Keeps a copy of the file beside it, named the file's name and the suffix (".unreadable"), or
@@ -171,6 +190,10 @@ public:
     bool keptUnreadable() const { return m_keptUnreadable; }
     // What is saved, in the person's words ("The rota"), for a message of the save; empty: a file.
     void setSubject(const QString& subject) { m_subject = subject; }
+    // What is written lacks some of what was read (parts that could not be read back as they
+    // were): a file changed outside is kept aside all the same, but the message no longer says that
+    // neither version is lost.
+    void setNotWhole() { m_whole = false; }
 
 private:
     [[noreturn]] void fail(const char* what) const;
@@ -189,6 +212,7 @@ private:
     int m_fd = -1;
     bool m_keptUnreadable = false;
     bool m_committed = false;
+    bool m_whole = true;
 };
 
 // Removes from the folder what saves that were killed left there: regular files named as a save

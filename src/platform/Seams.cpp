@@ -113,6 +113,11 @@ int FileSystemCalls::setLease(int fd, int type)
     return ::fcntl(fd, F_SETLEASE, type);
 }
 
+ssize_t FileSystemCalls::pread(int fd, void* to, size_t size, off_t offset)
+{
+    return ::pread(fd, to, size, offset);
+}
+
 int FileSystemCalls::access(const char* path, int mode)
 {
     return ::faccessat(AT_FDCWD, path, mode, AT_EACCESS);

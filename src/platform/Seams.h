@@ -39,10 +39,10 @@ public:
     virtual qint64 msecsNow() = 0;
 };
 
-// The file-system calls behind every save and the folder's lock, each returning what the system call
-// of its name returns (errno set on a failure). These are the real ones; a test puts in one that
-// fails where a full disk, a read-only folder or a failing device would, or locks as a network disk
-// does.
+// The file-system calls behind every save, the folder's lock and the song file kept open, each
+// returning what the system call of its name returns (errno set on a failure). These are the real
+// ones; a test puts in one that fails where a full disk, a read-only folder or a failing device
+// would, or locks as a network disk does.
 class FileSystemCalls
 {
 public:
@@ -59,6 +59,9 @@ public:
     virtual int fstatfs(int fd, struct statfs* out); // which kind of disk a file is on
     // fcntl(F_SETLEASE): a network disk grants none.
     virtual int setLease(int fd, int type);
+    // The reads of a leased file, kept open to be read from later: a test makes one fail, or give
+    // other bytes, as a failing disk or one written from elsewhere would.
+    virtual ssize_t pread(int fd, void* to, size_t size, off_t offset);
     // Whether this process may reach `path` as `mode` asks (W_OK: write in it), by its effective
     // user, as faccessat(AT_EACCESS) tells.
     virtual int access(const char* path, int mode);

@@ -42,14 +42,16 @@ bool TextTable2::isStored(int k) const
     return !m_slices.empty() && m_slices[size_t(k)].form == StoredSlice::Stored;
 }
 
-QByteArrayView TextTable2::storedBytes(int k, QByteArray& scratch) const
+std::optional<QByteArrayView> TextTable2::storedBytes(int k, QByteArray& scratch) const
 {
     const StoredSlice& slice = m_slices[size_t(k)];
     if (slice.offset < StoredSlice::kInFile)
         return QByteArrayView(m_stored->constData() + slice.offset, qsizetype(slice.length));
+    // The one way to a cell's bytes in the stored file, each time proved by it.
     if (!m_file || !m_file->bytesAt(slice.offset - StoredSlice::kInFile, qint64(slice.length), scratch)) {
         scratch.clear();
         m_storedLost = true;
+        return std::nullopt;
     }
     return scratch;
 }
@@ -57,7 +59,8 @@ QByteArrayView TextTable2::storedBytes(int k, QByteArray& scratch) const
 QString TextTable2::storedText(int k) const
 {
     QByteArray scratch;
-    return textcodec::decode(storedBytes(k, scratch));
+    const std::optional<QByteArrayView> bytes = storedBytes(k, scratch);
+    return bytes ? textcodec::decode(*bytes) : QString();
 }
 
 // An entry of m_texts for a cell that had none, the cell's slice pointing to it.
@@ -93,8 +96,12 @@ QString& TextTable2::cell(int k)
     }
     StoredSlice& slice = m_slices[size_t(k)];
     if (slice.form == StoredSlice::Stored) {
-        QString text = storedText(k);
-        return newText(slice) = std::move(text);
+        QByteArray scratch;
+        const std::optional<QByteArrayView> bytes = storedBytes(k, scratch);
+        QString& text = newText(slice) = bytes ? textcodec::decode(*bytes) : QString();
+        if (!bytes)
+            slice.length = StoredSlice::kLost;
+        return text;
     }
     if (slice.offset == kNoText)
         return newText(slice);
@@ -147,10 +154,28 @@ std::optional<QByteArrayView> TextTable2::storedUtf8(int i, int j, QByteArray& s
     const int k = index(i, j);
     if (!isStored(k))
         return std::nullopt;
-    const QByteArrayView bytes = storedBytes(k, scratch);
-    if (textcodec::isValidUtf8(bytes))
+    const std::optional<QByteArrayView> bytes = storedBytes(k, scratch);
+    if (bytes && textcodec::isValidUtf8(*bytes))
         return bytes;
     return std::nullopt;
+}
+
+std::vector<TextTable2::Cell> TextTable2::settleLost()
+{
+    std::vector<Cell> lost;
+    const auto width = size_t(m_ub1 + 1);
+    for (size_t k = 0; k < m_slices.size(); ++k) {
+        StoredSlice& slice = m_slices[k];
+        if (slice.form == StoredSlice::Stored && slice.offset >= StoredSlice::kInFile &&
+            (!m_file || m_file->isLost(slice.offset - StoredSlice::kInFile))) {
+            newText(slice);
+            slice.length = StoredSlice::kLost;
+            m_storedLost = true;
+        }
+        if (slice.form == StoredSlice::Text && slice.length == StoredSlice::kLost)
+            lost.push_back({int(k % width), int(k / width)});
+    }
+    return lost;
 }
 
 void TextTable2::takeAllStored()

@@ -27,6 +27,9 @@ struct StoredSlice
     // A slice from this offset on lies in the table's stored file (TextTable2::keepStored), at
     // offset - kInFile; one below it, in the table's stored bytes.
     static constexpr qint64 kInFile = qint64(1) << 38;
+    // The length of a cell in Text form whose stored bytes were lost (StoredFile::bytesAt): it was
+    // taken for empty, and what the person types into it since is theirs. Other Text cells have 0.
+    static constexpr quint64 kLost = 1;
     qint64 offset : 40 = 0;
     quint64 length : 23 = 0;
     quint64 form : 1 = Text;
@@ -43,8 +46,11 @@ class StoredFile
 public:
     virtual ~StoredFile() = default;
     // Into `out`, the bytes a cell's text is decoded from, of the slice of `length` bytes at
-    // `offset` in the file. False, with `out` empty, when they cannot be had.
+    // `offset` in the file, only when they are proved to be those read there at first. False, with
+    // `out` empty, when they cannot be had or are no longer those: the slice is lost then, for good.
     virtual bool bytesAt(qint64 offset, qint64 length, QByteArray& out) const = 0;
+    // Whether the slice at `offset` is known to be lost, without reading it.
+    virtual bool isLost(qint64 offset) const = 0;
 };
 
 // Tables of text with a lower bound of 0 and an upper bound in each dimension, as the program's
@@ -77,16 +83,30 @@ public:
     // text would give: writers copy them instead of decoding and encoding again. They lie in
     // `scratch` when the cell's slice is in the stored file.
     std::optional<QByteArrayView> storedUtf8(int i, int j, QByteArray& scratch) const;
-    // False once a cell's stored bytes could not be read from the stored file: its text was
-    // taken for empty.
+    // False once a cell's stored bytes were lost (the stored file could not give them as they were
+    // read): its text was taken for empty, and what is written from the table lacks them.
     bool storedIntact() const { return !m_storedLost; }
+    // Every cell whose stored bytes are lost (the stored file says so, or a read found it) becomes
+    // empty text marked lost (StoredSlice::kLost), no longer read from the file; returns every cell
+    // so marked, as field and record, those marked before too. A cell keeps its mark while it
+    // lives, whatever is typed into it since.
+    struct Cell
+    {
+        int field;
+        int record;
+        bool operator==(const Cell&) const = default;
+    };
+    std::vector<Cell> settleLost();
+    // The file cells still as read are read from, if any.
+    const StoredFile* storedFile() const { return m_file.get(); }
 
 private:
     int index(int i, int j) const;
     size_t cellCount() const;
     QString& cell(int k);
     bool isStored(int k) const;
-    QByteArrayView storedBytes(int k, QByteArray& scratch) const;
+    // The stored bytes of cell k, or nothing when they are lost.
+    std::optional<QByteArrayView> storedBytes(int k, QByteArray& scratch) const;
     QString storedText(int k) const;
     QString& newText(StoredSlice& slice);
     void dropText(const StoredSlice& slice);

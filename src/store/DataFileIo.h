@@ -179,6 +179,8 @@ public:
     }
     // A text the layout could not hold whole, in plain words ("the note of 12 March").
     void noteShortened(const QString& what);
+    // What is written lacks some of what was read (files::AtomicFile::setNotWhole).
+    void setNotWhole() { m_file.setNotWhole(); }
     void commit();
 
 private:

@@ -15,13 +15,15 @@
 #include "store/StoreHooks.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QStringEncoder>
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <future>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -82,37 +84,191 @@ qsizetype decodeField(QByteArrayView raw, char* out, QByteArray& compact)
     return length;
 }
 
-// Words or a chord version that could not be read back from the song file they were left in:
-// the song files are held (heldfiles) and the person told, once the windows are free to tell.
-void tellWordsLost(const QString& name)
+// What a field left in the song file was when the file was read: where it lies, how long it is,
+// and the digest of its bytes (files::keyedDigest), taken as they were first looked at. One for
+// each song's words and each chord version, in file order; inFile is 0 for a field read into
+// memory instead, which needs no proof.
+struct FieldProof
 {
-    const auto hold = [name] {
-        store::heldfiles::loadOrTell([&] {
-            store::heldfiles::hold(name, {mainFiles().current, backupFiles().current},
-                                   std::make_exception_ptr(std::runtime_error("words lost")));
-        });
-    };
-    if (QCoreApplication* const app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, hold, Qt::QueuedConnection);
-    else
-        hold();
+    quint64 offset : 40;
+    quint64 length : 23;
+    quint64 inFile : 1;
+    quint64 digest;
+};
+static_assert(sizeof(FieldProof) == 16);
+constexpr qint64 kMostProofOffset = (qint64(1) << 40) - 1;
+using FieldProofs = std::vector<FieldProof, platform::bulk::Allocator<FieldProof>>;
+
+// Why fields left in the song file could not be read back as they were.
+struct Losses
+{
+    bool changed = false;  // their bytes are others now
+    bool cutShort = false; // the file ends before them
+    int diskError = 0;     // the system failed the read (an errno value)
+    bool noMemory = false; // no memory to take the file in when its lease was broken
+};
+
+inline const QString kLostSuffix = QStringLiteral(".lost-words");
+
+// Once words or chord versions of the library were lost, every file that may still hold them is
+// kept aside before anything writes over it, once: the song file they were read from (unless
+// another program's file has taken its place, which a save keeps as "NAME.changed"), and the song
+// backup. Made afresh with each library taken in.
+struct LossKeeping
+{
+    QString source;     // the file the library was read from
+    bool done = false;  // kept aside already
+    QStringList kept;   // each file kept, and the name it is kept under
+    QStringList unkept; // files that could be neither copied nor moved aside: not written over
+    QString unkeptWhy;  // why not, in plain words
+};
+
+LossKeeping& lossKeeping()
+{
+    static LossKeeping keeping;
+    return keeping;
 }
+
+// False, with the person told why, for a file that may still hold what the library lost and
+// could not be kept aside.
+bool mayWriteOverLoss(const QString& name)
+{
+    if (!lossKeeping().unkept.contains(name))
+        return true;
+    platform::messages().show(
+        QStringLiteral("Nothing was saved to \"%1\": it may still hold words or chords Selvane lost, "
+                       "and it could not be kept aside (%2), so until Selvane starts again it writes "
+                       "nothing to it.")
+            .arg(name, lossKeeping().unkeptWhy));
+    return false;
+}
+
+void keepAsideForLoss()
+{
+    LossKeeping& k = lossKeeping();
+    if (k.done)
+        return;
+    k.done = true;
+    QStringList names;
+    if (!k.source.isEmpty() && !platform::files::changedSinceRead(platform::AppFolder::child(k.source)))
+        names.append(k.source);
+    if (k.source == mainFiles().current)
+        names.append(backupFiles().current);
+    for (const QString& name : names) {
+        try {
+            const QString as = platform::files::keepAside(platform::AppFolder::child(name), kLostSuffix);
+            if (!as.isEmpty())
+                k.kept << name << QFileInfo(as).fileName();
+        } catch (const platform::NilObjectError& error) {
+            k.unkept.append(name);
+            const auto* written = dynamic_cast<const platform::files::WriteError*>(&error);
+            k.unkeptWhy = written ? platform::files::reasonOf(written->error())
+                                  : QStringLiteral("it could not be copied");
+        }
+    }
+}
+
+// What the person is told once fields left in the song file `name` were lost: why, the songs, and
+// where what may still hold them is kept.
+QString lostMessage(const QString& name, const Losses& losses,
+                    const std::vector<platform::TextTable2::Cell>& cells)
+{
+    const QString unheld = QStringLiteral(
+        "Selvane was stopped for longer than the system lets other programs wait for it, or the disk "
+        "the file lies on is written from elsewhere");
+    QStringList why;
+    if (losses.changed && losses.cutShort)
+        why << QStringLiteral("Another program changed \"%1\" and cut it short while Selvane could not "
+                              "hold it (%2).")
+                   .arg(name, unheld);
+    else if (losses.changed)
+        why << QStringLiteral("Another program changed \"%1\" while Selvane could not hold it (%2).")
+                   .arg(name, unheld);
+    else if (losses.cutShort)
+        why << QStringLiteral("Another program cut \"%1\" short while Selvane could not hold it (%2).")
+                   .arg(name, unheld);
+    if (losses.diskError != 0)
+        why << QStringLiteral("\"%1\" could not be read again: %2.")
+                   .arg(name, platform::files::reasonOf(losses.diskError));
+    if (losses.noMemory)
+        why << QStringLiteral("Another program asked to change \"%1\", and there was not enough memory "
+                              "to keep what Selvane had not yet read of it.")
+                   .arg(name);
+    // The songs, in order, each once, with what of it was lost.
+    std::map<int, std::pair<bool, bool>> songs;
+    for (const platform::TextTable2::Cell& cell : cells)
+        (cell.field == fChords ? songs[cell.record].second : songs[cell.record].first) = true;
+    constexpr int kMostShown = 20;
+    QString list;
+    int shown = 0;
+    for (const auto& [song, lost] : songs) {
+        if (shown++ == kMostShown)
+            break;
+        const QString what = lost.first && lost.second ? QStringLiteral("words and chords")
+                             : lost.first              ? QStringLiteral("words")
+                                                       : QStringLiteral("chords");
+        list +=
+            songRow(song, lyrics.peek(fTitle, song)) + QStringLiteral(" (") + what + QStringLiteral(")\n");
+    }
+    if (int(songs.size()) > kMostShown)
+        list += QStringLiteral("and %1 more songs\n").arg(int(songs.size()) - kMostShown);
+    QString kept;
+    const LossKeeping& k = lossKeeping();
+    for (qsizetype i = 0; i + 1 < k.kept.size(); i += 2)
+        kept += QStringLiteral("\"%1\", which may still hold them, is kept as \"%2\". ")
+                    .arg(k.kept[i], k.kept[i + 1]);
+    for (const QString& unkept : k.unkept)
+        kept += QStringLiteral("\"%1\", which may still hold them, could not be kept aside (%2): "
+                               "Selvane writes nothing to it until it starts again. ")
+                    .arg(unkept, k.unkeptWhy);
+    if (kept.isEmpty())
+        kept = QStringLiteral("No file Selvane keeps holds them now. ");
+    return why.join(QLatin1Char(' ')) +
+           QStringLiteral("\nThe words or chords of these songs could not be read back as they were, "
+                          "so they are left empty, and nothing the file holds now is taken for them:\n") +
+           list + kept + QStringLiteral("Every other song, and every change you make, is saved as usual.");
+}
+
+class SongFileWords;
+
+// Fields of the library read from `words`, which it lost: once the windows are free to tell, they
+// are marked lost in the library (so that what is written from it lacks them, and says so), every
+// file that may still hold them is kept aside, and the person is told.
+void tellWordsLost(std::weak_ptr<const SongFileWords> words, const QString& name, const Losses& losses);
 
 // The words and chord versions of a large song file, left in the file while it stays leased
 // (platform::LeasedFile), and decoded from its Base64 each time they are used: a large library
-// then takes no memory for words nobody looks at.
+// then takes no memory for words nobody looks at. Every read is proved against the digest taken
+// when the field was first read, and so is every field once the file is taken into memory: a
+// field that fails is lost (it reads as nothing, never as the bytes found), and the person told
+// once, with every field lost then.
 class SongFileWords final : public platform::StoredFile
 {
 public:
-    SongFileWords(std::shared_ptr<platform::LeasedFile> file, const QString& name)
-        : m_file(std::move(file)), m_name(name)
+    static std::shared_ptr<const SongFileWords> make(std::shared_ptr<platform::LeasedFile> file,
+                                                     FieldProofs proofs, const QString& name)
     {
+        std::shared_ptr<SongFileWords> words(new SongFileWords(std::move(file), std::move(proofs), name));
+        words->m_self = words;
+        // Taken into memory (its lease broken, or a field found changed), the file is what it is
+        // now: every field still left in it is proved against that at once.
+        words->m_file->whenKept([weak = std::weak_ptr<const SongFileWords>(words)] {
+            if (const std::shared_ptr<const SongFileWords> w = weak.lock())
+                w->proveAll();
+        });
+        return words;
     }
 
     bool bytesAt(qint64 offset, qint64 length, QByteArray& out) const override
     {
-        QByteArray raw(qsizetype(length), Qt::Uninitialized);
-        if (m_file->readAt(raw.data(), length, offset)) {
+        out.clear();
+        const std::optional<size_t> field = proofAt(offset);
+        if (!field || qint64(m_proofs[*field].length) != length)
+            return false; // nothing proves it
+        if (isLost(*field))
+            return false;
+        QByteArray raw;
+        if (prove(*field, raw)) {
             out.resize(raw.size() / 4 * 3);
             QByteArray compact;
             const qsizetype n = decodeField(raw, out.data(), compact);
@@ -120,25 +276,155 @@ public:
                 out.truncate(n);
                 return true;
             }
+            out.clear(); // proved, it is what was checked as Base64 at first: never here
+            return false;
         }
-        out.clear();
-        if (!m_lost.exchange(true))
-            tellWordsLost(m_name);
+        // Nothing more is read from the disk: the file is taken in as it is now, and every field
+        // proved against it, unless that was done before.
+        m_file->keepInMemory();
+        tellIfLost();
         return false;
     }
 
+    bool isLost(qint64 offset) const override
+    {
+        const std::optional<size_t> field = proofAt(offset);
+        return !field || isLost(*field);
+    }
+
+    // Once every field is proved, the person is told of those lost since the last telling.
+    void tellIfLost() const
+    {
+        Losses losses;
+        {
+            const std::lock_guard lock(m_mutex);
+            if (!m_proved || m_lostCount == m_toldCount)
+                return;
+            m_toldCount = m_lostCount;
+            losses = m_losses;
+        }
+        tellWordsLost(m_self, m_name, losses);
+    }
+
+    // A telling that found the library not yet taken in (the file was taken into memory while it
+    // was read): told again once it is.
+    void untold() const
+    {
+        const std::lock_guard lock(m_mutex);
+        m_toldCount = 0;
+    }
+
 private:
+    SongFileWords(std::shared_ptr<platform::LeasedFile> file, FieldProofs proofs, const QString& name)
+        : m_file(std::move(file)), m_proofs(std::move(proofs)), m_name(name)
+    {
+    }
+
+    std::optional<size_t> proofAt(qint64 offset) const
+    {
+        const auto it =
+            std::lower_bound(m_proofs.begin(), m_proofs.end(), offset,
+                             [](const FieldProof& p, qint64 at) { return qint64(p.offset) < at; });
+        if (it == m_proofs.end() || qint64(it->offset) != offset || !it->inFile)
+            return std::nullopt;
+        return size_t(it - m_proofs.begin());
+    }
+
+    bool isLost(size_t field) const
+    {
+        const std::lock_guard lock(m_mutex);
+        return !m_lost.empty() && m_lost[field];
+    }
+
+    // Reads the field into `raw`: true when it is what was read at first; otherwise it is lost.
+    bool prove(size_t field, QByteArray& raw) const
+    {
+        using Read = platform::LeasedFile::Read;
+        const FieldProof& proof = m_proofs[field];
+        raw.resize(qsizetype(proof.length));
+        const Read read = m_file->readAt(raw.data(), qint64(proof.length), qint64(proof.offset));
+        if (read == Read::Whole && platform::files::keyedDigest(raw) == proof.digest)
+            return true;
+        const int error = read == Read::Failed ? m_file->error() : 0;
+        const std::lock_guard lock(m_mutex);
+        if (m_lost.empty())
+            m_lost.resize(m_proofs.size());
+        if (m_lost[field])
+            return false;
+        m_lost[field] = true;
+        ++m_lostCount;
+        switch (read) {
+        case Read::Whole:
+            m_losses.changed = true;
+            break;
+        case Read::CutShort:
+            m_losses.cutShort = true;
+            break;
+        case Read::Failed:
+            m_losses.diskError = error;
+            break;
+        case Read::NoMemory:
+            m_losses.noMemory = true;
+            break;
+        }
+        return false;
+    }
+
+    void proveAll() const
+    {
+        QByteArray raw;
+        for (size_t field = 0; field < m_proofs.size(); ++field)
+            if (m_proofs[field].inFile && !isLost(field))
+                prove(field, raw);
+        {
+            const std::lock_guard lock(m_mutex);
+            m_proved = true;
+        }
+        tellIfLost();
+    }
+
     std::shared_ptr<platform::LeasedFile> m_file;
+    const FieldProofs m_proofs;
     QString m_name;
-    mutable std::atomic<bool> m_lost = false;
+    std::weak_ptr<const SongFileWords> m_self;
+    mutable std::mutex m_mutex;       // read on the windows' thread, proved where the lease is heard
+    mutable std::vector<bool> m_lost; // by proof; empty while none is
+    mutable size_t m_lostCount = 0;
+    mutable size_t m_toldCount = 0;
+    mutable Losses m_losses;
+    mutable bool m_proved = false; // every field proved against the file taken into memory
 };
+
+void tellWordsLost(std::weak_ptr<const SongFileWords> words, const QString& name, const Losses& losses)
+{
+    const auto tell = [words, name, losses] {
+        // Only the library read from that file, while it is the one in use.
+        const std::shared_ptr<const SongFileWords> file = words.lock();
+        if (!file)
+            return;
+        if (lyrics.storedFile() != file.get()) {
+            file->untold(); // told once its library is taken in (commit), if it ever is
+            return;
+        }
+        const std::vector<platform::TextTable2::Cell> cells = lyrics.settleLost();
+        if (cells.empty())
+            return; // every field lost was used before, and is the library's own
+        keepAsideForLoss();
+        platform::messages().beep();
+        platform::messages().show(lostMessage(name, losses, cells));
+    };
+    if (QCoreApplication* const app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, tell, Qt::QueuedConnection);
+    else
+        tell();
+}
 
 // Writes the current format of a library straight into the file, field by field, without
 // touching the library and without building the whole file in memory first.
 class SongFileWriter
 {
 public:
-    explicit SongFileWriter(const QString& name) : m_out(name) {}
+    explicit SongFileWriter(const QString& name) : m_name(name), m_out(name) {}
 
     void write(const platform::TextTable2& table, float counter)
     {
@@ -160,10 +446,14 @@ public:
                 m_out.append('\n');
             }
         }
-        // Words that could not be read back from the song file they were left in would be written
-        // empty: the song files are held, and the person told (tellWordsLost).
-        if (!table.storedIntact())
-            return;
+        // Words or chords that could not be read back as they were are written empty: every file
+        // that may still hold them is kept aside first, and the save does not claim to be whole.
+        if (!table.storedIntact()) {
+            keepAsideForLoss();
+            if (!mayWriteOverLoss(m_name))
+                return;
+            m_out.setNotWhole();
+        }
         m_out.commit();
     }
 
@@ -201,6 +491,7 @@ private:
         m_out.advance(m_utf8.appendToBuffer(m_out.room(m_utf8.requiredSpace(text.size())), text));
     }
 
+    QString m_name;
     store::datafiles::FileWriter m_out;
     QStringEncoder m_utf8{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
     QByteArray m_scratch;
@@ -211,6 +502,8 @@ private:
 void writeSongFile(const QString& name)
 {
     if (!store::heldfiles::mayWrite(name))
+        return;
+    if (!mayWriteOverLoss(name))
         return;
     // The placeholder is no song: the file holds none, and the next start has none to show.
     SongFileWriter(name).write(lyrics, isPlaceholder(Records::Songs) ? -1.0f : songs);
@@ -341,21 +634,28 @@ public:
 
     // Keeps line n after the count line at `used` in the block, which has room for the line, and
     // gives its cell. Words or a chord version in Base64 are kept decoded, line ends within
-    // passed over; or, when the file is left open to read them from (`at`: where the line lies
-    // in it, -1 when it is not), only looked at and left there.
+    // passed over; or, when the file is left open to read them from (`proofs`, two for each song;
+    // `at`: where the line lies in the file), only looked at, the digest of their bytes taken, and
+    // left there.
     void keep(qint64 n, QByteArrayView raw, qint64 at, char* block, qint64& used, platform::StoredSlice& cell,
-              Kept& kept) const
+              Kept& kept, FieldProof* proofs = nullptr) const
     {
         using platform::StoredSlice;
         const int f = int(n % m_fields);
         char* const out = block + used;
         qsizetype length = raw.size();
         if (m_layout == Layout::Current && isMultiLine(f)) {
-            if (at >= 0 && raw.size() <= qsizetype(StoredSlice::kMostLength) &&
+            // Where the file is left open to read them from, each song's words and chord version
+            // have their proof, in file order.
+            FieldProof* const proof = proofs ? &proofs[size_t(n / m_fields) * 2 + (f == fChords)] : nullptr;
+            if (proof)
+                *proof = {quint64(std::min(at, kMostProofOffset)), 0, 0, 0};
+            if (proof && raw.size() <= qsizetype(StoredSlice::kMostLength) &&
                 at <= StoredSlice::kMostOffset - StoredSlice::kInFile) {
                 kept.checked.resize(raw.size() / 4 * 3);
                 decoded(raw, kept.checked.data(), kept.compact);
                 cell = {StoredSlice::kInFile + at, quint64(raw.size()), StoredSlice::Stored};
+                *proof = {quint64(at), quint64(raw.size()), 1, platform::files::keyedDigest(raw)};
                 return;
             }
             length = decoded(raw, out, kept.compact);
@@ -544,8 +844,10 @@ std::optional<ParsedLibrary> readInParts(store::datafiles::ReadFile& file, SongL
         return std::nullopt;
     const qint64 size = file.identity().size;
     rules.count(lines->firstLine(), size);
-    // Words and chord versions in Base64 stay in the file while it is leased: only looked at now.
+    // Words and chord versions in Base64 stay in the file while it is leased: only looked at now,
+    // and proved when they are read back.
     std::shared_ptr<platform::LeasedFile> leased = rules.hasBase64() ? file.lease() : nullptr;
+    FieldProofs proofs(leased ? size_t(rules.lineCount() / kSongFields * 2) : 0);
     const auto blockBytes = size_t(size + SongLines::defaultsBytes());
     Block block = takeBlock(blockBytes);
     // A file of fewer lines than the count says is damaged: its lines are read for damage before.
@@ -578,7 +880,8 @@ std::optional<ParsedLibrary> readInParts(store::datafiles::ReadFile& file, SongL
         if (!lines->counted())
             cells.emplace_back();
         part.ahead.reach(size_t(part.used + raw.size()));
-        rules.keep(n, raw, leased ? at : -1, block.get(), part.used, cells[size_t(n)], part.kept);
+        rules.keep(n, raw, at, block.get(), part.used, cells[size_t(n)], part.kept,
+                   leased ? proofs.data() : nullptr);
     });
     if (!read)
         return std::nullopt;
@@ -589,7 +892,7 @@ std::optional<ParsedLibrary> readInParts(store::datafiles::ReadFile& file, SongL
         kept.add(std::move(part.kept));
     std::shared_ptr<const platform::StoredFile> words;
     if (leased)
-        words = std::make_shared<const SongFileWords>(std::move(leased), rules.name());
+        words = SongFileWords::make(std::move(leased), std::move(proofs), rules.name());
     return rules.library(std::move(cells), std::move(kept), std::move(block), size, std::move(words));
 }
 
@@ -648,6 +951,7 @@ struct ReadResult
 {
     ParsedLibrary lib;
     Layout layout;
+    QString name; // the file read
 };
 
 // Finds and reads the newest song file of a set: nothing when none of the three exists. `coded`
@@ -672,7 +976,7 @@ std::optional<ReadResult> readSongFiles(const SongFileNames& names, const QStrin
                 store::datafiles::ReadFile file(platform::AppFolder::child(choice->name));
                 lib = readSongFile(file, choice->name, choice->layout, atStartUp);
             }
-            return ReadResult{std::move(*lib), choice->layout};
+            return ReadResult{std::move(*lib), choice->layout, choice->name};
         });
     } catch (const platform::NilObjectError&) {
         store::datafiles::noteUnreadable(choice->name);
@@ -680,9 +984,15 @@ std::optional<ReadResult> readSongFiles(const SongFileNames& names, const QStrin
     }
 }
 
-void commit(ParsedLibrary& lib)
+void commit(ReadResult& result)
 {
+    ParsedLibrary& lib = result.lib;
+    lossKeeping() = LossKeeping();
+    lossKeeping().source = result.name;
     lyrics = std::move(lib.table);
+    // Words lost while the file was still being read are told now.
+    if (const auto* words = dynamic_cast<const SongFileWords*>(lyrics.storedFile()))
+        words->tellIfLost();
     songs = lib.counter;
     filledFromFile(Records::Songs);
 }
@@ -746,7 +1056,7 @@ void loadsongs()
         throw;
     }
     if (result) {
-        commit(result->lib);
+        commit(*result);
         if (result->layout != Layout::Oldest)
             fault = faultList(result->lib.faults);
     }
@@ -812,7 +1122,7 @@ void LoadLybak()
         return;
     }
     const QStringList titlesBefore = songTitles();
-    commit(result->lib);
+    commit(*result);
     // The library now differs from the song file; the next save must write it.
     SongHasChanged = true;
     songsReplaced(titlesBefore);

@@ -575,6 +575,59 @@ TEST_F(FilesTest, AFileChangedSinceItWasReadIsKeptAsideBeforeASaveReplacesIt)
     }
 }
 
+// A save that lacks part of what was read (it could not be read back as it was) still keeps the
+// changed file aside, but never tells the person that neither version is lost: what it lacks is in
+// neither.
+TEST_F(FilesTest, ASaveThatIsNotWholeNeverSaysNeitherVersionIsLost)
+{
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "whole" : "not whole");
+        const QString name = whole ? QStringLiteral("whole.svd") : QStringLiteral("lacking.svd");
+        const QString path = appPath(name);
+        seams.messages->shown.clear();
+        writeFile(name, "original");
+        platform::files::noteRead(path, platform::files::identityOf(path),
+                                  platform::files::digestOf("original"));
+        EXPECT_FALSE(platform::files::changedSinceRead(path));
+        replaceWith("theirs")(path);
+        EXPECT_TRUE(platform::files::changedSinceRead(path));
+        {
+            platform::files::AtomicFile file(path);
+            file.write("saved", 5);
+            if (!whole)
+                file.setNotWhole();
+            file.commit();
+        }
+        EXPECT_EQ(readFile(name), QByteArray("saved"));
+        EXPECT_EQ(readFile(name + QStringLiteral(".changed")), QByteArray("theirs"));
+        EXPECT_EQ(
+            seams.messages->shown,
+            QStringList{whole ? QStringLiteral("The file %1 was changed outside Selvane while Selvane was "
+                                               "running. So that neither version is lost, the changed "
+                                               "file is kept beside it as \"%1.changed\", and Selvane's "
+                                               "own data is saved as %1.")
+                                    .arg(name)
+                              : QStringLiteral("The file %1 was changed outside Selvane while Selvane was "
+                                               "running. The changed file is kept beside it as "
+                                               "\"%1.changed\", and Selvane's own data is saved as %1, but "
+                                               "without what Selvane could not read back from the file as "
+                                               "it was: that is in neither version.")
+                                    .arg(name)});
+        EXPECT_FALSE(platform::files::changedSinceRead(path)); // the program's own file now
+    }
+    // Touched, its bytes as read, a file has not changed; a file never read, or gone, neither.
+    writeFile(QStringLiteral("touched.svd"), "same");
+    const QString touched = appPath(QStringLiteral("touched.svd"));
+    platform::files::noteRead(touched, platform::files::identityOf(touched),
+                              platform::files::digestOf("same"));
+    replaceWith("same")(touched);
+    EXPECT_FALSE(platform::files::changedSinceRead(touched));
+    writeFile(QStringLiteral("unread.svd"), "theirs");
+    EXPECT_FALSE(platform::files::changedSinceRead(appPath(QStringLiteral("unread.svd"))));
+    QFile::remove(touched);
+    EXPECT_FALSE(platform::files::changedSinceRead(touched));
+}
+
 // A file noted unreadable and changed since is kept aside once, as unreadable.
 TEST_F(FilesTest, AnUnreadableFileChangedSinceIsKeptAsideOnce)
 {

@@ -144,12 +144,14 @@ public:
     explicit BytesFile(QByteArray bytes) : m_bytes(std::move(bytes)) {}
     bool bytesAt(qint64 offset, qint64 length, QByteArray& out) const override
     {
-        if (lost)
+        if (isLost(offset))
             return false;
         out = m_bytes.mid(offset, length);
         return true;
     }
+    bool isLost(qint64 offset) const override { return lost || lostAt.contains(offset); }
     bool lost = false;
+    QList<qint64> lostAt; // offsets of slices lost on their own
 
 private:
     QByteArray m_bytes;
@@ -247,6 +249,46 @@ TEST(TextTable2, ACellTheFileCannotGiveIsToldAsLost)
     EXPECT_FALSE(tables.stored.storedIntact());
     tables.stored.redim(1, 1); // every cell taken out of the file and the bytes
     EXPECT_FALSE(tables.stored.storedIntact());
+}
+
+// A cell whose bytes the file says are lost reads as empty, never as bytes the file may give; settled,
+// it is empty text marked lost, read no more from the file, which moves with its record and keeps its
+// mark though the person types into it. The cells that lie in memory are never lost.
+TEST(TextTable2, LostCellsAreSettledAsEmptyTextMarkedLost)
+{
+    using Cell = platform::TextTable2::Cell;
+    for (const bool usedFirst : {false, true}) {
+        SCOPED_TRACE(usedFirst ? "found lost as it was used" : "known lost by the file alone");
+        StoredAndFilled tables(true);
+        platform::TextTable2& t = tables.stored;
+        tables.file->lostAt = {9}; // cell (1, 1)
+        if (usedFirst) {
+            EXPECT_EQ(t(1, 1), QString());
+            EXPECT_FALSE(t.storedIntact());
+        }
+        EXPECT_EQ(t.peek(1, 1), QString());
+        EXPECT_EQ(t.peek(1, 0), QString::fromUtf8("caf\u00E9"));
+        EXPECT_EQ(t.settleLost(), (std::vector<Cell>{Cell{1, 1}}));
+        EXPECT_FALSE(t.storedIntact());
+        tables.file->lostAt.clear(); // settled, it is read no more from the file
+        EXPECT_EQ(t.peek(1, 1), QString());
+        t.reorderRecords({1, 0});
+        EXPECT_EQ(t.settleLost(), (std::vector<Cell>{Cell{1, 0}}));
+        t(1, 0) = QStringLiteral("typed");
+        EXPECT_EQ(t.peek(1, 0), QStringLiteral("typed"));
+        EXPECT_EQ(t.settleLost(), (std::vector<Cell>{Cell{1, 0}}));
+        EXPECT_EQ(t.peek(1, 1), QString::fromUtf8("caf\u00E9"));
+        t.removeRecord(0);
+        EXPECT_EQ(t.settleLost(), std::vector<Cell>{});
+        EXPECT_FALSE(t.storedIntact()); // what is written from it still lacks the lost cell
+    }
+    // The file lost, the cells kept in memory read as before.
+    StoredAndFilled tables(true);
+    tables.file->lost = true;
+    EXPECT_EQ(tables.stored.settleLost(), (std::vector<Cell>{Cell{1, 0}, Cell{1, 1}}));
+    EXPECT_EQ(cells(tables.stored),
+              (QStringList{QStringLiteral("Title"), QString(), QString::fromUtf8("caf\u00E9"),
+                           QString::fromUtf8("B\u00E9"), QString(), QString()}));
 }
 
 // Writers copy the bytes of an unused cell only when encoding its text gives them back.

@@ -905,8 +905,9 @@ TEST_F(SongFileTest, LargeLibraryReadsBackAndReordersSongsWithFieldsUnused)
 // A large song file's words stay in it while the program runs, and another program that writes
 // over it, or cuts it short, waits while they are taken into memory: the library stays the person's,
 // and the next save keeps the other program's file aside before it writes the library. With no
-// memory to take them into, the words not yet read are lost to this run: nothing writes the song
-// files from then on, and the person is told.
+// memory to take them into, the words not yet read are lost: they are written empty, nothing of
+// the other program's is taken for them, the save says it is not whole, and the person is told
+// why and which songs; every song used before, and every change, is saved.
 TEST_F(SongFileTest, WordsLeftInTheSongFileOutliveAnotherProgramChangingIt)
 {
     std::vector<QStringList> library;
@@ -952,22 +953,40 @@ TEST_F(SongFileTest, WordsLeftInTheSongFileOutliveAnotherProgramChangingIt)
         } else {
             EXPECT_EQ(testlib::record(3), library[3]);
             EXPECT_EQ(lyrics(fWords, 5), QString()); // lost
-            // A save before the person is told writes nothing either.
-            saveLyrics();
-            EXPECT_EQ(readFile(QStringLiteral("lyrics6.svd")), theirs);
-            QCoreApplication::processEvents();
-            ASSERT_EQ(seams.messages->shown.size(), 1);
-            EXPECT_EQ(seams.messages->shown[0],
-                      "\"lyrics6.svd\" could not be read: an error stopped the reading.\nIt is left as it "
-                      "is: until Selvane starts again it writes nothing to \"lyrics6.svd\" or "
-                      "\"lybak6.svd\", so nothing in it is lost. Close other programs, then quit Selvane "
-                      "and start it again.");
-            EXPECT_TRUE(songFileHeld());
+            // Saved before the person is told: every song as it is, the words lost left empty, the
+            // other program's file kept aside, and the save not said to be whole.
+            lyrics(fTitle, 7) = QStringLiteral("Song 07 renamed");
             SongHasChanged = true;
             saveLyrics();
+            EXPECT_EQ(readFile(QStringLiteral("lyrics6.svd.changed")), theirs);
+            ASSERT_EQ(seams.messages->shown.size(), 1);
+            EXPECT_TRUE(seams.messages->shown[0].endsWith(QStringLiteral("that is in neither version.")))
+                << seams.messages->shown[0].toStdString();
+            QCoreApplication::processEvents();
+            ASSERT_EQ(seams.messages->shown.size(), 2);
+            QString songsLost;
+            for (const int i : {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20})
+                songsLost += QStringLiteral("%1 %2 (words and chords)\n").arg(i).arg(lyrics.peek(fTitle, i));
+            EXPECT_EQ(
+                seams.messages->shown[1],
+                QStringLiteral("Another program asked to change \"lyrics6.svd\", and there was not enough "
+                               "memory to keep what Selvane had not yet read of it.\nThe words or chords of "
+                               "these songs could not be read back as they were, so they are left empty, "
+                               "and nothing the file holds now is taken for them:\n") +
+                    songsLost +
+                    QStringLiteral("and 19 more songs\nNo file Selvane keeps holds them now. Every other "
+                                   "song, and every change you make, is saved as usual."));
+            EXPECT_FALSE(songFileHeld());
             BakupLyrics();
-            EXPECT_EQ(readFile(QStringLiteral("lyrics6.svd")), theirs);
-            EXPECT_FALSE(QFile::exists(appPath(QStringLiteral("lybak6.svd"))));
+            EXPECT_EQ(readFile(QStringLiteral("lybak6.svd")), readFile(QStringLiteral("lyrics6.svd")));
+            initialise();
+            loadsongs();
+            ASSERT_EQ(songs, 39.0f);
+            EXPECT_EQ(testlib::record(3), library[3]);
+            QStringList renamed = library[7];
+            renamed[fTitle] = QStringLiteral("Song 07 renamed");
+            renamed[fWords] = renamed[fChords] = QString();
+            EXPECT_EQ(testlib::record(7), renamed);
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/magic.h>
@@ -156,7 +157,37 @@ int FaultyDisk::fstatfs(int fd, struct statfs* out)
     const int result = platform::FileSystemCalls::fstatfs(fd, out);
     if (result == 0 && locksAsOnNfs)
         out->f_type = NFS_SUPER_MAGIC;
+    if (result == 0 && diskType != 0)
+        out->f_type = diskType;
     return result;
+}
+
+ssize_t FaultyDisk::pread(int fd, void* to, size_t size, off_t offset)
+{
+    switch (reads) {
+    case Reads::AsTheyAre:
+        break;
+    case Reads::OtherBytes: {
+        const ssize_t n = platform::FileSystemCalls::pread(fd, to, size, offset);
+        const qint64 from = std::max<qint64>(offset, readsFrom);
+        const qint64 end = std::min<qint64>(offset + std::max<ssize_t>(n, 0), readsFrom + otherBytes.size());
+        if (from < end)
+            std::memcpy(static_cast<char*>(to) + (from - offset), otherBytes.constData() + (from - readsFrom),
+                        size_t(end - from));
+        return n;
+    }
+    case Reads::EndAt:
+        if (offset >= readsFrom)
+            return 0;
+        size = std::min<size_t>(size, size_t(readsFrom - offset));
+        break;
+    case Reads::FailFrom:
+        if (offset >= readsFrom)
+            return failWith(readError);
+        size = std::min<size_t>(size, size_t(readsFrom - offset));
+        break;
+    }
+    return platform::FileSystemCalls::pread(fd, to, size, offset);
 }
 
 int FaultyDisk::access(const char* path, int mode)

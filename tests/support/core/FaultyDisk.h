@@ -2,6 +2,7 @@
 
 #include "platform/Seams.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cerrno>
@@ -25,6 +26,7 @@ public:
     int flock(int fd, int operation) override;
     int fstatfs(int fd, struct statfs* out) override;
     int access(const char* path, int mode) override;
+    ssize_t pread(int fd, void* to, size_t size, off_t offset) override;
 
     // Writes pass until `writeLimit` bytes have been written in all; the write that crosses it
     // writes what fits, and every write after it fails with `writeError`. -1: no limit.
@@ -46,6 +48,19 @@ public:
     bool locksAsOnNfs = false;
     QString lockList;  // a file read in place of the kernel's list of locks; empty: the real one
     int lockError = 0; // every lock fails with this (ENOLCK: a disk that keeps no locks)
+    // The kind of disk the kernel names (statfs's f_type: OVERLAYFS_SUPER_MAGIC, FUSE_SUPER_MAGIC,
+    // ...); 0: the real one's.
+    long diskType = 0;
+
+    // The reads of a file kept open (pread), as a disk written from elsewhere, or a failing one,
+    // gives them: from `readsFrom` on in the file, other bytes (`otherBytes`, laid over what the
+    // file holds there), the file's end (cut short beneath), or a failure (`readError`, after the
+    // bytes before it, as a disk gives them before a bad sector). Not recorded in `calls`.
+    enum class Reads { AsTheyAre, OtherBytes, EndAt, FailFrom };
+    Reads reads = Reads::AsTheyAre;
+    qint64 readsFrom = 0;
+    QByteArray otherBytes;
+    int readError = EIO;
 
     // "open NAME", "write NAME", "fsync NAME", "close NAME", "link NAME", "rename FROM TO", "unlink
     // NAME", "flock NAME", by file name; a file without a name is "(unnamed)", a folder its own name.
