@@ -94,6 +94,7 @@ Songwindow::Songwindow() : shell::SvWindow(QStringLiteral("Songwindow"))
     useMenuBar(songsmenu());
     buildControls();
     installSongCommands();
+    shell::passComposedLetters(*this, {Titles}); // "é" made with a dead key searches as well
     connect(this, &shell::SvWindow::hidden, this, [this] { platform::runHandler([this] { storeEdit(); }); });
     setLayoutSize({792, 543}, Resizing::EnlargeOnly, kLargestSize);
 
