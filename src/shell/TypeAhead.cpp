@@ -56,9 +56,10 @@ bool isReadOnlyField(const QObject* object)
 }
 
 // Watches the window, its text fields and the lists given. Qt asks the control with the keyboard
-// whether it takes composed text before it composes any: the window says so of itself, a read-only
-// field and a list that searches no text of its own are answered for here; the text composed goes
-// to the window's key handler.
+// whether it takes composed text before it composes any: the window (given the attribute) and a
+// field say so of themselves, a list that passes its typing on is answered for here (a list of rows
+// that cannot be edited says no). The text composed goes to the window's key handler; a read-only
+// field would drop it.
 class ComposedLetters : public QObject
 {
 public:
@@ -74,7 +75,7 @@ protected:
         const bool list = m_lists.contains(watched);
         if (!field && !list && watched != &m_window)
             return false;
-        if (event->type() == QEvent::InputMethodQuery && (field || list)) {
+        if (event->type() == QEvent::InputMethodQuery && list) {
             auto* query = static_cast<QInputMethodQueryEvent*>(event);
             const auto* widget = static_cast<QWidget*>(watched);
             for (int bit = 0; bit < 32; ++bit) {
