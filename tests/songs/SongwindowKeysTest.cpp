@@ -331,7 +331,8 @@ TEST_F(SongwindowKeysTest, LettersOfEveryLanguageNarrowTheList)
                          {"\u00d6l Auf Mein Haupt", "C"},                                 // 4 Öl
                          {"\u03a3\u03c9\u03c4\u03ae\u03c1", "Am"},                        // 5 Σωτήρ
                          {"\u0416\u0430\u0432\u043e\u0440\u043e\u043d\u043e\u043a", "G"}, // 6 Жаворонок
-                         {"Stille Nacht", "Bb"}});                                        // 7
+                         {"Stille Nacht", "Bb"},                                          // 7
+                         {"\U00010400 Deseret", "C"}}); // 8, a capital beyond 16 bits
     struct Key
     {
         QString typed;
@@ -372,6 +373,14 @@ TEST_F(SongwindowKeysTest, LettersOfEveryLanguageNarrowTheList)
     }
     EXPECT_EQ(current, 7); // a search picks no song
     EXPECT_EQ(w.titlefield->text(), QStringLiteral("Stille Nacht"));
+
+    // The list clicked into passes on a letter written with two UTF-16 units as well.
+    QWidget* rows = w.Titles->viewport();
+    QTest::mouseClick(rows, Qt::LeftButton, {}, QPoint(10, rows->height() - 5));
+    ASSERT_EQ(QApplication::focusWidget(), w.Titles);
+    testlib::typeKeys(w, QStringLiteral("\U00010428"));
+    EXPECT_EQ(w.Titles->heading(0), QStringLiteral("Songs beginning with \U00010428"));
+    EXPECT_EQ(w.Titles->rows(), QStringList({all[8]}));
 }
 
 // A letter made with a dead key (´ then e) narrows the list too, wherever the keyboard is while
