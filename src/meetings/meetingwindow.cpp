@@ -112,6 +112,7 @@ meetingwindow::meetingwindow() : shell::SvWindow(QStringLiteral("meetingwindow")
     setCentralWidget(central);
     setLayoutSize({792, 548}, Resizing::Free, kLargestSize);
     buildControls();
+    shell::passComposedLetters(*this, {box}); // "é" made with a dead key searches as well
     AddMenuHandlers();
     settlePlan(); // the empty plan is no work yet
 

@@ -157,6 +157,7 @@ Pjwindow::Pjwindow() : shell::SvWindow(QStringLiteral("Pjwindow"))
     setLayoutSize({kContentWidth, kContentHeight}, Resizing::Free, kLargestSize);
     buildControls();
     connectHandlers();
+    shell::passComposedLetters(*this, {found, ListBox1}); // "é" made with a dead key searches as well
 
     // Open.
     move(5, 50);
@@ -420,7 +421,9 @@ void Pjwindow::refillFound()
 
 bool Pjwindow::onKeyDown(QKeyEvent* event)
 {
-    if (platform::isModifierKey(event->key()))
+    // Shift and the like type nothing; a letter an input method or a compose key made comes as
+    // text under no key of its own, and searches.
+    if (platform::isModifierKey(event->key()) && event->text().isEmpty())
         return false;
     const QString key = event->text();
     const QString search = m_typed.search(key); // a digit, too, ends letters typed together

@@ -54,7 +54,9 @@ private:
 bool isTypedCharacter(const QKeyEvent* event)
 {
     const QString typed = event->text();
-    const bool character = !typed.isEmpty() && (typed.at(0).isPrint() || event->key() == Qt::Key_Escape);
+    // The first character whole: a letter beyond the first 65,536 is two UTF-16 units.
+    const bool character =
+        !typed.isEmpty() && (QChar::isPrint(typed.toUcs4().value(0)) || event->key() == Qt::Key_Escape);
     return character && !(event->modifiers() & Qt::ControlModifier);
 }
 } // namespace

@@ -21,6 +21,23 @@ QString newChordVersion(const QString& words)
     return kCr + doubled;
 }
 
+bool chordsLeftBehind(const QString& wordsBefore, const QString& chordsBefore, const QString& wordsNow,
+                      const QString& chordsNow)
+{
+    return wordsNow != wordsBefore && chordsNow == chordsBefore && hasChordVersion(chordsNow);
+}
+
+QString chordsLeftBehindMessage(const QString& title)
+{
+    const QString song =
+        title.isEmpty() ? QStringLiteral("this song") : QLatin1Char('"') + title + QLatin1Char('"');
+    return QStringLiteral(
+               "The words of %1 have changed, but its chord version still holds the words as they "
+               "were, and so does its chord sheet. To change the chord version, click Show Chords, "
+               "then Edit Mode, change it and click Safe Mode.")
+        .arg(song);
+}
+
 int charCode(const QKeyEvent& event)
 {
     switch (event.key()) {

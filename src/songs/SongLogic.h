@@ -26,6 +26,17 @@ bool hasChordVersion(const QString& chordVersion);
 // lyric line gets an empty chord line above it.
 QString newChordVersion(const QString& words);
 
+// Whether an edit left the chord version behind the words: the words changed while the song had a
+// chord version and the edit left it as it was. The chord version is kept apart from the words
+// (many chord only the first verse), so the chord view and the chord sheet still show the words as
+// they were. A chord version made from the words as the edit ends, or changed in the edit, is none
+// left behind.
+bool chordsLeftBehind(const QString& wordsBefore, const QString& chordsBefore, const QString& wordsNow,
+                      const QString& chordsNow);
+
+// What the person is told when Safe Mode leaves the chord version behind the words of the song.
+QString chordsLeftBehindMessage(const QString& title);
+
 // The character code a typed key has on the system the program comes from (arrows 28 to 31,
 // Home 1, End 4, Page Up 11, Page Down 12, Help 5, Enter 3, forward delete 127, other keys
 // without a character 16). With Ctrl (the Command key) held it is the code of the key's own

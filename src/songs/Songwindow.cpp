@@ -94,6 +94,7 @@ Songwindow::Songwindow() : shell::SvWindow(QStringLiteral("Songwindow"))
     useMenuBar(songsmenu());
     buildControls();
     installSongCommands();
+    shell::passComposedLetters(*this, {Titles}); // "é" made with a dead key searches as well
     connect(this, &shell::SvWindow::hidden, this, [this] { platform::runHandler([this] { storeEdit(); }); });
     setLayoutSize({792, 543}, Resizing::EnlargeOnly, kLargestSize);
 
@@ -686,8 +687,10 @@ void Songwindow::setEditMode(bool on)
     if (on) {
         alloff();
         m_edited = editedSongNow();
+        m_begun = m_edited;
     } else {
         m_edited.reset();
+        m_begun.reset();
         confirmbutt->setEnabled(false);
         allon();
     }
@@ -719,6 +722,11 @@ void Songwindow::editbutt_Action()
 
 void Songwindow::confirmbutt_Action()
 {
+    // Judged before a chord version is made from the words: one made now holds the new words.
+    const bool chordsBehind =
+        isSongIndex(current) && m_begun && m_begun->song == current &&
+        songlogic::chordsLeftBehind(m_begun->record.value(fWords), m_begun->record.value(fChords),
+                                    lyrics(fWords, current), lyrics(fChords, current));
     if (isSongIndex(current) && !songlogic::hasChordVersion(lyrics(fChords, current)))
         lyrics(fChords, current) = songlogic::newChordVersion(lyrics(fWords, current));
     setEditMode(false);
@@ -732,6 +740,8 @@ void Songwindow::confirmbutt_Action()
     setReport(fault);
     clearFocusOfControls();
     display();
+    if (chordsBehind)
+        platform::messages().show(songlogic::chordsLeftBehindMessage(lyrics(fTitle, current)));
 }
 
 void Songwindow::chordButt_Action()

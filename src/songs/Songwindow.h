@@ -154,6 +154,8 @@ private:
         QStringList record;
     };
     std::optional<EditedSong> m_edited;
+    // ... and as it was when the edit began, which Safe Mode compares with.
+    std::optional<EditedSong> m_begun;
     EditedSong editedSongNow() const;
     int m_programSets = 0; // the program is putting text into a field: nothing is stored
     QString m_lyricsFont = QStringLiteral("courier");

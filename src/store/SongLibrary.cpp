@@ -66,20 +66,36 @@ template <class Take> QStringList rowsWhere(Take take)
     return rows;
 }
 
-bool startsWith(const QString& text, const QString& typed)
+} // namespace
+
+bool searchesByLetter(const QString& typed)
 {
+    if (typed.isEmpty())
+        return false;
+    const QChar first = typed.at(0);
+    // The capitals, the small letters and the six characters between them, as ever; and a letter
+    // of any other language, also one written with two UTF-16 units.
+    if (first >= QLatin1Char('A') && first <= QLatin1Char('z'))
+        return true;
+    if (first.isHighSurrogate() && typed.size() > 1 && typed.at(1).isLowSurrogate())
+        return QChar::isLetter(QChar::surrogateToUcs4(first, typed.at(1)));
+    return first.isLetter();
+}
+
+bool beginsWith(const QString& text, const QString& typed)
+{
+    // The comparison of textrules: case folded in every language, no accent taken away.
     return QStringView(text).left(typed.size()).compare(typed, Qt::CaseInsensitive) == 0;
 }
-} // namespace
 
 QStringList titlesBeginningWith(const QString& typed)
 {
-    return rowsWhere([&](int i) { return startsWith(lyrics.peek(fTitle, i), typed); });
+    return rowsWhere([&](int i) { return beginsWith(lyrics.peek(fTitle, i), typed); });
 }
 
 QStringList keysBeginningWith(const QString& typed)
 {
-    return rowsWhere([&](int i) { return startsWith(lyrics.peek(fKey, i), typed); });
+    return rowsWhere([&](int i) { return beginsWith(lyrics.peek(fKey, i), typed); });
 }
 
 std::optional<TitleList> searchFor(const QString& typed, const QString& titleHeading)
@@ -89,7 +105,7 @@ std::optional<TitleList> searchFor(const QString& typed, const QString& titleHea
     // replace it at once.
     if (code >= 'A' && code <= 'G')
         return TitleList{QStringLiteral("Songs in: ") + typed, keysBeginningWith(typed)};
-    if (code >= 'A' && code <= 'z')
+    if (searchesByLetter(typed))
         return TitleList{titleHeading + typed, titlesBeginningWith(typed)};
     if (typed == QLatin1String(" "))
         return TitleList{QStringLiteral("Library"), songRows()};

@@ -28,8 +28,17 @@ QStringList songRows();
 // songRows() gives them instead of making them again until they are withdrawn (nothing).
 void offerSongRows(std::optional<QStringList> rows);
 
-// The rows of the songs whose title (or key) begins with the typed text, letter case ignored, in
-// song order.
+// Whether a typed text searches a list by the beginning of its titles (or roles): a text that
+// begins with a letter of any language ("g", "é", "σ", "ж", "ש"), or with one of the six characters
+// between the capital and the small letters ("[", "\\", "]", "^", "_", "`").
+bool searchesByLetter(const QString& typed);
+// Whether the text begins with the typed text, by the program's comparison: letter case ignored in
+// every language ("é" begins "Élan", "ж" begins "Жаворонок"), accents kept ("e" does not begin
+// "Élan").
+bool beginsWith(const QString& text, const QString& typed);
+
+// The rows of the songs whose title (or key) begins with the typed text, by beginsWith, in song
+// order.
 QStringList titlesBeginningWith(const QString& typed);
 QStringList keysBeginningWith(const QString& typed);
 
@@ -40,11 +49,11 @@ struct TitleList
     QStringList rows;
 };
 
-// A letter (codes 65 to 122) lists the titles beginning with it, and so do small letters typed
-// together ("gre"); a capital "A" to "G" lists the songs whose key begins with it instead; the
-// space bar lists the whole library. Any other key leaves the list alone (no value). A title search
-// is headed by titleHeading and the text typed (the song window and the meeting planner word it
-// differently).
+// A letter of any language (searchesByLetter) lists the titles beginning with it, and so do small
+// letters typed together ("gre", "él"); a capital "A" to "G" lists the songs whose key begins with
+// it instead; the space bar lists the whole library. Any other key leaves the list alone (no
+// value). A title search is headed by titleHeading and the text typed (the song window and the
+// meeting planner word it differently).
 inline const QString kTitlesHeading = QStringLiteral("Songs beginning with ");
 std::optional<TitleList> searchFor(const QString& typed, const QString& titleHeading = kTitlesHeading);
 

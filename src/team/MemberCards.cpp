@@ -3,6 +3,7 @@
 #include "platform/TextCodec.h"
 #include "platform/TextRules.h"
 #include "store/SVmodule.h"
+#include "store/SongLibrary.h"
 
 #include <algorithm>
 
@@ -71,15 +72,12 @@ QStringList fullList()
 
 std::optional<QStringList> roleSearch(const QString& key)
 {
-    if (key.isEmpty())
-        return std::nullopt;
-    const char16_t c = key.at(0).unicode();
-    const bool letter = c > 64 && c < 123;
+    const bool letter = searchesByLetter(key);
     if (!letter && key != QStringLiteral(" "))
         return std::nullopt;
     QStringList rows;
     for (int i = 0; i <= lastCard(); ++i)
-        if (!letter || platform::textrules::compare(personel(fRole, i).left(key.size()), key) == 0)
+        if (!letter || beginsWith(personel(fRole, i), key))
             rows.append(memberRow(i, kSearchRole));
     return rows;
 }

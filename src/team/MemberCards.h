@@ -42,10 +42,11 @@ platform::textrules::RecordMoves sortCards(bool byRole);
 QString memberRow(int index, int roleChars);
 QStringList fullList(); // every card, 15 role characters
 
-// The list a key typed in the members window asks for: for a text that begins with a character
-// from "A" to "z" (codes 65 to 122: a key, or letters typed together) the cards whose role begins
-// with it, letter case ignored; for a blank every card; both with 6 role characters. Nothing for
-// any other key.
+// The list a key typed in the members window asks for: for a text that begins with a letter of any
+// language or one of the six characters between "Z" and "a" (a key, or letters typed together) the
+// cards whose role begins with it, as the song searches compare (store/SongLibrary.h: letter case
+// ignored in every language); for a blank every card; both with 6 role characters. Nothing for any
+// other key.
 std::optional<QStringList> roleSearch(const QString& key);
 
 // The card's address on one line: every line separator a blank.

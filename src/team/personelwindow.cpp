@@ -117,6 +117,7 @@ personelwindow::personelwindow() : shell::SvWindow(QStringLiteral("personelwindo
     menuWidget()->setObjectName(QStringLiteral("MembersMenu"));
     buildControls();
     installCommands();
+    shell::passComposedLetters(*this, {member}); // "é" made with a dead key searches as well
     setLayoutSize({792, 543});
 
     // Open.

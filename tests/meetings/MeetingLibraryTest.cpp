@@ -1,9 +1,11 @@
 #include "MeetingTestSupport.h"
+#include "TypedText.h"
 
 #include "platform/Errors.h"
 #include "platformgui/Seams.h"
 #include "shell/DMDisplayWindow.h"
 #include "store/SVmodule.h"
+#include "store/SongLibrary.h"
 
 #include <optional>
 
@@ -285,4 +287,54 @@ TEST_F(MeetingLibraryTest, OnlySlotTitlesDoAnythingWithADrop)
     QMimeData noText;
     noText.setData(QStringLiteral("application/octet-stream"), "12");
     EXPECT_FALSE(dropOnto(w, w.titledisplay(5), noText));
+}
+
+// Letters of every language narrow the library list as "a" to "z" do: typed together, letter case
+// ignored, accents kept; also a letter made with a dead key (´ then e), with the window or with the
+// list holding the keyboard. A capital "A" to "G" still lists the songs in that key.
+TEST_F(MeetingLibraryTest, LettersOfEveryLanguageNarrowTheList)
+{
+    testlib::setLibrary({{"\u00c9lan", "E"},                                                // 0 Élan
+                         {"\u00d1and\u00fa", "D"},                                          // 1 Ñandú
+                         {"Elephant", "Eb"},                                                // 2
+                         {"\u03a3\u03c9\u03c4\u03ae\u03c1", "Am"},                          // 3 Σωτήρ
+                         {"\u0416\u0430\u0432\u043e\u0440\u043e\u043d\u043e\u043a", "G"}}); // 4 Жаворонок
+    meetings::meetingwindow& w = planner();
+    const QStringList all = songRows();
+    struct Key
+    {
+        QString typed;
+        int afterMs; // since the key before
+        QString heading;
+        QStringList rows;
+    };
+    const Key keys[] = {
+        {"\u00e9", 5000, "Songs starting with: \u00e9", {all[0]}},
+        {"l", 300, "Songs starting with: \u00e9l", {all[0]}},
+        {"\u00f1", 1500, "Songs starting with: \u00f1", {all[1]}},
+        {"E", 100, "Songs in: E", {all[0], all[2]}},
+        {"\u00c9", 100, "Songs starting with: \u00c9", {all[0]}},
+        {"e", 100, "Songs starting with: e", {all[2]}},
+        {"\u03c3", 1500, "Songs starting with: \u03c3", {all[3]}},
+        {"\u03c9", 100, "Songs starting with: \u03c3\u03c9", {all[3]}},
+        {"\u0436", 1500, "Songs starting with: \u0436", {all[4]}},
+    };
+    for (const Key& k : keys) {
+        SCOPED_TRACE(k.typed.toStdString());
+        seams.clock->msecs += k.afterMs;
+        testlib::typeKeys(w, k.typed);
+        EXPECT_EQ(w.box->heading(0), k.heading);
+        EXPECT_EQ(w.box->rows(), k.rows);
+    }
+
+    for (QWidget* keyboard : std::initializer_list<QWidget*>{&w, w.box}) {
+        SCOPED_TRACE(keyboard->objectName().toStdString());
+        keyboard->setFocus();
+        seams.clock->msecs += 5000;
+        testlib::typeComposed(w, QStringLiteral("\u00e9"), QStringLiteral("e"));
+        EXPECT_EQ(w.box->heading(0), QStringLiteral("Songs starting with: \u00e9"));
+        testlib::typeKeys(w, QStringLiteral("l"));
+        EXPECT_EQ(w.box->heading(0), QStringLiteral("Songs starting with: \u00e9l"));
+        EXPECT_EQ(w.box->rows(), QStringList({all[0]}));
+    }
 }

@@ -1,5 +1,6 @@
 #include "DeskTestSupport.h"
 #include "LabelCheck.h"
+#include "TypedText.h"
 
 #include "shell/Widgets.h"
 
@@ -477,5 +478,53 @@ TEST_F(DeskWindowTest, SongTextsShowAsTheyAreNeverAsMarkup)
                             static_cast<const QLabel*>(projector::Words::get().StaticText1)}) {
         EXPECT_EQ(l->textFormat(), Qt::PlainText);
         EXPECT_EQ(l->text(), QStringLiteral("<i>Holy</i> &amp; <b>true</b>\n"));
+    }
+}
+
+// Letters of every language narrow the library list as "a" to "z" do: typed together, letter case
+// ignored, accents kept; also a letter made with a dead key (´ then e), wherever the keyboard is.
+TEST_F(DeskWindowTest, LettersOfEveryLanguageNarrowTheLibraryList)
+{
+    testlib::setLibrary({{"\u00c9lan", "E"},                                              // 0 Élan
+                         {"\u00d1and\u00fa", "D"},                                        // 1 Ñandú
+                         {"Elephant", "Eb"},                                              // 2
+                         {"\u03a3\u03c9\u03c4\u03ae\u03c1", "Am"},                        // 3 Σωτήρ
+                         {"\u0416\u0430\u0432\u043e\u0440\u043e\u043d\u043e\u043a", "G"}, // 4 Жаворонок
+                         {"\u00df", "C"}});                                               // 5 ß
+    projector::Pjwindow& d = desk();
+    struct Key
+    {
+        QString typed;
+        int afterMs; // since the key before
+        QStringList rows;
+    };
+    const Key keys[] = {
+        {"\u00e9", 5000, {row(0)}},
+        {"l", 300, {row(0)}},
+        {"a", 300, {row(0)}},
+        {"\u00f1", 1500, {row(1)}},
+        {"\u00c9", 100, {row(0)}},
+        {"e", 100, {row(2)}}, // after a capital; "e" is not "é"
+        {"\u03c3", 1500, {row(3)}},
+        {"\u03c9", 100, {row(3)}},
+        {"\u0436", 1500, {row(4)}},
+        {"\u0416", 100, {row(4)}},
+        {"\u00df", 1500, {row(5)}},
+        {"\u00e9", 1500, {row(0)}},
+        {"x", 100, {}}, // "éx"
+    };
+    for (QWidget* keyboard : std::initializer_list<QWidget*>{&d, d.found, d.ListBox1}) {
+        SCOPED_TRACE(keyboard->objectName().toStdString());
+        keyboard->setFocus();
+        for (const Key& k : keys) {
+            SCOPED_TRACE(k.typed.toStdString());
+            seams.clock->msecs += k.afterMs;
+            testlib::typeKeys(d, k.typed);
+            EXPECT_EQ(d.found->rows(), k.rows);
+        }
+        seams.clock->msecs += 5000;
+        testlib::typeComposed(d, QStringLiteral("\u00e9"), QStringLiteral("e"));
+        testlib::typeKeys(d, QStringLiteral("l"));
+        EXPECT_EQ(d.found->rows(), QStringList({row(0)}));
     }
 }

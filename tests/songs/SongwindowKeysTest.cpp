@@ -1,6 +1,8 @@
 #include "Library.h"
+#include "TypedText.h"
 #include "WindowTest.h"
 #include "store/SVmodule.h"
+#include "store/SongLibrary.h"
 
 #include "shell/DMDisplayWindow.h"
 #include "songs/Songwindow.h"
@@ -173,7 +175,7 @@ TEST_F(SongwindowKeysTest, TypedKeysSearchTheTitleList)
 
     // Keys that are no search leave the list as it is.
     typeKey(w, '7');
-    type(w, QStringLiteral("\u00e4"));
+    type(w, QStringLiteral("\u20ac")); // €
     typeKey(w, '{');
     EXPECT_EQ(w.Titles->heading(0), QStringLiteral("Songs beginning with H"));
     EXPECT_EQ(w.Titles->rows(), QStringList({"5 Holy Holy Holy"}));
@@ -315,6 +317,133 @@ TEST_F(SongwindowKeysTest, LettersTypedTogetherNarrowTheList)
     }
     EXPECT_EQ(current, 2); // a search picks no song
     EXPECT_EQ(w.titlefield->text(), title(2));
+}
+
+// Letters of every language narrow the list as "a" to "z" do: typed together, letter case ignored,
+// accents kept; a capital "A" to "G" still lists the songs in that key, any other capital searches
+// by itself.
+TEST_F(SongwindowKeysTest, LettersOfEveryLanguageNarrowTheList)
+{
+    testlib::setLibrary({{"\u00c9lan", "E"},                                              // 0 Élan
+                         {"\u00d1and\u00fa", "D"},                                        // 1 Ñandú
+                         {"Elephant", "Eb"},                                              // 2
+                         {"Stra\u00dfe Der Freude", "G"},                                 // 3 Straße
+                         {"\u00d6l Auf Mein Haupt", "C"},                                 // 4 Öl
+                         {"\u03a3\u03c9\u03c4\u03ae\u03c1", "Am"},                        // 5 Σωτήρ
+                         {"\u0416\u0430\u0432\u043e\u0440\u043e\u043d\u043e\u043a", "G"}, // 6 Жаворонок
+                         {"Stille Nacht", "Bb"},                                          // 7
+                         {"\U00010400 Deseret", "C"}}); // 8, a capital beyond 16 bits
+    struct Key
+    {
+        QString typed;
+        int afterMs; // since the key before
+        QString heading;
+        QStringList rows;
+    };
+    const QStringList all = songRows();
+    const Key keys[] = {
+        {"\u00e9", 5000, "Songs beginning with \u00e9", {all[0]}},
+        {"l", 300, "Songs beginning with \u00e9l", {all[0]}},
+        {"\u00f1", 1500, "Songs beginning with \u00f1", {all[1]}},
+        {"a", 300, "Songs beginning with \u00f1a", {all[1]}},
+        {"E", 100, "Songs in: E", {all[0], all[2]}},
+        {"\u00c9", 100, "Songs beginning with \u00c9", {all[0]}},
+        {"e", 100, "Songs beginning with e", {all[2]}}, // "e" is not "é"
+        {"s", 1500, "Songs beginning with s", {all[3], all[7]}},
+        {"t", 100, "Songs beginning with st", {all[3], all[7]}},
+        {"r", 100, "Songs beginning with str", {all[3]}},
+        {"a", 100, "Songs beginning with stra", {all[3]}},
+        {"\u00df", 100, "Songs beginning with stra\u00df", {all[3]}},
+        {"\u00f6", 1500, "Songs beginning with \u00f6", {all[4]}},
+        {"\u03c3", 1500, "Songs beginning with \u03c3", {all[5]}},
+        {"\u03c9", 100, "Songs beginning with \u03c3\u03c9", {all[5]}},
+        {"\u0436", 1500, "Songs beginning with \u0436", {all[6]}},
+        {"\u0430", 100, "Songs beginning with \u0436\u0430", {all[6]}},
+        {"\u0416", 100, "Songs beginning with \u0416", {all[6]}},
+        {" ", 100, "Library", all},
+    };
+    songs::Songwindow& w = shown();
+    clickRow(w.Titles, 7);
+    for (const Key& k : keys) {
+        SCOPED_TRACE(k.typed.toStdString());
+        seams.clock->msecs += k.afterMs;
+        testlib::typeKeys(w, k.typed);
+        EXPECT_EQ(w.Titles->heading(0), k.heading);
+        EXPECT_EQ(w.Titles->rows(), k.rows);
+    }
+    EXPECT_EQ(current, 7); // a search picks no song
+    EXPECT_EQ(w.titlefield->text(), QStringLiteral("Stille Nacht"));
+
+    // The list clicked into passes on a letter written with two UTF-16 units as well.
+    QWidget* rows = w.Titles->viewport();
+    QTest::mouseClick(rows, Qt::LeftButton, {}, QPoint(10, rows->height() - 5));
+    ASSERT_EQ(QApplication::focusWidget(), w.Titles);
+    testlib::typeKeys(w, QStringLiteral("\U00010428"));
+    EXPECT_EQ(w.Titles->heading(0), QStringLiteral("Songs beginning with \U00010428"));
+    EXPECT_EQ(w.Titles->rows(), QStringList({all[8]}));
+}
+
+// A letter made with a dead key (´ then e) narrows the list too, wherever the keyboard is while
+// browsing: with the window, with the list clicked into, with a field that cannot be edited then;
+// while a song is edited it goes into the field.
+TEST_F(SongwindowKeysTest, LettersMadeWithADeadKeyNarrowTheList)
+{
+    testlib::setLibrary({{"\u00c9lan", "E"}, {"Elephant", "Eb"}, {"Eternal", "C"}});
+    songs::Songwindow& w = shown();
+    const QStringList all = songRows();
+    struct Place
+    {
+        const char* name;
+        std::function<QWidget*()> keyboard; // puts the keyboard there; where it then is
+    };
+    const Place places[] = {
+        {"the window", [&]() -> QWidget* { return nullptr; }},
+        {"the title list",
+         [&]() -> QWidget* {
+             QWidget* rows = w.Titles->viewport();
+             QTest::mouseClick(rows, Qt::LeftButton, {}, QPoint(10, rows->height() - 5));
+             return w.Titles;
+         }},
+        {"the lyrics field",
+         [&]() -> QWidget* {
+             QTest::mouseClick(w.LyricsField->viewport(), Qt::LeftButton);
+             return w.LyricsField;
+         }},
+        {"the report",
+         [&]() -> QWidget* {
+             QTest::mouseClick(w.Report->viewport(), Qt::LeftButton);
+             return w.Report;
+         }},
+    };
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.name);
+        testlib::typeKeys(w, QStringLiteral(" "));
+        seams.clock->msecs += 5000;
+        const QWidget* keyboard = p.keyboard();
+        const QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus == keyboard || (!keyboard && focus == &w))
+            << (focus ? focus->objectName().toStdString() : "");
+        testlib::typeComposed(w, QStringLiteral("\u00e9"), QStringLiteral("e"));
+        EXPECT_EQ(w.Titles->heading(0), QStringLiteral("Songs beginning with \u00e9"));
+        EXPECT_EQ(w.Titles->rows(), QStringList({all[0]}));
+        testlib::typeKeys(w, QStringLiteral("l"));
+        EXPECT_EQ(w.Titles->heading(0), QStringLiteral("Songs beginning with \u00e9l"));
+        EXPECT_EQ(w.Titles->rows(), QStringList({all[0]}));
+        EXPECT_EQ(current, 0);
+        w.removeFocusFromControls(); // the keyboard back with the window
+    }
+
+    // While a song is edited the letter goes into the field with the keyboard, and searches nothing.
+    testlib::typeKeys(w, QStringLiteral(" "));
+    clickRow(w.Titles, 1);
+    QTest::mouseClick(w.editbutt, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), w.titlefield);
+    w.titlefield->end(false);
+    testlib::typeComposed(w, QStringLiteral("\u00e9"), QStringLiteral("e"));
+    EXPECT_EQ(w.titlefield->text(), QStringLiteral("Elephant\u00e9"));
+    EXPECT_EQ(lyrics(fTitle, 1), QStringLiteral("Elephant\u00e9"));
+    EXPECT_EQ(w.Titles->heading(0), QStringLiteral("Library"));
+    EXPECT_EQ(w.Titles->rows(), all);
 }
 
 // A click on the title list below its rows leaves the keyboard with the list: letters typed then

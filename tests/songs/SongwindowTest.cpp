@@ -740,6 +740,88 @@ TEST_F(SongwindowTest, SafeModeBuildsTheChordVersionOfASongWithoutOne)
     EXPECT_EQ(lyrics(fChords, 1), chords);
 }
 
+// The chord version is kept apart from the words: Safe Mode after an edit that changed the words of
+// a song with a chord version says once that the chord version still holds the words as they were,
+// and how to change it. A chord version made from the words as the edit ends, a song with none,
+// words left as they were and an edit of the chord version itself say nothing.
+TEST_F(SongwindowTest, SafeModeTellsWhenTheChordVersionNoLongerFollowsTheWords)
+{
+    const auto addVerse = [](songs::Songwindow& w) {
+        w.LyricsField->moveCursor(QTextCursor::End);
+        QTest::keyClick(w.LyricsField, Qt::Key_Return);
+        QTest::keyClicks(w.LyricsField, "Verse 2");
+    };
+    struct Case
+    {
+        const char* name;
+        int song;       // its row in the list
+        bool chordView; // the chord version on show through the edit
+        std::function<void(songs::Songwindow&)> edit;
+        bool told;
+    };
+    const Case cases[] = {
+        {"a verse added to the words", 1, false, addVerse, true},
+        {"the words changed, the window left and come back to before Safe Mode", 1, false,
+         [&](songs::Songwindow& w) {
+             addVerse(w);
+             leaveFront(w);
+             ::shown(w);
+         },
+         true},
+        {"a chord version made from the words now", 0, false, addVerse, false},
+        {"no chord version, made or not", 4, false,
+         [](songs::Songwindow& w) { QTest::keyClicks(w.LyricsField, "a"); }, false},
+        {"the title and the key changed", 1, false,
+         [](songs::Songwindow& w) {
+             QTest::keyClicks(w.titlefield, "s");
+             w.keyfield->selectAll();
+             QTest::keyClicks(w.keyfield, "Ab");
+         },
+         false},
+        {"the words changed and changed back", 1, false,
+         [](songs::Songwindow& w) {
+             w.LyricsField->moveCursor(QTextCursor::End);
+             QTest::keyClicks(w.LyricsField, "!");
+             QTest::keyClick(w.LyricsField, Qt::Key_Backspace);
+         },
+         false},
+        {"the chord version edited in the chord view", 1, true, addVerse, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setLibrary({
+            {"Shine Jesus Shine", "A", "Lord the light\rof your love", "?"},
+            {"amazing grace", "G", "Amazing grace\rhow sweet", "G\rAmazing grace\rC\rhow sweet"},
+            {"Be Still", "Eb", "Be still", ""},
+            {"10,000 Reasons", "G", "Bless the Lord", "?"},
+            {"Untitled", "C", "", "??"},
+        });
+        seams.messages->shown.clear();
+        songs::Songwindow& w = shown();
+        if (w.chordButt->isChecked() != c.chordView)
+            click(w.chordButt);
+        clickRow(w.Titles, c.song);
+        const QString title = lyrics(fTitle, c.song);
+        const QString chords = lyrics(fChords, c.song);
+        click(w.editbutt);
+        c.edit(w);
+        click(w.confirmbutt);
+        EXPECT_FALSE(w.confirmbutt->isEnabled());
+        if (!c.told) {
+            EXPECT_EQ(seams.messages->shown, QStringList());
+            continue;
+        }
+        ASSERT_EQ(seams.messages->shown.size(), 1);
+        const QString told = seams.messages->shown.first();
+        EXPECT_TRUE(told.contains(QLatin1Char('"') + title + QLatin1Char('"'))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("chord version still holds the words as they were")))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("click Show Chords, then Edit Mode"))) << told.toStdString();
+        EXPECT_EQ(lyrics(fChords, current), chords); // kept apart: the new verse is not in it
+        EXPECT_EQ(lyrics(fTitle, current), title);
+    }
+}
+
 TEST_F(SongwindowTest, DroppedTextFileIsAppendedToTheLyrics)
 {
     songs::Songwindow& w = shown();

@@ -169,12 +169,13 @@ TEST_F(SongLibraryTest, TypedKeysSearchTheTitlesOrTheSongKeys)
          "Library",
          {"0 Amazing Grace", "1 all hail the power", "2 Be Still", "3 ", "4 [Intro] Shine",
           "5 Holy Holy Holy", "6 10,000 Reasons", "7 \u00c4ngel"}},
-        // No search: digits, characters past "z", accented letters, keys without text.
+        // Accented letters search the titles too, letter case ignored.
+        {"\u00c4", true, "Songs beginning with \u00c4", {"7 \u00c4ngel"}},
+        {"\u00e4", true, "Songs beginning with \u00e4", {"7 \u00c4ngel"}},
+        // No search: digits, characters past "z", keys without text.
         {"1", false, {}, {}},
         {"{", false, {}, {}},
         {"@", false, {}, {}},
-        {"\u00c4", false, {}, {}},
-        {"\u00e4", false, {}, {}},
         {"", false, {}, {}},
         {QString(QChar(11)), false, {}, {}},
     };

@@ -1,4 +1,5 @@
 #include "MembersTest.h"
+#include "TypedText.h"
 
 #include "platformgui/Seams.h"
 #include "shell/Controls.h"
@@ -200,7 +201,7 @@ TEST_F(MembersWindowTest, TypedKeysSearchTheListByRole)
         {"1", {}, true},
         {"@", {}, true},
         {"{", {}, true},
-        {"\u00e9", {}, true},
+        {"\u00e9", {}}, // a letter like any other: no role begins with it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key.toStdString());
@@ -473,4 +474,59 @@ TEST_F(MembersWindowTest, CloseGoesBackToTheWelcomeWindow)
     click(m.Cancel);
     EXPECT_FALSE(m.isVisible());
     EXPECT_TRUE(onShow(shell::WindowId::Welcome));
+}
+
+// Letters of every language narrow the roles as "a" to "z" do: typed together, letter case ignored,
+// accents kept; also a letter made with a dead key (´ then e), with the keyboard at a card field that
+// cannot be edited then (where the window puts it) or at the list clicked into.
+TEST_F(MembersWindowTest, LettersOfEveryLanguageNarrowTheRoles)
+{
+    testlib::setCards({
+        {"Ann", "", "", "\u00c9l\u00e8ve", ""}, // Élève
+        {"Bob", "", "", "Elektrische Gitarre", ""},
+        {"Cy", "", "", "\u00d1andut\u00ed", ""},                          // Ñandutí
+        {"Di", "", "", "\u03c8\u03ac\u03bb\u03c4\u03b7\u03c2", ""},       // ψάλτης
+        {"Ed", "", "", "\u0421\u043a\u0440\u0438\u043f\u043a\u0430", ""}, // Скрипка
+        {"Flo", "", "", "\u00d6rgel", ""},                                // Örgel
+    });
+    team::personelwindow& m = members();
+    const QString ann = QStringLiteral("0 Ann...\u00c9l\u00e8ve");
+    struct Key
+    {
+        QString typed;
+        int afterMs; // since the key before
+        QStringList rows;
+    };
+    const Key keys[] = {
+        {"\u00e9", 5000, {ann}},
+        {"l", 300, {ann}},
+        {"e", 1500, {"1 Bob...Elektr"}}, // "e" is not "é"
+        {"\u00c9", 100, {ann}},          // a capital searches by itself
+        {"\u00f1", 100, {"2 Cy...\u00d1andut"}},
+        {"\u03c8", 1500, {"3 Di...\u03c8\u03ac\u03bb\u03c4\u03b7\u03c2"}},
+        {"\u03b1", 100, {}}, // "ψα" is not "ψά"
+        {"\u03c8", 1500, {"3 Di...\u03c8\u03ac\u03bb\u03c4\u03b7\u03c2"}},
+        {"\u03ac", 100, {"3 Di...\u03c8\u03ac\u03bb\u03c4\u03b7\u03c2"}},
+        {"\u0441", 1500, {"4 Ed...\u0421\u043a\u0440\u0438\u043f\u043a"}},
+        {"\u043a", 100, {"4 Ed...\u0421\u043a\u0440\u0438\u043f\u043a"}},
+        {"\u00f6", 1500, {"5 Flo...\u00d6rgel"}},
+    };
+    ASSERT_EQ(QApplication::focusWidget(), m.name);
+    ASSERT_TRUE(m.name->isReadOnly());
+    for (const Key& k : keys) {
+        SCOPED_TRACE(k.typed.toStdString());
+        seams.clock->msecs += k.afterMs;
+        testlib::typeKeys(m, k.typed);
+        EXPECT_EQ(m.member->rows(), k.rows);
+    }
+
+    for (QWidget* keyboard : std::initializer_list<QWidget*>{m.name, m.member}) {
+        SCOPED_TRACE(keyboard->objectName().toStdString());
+        keyboard->setFocus();
+        seams.clock->msecs += 5000;
+        testlib::typeComposed(m, QStringLiteral("\u00e9"), QStringLiteral("e"));
+        testlib::typeKeys(m, QStringLiteral("l"));
+        EXPECT_EQ(m.member->rows(), QStringList({ann}));
+        EXPECT_EQ(m.name->text(), QStringLiteral("Ann"));
+    }
 }
