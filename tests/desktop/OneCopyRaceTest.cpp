@@ -43,7 +43,10 @@ TEST_P(WholeProgramRaceTest, StartsAtOneMomentShowOneWindowAndTheRestHandOver)
                            : race.trials;
     copyFixtureFolder(QStringLiteral("full"));
     const int processor = race.oneCpu ? busy::oneProcessor() : -1;
-    const busy::Loops loops(race.loops, processor);
+    const busy::Loops loops(qEnvironmentVariableIsSet("SELVANE_RACE_LOOPS")
+                                ? qEnvironmentVariableIntValue("SELVANE_RACE_LOOPS")
+                                : race.loops,
+                            processor);
     ASSERT_TRUE(loops.spin());
     for (int trial = 0; trial < trials; ++trial) {
         SCOPED_TRACE(testing::Message() << "trial " << trial);
@@ -61,7 +64,15 @@ TEST_P(WholeProgramRaceTest, StartsAtOneMomentShowOneWindowAndTheRestHandOver)
             return std::count_if(starts.begin(), starts.end(),
                                  [](const auto& s) { return s->process.state() != QProcess::NotRunning; });
         };
-        EXPECT_TRUE(desktop::waitFor([&] { return running() <= 1; }, 90000)) << running() << " copies run";
+        // A start that maps a window of its own fails the trial at once: it would wait for its
+        // message to be answered.
+        const auto withWindows = [&] {
+            return std::count_if(starts.begin(), starts.end(),
+                                 [&](const auto& s) { return !mapped.of(s->pid()).isEmpty(); });
+        };
+        EXPECT_TRUE(desktop::waitFor([&] { return running() <= 1 || withWindows() > 1; }, 90000))
+            << running() << " copies run";
+        ASSERT_LE(withWindows(), 1) << "more than one start mapped a window";
         onscreen::Program* holder = nullptr;
         for (const auto& start : starts) {
             if (start->process.state() != QProcess::NotRunning) {
@@ -87,5 +98,5 @@ TEST_P(WholeProgramRaceTest, StartsAtOneMomentShowOneWindowAndTheRestHandOver)
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, WholeProgramRaceTest,
-                         testing::Values(Race{3, 3, false, 6}, Race{8, 4, false, 3}, Race{3, 2, true, 6},
-                                         Race{8, 2, true, 3}));
+                         testing::Values(Race{3, 3, false, 6}, Race{8, 4, false, 3}, Race{3, 6, true, 6},
+                                         Race{8, 6, true, 3}));
