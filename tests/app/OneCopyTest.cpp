@@ -289,15 +289,15 @@ TEST_F(OneCopyTest, TheRunningCopyListensWhereOnlyItsUserCanMakeASocket)
         case Runtime::AnotherUsers:
             ASSERT_EQ(::chown(runtime.constData(), 65534, 65534), 0);
             break;
-        case Runtime::AFile:
-            ListeningPlaces::setRuntime(places.temporary() + QStringLiteral("/file"));
-            writeFile(QStringLiteral("../") + QFileInfo(places.temporary()).fileName() +
-                          QStringLiteral("/file"),
-                      "");
-            ASSERT_TRUE(QFileInfo(places.temporary() + QStringLiteral("/file")).isFile());
+        case Runtime::AFile: {
+            QFile file(places.temporary() + QStringLiteral("/file"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ListeningPlaces::setRuntime(file.fileName());
             break;
+        }
         case Runtime::TooLong: {
-            QString deep = places.runtime() + QLatin1Char('/') + QString(100 - places.runtime().size(), u'd');
+            const QString deep =
+                places.runtime() + QLatin1Char('/') + QString(100 - places.runtime().size(), u'd');
             ASSERT_TRUE(QDir().mkdir(deep));
             ASSERT_EQ(::chmod(QFile::encodeName(deep).constData(), 0700), 0);
             ListeningPlaces::setRuntime(deep);
@@ -362,8 +362,6 @@ TEST_F(OneCopyTest, TheRunningCopyListensWhereOnlyItsUserCanMakeASocket)
         for (const QString& folder : {places.runtime(), places.ownTemporary(), elsewhere})
             EXPECT_EQ(QDir(folder).entryList(QDir::System | QDir::Files | QDir::Hidden), QStringList())
                 << folder.toStdString();
-        if (c.own == Own::AnotherUsers || c.runtime == Runtime::AnotherUsers)
-            ::chown(c.own == Own::AnotherUsers ? own.constData() : runtime.constData(), 0, 0);
         ProgramTest::destroyAllWindows();
     }
 }
