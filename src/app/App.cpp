@@ -365,6 +365,8 @@ constexpr int kReachMs = 1000;
 constexpr int kLookAgainMs = 20;
 // How long it waits for a copy saying goodbye to let the folder go.
 constexpr int kGoodbyeMs = 10000;
+// However often the copies that hold the folder end while they are asked, a start waits no longer.
+constexpr int kMostWaitMs = onecopy::kAnswerWaitMs + kGoodbyeMs;
 
 // The folder's lock, looked at again until it is no longer another copy's or the time is up.
 platform::AppFolder::Lock lockWithin(int ms)
@@ -379,13 +381,17 @@ platform::AppFolder::Lock lockWithin(int ms)
     return lock;
 }
 
-// The folder is another copy's: that copy is asked to bring its window forward. True once it has;
-// else `lock` is what the folder's lock says in the end (Held when the copy let the folder go).
-bool broughtForward(platform::AppFolder::Lock& lock)
+// The folder is another copy's: that copy is asked to bring its window forward, and waited for
+// while it starts. True once it has; else `lock` is what the folder's lock says in the end (Held
+// when the copy let the folder go), and `unansweredMs` how long this start waited for a copy that
+// it reached and that did not answer (0 when none).
+bool broughtForward(platform::AppFolder::Lock& lock, int& unansweredMs)
 {
     using Lock = platform::AppFolder::Lock;
     using onecopy::Answer;
-    const QDeadlineTimer reaching(kReachMs);
+    unansweredMs = 0;
+    const QDeadlineTimer waiting(kMostWaitMs);
+    QDeadlineTimer reaching(kReachMs);
     while (lock == Lock::Taken) {
         switch (onecopy::askRunningCopy()) {
         case Answer::BroughtForward:
@@ -393,8 +399,19 @@ bool broughtForward(platform::AppFolder::Lock& lock)
         case Answer::Ending:
             lock = lockWithin(kGoodbyeMs);
             return false;
-        case Answer::Silent:
+        case Answer::Gone:
+            // Ended, or ending, before it answered: the folder is let go in a moment, or the copy
+            // that takes it next is asked.
+            lock = lockWithin(int(qMin<qint64>(kGoodbyeMs, waiting.remainingTime())));
+            reaching.setRemainingTime(kReachMs);
+            if (waiting.hasExpired() && lock == Lock::Taken) {
+                unansweredMs = kMostWaitMs;
+                return false;
+            }
+            continue;
+        case Answer::Unanswered:
             lock = platform::AppFolder::lock();
+            unansweredMs = lock == Lock::Taken ? onecopy::unansweredMs() : 0;
             return false;
         case Answer::Unreached:
             if (reaching.hasExpired()) {
@@ -420,9 +437,14 @@ bool folderTakesNoSaves()
 bool takeAppFolder(int* endStatus)
 {
     using Lock = platform::AppFolder::Lock;
+    // A socket that listens before the folder is taken, so that the start that takes it can be
+    // reached from that moment on, however long it then takes to start.
+    onecopy::prepare();
     Lock lock = platform::AppFolder::lock();
     g_folderTakesNoSaves = lock == Lock::Unusable;
-    if (lock == Lock::Taken && broughtForward(lock)) {
+    int unansweredMs = 0;
+    if (lock == Lock::Taken && broughtForward(lock, unansweredMs)) {
+        onecopy::stopListening();
         if (endStatus)
             *endStatus = 0;
         return false;
@@ -430,17 +452,23 @@ bool takeAppFolder(int* endStatus)
     if (endStatus)
         *endStatus = 1;
     if (lock == Lock::Held) {
-        // Before anything slow, so that a second start is answered as soon as possible.
-        onecopy::listen();
+        // Before anything slow; this start ends as the program does, and stops listening then.
+        const QString cannotListen = onecopy::listen();
+        if (!cannotListen.isEmpty()) {
+            mainwindow::get().show();
+            platform::messages().show(cannotListen);
+        }
         return true;
     }
+    onecopy::stopListening();
     // A copy that could not be reached is told of alone: no window of this start is on screen beside
     // the copy that runs. What else the lock has to say opens over the welcome window, as every
     // message does. It shows only now, so that a welcome window on screen always belongs to a copy
     // that holds its folder; showing it writes nothing.
     if (lock != Lock::Taken)
         mainwindow::get().show();
-    platform::messages().show(lockMessage(lock, platform::AppFolder::lockError()));
+    platform::messages().show(unansweredMs > 0 ? onecopy::unansweredMessage(unansweredMs)
+                                               : lockMessage(lock, platform::AppFolder::lockError()));
     // A folder that cannot be written runs, as nothing it does can harm the folder; so does one on a
     // disk without locks, which would otherwise never start there (a second copy's saves are caught
     // as files changed on disk, and kept aside).

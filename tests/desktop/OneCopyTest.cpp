@@ -1,5 +1,6 @@
 #include "AnotherUser.h"
 #include "DesktopTest.h"
+#include "ListeningPlaces.h"
 #include "LockHolders.h"
 #include "OnScreen.h"
 
@@ -51,6 +52,30 @@ private:
     QWidget m_window;
 };
 
+// Items another user may reach while this lives (a folder searched, a socket connected to, or a
+// folder written in): the modes given, then 0700 again.
+class OpenToOthers
+{
+public:
+    OpenToOthers(std::initializer_list<std::pair<QString, mode_t>> items)
+    {
+        for (const auto& [path, mode] : items) {
+            m_paths.append(QFile::encodeName(path));
+            EXPECT_EQ(::chmod(m_paths.back().constData(), mode), 0) << path.toStdString();
+        }
+    }
+    ~OpenToOthers()
+    {
+        for (const QByteArray& path : std::as_const(m_paths))
+            ::chmod(path.constData(), 0700);
+    }
+    OpenToOthers(const OpenToOthers&) = delete;
+    OpenToOthers& operator=(const OpenToOthers&) = delete;
+
+private:
+    QList<QByteArray> m_paths;
+};
+
 } // namespace
 
 // A second start on a folder a running copy holds brings that copy's window forward with the
@@ -92,7 +117,7 @@ TEST_F(OneCopyDesktopTest, ASecondStartBringsTheRunningCopysWindowForward)
         // front itself.
         onscreen::Program probe(m_dir.path());
         ASSERT_TRUE(probe.start());
-        ASSERT_TRUE(probe.process.waitForFinished(30000));
+        ASSERT_TRUE(probe.hasEnded());
         ASSERT_EQ(probe.process.exitCode(), 0);
         if (c.songs) {
             // The "Songs" launcher, 307 below the top of the window's own 553, under its menu bar.
@@ -111,15 +136,15 @@ TEST_F(OneCopyDesktopTest, ASecondStartBringsTheRunningCopysWindowForward)
         const QStringList before = folderListing();
 
         ASSERT_TRUE(second.start());
-        ASSERT_TRUE(second.process.waitForFinished(30000));
+        ASSERT_TRUE(second.hasEnded());
         EXPECT_EQ(second.process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(second.process.exitCode(), 0);
         EXPECT_TRUE(first.waitForKeyboardIn(c.front))
             << "the keyboard is with " << onscreen::windowWithKeyboard().title.toStdString();
         EXPECT_EQ(folderListing(), before);
-        EXPECT_EQ(mapped.namesOf(second.process.processId()), QStringList());
-        EXPECT_EQ(mapped.namesOf(probe.process.processId()), QStringList());
-        EXPECT_EQ(mapped.namesOf(first.process.processId()).count(kWelcome), 1);
+        EXPECT_EQ(mapped.namesOf(second.pid()), QStringList());
+        EXPECT_EQ(mapped.namesOf(probe.pid()), QStringList());
+        EXPECT_EQ(mapped.namesOf(first.pid()).count(kWelcome), 1);
         EXPECT_EQ(first.process.state(), QProcess::Running);
         EXPECT_TRUE(lockedByAnyone(appPath(platform::AppFolder::kLockName)));
         ASSERT_TRUE(first.endBySignal());
@@ -145,24 +170,26 @@ TEST_F(OneCopyDesktopTest, AStartWhileTheRunningCopySaysGoodbyeComesUpOnceItHasG
 
     ASSERT_TRUE(second.start());
     ASSERT_TRUE(second.waitForKeyboardIn(kWelcome, 30000));
-    EXPECT_TRUE(first.process.waitForFinished(30000));
+    // Ended, however that came about: Qt may have seen it end while the test waited for the second.
+    EXPECT_TRUE(first.hasEnded());
     EXPECT_EQ(second.process.state(), QProcess::Running);
-    EXPECT_EQ(mapped.namesOf(second.process.processId()), QStringList{kWelcome});
+    EXPECT_EQ(mapped.namesOf(second.pid()), QStringList{kWelcome});
     EXPECT_TRUE(second.endBySignal());
 }
 
 // Only a copy that cannot be reached is told of, in a message alone with the keyboard, and the start
 // ends once it is answered, having written nothing: a holder of the folder that does not listen
-// (another user's copy, one on another machine), one that does not answer, and another user's
-// process that answers in its place.
+// (another user's copy, one on another machine), one that listens but does not answer, and another
+// user's process that answers in its place (should it ever get there).
 TEST_F(OneCopyDesktopTest, ACopyThatCannotBeReachedIsToldOfInAMessageAlone)
 {
     copyFixtureFolder(QStringLiteral("full"));
+    const ListeningPlaces places;
     writeFile(platform::AppFolder::kLockName, "4194304\nSelvane\nelsewhere\n");
     const ChildHolding holder(appPath(platform::AppFolder::kLockName));
     ASSERT_TRUE(holder.holds());
-    const QString name = app::onecopy::serverName();
-    ASSERT_FALSE(name.isEmpty());
+    const QString path = app::onecopy::socketPath();
+    ASSERT_TRUE(path.startsWith(places.runtime() + QLatin1Char('/'))) << path.toStdString();
     enum class Listening { No, WithoutAnswer, AnotherUser };
     const std::pair<const char*, Listening> cases[] = {
         {"a holder that does not listen", Listening::No},
@@ -174,12 +201,13 @@ TEST_F(OneCopyDesktopTest, ACopyThatCannotBeReachedIsToldOfInAMessageAlone)
         QLocalServer silent;
         std::optional<anotheruser::Listener> anotherUser;
         if (listening == Listening::WithoutAnswer) {
-            silent.setSocketOptions(QLocalServer::AbstractNamespaceOption);
-            ASSERT_TRUE(silent.listen(name));
+            ASSERT_TRUE(silent.listen(path));
         } else if (listening == Listening::AnotherUser) {
             if (!anotheruser::possible())
                 continue;
-            anotherUser.emplace(name, 'F');
+            // Only while the folder lets it in can it make its socket there.
+            const OpenToOthers open{{places.runtime(), 0733}};
+            anotherUser.emplace(path, 'F');
             ASSERT_TRUE(anotherUser->listens());
         }
         onscreen::MappedWindows mapped;
@@ -187,9 +215,9 @@ TEST_F(OneCopyDesktopTest, ACopyThatCannotBeReachedIsToldOfInAMessageAlone)
         const QStringList before = listingBesideTheGuard();
         ASSERT_TRUE(second.start());
         ASSERT_TRUE(second.waitForKeyboardIn(QStringLiteral("Selvane"), 30000)) << "no message";
-        EXPECT_EQ(mapped.namesOf(second.process.processId()), QStringList{QStringLiteral("Selvane (modal)")});
+        EXPECT_EQ(mapped.namesOf(second.pid()), QStringList{QStringLiteral("Selvane (modal)")});
         desktop::pressKey(Qt::Key_Return);
-        ASSERT_TRUE(second.process.waitForFinished(30000));
+        ASSERT_TRUE(second.hasEnded());
         EXPECT_EQ(second.process.exitCode(), 1);
         EXPECT_EQ(listingBesideTheGuard(), before);
     }
@@ -197,14 +225,15 @@ TEST_F(OneCopyDesktopTest, ACopyThatCannotBeReachedIsToldOfInAMessageAlone)
 
 // The running copy answers nothing but a start of its own user on its own folder: another user's
 // process that sends it the very request a start sends (as the program sent it, caught on the way) is
-// not answered, nor is that request changed to name another folder, and the window stays where it
-// is; the request itself from this user brings it forward.
+// not answered, should it reach the socket at all, nor is that request changed to name another
+// folder, and the window stays where it is; the request itself from this user brings it forward.
 TEST_F(OneCopyDesktopTest, TheRunningCopyAnswersNoOtherUser)
 {
     if (!anotheruser::possible())
         GTEST_SKIP() << "only root can be another user";
     copyFixtureFolder(QStringLiteral("full"));
-    const QString name = app::onecopy::serverName();
+    const ListeningPlaces places;
+    const QString path = app::onecopy::socketPath();
     QByteArray request;
     {
         SCOPED_TRACE("a start's request, caught");
@@ -212,8 +241,7 @@ TEST_F(OneCopyDesktopTest, TheRunningCopyAnswersNoOtherUser)
         const ChildHolding holder(appPath(platform::AppFolder::kLockName));
         ASSERT_TRUE(holder.holds());
         QLocalServer catcher;
-        catcher.setSocketOptions(QLocalServer::AbstractNamespaceOption);
-        ASSERT_TRUE(catcher.listen(name));
+        ASSERT_TRUE(catcher.listen(path));
         onscreen::Program second(m_dir.path());
         ASSERT_TRUE(second.start());
         QLocalSocket* caught = nullptr;
@@ -229,28 +257,112 @@ TEST_F(OneCopyDesktopTest, TheRunningCopyAnswersNoOtherUser)
         ASSERT_FALSE(request.isEmpty());
         ASSERT_TRUE(second.waitForKeyboardIn(QStringLiteral("Selvane"), 30000));
         desktop::pressKey(Qt::Key_Return);
-        ASSERT_TRUE(second.process.waitForFinished(30000));
+        ASSERT_TRUE(second.hasEnded());
     }
 
     onscreen::Program first(m_dir.path());
     ASSERT_TRUE(first.start());
     ASSERT_TRUE(first.waitForKeyboardIn(kWelcome, 30000));
-    // Answered once its start-up is done (which brings the welcome window to the front itself).
-    EXPECT_TRUE(anotheruser::ask(::getuid(), name, request).has_value());
+    EXPECT_EQ(anotheruser::ask(::getuid(), path, request), 'F');
     AnotherProgram other;
     ASSERT_TRUE(other.inFront());
-    EXPECT_EQ(anotheruser::ask(anotheruser::kUser, name, request), std::nullopt);
+    {
+        const OpenToOthers open{{places.runtime(), 0711}, {path, 0777}};
+        EXPECT_EQ(anotheruser::ask(anotheruser::kUser, path, request), std::nullopt);
+    }
     QByteArray forAnotherFolder = request;
     forAnotherFolder.back() = char(forAnotherFolder.back() ^ 1);
-    EXPECT_EQ(anotheruser::ask(::getuid(), name, forAnotherFolder), std::nullopt);
+    EXPECT_EQ(anotheruser::ask(::getuid(), path, forAnotherFolder), std::nullopt);
     EXPECT_TRUE(other.hasKeyboard());
-    EXPECT_TRUE(anotheruser::ask(::getuid(), name, request).has_value());
+    EXPECT_EQ(anotheruser::ask(::getuid(), path, request), 'F');
     EXPECT_TRUE(first.waitForKeyboardIn(kWelcome));
     ASSERT_TRUE(first.endBySignal());
 }
 
-// A copy killed outright (a crash, a power cut) leaves its lock file: the next start comes up
-// without a word, and holds the folder.
+// Another user cannot switch the hand-over off: listening first where a socket of no folder of its
+// own would be (the abstract namespace, where anyone may listen at a name anyone can compute), or
+// trying to make the socket file first, leaves the running copy reached, in $XDG_RUNTIME_DIR or in
+// the folder the program makes in the temporary folder when there is none. A folder of that name
+// made by another user beforehand is never used: the running copy says once, over its welcome
+// window, that it cannot listen, and a second start says that Selvane is already running.
+TEST_F(OneCopyDesktopTest, AnotherUserCannotSwitchTheHandOverOff)
+{
+    if (!anotheruser::possible())
+        GTEST_SKIP() << "only root can be another user";
+    copyFixtureFolder(QStringLiteral("full"));
+    struct Case
+    {
+        const char* what;
+        bool runtime;     // $XDG_RUNTIME_DIR is set
+        bool folderTaken; // another user made the program's own folder first
+    };
+    const Case cases[] = {
+        {"in the runtime folder", true, false},
+        {"in the program's own folder", false, false},
+        {"the program's own folder made by another user", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ListeningPlaces places(c.runtime);
+        if (c.folderTaken) {
+            const QByteArray own = QFile::encodeName(places.ownTemporary());
+            ASSERT_EQ(::mkdir(own.constData(), 0700), 0);
+            ASSERT_EQ(::chown(own.constData(), anotheruser::kUser, anotheruser::kUser), 0);
+        }
+        const QString path = app::onecopy::socketPath();
+        ASSERT_EQ(path.isEmpty(), c.folderTaken) << path.toStdString();
+        std::optional<anotheruser::Listener> abstract;
+        if (!c.folderTaken) {
+            // The socket's name, which anyone can compute, in the abstract namespace.
+            abstract.emplace(QFileInfo(path).fileName(), 'F');
+            ASSERT_TRUE(abstract->listens());
+            const anotheruser::Listener atThePath(path, 'F');
+            EXPECT_FALSE(atThePath.listens());
+        }
+
+        onscreen::MappedWindows mapped;
+        onscreen::Program first(m_dir.path());
+        onscreen::Program second(m_dir.path());
+        ASSERT_TRUE(first.start());
+        if (c.folderTaken) {
+            ASSERT_TRUE(first.waitForKeyboardIn(QStringLiteral("Selvane"), 30000)) << "not told";
+            const QList<onscreen::MappedWindows::Mapped> shown = mapped.of(first.pid());
+            ASSERT_FALSE(shown.isEmpty());
+            EXPECT_EQ(shown.first().title, kWelcome);
+            EXPECT_EQ(onscreen::transientFor(onscreen::windowWithKeyboard().id), shown.first().id);
+            desktop::pressKey(Qt::Key_Return);
+            ASSERT_TRUE(first.waitForKeyboardIn(kWelcome, 30000));
+        } else {
+            ASSERT_TRUE(first.waitForKeyboardIn(kWelcome, 30000));
+        }
+        AnotherProgram other;
+        ASSERT_TRUE(other.inFront());
+        ASSERT_TRUE(second.start());
+        if (c.folderTaken) {
+            ASSERT_TRUE(second.waitForKeyboardIn(QStringLiteral("Selvane"), 30000)) << "not told";
+            desktop::pressKey(Qt::Key_Return);
+            ASSERT_TRUE(second.hasEnded());
+            EXPECT_EQ(second.process.exitCode(), 1);
+            EXPECT_EQ(mapped.namesOf(first.pid()),
+                      (QStringList{kWelcome, QStringLiteral("Selvane (modal)")}));
+            EXPECT_EQ(mapped.namesOf(second.pid()), QStringList{QStringLiteral("Selvane (modal)")});
+        } else {
+            ASSERT_TRUE(second.hasEnded());
+            EXPECT_EQ(second.process.exitCode(), 0);
+            EXPECT_TRUE(first.waitForKeyboardIn(kWelcome));
+            EXPECT_EQ(mapped.namesOf(first.pid()), QStringList{kWelcome});
+            EXPECT_EQ(mapped.namesOf(second.pid()), QStringList());
+        }
+        ASSERT_TRUE(first.endBySignal());
+        if (c.folderTaken)
+            QDir(places.ownTemporary()).removeRecursively();
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// A copy killed outright (a crash, a power cut) leaves its lock file and its socket file: the next
+// start comes up without a word, holds the folder, and is the copy a start after it hands over to.
 TEST_F(OneCopyDesktopTest, AStartAfterACopyWasKilledComesUp)
 {
     copyFixtureFolder(QStringLiteral("full"));
@@ -259,8 +371,11 @@ TEST_F(OneCopyDesktopTest, AStartAfterACopyWasKilledComesUp)
     ASSERT_TRUE(first.start());
     ASSERT_TRUE(first.waitForKeyboardIn(QStringLiteral("Welcome to Selvane")));
     first.process.kill(); // SIGKILL: nothing of the program runs after it
-    ASSERT_TRUE(first.process.waitForFinished(30000));
+    ASSERT_TRUE(first.hasEnded());
     ASSERT_TRUE(QFileInfo(lock).isFile());
+    struct stat left;
+    ASSERT_EQ(::lstat(QFile::encodeName(app::onecopy::socketPath()).constData(), &left), 0);
+    ASSERT_TRUE(S_ISSOCK(left.st_mode));
 
     onscreen::MappedWindows mapped;
     onscreen::Program second(m_dir.path());
@@ -273,6 +388,13 @@ TEST_F(OneCopyDesktopTest, AStartAfterACopyWasKilledComesUp)
     ASSERT_TRUE(second.waitForKeyboardIn(QStringLiteral("Welcome to Selvane")))
         << "the keyboard is with " << onscreen::windowWithKeyboard().title.toStdString();
     EXPECT_EQ(mapped.namesOf(pid), QStringList{QStringLiteral("Welcome to Selvane")}); // not a word
+
+    onscreen::Program third(m_dir.path());
+    ASSERT_TRUE(third.start());
+    const qint64 thirdPid = third.process.processId();
+    ASSERT_TRUE(third.hasEnded());
+    EXPECT_EQ(third.process.exitCode(), 0);
+    EXPECT_EQ(mapped.namesOf(thirdPid), QStringList());
     ASSERT_TRUE(second.endBySignal());
 }
 
@@ -336,7 +458,7 @@ TEST_F(OneCopyDesktopTest, WhatStandsAtTheLocksNameIsTakenOverOrTold)
         if (withItems) {
             ASSERT_TRUE(program.waitForKeyboardIn(QStringLiteral("Selvane"))) << "no message";
             desktop::pressKey(Qt::Key_Return);
-            ASSERT_TRUE(program.process.waitForFinished(30000));
+            ASSERT_TRUE(program.hasEnded());
             EXPECT_EQ(program.process.exitCode(), 1);
             EXPECT_EQ(folderListing(), before);
             QDir(lock).removeRecursively();

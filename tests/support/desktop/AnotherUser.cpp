@@ -1,6 +1,7 @@
 #include "AnotherUser.h"
 
 #include <QFile>
+#include <algorithm>
 #include <csignal>
 #include <cstddef>
 #include <cstring>
@@ -14,15 +15,20 @@
 namespace anotheruser {
 
 namespace {
-// The name as a socket address; its size.
+// The name as a socket address (a name in the abstract namespace begins with a NUL); its size.
 socklen_t addressOf(const QString& name, sockaddr_un& address)
 {
     const QByteArray encoded = QFile::encodeName(name);
+    const size_t at = name.startsWith(QLatin1Char('/')) ? 0 : 1;
     address = {};
     address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path + 1, encoded.constData(), size_t(encoded.size()));
-    return socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size_t(encoded.size()));
+    const size_t size = std::min(size_t(encoded.size()), sizeof address.sun_path - 1 - at);
+    std::memcpy(address.sun_path + at, encoded.constData(), size);
+    return socklen_t(offsetof(sockaddr_un, sun_path) + at + size);
 }
+
+// How long a start of the program waits for an answer, and a little more.
+constexpr int kAnswerWaitMs = 35000;
 
 bool become(uid_t user)
 {
@@ -37,6 +43,8 @@ bool possible()
 
 Listener::Listener(const QString& name, char reply)
 {
+    if (name.startsWith(QLatin1Char('/')))
+        m_file = QFile::encodeName(name);
     sockaddr_un address;
     const socklen_t size = addressOf(name, address);
     int told[2];
@@ -65,6 +73,8 @@ Listener::Listener(const QString& name, char reply)
     char ready = 0;
     m_listens = m_pid > 0 && ::read(told[0], &ready, 1) == 1 && ready == 1;
     ::close(told[0]);
+    if (!m_listens)
+        m_file.clear(); // whatever is there is not its own
 }
 
 Listener::~Listener()
@@ -73,6 +83,8 @@ Listener::~Listener()
         ::kill(m_pid, SIGKILL);
         ::waitpid(m_pid, nullptr, 0);
     }
+    if (!m_file.isEmpty())
+        ::unlink(m_file.constData());
 }
 
 std::optional<char> ask(uid_t user, const QString& name, const QByteArray& request)
@@ -90,8 +102,17 @@ std::optional<char> ask(uid_t user, const QString& name, const QByteArray& reque
         if (become(user) && s >= 0 && ::connect(s, reinterpret_cast<const sockaddr*>(&address), size) == 0 &&
             ::write(s, request.constData(), size_t(request.size())) == request.size()) {
             pollfd reply{s, POLLIN, 0};
-            if (::poll(&reply, 1, 5000) == 1 && ::read(s, &answer[1], 1) == 1)
-                answer[0] = 1;
+            char byte = 0;
+            bool closed = false;
+            while (!closed && ::poll(&reply, 1, kAnswerWaitMs) == 1) {
+                closed = ::read(s, &byte, 1) != 1;
+                if (!closed) {
+                    answer[0] = 1;
+                    answer[1] = byte;
+                }
+            }
+            if (!closed)
+                answer[0] = 0; // it never finished answering
         }
         (void)!::write(told[1], answer, 2);
         ::_exit(0);

@@ -586,10 +586,19 @@ unsigned long transientFor(unsigned long window)
     return XGetTransientForHint(x(), Window(window), &owner) ? owner : 0;
 }
 
+bool hasEnded(QProcess& process, int timeoutMs)
+{
+    return process.state() == QProcess::NotRunning || process.waitForFinished(timeoutMs) ||
+           process.state() == QProcess::NotRunning;
+}
+
 Program::Program(const QString& folder) : m_program(QDir(folder).filePath(QStringLiteral("Selvane")))
 {
     // The program is built beside the test programs.
-    const QString built = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Selvane"));
+    const QString another = qEnvironmentVariable("SELVANE_PROGRAM");
+    const QString built =
+        !another.isEmpty() ? another
+                           : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Selvane"));
     if (QFile::exists(m_program))
         return; // a second copy in the same folder
     if (::link(QFile::encodeName(built).constData(), QFile::encodeName(m_program).constData()) != 0) {
@@ -609,7 +618,9 @@ bool Program::start()
 {
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(m_program, {});
-    return process.waitForStarted(10000);
+    const bool started = process.waitForStarted(10000);
+    m_pid = process.processId();
+    return started;
 }
 
 bool Program::hasKeyboardIn(const QString& windowTitle) const
@@ -625,8 +636,12 @@ bool Program::waitForKeyboardIn(const QString& windowTitle, int timeoutMs) const
 
 bool Program::endBySignal()
 {
-    ::kill(pid_t(process.processId()), SIGTERM);
-    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit;
+    // A process Qt saw end has no id: a signal to process 0 would go to the tests themselves.
+    const qint64 pid = process.processId();
+    if (pid <= 0)
+        return false;
+    ::kill(pid_t(pid), SIGTERM);
+    return hasEnded() && process.exitStatus() == QProcess::NormalExit;
 }
 
 } // namespace onscreen

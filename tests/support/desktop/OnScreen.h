@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QList>
-#include <QRect>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -80,8 +80,13 @@ void activateByWindowManager(unsigned long window);
 // once the window manager has.
 bool minimiseByWindowManager(unsigned long window);
 
+// True once the process has ended, however that came about: also when Qt saw it end already, while
+// the test waited for something else (waitForFinished then says false at once), or it never ran.
+bool hasEnded(QProcess& process, int timeoutMs = 30000);
+
 // The program itself: the program built beside the tests, put into an application folder and
-// started from there (the folder a program is started from is the one it uses).
+// started from there (the folder a program is started from is the one it uses). SELVANE_PROGRAM,
+// when set, names another build of it (the release program, for long runs of the races).
 class Program
 {
 public:
@@ -89,15 +94,21 @@ public:
     ~Program();                              // a program still running is killed
 
     bool start(); // true once the process runs
+    // Its process id from the start on: Qt forgets it once it has seen the process end.
+    qint64 pid() const { return m_pid; }
+    bool hasEnded(int timeoutMs = 30000) { return onscreen::hasEnded(process, timeoutMs); }
     // One of its windows, by title, has the keyboard (now; within the time).
     bool hasKeyboardIn(const QString& windowTitle) const;
     bool waitForKeyboardIn(const QString& windowTitle, int timeoutMs = 20000) const;
-    bool endBySignal(); // SIGTERM, as a logout sends it; true when it ended by itself
+    // SIGTERM, as a logout sends it; true when it ended by itself then (false when it had already
+    // ended, or was never started: there is no process to send it to).
+    bool endBySignal();
 
     QProcess process;
 
 private:
     QString m_program;
+    qint64 m_pid = 0;
 };
 
 } // namespace onscreen
