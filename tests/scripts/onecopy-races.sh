@@ -26,6 +26,12 @@ cases=("$@")
 names=("3 at once, loops beside" "8 at once, loops beside" "3 at once, on one processor with loops"
     "8 at once, on one processor with loops")
 [ ${#cases[@]} -gt 0 ] || cases=(0 1 2 3)
+for c in "${cases[@]}"; do
+    if ! [[ $c =~ ^[0-3]$ ]]; then
+        echo "onecopy-races: no race $c (a program that is not there, or a case other than 0 to 3)" >&2
+        exit 2
+    fi
+done
 
 here=$(dirname "$(realpath "$0")")
 source_dir=$(realpath "$here/../..")
