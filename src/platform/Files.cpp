@@ -795,16 +795,23 @@ QString keepAside(const QString& path, const QString& suffix)
     try {
         bytes = readAll(path);
     } catch (const NilObjectError&) {
-        // What cannot be read (a pipe, a device, a file without permission to read) is moved
-        // aside whole; the write then puts a new file in its place.
+        // What cannot be read (a pipe, a device, a file without permission to read) is kept aside
+        // whole instead.
     } catch (const std::bad_alloc&) {
-        // Nor can a file too large to hold in memory: it too is moved aside whole.
+        // Nor can a file too large to hold in memory: it too is kept aside whole.
     }
     if (bytes) {
         writeAtomically(aside, *bytes);
         return aside;
     }
-    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0)
+    // A file is kept under both names, which takes no memory: it stays where it was until a write
+    // puts a new one in its place, also when no write ever comes. It is moved aside on a disk that
+    // has no such second names, and so is anything else (a pipe, a link), which a write would
+    // otherwise go through.
+    const QByteArray from = QFile::encodeName(path);
+    const QByteArray to = QFile::encodeName(aside);
+    if ((!S_ISREG(st.st_mode) || ::link(from.constData(), to.constData()) != 0) &&
+        ::rename(from.constData(), to.constData()) != 0)
         throw WriteError(aside, errno, "cannot keep");
     return aside;
 }

@@ -159,7 +159,8 @@ inline const QString kChangedSuffix = QStringLiteral(".changed");
 // Keeps a copy of the file beside it, named the file's name and the suffix (".unreadable"), or
 // that name and "-2", "-3" and so on when earlier copies are there (the file's name shortened
 // where the folder allows no longer name): a copy kept once is never replaced. A file that cannot
-// be read is moved aside whole instead. Returns the copy's path; empty when there is no file.
+// be read (or held in memory) is kept under the new name as well, or moved there on a disk that
+// allows a file no second name. Returns the copy's path; empty when there is no file.
 // NilObjectError when it can be neither copied nor moved.
 QString keepAside(const QString& path, const QString& suffix);
 

@@ -185,8 +185,6 @@ LeasedFile::Read LeasedFile::readAt(char* to, qint64 length, qint64 offset) cons
         qint64 got = 0;
         return readWhole(m_fd, to, length, offset, got, m_error);
     }
-    if (!m_memory)
-        return Read::NoMemory;
     if (offset + length > m_kept)
         return m_short;
     std::memcpy(to, m_memory + offset, size_t(length));
@@ -204,19 +202,20 @@ void LeasedFile::keepInMemory()
     std::function<void()> kept;
     {
         const std::lock_guard lock(m_mutex);
-        if (m_fd < 0)
+        if (m_fd < 0 || m_letGo)
             return;
         const auto bytes = size_t(std::max<qint64>(m_size, 1));
         try {
             m_memory = static_cast<char*>(fileMemory().take(bytes));
             m_short = readWhole(m_fd, m_memory, m_size, 0, m_kept, m_error);
+            giveBack(m_fd); // the program that asked goes on
+            m_fd = -1;
         } catch (const std::bad_alloc&) {
-            m_memory = nullptr;
-            m_kept = 0;
-            m_short = Read::NoMemory;
+            // The program that asked goes on all the same; what is read from here on is what the
+            // file holds then, which its reader proves as it proves every read.
+            fileSystemCalls().setLease(m_fd, F_UNLCK);
+            m_letGo = true;
         }
-        giveBack(m_fd); // the program that asked goes on
-        m_fd = -1;
         kept = std::exchange(m_whenKept, nullptr);
     }
     if (kept)
@@ -229,11 +228,17 @@ bool LeasedFile::inMemory() const
     return m_memory != nullptr;
 }
 
+bool LeasedFile::letGo() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_letGo;
+}
+
 void LeasedFile::whenKept(std::function<void()> kept)
 {
     {
         const std::lock_guard lock(m_mutex);
-        if (m_fd >= 0) {
+        if (m_fd >= 0 && !m_letGo) {
             m_whenKept = std::move(kept);
             return;
         }
@@ -245,7 +250,7 @@ void LeasedFile::keepIfBroken()
 {
     {
         const std::lock_guard lock(m_mutex);
-        if (m_fd < 0 || ::fcntl(m_fd, F_GETLEASE) == F_RDLCK)
+        if (m_fd < 0 || m_letGo || ::fcntl(m_fd, F_GETLEASE) == F_RDLCK)
             return;
     }
     keepInMemory();

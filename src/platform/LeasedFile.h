@@ -38,7 +38,6 @@ public:
         Whole,    // every byte asked for
         CutShort, // the file ends before them (cut short since it was leased)
         Failed,   // the system failed the read: a disk error (error() says which)
-        NoMemory, // the lease was broken with no memory to take the bytes into
     };
     // Exactly `length` bytes from `offset`, on any thread, from the file or from what was taken
     // into memory. The bytes are what the file holds, not proved to be what was read before.
@@ -48,9 +47,13 @@ public:
 
     // Takes the file into memory as it is now (platform::fileMemory) and gives the lease back:
     // what another program's asking to write sets off, and a reader that found the bytes changed.
-    // Then calls what whenKept() set, on this thread. Nothing once that was done.
+    // Then calls what whenKept() set, on this thread. Nothing once that was done. With no memory to
+    // take it into, the lease is given back all the same, and the file is read from where it lies,
+    // as another program leaves it (letGo()).
     void keepInMemory();
     bool inMemory() const;
+    // Whether the lease was given back with no memory to take the file into.
+    bool letGo() const;
     // `kept` is called once the file was taken into memory (or could not be: readAt says why), on
     // the thread that took it; at once, on this one, when that was done before.
     void whenKept(std::function<void()> kept);
@@ -62,11 +65,12 @@ private:
     void keepIfBroken();
     friend void keepBrokenLeases();
     mutable std::mutex m_mutex;
-    int m_fd;      // -1 once the bytes are in memory or lost
+    int m_fd;      // -1 once the bytes are in memory
     qint64 m_size; // as leased, and as much as is taken into memory
     char* m_memory = nullptr;
     qint64 m_kept = 0;             // the bytes taken into memory, from the start
     Read m_short = Read::CutShort; // why they are fewer than m_size
+    bool m_letGo = false;          // leased no more, and not in memory: read from the file
     mutable int m_error = 0;
     std::function<void()> m_whenKept;
 };

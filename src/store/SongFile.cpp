@@ -234,7 +234,7 @@ class SongFileWords;
 // Fields of the library read from `words`, which it lost: once the windows are free to tell, they
 // are marked lost in the library (so that what is written from it lacks them, and says so), every
 // file that may still hold them is kept aside, and the person is told.
-void tellWordsLost(std::weak_ptr<const SongFileWords> words, const QString& name, const Losses& losses);
+void tellWordsLost(std::weak_ptr<const SongFileWords> words, const QString& name);
 
 // The words and chord versions of a large song file, left in the file while it stays leased
 // (platform::LeasedFile), and decoded from its Base64 each time they are used: a large library
@@ -292,18 +292,27 @@ public:
         return !field || isLost(*field);
     }
 
-    // Once every field is proved, the person is told of those lost since the last telling.
+    // Once every field is proved, the person is told of those lost since the last telling: once for
+    // all that are found lost before the telling comes (a save, or reads from a file no longer
+    // leased, find them one by one).
     void tellIfLost() const
     {
-        Losses losses;
         {
             const std::lock_guard lock(m_mutex);
-            if (!m_proved || m_lostCount == m_toldCount)
+            if (!m_proved || m_lostCount == m_toldCount || m_telling)
                 return;
-            m_toldCount = m_lostCount;
-            losses = m_losses;
+            m_telling = true;
         }
-        tellWordsLost(m_self, m_name, losses);
+        tellWordsLost(m_self, m_name);
+    }
+
+    // Why the fields lost until now were lost, as the telling comes to tell them.
+    Losses takeTelling() const
+    {
+        const std::lock_guard lock(m_mutex);
+        m_telling = false;
+        m_toldCount = m_lostCount;
+        return m_losses;
     }
 
     // A telling that found the library not yet taken in (the file was taken into memory while it
@@ -311,6 +320,7 @@ public:
     void untold() const
     {
         const std::lock_guard lock(m_mutex);
+        m_telling = false;
         m_toldCount = 0;
     }
 
@@ -353,20 +363,14 @@ private:
             return false;
         m_lost[field] = true;
         ++m_lostCount;
-        switch (read) {
-        case Read::Whole:
-            m_losses.changed = true;
-            break;
-        case Read::CutShort:
-            m_losses.cutShort = true;
-            break;
-        case Read::Failed:
+        if (read == Read::Failed)
             m_losses.diskError = error;
-            break;
-        case Read::NoMemory:
-            m_losses.noMemory = true;
-            break;
-        }
+        else if (m_file->letGo())
+            m_losses.noMemory = true; // another program was let change it: that is why
+        else if (read == Read::Whole)
+            m_losses.changed = true;
+        else
+            m_losses.cutShort = true;
         return false;
     }
 
@@ -392,12 +396,13 @@ private:
     mutable size_t m_lostCount = 0;
     mutable size_t m_toldCount = 0;
     mutable Losses m_losses;
-    mutable bool m_proved = false; // every field proved against the file taken into memory
+    mutable bool m_proved = false;  // every field proved once the file was taken in, or let go
+    mutable bool m_telling = false; // a telling is on its way
 };
 
-void tellWordsLost(std::weak_ptr<const SongFileWords> words, const QString& name, const Losses& losses)
+void tellWordsLost(std::weak_ptr<const SongFileWords> words, const QString& name)
 {
-    const auto tell = [words, name, losses] {
+    const auto tell = [words, name] {
         // Only the library read from that file, while it is the one in use.
         const std::shared_ptr<const SongFileWords> file = words.lock();
         if (!file)
@@ -406,6 +411,7 @@ void tellWordsLost(std::weak_ptr<const SongFileWords> words, const QString& name
             file->untold(); // told once its library is taken in (commit), if it ever is
             return;
         }
+        const Losses losses = file->takeTelling();
         const std::vector<platform::TextTable2::Cell> cells = lyrics.settleLost();
         if (cells.empty())
             return; // every field lost was used before, and is the library's own

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLockFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStringDecoder>
 #include <cerrno>
 #include <csignal>
@@ -17,6 +18,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <sys/file.h>
+#include <sys/fsuid.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -374,6 +376,42 @@ TEST_F(FilesTest, AFileNotedUnreadableIsKeptAsideBeforeItIsFirstReplaced)
     struct stat st;
     ASSERT_EQ(::lstat(QFile::encodeName(appPath(QStringLiteral("pipe.svd.unreadable"))).constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A file that cannot be copied (it cannot be read, or held in memory) is kept aside under a second
+// name, and stays where it was: should no write come to put a new file there, none is missing.
+TEST_F(FilesTest, AFileThatCannotBeCopiedIsKeptAsideAndStaysWhereItWas)
+{
+    writeFile(QStringLiteral("lybak6.svd"), "the words");
+    const QByteArray path = QFile::encodeName(appPath(QStringLiteral("lybak6.svd")));
+    ASSERT_EQ(::chmod(path.constData(), 0200), 0); // its owner may not read it
+    QString aside;
+    {
+        // Root reads every file: the keeping is done as the file's owner, another user.
+        const bool root = ::geteuid() == 0;
+        const uid_t owner = 65534;
+        if (root) {
+            ASSERT_EQ(::chown(path.constData(), owner, owner), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(m_dir.path()).constData(), 0777), 0);
+            ::setfsuid(owner);
+        }
+        const auto back = qScopeGuard([&] {
+            if (root)
+                ::setfsuid(0);
+        });
+        ASSERT_EQ(::access(path.constData(), R_OK) == 0 && !root, false);
+        aside = platform::files::keepAside(appPath(QStringLiteral("lybak6.svd")), QStringLiteral(".lost-words"));
+    }
+    EXPECT_EQ(aside, appPath(QStringLiteral("lybak6.svd.lost-words")));
+    struct stat there;
+    struct stat kept;
+    ASSERT_EQ(::lstat(path.constData(), &there), 0) << "the file is no longer where it was";
+    ASSERT_EQ(::lstat(QFile::encodeName(aside).constData(), &kept), 0);
+    EXPECT_EQ(kept.st_ino, there.st_ino);
+    // A write then puts a new file in its place, and what was kept stays as it was.
+    platform::files::writeAtomically(appPath(QStringLiteral("lybak6.svd")), "new words");
+    EXPECT_EQ(readFile(QStringLiteral("lybak6.svd")), QByteArray("new words"));
+    EXPECT_EQ(readFile(QStringLiteral("lybak6.svd.lost-words")), QByteArray("the words"));
 }
 
 struct ExtensionCase

@@ -114,8 +114,9 @@ TEST(LeasedFile, GivesTheBytesAsTheyWereThoughAnotherProgramChangesTheFile)
 }
 
 // With no memory to take the bytes into when another program asks to change the file, the lease
-// is given back all the same, and nothing more is read: never the other program's bytes.
-TEST(LeasedFile, WithNoMemoryToKeepTheBytesNothingMoreIsRead)
+// is given back all the same, and the file is read from where it lies: what the other program left
+// there, which only a reader that proves what it reads may use.
+TEST(LeasedFile, WithNoMemoryToKeepTheBytesTheFileIsReadAsTheOtherProgramLeftIt)
 {
     for (const auto& [name, change] : kChanges) {
         SCOPED_TRACE(name);
@@ -124,14 +125,25 @@ TEST(LeasedFile, WithNoMemoryToKeepTheBytesNothingMoreIsRead)
         write(path, kOld);
         const std::shared_ptr<platform::LeasedFile> file = leased(path);
         ASSERT_TRUE(file);
+        int kept = 0;
+        file->whenKept([&] { ++kept; });
         {
             const ScopedMemoryBudget budget(kOld.size() / 2);
-            change(path);
+            change(path); // returns once the lease is given back
         }
+        for (const QDeadlineTimer deadline(5000); kept == 0 && !deadline.hasExpired();)
+            QThread::msleep(1);
+        EXPECT_EQ(kept, 1);
         EXPECT_FALSE(file->inMemory());
-        EXPECT_EQ(readAt(*file, 0, 3), "(none)");
-        char byte;
-        EXPECT_EQ(file->readAt(&byte, 1, 0), platform::LeasedFile::Read::NoMemory);
+        EXPECT_TRUE(file->letGo());
+        QFile now(path);
+        ASSERT_TRUE(now.open(QIODevice::ReadOnly));
+        const QByteArray there = now.readAll();
+        EXPECT_EQ(readAt(*file, 0, 3), there.size() >= 3 ? there.left(3) : QByteArray("(none)"));
+        EXPECT_EQ(readAt(*file, 0, there.size()), there);
+        // Nothing more to take in, nor a lease to look at.
+        file->keepInMemory();
+        EXPECT_FALSE(file->inMemory());
     }
 }
 

@@ -991,6 +991,76 @@ TEST_F(SongFileTest, WordsLeftInTheSongFileOutliveAnotherProgramChangingIt)
     }
 }
 
+// With no memory to take the song file in when another program asks to change it, every song whose
+// words and chords still read back as they were stays whole, read from the file and proved: only
+// what the other program changed is lost, told once, and saved empty.
+TEST_F(SongFileTest, WithNoMemoryToTakeTheFileInOnlyWhatWasChangedIsLost)
+{
+    std::vector<QStringList> library;
+    for (int i = 0; i < 40; ++i) {
+        QStringList s = plainSong(QStringLiteral("Song %1").arg(i, 2, 10, QLatin1Char('0')));
+        s[fWords] = QStringLiteral("Holy holy holy \u00E9\r").repeated(40) + QString::number(i);
+        s[fChords] = QStringLiteral("G\rC D G\r").repeated(20) + QString::number(i);
+        library.push_back(s);
+    }
+    testlib::setLibraryRecords(library);
+    saveLyrics();
+    initialise();
+    {
+        const ScopedPartBytes parts(1000);
+        readSongsAhead();
+        loadsongs();
+    }
+    ASSERT_EQ(songs, 39.0f);
+    EXPECT_EQ(testlib::record(3), library[3]); // a song used before
+    seams.messages->shown.clear();
+    // Another program writes other words over those of songs 5 and 30, in place and at the same
+    // length.
+    {
+        const ScopedMemoryBudget budget(0);
+        QFile file(appPath(QStringLiteral("lyrics6.svd")));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const QByteArray bytes = file.readAll();
+        for (const int song : {5, 30}) {
+            qsizetype at = 0;
+            for (int line = 0; line < 1 + song * kSongFields + fWords; ++line)
+                at = bytes.indexOf('\n', at) + 1;
+            const qsizetype length = bytes.indexOf('\n', at) - at;
+            const QByteArray theirs =
+                QByteArray("another program's words ").repeated(int(length)).left(length / 4 * 3);
+            ASSERT_EQ(theirs.toBase64().size(), length);
+            ASSERT_TRUE(file.seek(at));
+            ASSERT_EQ(file.write(theirs.toBase64()), length);
+        }
+    }
+    EXPECT_EQ(lyrics(fWords, 5), QString()); // lost
+    EXPECT_EQ(lyrics(fChords, 5), library[5][fChords]);
+    EXPECT_EQ(testlib::record(6), library[6]); // read from the file, and proved
+    lyrics(fTitle, 7) = QStringLiteral("Song 07 renamed");
+    SongHasChanged = true;
+    saveLyrics();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(seams.messages->shown.size(), 2) << seams.messages->shown.join(u'\n').toStdString();
+    EXPECT_EQ(seams.messages->shown.last(),
+              QStringLiteral("Another program asked to change \"lyrics6.svd\", and there was not enough memory "
+                             "to keep what Selvane had not yet read of it.\nThe words or chords of these songs "
+                             "could not be read back as they were, so they are left empty, and nothing the file "
+                             "holds now is taken for them:\n5 Song 05 (words)\n30 Song 30 (words)\n") +
+                  QStringLiteral("No file Selvane keeps holds them now. Every other song, and every change you "
+                                 "make, is saved as usual."));
+    initialise();
+    loadsongs();
+    ASSERT_EQ(songs, 39.0f);
+    for (int i = 0; i < 40; ++i) {
+        QStringList expected = library[size_t(i)];
+        if (i == 5 || i == 30)
+            expected[fWords] = QString();
+        if (i == 7)
+            expected[fTitle] = QStringLiteral("Song 07 renamed");
+        EXPECT_EQ(testlib::record(i), expected) << "song " << i;
+    }
+}
+
 // On a disk that grants no lease, as a network disk, a large song file's words are read into memory
 // as the file is read: another program writing over the file changes nothing of the library.
 TEST_F(SongFileTest, OnADiskWithoutLeasesTheWordsAreReadIntoMemory)
