@@ -138,54 +138,56 @@ struct MessagesSlot
     }
 };
 
-MessagesSlot g_messages;
-SeamSlot<RandomSource, RealRandom> g_random;
-SeamSlot<Clock, RealClock> g_clock;
-SeamSlot<FileSystemCalls, FileSystemCalls> g_fileSystem;
+// Never destroyed, as seamSlot()'s.
+MessagesSlot& messagesSlot()
+{
+    static auto* const slot = new MessagesSlot;
+    return *slot;
+}
 
 } // namespace
 
 Messages& messages()
 {
-    return g_messages.get();
+    return messagesSlot().get();
 }
 RandomSource& randomSource()
 {
-    return g_random.get();
+    return seamSlot<RandomSource, RealRandom>().get();
 }
 Clock& systemClock()
 {
-    return g_clock.get();
+    return seamSlot<Clock, RealClock>().get();
 }
 FileSystemCalls& fileSystemCalls()
 {
-    return g_fileSystem.get();
+    return seamSlot<FileSystemCalls, FileSystemCalls>().get();
 }
 
 void install(std::unique_ptr<Messages> seam)
 {
-    g_messages.installed = seam != nullptr;
-    g_messages.seam = std::move(seam);
+    messagesSlot().installed = seam != nullptr;
+    messagesSlot().seam = std::move(seam);
 }
 void install(std::unique_ptr<RandomSource> seam)
 {
-    g_random.seam = std::move(seam);
+    seamSlot<RandomSource, RealRandom>().seam = std::move(seam);
 }
 void install(std::unique_ptr<Clock> seam)
 {
-    g_clock.seam = std::move(seam);
+    seamSlot<Clock, RealClock>().seam = std::move(seam);
 }
 void install(std::unique_ptr<FileSystemCalls> seam)
 {
-    g_fileSystem.seam = std::move(seam);
+    seamSlot<FileSystemCalls, FileSystemCalls>().seam = std::move(seam);
 }
 
 MessagesMaker setRealMessages(MessagesMaker make)
 {
     // A stand-in made before gives way to the real one; a seam put in place stays.
-    if (!g_messages.installed)
-        g_messages.seam.reset();
-    return std::exchange(g_messages.makeReal, make);
+    if (!messagesSlot().installed)
+        messagesSlot().seam.reset();
+    return std::exchange(messagesSlot().makeReal, make);
 }
 
 } // namespace platform

@@ -460,16 +460,6 @@ public:
 
 } // namespace
 
-namespace {
-
-SeamSlot<Confirmation, RealConfirmation> g_confirmation;
-SeamSlot<FileDialogs, RealFileDialogs> g_fileDialogs;
-SeamSlot<PrintService, RealPrintService> g_printService;
-SeamSlot<KeyState, RealKeyState> g_keyState;
-SeamSlot<WebOpener, RealWebOpener> g_web;
-
-} // namespace
-
 void useMessageBoxes()
 {
     setRealMessages([]() -> std::unique_ptr<Messages> { return std::make_unique<MessageBoxes>(); });
@@ -477,44 +467,44 @@ void useMessageBoxes()
 
 Confirmation& confirmation()
 {
-    return g_confirmation.get();
+    return seamSlot<Confirmation, RealConfirmation>().get();
 }
 FileDialogs& fileDialogs()
 {
-    return g_fileDialogs.get();
+    return seamSlot<FileDialogs, RealFileDialogs>().get();
 }
 PrintService& printService()
 {
-    return g_printService.get();
+    return seamSlot<PrintService, RealPrintService>().get();
 }
 KeyState& keyState()
 {
-    return g_keyState.get();
+    return seamSlot<KeyState, RealKeyState>().get();
 }
 WebOpener& webOpener()
 {
-    return g_web.get();
+    return seamSlot<WebOpener, RealWebOpener>().get();
 }
 
 void install(std::unique_ptr<Confirmation> seam)
 {
-    g_confirmation.seam = std::move(seam);
+    seamSlot<Confirmation, RealConfirmation>().seam = std::move(seam);
 }
 void install(std::unique_ptr<FileDialogs> seam)
 {
-    g_fileDialogs.seam = std::move(seam);
+    seamSlot<FileDialogs, RealFileDialogs>().seam = std::move(seam);
 }
 void install(std::unique_ptr<PrintService> seam)
 {
-    g_printService.seam = std::move(seam);
+    seamSlot<PrintService, RealPrintService>().seam = std::move(seam);
 }
 void install(std::unique_ptr<KeyState> seam)
 {
-    g_keyState.seam = std::move(seam);
+    seamSlot<KeyState, RealKeyState>().seam = std::move(seam);
 }
 void install(std::unique_ptr<WebOpener> seam)
 {
-    g_web.seam = std::move(seam);
+    seamSlot<WebOpener, RealWebOpener>().seam = std::move(seam);
 }
 
 void installKeyTracker()

@@ -437,6 +437,14 @@ TEST_F(LeaseBreakTime, WordsChangedWhileSelvaneWasStoppedAreLostAndTold)
     EXPECT_EQ(readFile(QStringLiteral("lyrics6.svd.changed")), changed);
 }
 
+// A program that ends while it still holds its song file under the lease (nothing changed it) ends
+// well, letting the lease go as it ends.
+TEST_F(LeaseBreakTime, AProgramThatEndsHoldingItsSongFileEndsWell)
+{
+    EXPECT_EQ(child->ask("words 5").text, library[5][fWords]);
+    EXPECT_TRUE(child->end());
+}
+
 // A song file cut short while the program was stopped is told for what it is: another program
 // changed it. The songs past the cut are lost; those before it are whole.
 TEST_F(LeaseBreakTime, ASongFileCutShortWhileSelvaneWasStoppedIsToldSo)
