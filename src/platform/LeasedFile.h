@@ -54,7 +54,7 @@ public:
     bool inMemory() const;
     // Whether the lease was given back with no memory to take the file into.
     bool letGo() const;
-    // `kept` is called once the file was taken into memory (or could not be: readAt says why), on
+    // `kept` is called once the file was taken into memory (or let go for want of memory), on
     // the thread that took it; at once, on this one, when that was done before.
     void whenKept(std::function<void()> kept);
 
