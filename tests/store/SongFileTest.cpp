@@ -902,13 +902,9 @@ TEST_F(SongFileTest, LargeLibraryReadsBackAndReordersSongsWithFieldsUnused)
         EXPECT_EQ(testlib::record(i), library[size_t(1199 - i)]);
 }
 
-// A large song file's words stay in it while the program runs, and another program that writes
-// over it, or cuts it short, waits while they are taken into memory: the library stays the person's,
-// and the next save keeps the other program's file aside before it writes the library. With no
-// memory to take them into, the words not yet read are lost: they are written empty, nothing of
-// the other program's is taken for them, the save says it is not whole, and the person is told
-// why and which songs; every song used before, and every change, is saved.
-TEST_F(SongFileTest, WordsLeftInTheSongFileOutliveAnotherProgramChangingIt)
+namespace {
+// Forty songs with words and chord versions long enough to be left in a large song file.
+std::vector<QStringList> wordyLibrary()
 {
     std::vector<QStringList> library;
     for (int i = 0; i < 40; ++i) {
@@ -917,6 +913,20 @@ TEST_F(SongFileTest, WordsLeftInTheSongFileOutliveAnotherProgramChangingIt)
         s[fChords] = QStringLiteral("G\rC D G\r").repeated(20) + QString::number(i);
         library.push_back(s);
     }
+    return library;
+}
+} // namespace
+
+// A large song file's words stay in it while the program runs, and another program that writes
+// over it, or cuts it short, waits while they are taken into memory: the library stays the person's,
+// and the next save keeps the other program's file aside before it writes the library. With no
+// memory to take them into, they are read from the file as the other program left it: cut short
+// here, the words not yet read are lost: they are written empty, nothing of the other program's is
+// taken for them, the save says it is not whole, and the person is told why and which songs; every
+// song used before, and every change, is saved.
+TEST_F(SongFileTest, WordsLeftInTheSongFileOutliveAnotherProgramChangingIt)
+{
+    const std::vector<QStringList> library = wordyLibrary();
     testlib::setLibraryRecords(library);
     saveLyrics();
     const QByteArray bytes = readFile(QStringLiteral("lyrics6.svd"));
@@ -996,13 +1006,7 @@ TEST_F(SongFileTest, WordsLeftInTheSongFileOutliveAnotherProgramChangingIt)
 // what the other program changed is lost, told once, and saved empty.
 TEST_F(SongFileTest, WithNoMemoryToTakeTheFileInOnlyWhatWasChangedIsLost)
 {
-    std::vector<QStringList> library;
-    for (int i = 0; i < 40; ++i) {
-        QStringList s = plainSong(QStringLiteral("Song %1").arg(i, 2, 10, QLatin1Char('0')));
-        s[fWords] = QStringLiteral("Holy holy holy \u00E9\r").repeated(40) + QString::number(i);
-        s[fChords] = QStringLiteral("G\rC D G\r").repeated(20) + QString::number(i);
-        library.push_back(s);
-    }
+    const std::vector<QStringList> library = wordyLibrary();
     testlib::setLibraryRecords(library);
     saveLyrics();
     initialise();
