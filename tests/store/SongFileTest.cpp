@@ -915,6 +915,15 @@ std::vector<QStringList> wordyLibrary()
     }
     return library;
 }
+
+// The library read afresh as a large one is: its words and chord versions left in the song file.
+void loadLeavingTheWordsInTheFile()
+{
+    initialise();
+    const ScopedPartBytes parts(1000);
+    readSongsAhead();
+    loadsongs();
+}
 } // namespace
 
 // A large song file's words stay in it while the program runs, and another program that writes
@@ -937,12 +946,7 @@ TEST_F(SongFileTest, WordsLeftInTheSongFileOutliveAnotherProgramChangingIt)
         QDir(m_dir.path()).removeRecursively();
         QDir().mkpath(m_dir.path());
         writeFile(QStringLiteral("lyrics6.svd"), bytes);
-        initialise();
-        {
-            const ScopedPartBytes parts(1000);
-            readSongsAhead();
-            loadsongs();
-        }
+        loadLeavingTheWordsInTheFile();
         ASSERT_EQ(songs, 39.0f);
         EXPECT_EQ(testlib::record(3), library[3]); // a song used before
         seams.messages->shown.clear();
@@ -1009,12 +1013,7 @@ TEST_F(SongFileTest, WithNoMemoryToTakeTheFileInOnlyWhatWasChangedIsLost)
     const std::vector<QStringList> library = wordyLibrary();
     testlib::setLibraryRecords(library);
     saveLyrics();
-    initialise();
-    {
-        const ScopedPartBytes parts(1000);
-        readSongsAhead();
-        loadsongs();
-    }
+    loadLeavingTheWordsInTheFile();
     ASSERT_EQ(songs, 39.0f);
     EXPECT_EQ(testlib::record(3), library[3]); // a song used before
     seams.messages->shown.clear();
